@@ -1,0 +1,2 @@
+// The template lives in the header; this unit anchors the library.
+#include "CCSingleton.h"

@@ -1,0 +1,56 @@
+#pragma once
+// Reference-counted base of every engine object. A new object has one reference,
+// owned by its creator; autorelease() hands that reference to the pool that the
+// director drains at the end of every frame.
+#include "platform/CCPlatformMacros.h"
+
+namespace cocos2d {
+
+class CCObject;
+class CCNode;
+class CCEvent;
+
+class CCObject {
+public:
+    CCObject();
+    virtual ~CCObject();
+    CCObject(const CCObject&) = delete;
+    CCObject& operator=(const CCObject&) = delete;
+
+    void retain();
+    void release();
+    CCObject* autorelease();
+    unsigned int retainCount() const { return m_uReference; }
+    bool isSingleReference() const { return m_uReference == 1; }
+    virtual bool isEqual(const CCObject* other) { return this == other; }
+    // Scheduler entry for scheduleUpdate targets.
+    virtual void update(float) {}
+
+    unsigned int m_uID;
+
+protected:
+    unsigned int m_uReference = 1;
+    unsigned int m_uAutoReleaseCount = 0;
+    friend class CCAutoreleasePool;
+};
+
+// Member-function selectors, cast from derived classes with the *_selector macros.
+typedef void (CCObject::*SEL_SCHEDULE)(float);
+typedef void (CCObject::*SEL_CallFunc)();
+typedef void (CCObject::*SEL_CallFuncN)(CCNode*);
+typedef void (CCObject::*SEL_CallFuncND)(CCNode*, void*);
+typedef void (CCObject::*SEL_CallFuncO)(CCObject*);
+typedef void (CCObject::*SEL_MenuHandler)(CCObject*);
+typedef void (CCObject::*SEL_EventHandler)(CCEvent*);
+typedef int (CCObject::*SEL_Compare)(CCObject*);
+
+#define schedule_selector(_SELECTOR) (cocos2d::SEL_SCHEDULE)(&_SELECTOR)
+#define callfunc_selector(_SELECTOR) (cocos2d::SEL_CallFunc)(&_SELECTOR)
+#define callfuncN_selector(_SELECTOR) (cocos2d::SEL_CallFuncN)(&_SELECTOR)
+#define callfuncND_selector(_SELECTOR) (cocos2d::SEL_CallFuncND)(&_SELECTOR)
+#define callfuncO_selector(_SELECTOR) (cocos2d::SEL_CallFuncO)(&_SELECTOR)
+#define menu_selector(_SELECTOR) (cocos2d::SEL_MenuHandler)(&_SELECTOR)
+#define event_selector(_SELECTOR) (cocos2d::SEL_EventHandler)(&_SELECTOR)
+#define compare_selector(_SELECTOR) (cocos2d::SEL_Compare)(&_SELECTOR)
+
+}  // namespace cocos2d
