@@ -1,5 +1,6 @@
 #include "SceneCompiler.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -633,6 +634,9 @@ private:
             n.children.emplace_back();
             if (!node(child, n.children.back(), depth + 1)) return false;
         }
+        // The format stores custom (extra) properties after the regular ones.
+        std::stable_partition(n.properties.begin(), n.properties.end(),
+                              [](const CCBProperty& p) { return !p.extra; });
         return true;
     }
 
