@@ -1,16 +1,16 @@
 #include "textures/CCImage.h"
 
-#include <csetjmp>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
 
 #include <jpeglib.h>
 #include <png.h>
 #include <webp/decode.h>
 
-#include "platform/CCCommon.h"
-#include "platform/CCFileUtils.h"
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace cocos2d {
 
@@ -124,8 +124,10 @@ CCImage::EImageFormat CCImage::detectFormat(const unsigned char* data, size_t le
     if (!data) return kFmtUnKnown;
     if (len >= 8 && std::memcmp(data, kPngMagic, 8) == 0) return kFmtPng;
     if (len >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return kFmtJpg;
-    if (len >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0) return kFmtWebp;
-    if (len >= 4 && (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0)) return kFmtTiff;
+    if (len >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0)
+        return kFmtWebp;
+    if (len >= 4 && (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0))
+        return kFmtTiff;
     return kFmtUnKnown;
 }
 
@@ -227,7 +229,8 @@ bool CCImage::decodeJpeg(const unsigned char* data, size_t len) {
     cinfo.out_color_space = JCS_RGB;
     jpeg_calc_output_dimensions(&cinfo);
     if (cinfo.output_components != 3 || !setSize(cinfo.output_width, cinfo.output_height, 3)) {
-        if (cinfo.output_components != 3) CCLog("CCImage: %s: unsupported JPEG colour space", m_origin.c_str());
+        if (cinfo.output_components != 3)
+            CCLog("CCImage: %s: unsupported JPEG colour space", m_origin.c_str());
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -253,7 +256,8 @@ bool CCImage::decodeWebp(const unsigned char* data, size_t len) {
         return false;
     }
     if (features.width <= 0 || features.height <= 0 ||
-        !setSize(static_cast<unsigned long>(features.width), static_cast<unsigned long>(features.height), 4)) {
+        !setSize(static_cast<unsigned long>(features.width), static_cast<unsigned long>(features.height),
+                 4)) {
         return false;
     }
     if (!WebPDecodeRGBAInto(data, len, m_data.data(), m_data.size(), m_nWidth * 4)) {
@@ -284,7 +288,8 @@ bool CCImage::takeRaw(const unsigned char* data, size_t len, int width, int heig
 void CCImage::premultiply() {
     for (size_t i = 0; i + 3 < m_data.size(); i += 4) {
         unsigned a = m_data[i + 3];
-        for (size_t c = 0; c < 3; ++c) m_data[i + c] = static_cast<unsigned char>((m_data[i + c] * (a + 1)) >> 8);
+        for (size_t c = 0; c < 3; ++c)
+            m_data[i + c] = static_cast<unsigned char>((m_data[i + c] * (a + 1)) >> 8);
     }
     m_bPreMulti = true;
 }

@@ -12,10 +12,10 @@
 // TIFF is recognised but not decoded on this platform: init fails with a log line.
 // A missing, corrupt or truncated image makes init return false with one log line; the image
 // then holds no pixels.
+#include "cocoa/CCObject.h"
+
 #include <string>
 #include <vector>
-
-#include "cocoa/CCObject.h"
 
 namespace cocos2d {
 

@@ -81,9 +81,13 @@ double CCPlistValue::asReal() const {
     return 0;
 }
 
-bool CCPlistValue::asBool() const { return m_type == Type::Boolean && m_bool; }
+bool CCPlistValue::asBool() const {
+    return m_type == Type::Boolean && m_bool;
+}
 
-const std::vector<unsigned char>& CCPlistValue::asData() const { return m_type == Type::Data ? m_data : kEmptyData; }
+const std::vector<unsigned char>& CCPlistValue::asData() const {
+    return m_type == Type::Data ? m_data : kEmptyData;
+}
 
 const CCPlistValue* CCPlistValue::find(const std::string& key) const {
     if (m_type != Type::Dict) return nullptr;

@@ -1,13 +1,13 @@
 #include "textures/CCPlistXml.h"
 
-#include <charconv>
-#include <cstring>
-#include <vector>
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
 
 #include <pugixml.hpp>
 
-#include "platform/CCCommon.h"
-#include "platform/CCFileUtils.h"
+#include <charconv>
+#include <cstring>
+#include <vector>
 
 namespace cocos2d {
 
@@ -15,7 +15,9 @@ namespace {
 
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string trimmed(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -60,7 +62,8 @@ std::string encodeBase64(const std::vector<unsigned char>& data) {
     std::string out;
     size_t i = 0;
     for (; i + 2 < data.size(); i += 3) {
-        uint32_t v = static_cast<uint32_t>(data[i]) << 16 | static_cast<uint32_t>(data[i + 1]) << 8 | data[i + 2];
+        uint32_t v =
+            static_cast<uint32_t>(data[i]) << 16 | static_cast<uint32_t>(data[i + 1]) << 8 | data[i + 2];
         for (int s = 18; s >= 0; s -= 6) out += kBase64[(v >> s) & 63];
     }
     if (i + 1 == data.size()) {
@@ -144,7 +147,8 @@ public:
 private:
     bool fail(const pugi::xml_node& at, const std::string& why) {
         if (m_error.empty()) {
-            m_error = "<" + std::string(at.name()) + "> at offset " + std::to_string(at.offset_debug()) + ": " + why;
+            m_error = "<" + std::string(at.name()) + "> at offset " + std::to_string(at.offset_debug()) +
+                      ": " + why;
         }
         return false;
     }
@@ -310,7 +314,8 @@ bool CCPlistXml::parseFile(const char* path, CCPlistValue& out) {
 std::string CCPlistXml::write(const CCPlistValue& root) {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n";
     writeValue(root, 0, out);
     out += "</plist>\n";

@@ -4,10 +4,10 @@
 // malformed file, a value that does not parse or nesting deeper than kMaxDepth gives false,
 // a null value and one log line naming the origin. The writer's output reads back to the same
 // tree; null values are left out (a dictionary entry or array item holding null is skipped).
+#include "textures/CCPlistValue.h"
+
 #include <cstddef>
 #include <string>
-
-#include "textures/CCPlistValue.h"
 
 namespace cocos2d {
 
@@ -16,7 +16,8 @@ public:
     static constexpr int kMaxDepth = 256;
 
     // The bytes are borrowed for the call; origin names them in log lines.
-    static bool parse(const char* data, size_t size, CCPlistValue& out, const std::string& origin = "<memory>");
+    static bool parse(const char* data, size_t size, CCPlistValue& out,
+                      const std::string& origin = "<memory>");
     // Reads the file through CCFileUtils::getResourceData (installed sources first).
     static bool parseFile(const char* path, CCPlistValue& out);
     // The document text, with the XML declaration and the plist document type.

@@ -14,10 +14,10 @@ struct Range {
 
 // East Asian wide and full-width blocks, and the emoji blocks, in ascending order.
 const Range kWide[] = {
-    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x25FD, 0x25FE},
-    {0x2614, 0x2615},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
-    {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
+    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A}, {0x23E9, 0x23EC},   {0x25FD, 0x25FE},
+    {0x2614, 0x2615},   {0x2E80, 0x303E},   {0x3041, 0x33FF}, {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
+    {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
     {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
@@ -126,7 +126,8 @@ CCTextLayout CCTextMetrics::layout(const std::string& utf8, float fontSize, floa
             continue;
         }
         Glyph g{start, pos, advance(c, fontSize), c == ' '};
-        while (maxWidth > 0 && !g.space && g.width > 0 && !line.empty() && lineWidth + g.width > maxWidth) wrap();
+        while (maxWidth > 0 && !g.space && g.width > 0 && !line.empty() && lineWidth + g.width > maxWidth)
+            wrap();
         line.push_back(g);
         lineWidth += g.width;
     }
@@ -135,7 +136,8 @@ CCTextLayout CCTextMetrics::layout(const std::string& utf8, float fontSize, floa
     return result;
 }
 
-void CCTextMetrics::measure(const std::string& utf8, float fontSize, float maxWidth, float& width, float& height) {
+void CCTextMetrics::measure(const std::string& utf8, float fontSize, float maxWidth, float& width,
+                            float& height) {
     CCTextLayout l = layout(utf8, fontSize, maxWidth);
     width = l.width;
     height = l.height;

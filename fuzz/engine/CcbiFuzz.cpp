@@ -1,12 +1,12 @@
 // Scene files: any bytes read to a tree or to null, never past the data. A tree that reads
 // must encode and read back to the same bytes; sub-files (here: the same bytes under every
 // name) must not loop.
-#include <cstdlib>
-#include <string>
-
 #include "extensions/CCBReader/CCBDocumentReader.h"
 #include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "platform/CCCommon.h"
+
+#include <cstdlib>
+#include <string>
 
 using namespace cocos2d::extension;
 

@@ -1,10 +1,10 @@
 // Property lists: any bytes read to a tree or to null; a tree that reads must write and read
 // back to the same text.
-#include <cstdlib>
-#include <string>
-
 #include "platform/CCCommon.h"
 #include "textures/CCPlistXml.h"
+
+#include <cstdlib>
+#include <string>
 
 using cocos2d::CCPlistValue;
 using cocos2d::CCPlistXml;

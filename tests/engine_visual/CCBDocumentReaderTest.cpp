@@ -1,5 +1,8 @@
 #include "extensions/CCBReader/CCBDocumentReader.h"
 
+#include "LogCapture.h"
+#include "extensions/CCBReader/CCBOutputStream.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,9 +10,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-
-#include "LogCapture.h"
-#include "extensions/CCBReader/CCBOutputStream.h"
 
 using namespace cocos2d::extension;
 using visualtest::LogCapture;
@@ -23,7 +23,7 @@ std::vector<unsigned char> readFixture(const std::string& name) {
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-#define SKIP_WITHOUT_FIXTURES()                                                   \
+#define SKIP_WITHOUT_FIXTURES() \
     if (!std::filesystem::is_directory(kFixtures)) GTEST_SKIP() << "no fixtures at " << kFixtures
 
 size_t countNodes(const CCBNodeInfo& n) {
@@ -34,7 +34,8 @@ size_t countNodes(const CCBNodeInfo& n) {
 
 void collectTexts(const CCBNodeInfo& n, std::vector<std::string>& out) {
     for (const CCBProperty& p : n.properties) {
-        if (p.type == CCBPropType::Text || p.type == CCBPropType::String) out.push_back(std::get<std::string>(p.value));
+        if (p.type == CCBPropType::Text || p.type == CCBPropType::String)
+            out.push_back(std::get<std::string>(p.value));
     }
     for (const CCBNodeInfo& c : n.children) collectTexts(c, out);
 }
@@ -49,8 +50,8 @@ const CCBNodeInfo* at(const CCBNodeInfo& root, const std::vector<int>& path) {
 }
 
 const char* const kFixtureNames[] = {
-    "TestAnimationsSub.ccbi", "TestButtons.ccbi", "TestHeader.ccbi",
-    "TestLabels.ccbi",        "TestScrollViewsContentA.ccbi", "TestSprites.ccbi",
+    "TestAnimationsSub.ccbi",       "TestButtons.ccbi", "TestHeader.ccbi", "TestLabels.ccbi",
+    "TestScrollViewsContentA.ccbi", "TestSprites.ccbi",
 };
 
 struct FixtureShape {
@@ -66,18 +67,22 @@ const FixtureShape kShapes[] = {
      "CCLayer",
      8,
      {"CCControlButton", "No event received yet", "Custom TTF",
-      "Center aligned: Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod tempor incididunt ut "
+      "Center aligned: Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod tempor "
+      "incididunt ut "
       "labore et dolore magna aliqua."}},
     {"TestHeader.ccbi", "CCLayer", 5, {"Title will be replaced in code"}},
     {"TestLabels.ccbi",
      "CCLayer",
      8,
      {"Bitmap font",
-      "Left aligned: Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod tempor incididunt ut "
+      "Left aligned: Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod tempor "
+      "incididunt ut "
       "labore et dolore magna aliqua.",
-      "Center aligned: Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod tempor incididunt ut "
+      "Center aligned: Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod tempor "
+      "incididunt ut "
       "labore et dolore magna aliqua.",
-      "Right aligned: Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod tempor incididunt ut "
+      "Right aligned: Lorem ipsum dolor sit amet, consectetur adipisicing elit, sed do eiusmod tempor "
+      "incididunt ut "
       "labore et dolore magna aliqua.",
       "Custom TTF"}},
     {"TestScrollViewsContentA.ccbi", "CCNode", 2, {}},
@@ -120,18 +125,36 @@ struct Probe {
 
 const Probe kProbes[] = {
     {"TestAnimationsSub.ccbi", {0}, "CCSprite", "displayFrame", CCBSpriteFrameRef{"", "ccb/burst.png"}},
-    {"TestAnimationsSub.ccbi", {0}, "CCSprite", "scale", CCBScale{2.5f, 2.5f, CCBScaleType::MultiplyResolution}},
+    {"TestAnimationsSub.ccbi",
+     {0},
+     "CCSprite",
+     "scale",
+     CCBScale{2.5f, 2.5f, CCBScaleType::MultiplyResolution}},
     {"TestAnimationsSub.ccbi", {0}, "CCSprite", "opacity", static_cast<unsigned char>(100)},
     {"TestAnimationsSub.ccbi", {0}, "CCSprite", "blendFunc", CCBBlendFunc{770, 771}},
     {"TestButtons.ccbi", {}, "CCLayer", "contentSize", CCBSize{100, 100, CCBSizeType::Percent}},
     {"TestButtons.ccbi", {1}, "CCNode", "position", CCBPosition{50, 25, CCBPositionType::Percent}},
-    {"TestButtons.ccbi", {1, 0}, "CCControlButton", "ccControl",
+    {"TestButtons.ccbi",
+     {1, 0},
+     "CCControlButton",
+     "ccControl",
      CCBBlock{"onCCControlButtonClicked", CCBTargetType::DocumentRoot, 511}},
     {"TestButtons.ccbi", {1, 0}, "CCControlButton", "preferedSize", CCBSize{200, 48, CCBSizeType::Absolute}},
-    {"TestButtons.ccbi", {1, 0}, "CCControlButton", "titleTTFSize|1", CCBFloatScale{12, CCBScaleType::Absolute}},
-    {"TestButtons.ccbi", {1, 0}, "CCControlButton", "backgroundSpriteFrame|2",
+    {"TestButtons.ccbi",
+     {1, 0},
+     "CCControlButton",
+     "titleTTFSize|1",
+     CCBFloatScale{12, CCBScaleType::Absolute}},
+    {"TestButtons.ccbi",
+     {1, 0},
+     "CCControlButton",
+     "backgroundSpriteFrame|2",
      CCBSpriteFrameRef{"", "ccb/btn-test-1.png"}},
-    {"TestButtons.ccbi", {1, 1}, "CCLabelBMFont", "position", CCBPosition{0, -50, CCBPositionType::RelativeBottomLeft}},
+    {"TestButtons.ccbi",
+     {1, 1},
+     "CCLabelBMFont",
+     "position",
+     CCBPosition{0, -50, CCBPositionType::RelativeBottomLeft}},
     {"TestButtons.ccbi", {2}, "CCBFile", "ccbFile", std::string("ccb/ccb/TestHeader.ccb")},
     {"TestButtons.ccbi", {2}, "CCBFile", "position", CCBPosition{1, -2, CCBPositionType::RelativeTopLeft}},
     {"TestButtons.ccbi", {0}, "CCLayerGradient", "vector", CCBPoint{0, -1}},
@@ -142,18 +165,41 @@ const Probe kProbes[] = {
     {"TestHeader.ccbi", {0, 0}, "CCLabelTTF", "fontSize", CCBFloatScale{24, CCBScaleType::Absolute}},
     {"TestHeader.ccbi", {0, 0}, "CCLabelTTF", "horizontalAlignment", 2},
     {"TestHeader.ccbi", {0, 0}, "CCLabelTTF", "fontName", std::string("MarkerFelt-Wide")},
-    {"TestHeader.ccbi", {0, 1}, "CCMenu", "position", CCBPosition{30, 19, CCBPositionType::RelativeBottomLeft}},
-    {"TestHeader.ccbi", {0, 1, 0}, "CCMenuItemImage", "block", CCBBlock{"onBackClicked", CCBTargetType::DocumentRoot, 0}},
-    {"TestHeader.ccbi", {0, 1, 0}, "CCMenuItemImage", "normalSpriteFrame", CCBSpriteFrameRef{"", "ccb/btn-back-0.png"}},
+    {"TestHeader.ccbi",
+     {0, 1},
+     "CCMenu",
+     "position",
+     CCBPosition{30, 19, CCBPositionType::RelativeBottomLeft}},
+    {"TestHeader.ccbi",
+     {0, 1, 0},
+     "CCMenuItemImage",
+     "block",
+     CCBBlock{"onBackClicked", CCBTargetType::DocumentRoot, 0}},
+    {"TestHeader.ccbi",
+     {0, 1, 0},
+     "CCMenuItemImage",
+     "normalSpriteFrame",
+     CCBSpriteFrameRef{"", "ccb/btn-back-0.png"}},
     {"TestLabels.ccbi", {1}, "CCLabelBMFont", "fntFile", std::string("ccb/markerfelt24shadow.fnt")},
     {"TestLabels.ccbi", {2}, "CCLabelTTF", "dimensions", CCBSize{80, 15, CCBSizeType::Percent}},
     {"TestScrollViewsContentA.ccbi", {}, "CCNode", "contentSize", CCBSize{1024, 1024, CCBSizeType::Absolute}},
-    {"TestScrollViewsContentA.ccbi", {0}, "CCSprite", "displayFrame", CCBSpriteFrameRef{"", "ccb/flower.jpg"}},
+    {"TestScrollViewsContentA.ccbi",
+     {0},
+     "CCSprite",
+     "displayFrame",
+     CCBSpriteFrameRef{"", "ccb/flower.jpg"}},
     {"TestSprites.ccbi", {2}, "CCNode", "rotation", -12.0f},
     {"TestSprites.ccbi", {2}, "CCNode", "scale", CCBScale{0.76f, 0.76f, CCBScaleType::MultiplyResolution}},
-    {"TestSprites.ccbi", {2, 0}, "CCSprite", "displayFrame",
+    {"TestSprites.ccbi",
+     {2, 0},
+     "CCSprite",
+     "displayFrame",
      CCBSpriteFrameRef{"ccb/grossini-generic.plist", "grossini_dance_generic_05.png"}},
-    {"TestSprites.ccbi", {1, 0}, "CCSprite", "position", CCBPosition{-60, 10, CCBPositionType::RelativeBottomLeft}},
+    {"TestSprites.ccbi",
+     {1, 0},
+     "CCSprite",
+     "position",
+     CCBPosition{-60, 10, CCBPositionType::RelativeBottomLeft}},
     {"TestSprites.ccbi", {1, 0}, "CCSprite", "color", CCBColor3{90, 90, 90}},
     {"TestSprites.ccbi", {3}, "CCScale9Sprite", "preferedSize", CCBSize{150, 120, CCBSizeType::Absolute}},
     {"TestSprites.ccbi", {3}, "CCScale9Sprite", "color", CCBColor3{255, 158, 47}},
@@ -235,7 +281,8 @@ TEST(CCBDocumentReaderTest, SubFilesAreReadOnceThroughTheLoader) {
         return true;
     };
     LogCapture log;
-    auto doc = CCBDocumentReader::parseWithSubFiles(sprites.data(), sprites.size(), "TestSprites.ccbi", loader);
+    auto doc =
+        CCBDocumentReader::parseWithSubFiles(sprites.data(), sprites.size(), "TestSprites.ccbi", loader);
     ASSERT_TRUE(doc);
     EXPECT_EQ(0u, log.count());
     EXPECT_EQ(std::vector<std::string>{"ccb/ccb/TestHeader.ccbi"}, asked);
@@ -299,7 +346,8 @@ TEST(CCBDocumentReaderTest, DamagedBytesNeverCrash) {
 }
 
 // Hand-made streams for the checks no real file shows.
-std::vector<unsigned char> header(CCBOutputStream& out, int version, const std::vector<std::string>& strings) {
+std::vector<unsigned char> header(CCBOutputStream& out, int version,
+                                  const std::vector<std::string>& strings) {
     out.writeRaw("ibcc", 4);
     out.writeInt(false, version);
     out.writeBool(false);
@@ -373,7 +421,8 @@ TEST(CCBDocumentReaderTest, CorruptStreamsAreRefusedWithOneLogLine) {
              plainNode(o, 1 << 30);
          },
          "past the end"},
-        {"integer of too many bits", [](CCBOutputStream& o) { o.writeRaw("ibcc\0\0\0\0\0\0", 10); }, "too long"},
+        {"integer of too many bits", [](CCBOutputStream& o) { o.writeRaw("ibcc\0\0\0\0\0\0", 10); },
+         "too long"},
         {"nesting deeper than the limit",
          [](CCBOutputStream& o) {
              header(o, 5, {"CCNode"});

@@ -1,5 +1,10 @@
 #include "extensions/CCBReader/CCBDocumentWriter.h"
 
+#include "LogCapture.h"
+#include "extensions/CCBReader/CCBDocumentReader.h"
+#include "extensions/CCBReader/CCBInputStream.h"
+#include "extensions/CCBReader/CCBOutputStream.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,11 +15,6 @@
 #include <iterator>
 #include <map>
 
-#include "LogCapture.h"
-#include "extensions/CCBReader/CCBDocumentReader.h"
-#include "extensions/CCBReader/CCBInputStream.h"
-#include "extensions/CCBReader/CCBOutputStream.h"
-
 using namespace cocos2d::extension;
 using visualtest::LogCapture;
 
@@ -22,8 +22,8 @@ namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(WZ_SHARED_DIR) / "fixtures" / "ccbi";
 
-CCBProperty prop(const std::string& name, CCBPropType type, CCBValue value, CCBPlatform platform = CCBPlatform::All,
-                 bool extra = false) {
+CCBProperty prop(const std::string& name, CCBPropType type, CCBValue value,
+                 CCBPlatform platform = CCBPlatform::All, bool extra = false) {
     CCBProperty p;
     p.name = name;
     p.type = type;
@@ -104,21 +104,29 @@ CCBDocument everything(bool js) {
     sprite.memberName = "mHero";
     CCBNodeAnimation a0;
     a0.sequenceId = 0;
-    auto kf = [](float t, CCBEasing e, float opt, CCBValue v) { return CCBKeyframe{t, e, opt, std::move(v)}; };
+    auto kf = [](float t, CCBEasing e, float opt, CCBValue v) {
+        return CCBKeyframe{t, e, opt, std::move(v)};
+    };
     a0.properties = {
-        {"visible", CCBPropType::Check, {kf(0, CCBEasing::Instant, 0, true), kf(1, CCBEasing::Instant, 0, false)}},
+        {"visible",
+         CCBPropType::Check,
+         {kf(0, CCBEasing::Instant, 0, true), kf(1, CCBEasing::Instant, 0, false)}},
         {"opacity", CCBPropType::Byte, {kf(0, CCBEasing::Linear, 0, static_cast<unsigned char>(0))}},
         {"color", CCBPropType::Color3, {kf(0.5f, CCBEasing::CubicIn, 2.0f, CCBColor3{1, 2, 3})}},
         {"rotation", CCBPropType::Degrees, {kf(0.75f, CCBEasing::ElasticInOut, 0.3f, 90.0f)}},
         {"position", CCBPropType::Position, {kf(1, CCBEasing::BackOut, 0, CCBPoint{10, 20})}},
         {"scale", CCBPropType::ScaleLock, {kf(1, CCBEasing::BounceIn, 0, CCBPoint{2, 2})}},
         {"skew", CCBPropType::FloatXY, {kf(1, CCBEasing::CubicOut, 1.5f, CCBPoint{0.1f, 0.2f})}},
-        {"displayFrame", CCBPropType::SpriteFrame, {kf(2, CCBEasing::Instant, 0, CCBSpriteFrameRef{"s.plist", "f2.png"})}},
+        {"displayFrame",
+         CCBPropType::SpriteFrame,
+         {kf(2, CCBEasing::Instant, 0, CCBSpriteFrameRef{"s.plist", "f2.png"})}},
         {"speed", CCBPropType::Float, {kf(2, CCBEasing::Linear, 0, std::monostate())}},
     };
     CCBNodeAnimation a1;
     a1.sequenceId = 1;
-    a1.properties = {{"rotation", CCBPropType::Degrees, {kf(0, CCBEasing::Linear, 0, 0.0f), kf(10, CCBEasing::Linear, 0, 360.0f)}}};
+    a1.properties = {{"rotation",
+                      CCBPropType::Degrees,
+                      {kf(0, CCBEasing::Linear, 0, 0.0f), kf(10, CCBEasing::Linear, 0, 360.0f)}}};
     sprite.animations = {a0, a1};
     CCBNodeInfo leaf = node("CCNode", 70);
     leaf.controllerName = sprite.controllerName;
@@ -163,7 +171,8 @@ TEST(CCBDocumentWriterTest, RealFilesSurviveARoundTrip) {
         if (entry.path().extension() != ".ccbi") continue;
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         auto doc = CCBDocumentReader::parse(bytes.data(), bytes.size());
         ASSERT_TRUE(doc);
         auto back = roundTrip(*doc);
@@ -200,7 +209,8 @@ TEST(CCBDocumentWriterTest, NestedSubFilesReadBackThroughTheLoader) {
         return true;
     };
     std::vector<unsigned char> bytes = CCBDocumentWriter::write(screen);
-    auto doc = CCBDocumentReader::parseWithSubFiles(bytes.data(), bytes.size(), "res/ccb/screen.ccbi", loader, "res/");
+    auto doc = CCBDocumentReader::parseWithSubFiles(bytes.data(), bytes.size(), "res/ccb/screen.ccbi", loader,
+                                                    "res/");
     ASSERT_TRUE(doc);
     EXPECT_TRUE(doc->sameContent(screen));
     ASSERT_EQ(2u, doc->subFiles.size());
@@ -236,7 +246,8 @@ TEST(CCBDocumentWriterTest, MissingCorruptAndSelfIncludingSubFilesAreLeftOut) {
         return true;
     };
     LogCapture log;
-    auto doc = CCBDocumentReader::parseWithSubFiles(files["a.ccbi"].data(), files["a.ccbi"].size(), "a.ccbi", loader);
+    auto doc = CCBDocumentReader::parseWithSubFiles(files["a.ccbi"].data(), files["a.ccbi"].size(), "a.ccbi",
+                                                    loader);
     ASSERT_TRUE(doc);
     EXPECT_EQ(1u, doc->subFiles.size());
     EXPECT_TRUE(doc->subFile("b.ccb"));
@@ -250,18 +261,27 @@ TEST(CCBDocumentWriterTest, UnencodableTreesAreRefusedWithOneLogLine) {
         std::function<void(CCBDocument&)> spoil;
     };
     const Case cases[] = {
-        {"value of another type", [](CCBDocument& d) { d.root.properties.push_back(prop("x", CCBPropType::Position, 3)); }},
+        {"value of another type",
+         [](CCBDocument& d) { d.root.properties.push_back(prop("x", CCBPropType::Position, 3)); }},
         {"unknown type",
          [](CCBDocument& d) { d.root.properties.push_back(prop("x", static_cast<CCBPropType>(99), 3)); }},
         {"keyframe of another type",
          [](CCBDocument& d) {
-             d.root.animations.push_back({0, {{"rotation", CCBPropType::Degrees, {CCBKeyframe{0, CCBEasing::Linear, 0, true}}}}});
+             d.root.animations.push_back(
+                 {0, {{"rotation", CCBPropType::Degrees, {CCBKeyframe{0, CCBEasing::Linear, 0, true}}}}});
          }},
-        {"negative timeline id", [](CCBDocument& d) { d.sequences.push_back({-1, "x", 1, -1, {}, {}}); }},
+        {"negative timeline id",
+         [](CCBDocument& d) {
+             d.sequences.push_back({-1, "x", 1, -1, {}, {}});
+         }},
         {"negative blend factor",
-         [](CCBDocument& d) { d.root.properties.push_back(prop("b", CCBPropType::BlendMode, CCBBlendFunc{-1, 2})); }},
+         [](CCBDocument& d) {
+             d.root.properties.push_back(prop("b", CCBPropType::BlendMode, CCBBlendFunc{-1, 2}));
+         }},
         {"string longer than the format holds",
-         [](CCBDocument& d) { d.root.properties.push_back(prop("s", CCBPropType::Text, std::string(70000, 'x'))); }},
+         [](CCBDocument& d) {
+             d.root.properties.push_back(prop("s", CCBPropType::Text, std::string(70000, 'x')));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,7 +302,7 @@ TEST(CCBDocumentWriterTest, PrimitiveCodesMatchTheToolsBytes) {
         int value;
         std::vector<unsigned char> bytes;
     } ints[] = {
-        {false, 0, {0x01}}, {false, 5, {0x0c}}, {false, 11, {0x18}}, {false, 16, {0x10, 0x01}},
+        {false, 0, {0x01}}, {false, 5, {0x0c}}, {false, 11, {0x18}},      {false, 16, {0x10, 0x01}},
         {true, 0, {0x01}},  {true, -1, {0x02}}, {true, 10, {0x50, 0x01}}, {true, 360, {0x00, 0x5a, 0x04}},
     };
     for (const IntCase& c : ints) {
@@ -294,7 +314,12 @@ TEST(CCBDocumentWriterTest, PrimitiveCodesMatchTheToolsBytes) {
         float value;
         std::vector<unsigned char> bytes;
     } floats[] = {
-        {0, {0x00}}, {1, {0x01}}, {-1, {0x02}}, {0.5f, {0x03}}, {10, {0x04, 0x50, 0x01}}, {4.8333335f, {0x05, 0xab, 0xaa, 0x9a, 0x40}},
+        {0, {0x00}},
+        {1, {0x01}},
+        {-1, {0x02}},
+        {0.5f, {0x03}},
+        {10, {0x04, 0x50, 0x01}},
+        {4.8333335f, {0x05, 0xab, 0xaa, 0x9a, 0x40}},
     };
     for (const FloatCase& c : floats) {
         CCBOutputStream out;

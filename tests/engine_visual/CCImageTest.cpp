@@ -1,21 +1,20 @@
 #include "textures/CCImage.h"
 
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "platform/CCFileUtils.h"
+
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <webp/encode.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
-
-#include <jpeglib.h>
-#include <png.h>
-#include <webp/encode.h>
-#include <zlib.h>
-
-#include "LogCapture.h"
-#include "TempDir.h"
-#include "platform/CCFileUtils.h"
 
 using cocos2d::CCFileSource;
 using cocos2d::CCFileUtils;
@@ -59,7 +58,9 @@ Bytes encodePng(png_uint_32 format, const void* pixels, int w = kW, int h = kH) 
     return out;
 }
 
-Bytes pngRGBA() { return encodePng(PNG_FORMAT_RGBA, patternRGBA().data()); }
+Bytes pngRGBA() {
+    return encodePng(PNG_FORMAT_RGBA, patternRGBA().data());
+}
 
 Bytes pngRGB() {
     Bytes rgb;
@@ -149,22 +150,67 @@ struct Decoded {
     int tolerance;
 };
 
-int premul(int c, int a) { return (c * (a + 1)) >> 8; }
+int premul(int c, int a) {
+    return (c * (a + 1)) >> 8;
+}
 
 std::vector<Decoded> decodedCases() {
     return {
-        {"PNG with alpha", pngRGBA, CCImage::kFmtPng, 4, true, true, {0, premul(80, 128), premul(200, 128), 128},
-         {180, 160, 200, 255}, 0},
-        {"PNG opaque RGB", pngRGB, CCImage::kFmtPng, 4, false, false, {0, 80, 200, 255}, {180, 160, 200, 255}, 0},
+        {"PNG with alpha",
+         pngRGBA,
+         CCImage::kFmtPng,
+         4,
+         true,
+         true,
+         {0, premul(80, 128), premul(200, 128), 128},
+         {180, 160, 200, 255},
+         0},
+        {"PNG opaque RGB",
+         pngRGB,
+         CCImage::kFmtPng,
+         4,
+         false,
+         false,
+         {0, 80, 200, 255},
+         {180, 160, 200, 255},
+         0},
         {"PNG grey", pngGray, CCImage::kFmtPng, 4, false, false, {80, 80, 80, 255}, {220, 220, 220, 255}, 0},
-        {"PNG palette with transparency", pngPalette, CCImage::kFmtPng, 4, true, true, {255, 0, 0, 255},
-         {0, 0, 0, 0}, 0},
-        {"JPEG", [] { return jpegSolid(16, 8, 200, 100, 50); }, CCImage::kFmtJpg, 3, false, false, {200, 100, 50},
-         {200, 100, 50}, 6},
-        {"WebP with alpha", [] { return webpLossless(true); }, CCImage::kFmtWebp, 4, true, true,
-         {0, premul(80, 128), premul(200, 128), 128}, {180, 160, 200, 255}, 0},
-        {"WebP opaque", [] { return webpLossless(false); }, CCImage::kFmtWebp, 4, false, false, {0, 80, 200, 255},
-         {180, 160, 200, 255}, 0},
+        {"PNG palette with transparency",
+         pngPalette,
+         CCImage::kFmtPng,
+         4,
+         true,
+         true,
+         {255, 0, 0, 255},
+         {0, 0, 0, 0},
+         0},
+        {"JPEG",
+         [] { return jpegSolid(16, 8, 200, 100, 50); },
+         CCImage::kFmtJpg,
+         3,
+         false,
+         false,
+         {200, 100, 50},
+         {200, 100, 50},
+         6},
+        {"WebP with alpha",
+         [] { return webpLossless(true); },
+         CCImage::kFmtWebp,
+         4,
+         true,
+         true,
+         {0, premul(80, 128), premul(200, 128), 128},
+         {180, 160, 200, 255},
+         0},
+        {"WebP opaque",
+         [] { return webpLossless(false); },
+         CCImage::kFmtWebp,
+         4,
+         false,
+         false,
+         {0, 80, 200, 255},
+         {180, 160, 200, 255},
+         0},
     };
 }
 
@@ -289,15 +335,18 @@ TEST(CCImageTest, ImagesLargerThanTheLimitAreRefused) {
 TEST(CCImageTest, RawDataIsTakenAsGiven) {
     Bytes px = patternRGBA();
     CCImage image;
-    ASSERT_TRUE(image.initWithImageData(px.data(), static_cast<int>(px.size()), CCImage::kFmtRawData, kW, kH, 8));
+    ASSERT_TRUE(
+        image.initWithImageData(px.data(), static_cast<int>(px.size()), CCImage::kFmtRawData, kW, kH, 8));
     EXPECT_EQ(kW, image.getWidth());
     EXPECT_TRUE(image.hasAlpha());
     EXPECT_FALSE(image.isPremultipliedAlpha());
     EXPECT_EQ(0, std::memcmp(px.data(), image.getData(), px.size()));
 
     LogCapture log;
-    EXPECT_FALSE(image.initWithImageData(px.data(), static_cast<int>(px.size()) - 1, CCImage::kFmtRawData, kW, kH, 8));
-    EXPECT_FALSE(image.initWithImageData(px.data(), static_cast<int>(px.size()), CCImage::kFmtRawData, kW, kH, 16));
+    EXPECT_FALSE(
+        image.initWithImageData(px.data(), static_cast<int>(px.size()) - 1, CCImage::kFmtRawData, kW, kH, 8));
+    EXPECT_FALSE(
+        image.initWithImageData(px.data(), static_cast<int>(px.size()), CCImage::kFmtRawData, kW, kH, 16));
     EXPECT_EQ(2u, log.count());
 }
 
@@ -306,7 +355,8 @@ TEST(CCImageTest, SavedFilesReadBack) {
     Bytes px = patternRGBA();
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // opaque, so premultiplying changes nothing
     CCImage image;
-    ASSERT_TRUE(image.initWithImageData(px.data(), static_cast<int>(px.size()), CCImage::kFmtRawData, kW, kH));
+    ASSERT_TRUE(
+        image.initWithImageData(px.data(), static_cast<int>(px.size()), CCImage::kFmtRawData, kW, kH));
 
     struct Case {
         const char* file;
@@ -330,7 +380,8 @@ TEST(CCImageTest, SavedFilesReadBack) {
         ASSERT_EQ(c.bytesPerPixel, back.getBytesPerPixel());
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                std::vector<int> want(px.begin() + (y * kW + x) * 4, px.begin() + (y * kW + x) * 4 + c.bytesPerPixel);
+                std::vector<int> want(px.begin() + (y * kW + x) * 4,
+                                      px.begin() + (y * kW + x) * 4 + c.bytesPerPixel);
                 expectPixel(back, x, y, want, c.tolerance);
             }
         }
@@ -345,7 +396,8 @@ TEST(CCImageTest, SavedFilesReadBack) {
         flat[i + 3] = 255;
     }
     CCImage photo;
-    ASSERT_TRUE(photo.initWithImageData(flat.data(), static_cast<int>(flat.size()), CCImage::kFmtRawData, 16, 16));
+    ASSERT_TRUE(
+        photo.initWithImageData(flat.data(), static_cast<int>(flat.size()), CCImage::kFmtRawData, 16, 16));
     std::string jpegPath = dir.str() + "/photo.JPG";
     ASSERT_TRUE(photo.saveToFile(jpegPath.c_str(), false));
     CCImage jpegBack;

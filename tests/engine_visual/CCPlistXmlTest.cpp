@@ -1,9 +1,9 @@
 #include "textures/CCPlistXml.h"
 
-#include <gtest/gtest.h>
-
 #include "LogCapture.h"
 #include "TempDir.h"
+
+#include <gtest/gtest.h>
 
 using cocos2d::CCPlistValue;
 using cocos2d::CCPlistXml;
@@ -113,7 +113,9 @@ TEST(CCPlistXmlTest, ReadsEveryValueKind) {
     EXPECT_EQ("", CCPlistValue::integer(5).asString());
     EXPECT_FALSE(CCPlistValue::string("true").asBool());
     // A later duplicate key replaces the earlier value in place.
-    const char dup[] = "<plist><dict><key>a</key><integer>1</integer><key>b</key><true/><key>a</key><integer>2</integer></dict></plist>";
+    const char dup[] =
+        "<plist><dict><key>a</key><integer>1</integer><key>b</key><true/><key>a</key><integer>2</integer></"
+        "dict></plist>";
     CCPlistValue v;
     ASSERT_TRUE(CCPlistXml::parse(dup, sizeof dup - 1, v));
     ASSERT_EQ(2u, v.size());

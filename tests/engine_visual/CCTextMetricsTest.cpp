@@ -22,7 +22,13 @@ TEST(CCTextMetricsTest, SizesAndLineBreaks) {
         {"ASCII is half wide", "abcd", 20, 0, 40, h20, {"abcd"}},
         {"CJK is one wide", "金币", 20, 0, 40, h20, {"金币"}},
         {"mixed", "x10金币", 30, 0, 105, 30 * CCTextMetrics::kLineHeightFactor, {"x10金币"}},
-        {"full-width forms and kana", "ＡＢかな", 10, 0, 40, 10 * CCTextMetrics::kLineHeightFactor, {"ＡＢかな"}},
+        {"full-width forms and kana",
+         "ＡＢかな",
+         10,
+         0,
+         40,
+         10 * CCTextMetrics::kLineHeightFactor,
+         {"ＡＢかな"}},
         {"line feeds", "ab\ncdef\n", 20, 0, 40, 3 * h20, {"ab", "cdef", ""}},
         {"no limit: no wrap", "aaaa bbbb", 20, 0, 90, h20, {"aaaa bbbb"}},
         {"wrap at the last space", "aaaa bbbb", 20, 60, 40, 2 * h20, {"aaaa", "bbbb"}},
@@ -60,13 +66,17 @@ TEST(CCTextMetricsTest, DecodingNeverReadsPastTheEnd) {
         {"\xc3\xa9", {0xE9}},
         {"\xe9\x87\x91", {0x91D1}},
         {"\xf0\x9f\x98\x80", {0x1F600}},
-        {"\xc3", {0xFFFD}},                                // truncated
-        {"\xe9\x87", {0xFFFD, 0xFFFD}},                    // truncated: each byte replaced
-        {"\xc0\xaf", {0xFFFD, 0xFFFD}},                    // overlong
-        {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},        // surrogate
+        {"\xc3", {0xFFFD}},                                      // truncated
+        {"\xe9\x87", {0xFFFD, 0xFFFD}},                          // truncated: each byte replaced
+        {"\xc0\xaf", {0xFFFD, 0xFFFD}},                          // overlong
+        {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},              // surrogate
         {"\xf4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // above U+10FFFF
-        {"\x80" "a", {0xFFFD, U'a'}},                       // stray continuation
-        {"\xc3" "a", {0xFFFD, U'a'}},                       // lead byte without its continuation
+        {"\x80"
+         "a",
+         {0xFFFD, U'a'}},  // stray continuation
+        {"\xc3"
+         "a",
+         {0xFFFD, U'a'}},  // lead byte without its continuation
     };
     for (const Case& c : cases) {
         std::vector<char32_t> codes;

@@ -1,9 +1,9 @@
 #pragma once
 // Captures the engine's log lines for the lifetime of the object (one per test at a time).
+#include "platform/CCCommon.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/CCCommon.h"
 
 namespace visualtest {
 

@@ -1,15 +1,15 @@
 #include "SceneCompiler.h"
 
+#include "extensions/CCBReader/CCBDocumentReader.h"
+
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
 #include <set>
 #include <vector>
-
-#include <pugixml.hpp>
-
-#include "extensions/CCBReader/CCBDocumentReader.h"
 
 namespace ccbc {
 
@@ -56,7 +56,8 @@ bool toInt(const std::string& s, int& out) {
 
 // Names of the enumerations as the description spells them.
 const std::map<std::string, int> kPositionTypes = {
-    {"bottomLeft", 0}, {"topLeft", 1}, {"topRight", 2}, {"bottomRight", 3}, {"percent", 4}, {"multiplyResolution", 5},
+    {"bottomLeft", 0},  {"topLeft", 1}, {"topRight", 2},
+    {"bottomRight", 3}, {"percent", 4}, {"multiplyResolution", 5},
 };
 const std::map<std::string, int> kSizeTypes = {
     {"absolute", 0},          {"percent", 1},         {"relativeContainer", 2},
@@ -96,10 +97,11 @@ const std::map<std::string, std::set<std::string>> kKindAttributes = {
     {"layer", {"touch"}},
     {"layercolor", {"touch", "color", "opacity"}},
     {"sprite", {"frame", "sheet", "color", "opacity", "flip"}},
-    {"label", {"text", "font", "fontSize", "fontSizeType", "dimensions", "hAlign", "vAlign", "color", "opacity"}},
+    {"label",
+     {"text", "font", "fontSize", "fontSizeType", "dimensions", "hAlign", "vAlign", "color", "opacity"}},
     {"button",
-     {"title", "font", "fontSize", "titleColor", "background", "highlighted", "disabled", "sheet", "preferredSize",
-      "enabled", "zoom", "selector", "events", "labelAnchor"}},
+     {"title", "font", "fontSize", "titleColor", "background", "highlighted", "disabled", "sheet",
+      "preferredSize", "enabled", "zoom", "selector", "events", "labelAnchor"}},
     {"scale9", {"frame", "sheet", "preferredSize", "insets", "color", "opacity"}},
     {"scrollview", {"container", "direction", "clips", "bounces"}},
     {"menu", {"touch"}},
@@ -108,8 +110,8 @@ const std::map<std::string, std::set<std::string>> kKindAttributes = {
     {"file", {"src"}},
 };
 const std::set<std::string> kCommonAttributes = {
-    "class", "member", "memberTarget", "tag", "position", "positionType", "size", "sizeType", "anchor",
-    "scale", "scaleType", "rotation", "visible", "ignoreAnchor",
+    "class",    "member", "memberTarget", "tag",       "position", "positionType", "size",
+    "sizeType", "anchor", "scale",        "scaleType", "rotation", "visible",      "ignoreAnchor",
 };
 
 class Compiler {
@@ -117,7 +119,8 @@ public:
     explicit Compiler(std::string origin) : m_origin(std::move(origin)) {}
 
     bool scene(const pugi::xml_node& scene, CCBDocument& doc) {
-        for (pugi::xml_attribute a : scene.attributes()) return fail(scene, "unknown attribute " + std::string(a.name()));
+        for (pugi::xml_attribute a : scene.attributes())
+            return fail(scene, "unknown attribute " + std::string(a.name()));
         pugi::xml_node top;
         for (pugi::xml_node child : scene.children()) {
             if (child.type() != pugi::node_element) continue;
@@ -139,8 +142,8 @@ public:
 private:
     bool fail(const pugi::xml_node& at, const std::string& why) {
         if (m_error.empty()) {
-            m_error = m_origin + ": <" + std::string(at.name()) + "> (offset " + std::to_string(at.offset_debug()) +
-                      "): " + why;
+            m_error = m_origin + ": <" + std::string(at.name()) + "> (offset " +
+                      std::to_string(at.offset_debug()) + "): " + why;
         }
         return false;
     }
@@ -151,17 +154,20 @@ private:
                 const char* what) {
         std::vector<std::string> parts = split(text);
         if (parts.size() != count) {
-            return fail(at, std::string(what) + " needs " + std::to_string(count) + " numbers: \"" + text + "\"");
+            return fail(at,
+                        std::string(what) + " needs " + std::to_string(count) + " numbers: \"" + text + "\"");
         }
         out.resize(count);
         for (size_t i = 0; i < count; ++i) {
-            if (!toFloat(parts[i], out[i])) return fail(at, std::string(what) + ": not a number: \"" + parts[i] + "\"");
+            if (!toFloat(parts[i], out[i]))
+                return fail(at, std::string(what) + ": not a number: \"" + parts[i] + "\"");
         }
         return true;
     }
 
     bool integer(const pugi::xml_node& at, const std::string& text, int& out, const char* what) {
-        if (!toInt(split(text)[0], out)) return fail(at, std::string(what) + ": not an integer: \"" + text + "\"");
+        if (!toInt(split(text)[0], out))
+            return fail(at, std::string(what) + ": not an integer: \"" + text + "\"");
         return true;
     }
 
@@ -176,8 +182,8 @@ private:
         return true;
     }
 
-    bool named(const pugi::xml_node& at, const std::string& text, const std::map<std::string, int>& names, int& out,
-               const char* what) {
+    bool named(const pugi::xml_node& at, const std::string& text, const std::map<std::string, int>& names,
+               int& out, const char* what) {
         auto it = names.find(text);
         if (it != names.end()) {
             out = it->second;
@@ -196,7 +202,8 @@ private:
                 return fail(at, "colour components are 0 to 255: \"" + text + "\"");
             }
         }
-        out = {static_cast<unsigned char>(c[0]), static_cast<unsigned char>(c[1]), static_cast<unsigned char>(c[2])};
+        out = {static_cast<unsigned char>(c[0]), static_cast<unsigned char>(c[1]),
+               static_cast<unsigned char>(c[2])};
         return true;
     }
 
@@ -231,13 +238,15 @@ private:
     std::string attr(const pugi::xml_node& e, const char* name) { return e.attribute(name).as_string(); }
     bool has(const pugi::xml_node& e, const char* name) { return !e.attribute(name).empty(); }
 
-    bool addFrame(const pugi::xml_node& e, CCBNodeInfo& n, const char* attribute, const std::string& property) {
+    bool addFrame(const pugi::xml_node& e, CCBNodeInfo& n, const char* attribute,
+                  const std::string& property) {
         if (!has(e, attribute)) return true;
         add(n, property, CCBPropType::SpriteFrame, CCBSpriteFrameRef{attr(e, "sheet"), attr(e, attribute)});
         return true;
     }
 
-    bool addColor(const pugi::xml_node& e, CCBNodeInfo& n, const char* attribute, const std::string& property) {
+    bool addColor(const pugi::xml_node& e, CCBNodeInfo& n, const char* attribute,
+                  const std::string& property) {
         if (!has(e, attribute)) return true;
         CCBColor3 c;
         if (!color(e, attr(e, attribute), c)) return false;
@@ -253,7 +262,8 @@ private:
         return true;
     }
 
-    bool addCheck(const pugi::xml_node& e, CCBNodeInfo& n, const char* attribute, const std::string& property) {
+    bool addCheck(const pugi::xml_node& e, CCBNodeInfo& n, const char* attribute,
+                  const std::string& property) {
         if (!has(e, attribute)) return true;
         bool b = false;
         if (!boolean(e, attr(e, attribute), b, attribute)) return false;
@@ -297,11 +307,13 @@ private:
             std::vector<float> f;
             int type = 0;
             if (!floats(e, attr(e, "position"), 2, f, "position")) return false;
-            if (has(e, "positionType") && !named(e, attr(e, "positionType"), kPositionTypes, type, "position type")) {
+            if (has(e, "positionType") &&
+                !named(e, attr(e, "positionType"), kPositionTypes, type, "position type")) {
                 return false;
             }
             if (type >= kCCBPositionTypeCount) return fail(e, "unknown position type");
-            add(n, "position", CCBPropType::Position, CCBPosition{f[0], f[1], static_cast<CCBPositionType>(type)});
+            add(n, "position", CCBPropType::Position,
+                CCBPosition{f[0], f[1], static_cast<CCBPositionType>(type)});
         }
         if (!addSize(e, n, "size", "contentSize", "sizeType")) return false;
         if (has(e, "anchor")) {
@@ -315,7 +327,8 @@ private:
             int type = 0;
             if (!floats(e, text, split(text).size() == 1 ? 1 : 2, f, "scale")) return false;
             if (f.size() == 1) f.push_back(f[0]);
-            if (has(e, "scaleType") && !named(e, attr(e, "scaleType"), kScaleTypes, type, "scale type")) return false;
+            if (has(e, "scaleType") && !named(e, attr(e, "scaleType"), kScaleTypes, type, "scale type"))
+                return false;
             if (type >= kCCBScaleTypeCount) return fail(e, "unknown scale type");
             add(n, "scale", CCBPropType::ScaleLock, CCBScale{f[0], f[1], static_cast<CCBScaleType>(type)});
         }
@@ -333,7 +346,8 @@ private:
         if (!addCheck(e, n, "ignoreAnchor", "ignoreAnchorPointForPosition")) return false;
         if (has(e, "member")) {
             int target = static_cast<int>(CCBTargetType::Owner);
-            if (has(e, "memberTarget") && !named(e, attr(e, "memberTarget"), kTargets, target, "member target")) {
+            if (has(e, "memberTarget") &&
+                !named(e, attr(e, "memberTarget"), kTargets, target, "member target")) {
                 return false;
             }
             n.memberTarget = static_cast<CCBTargetType>(target);
@@ -351,7 +365,8 @@ private:
         }
         if (kind == "layercolor") return addColor(e, n, "color", "color") && addOpacity(e, n);
         if (kind == "sprite") {
-            if (!addFrame(e, n, "frame", "displayFrame") || !addOpacity(e, n) || !addColor(e, n, "color", "color")) {
+            if (!addFrame(e, n, "frame", "displayFrame") || !addOpacity(e, n) ||
+                !addColor(e, n, "color", "color")) {
                 return false;
             }
             if (has(e, "flip")) {
@@ -367,11 +382,13 @@ private:
                 std::vector<float> f;
                 int type = 0;
                 if (!floats(e, attr(e, "fontSize"), 1, f, "fontSize")) return false;
-                if (has(e, "fontSizeType") && !named(e, attr(e, "fontSizeType"), kScaleTypes, type, "scale type")) {
+                if (has(e, "fontSizeType") &&
+                    !named(e, attr(e, "fontSizeType"), kScaleTypes, type, "scale type")) {
                     return false;
                 }
                 if (type >= kCCBScaleTypeCount) return fail(e, "unknown scale type");
-                add(n, "fontSize", CCBPropType::FloatScale, CCBFloatScale{f[0], static_cast<CCBScaleType>(type)});
+                add(n, "fontSize", CCBPropType::FloatScale,
+                    CCBFloatScale{f[0], static_cast<CCBScaleType>(type)});
             }
             if (!addSize(e, n, "dimensions", "dimensions", nullptr)) return false;
             int align = 0;
@@ -394,7 +411,8 @@ private:
             if (has(e, "fontSize")) {
                 std::vector<float> f;
                 if (!floats(e, attr(e, "fontSize"), 1, f, "fontSize")) return false;
-                add(n, "titleTTFSize|1", CCBPropType::FloatScale, CCBFloatScale{f[0], CCBScaleType::Absolute});
+                add(n, "titleTTFSize|1", CCBPropType::FloatScale,
+                    CCBFloatScale{f[0], CCBScaleType::Absolute});
             }
             if (has(e, "labelAnchor")) {
                 std::vector<float> f;
@@ -412,8 +430,9 @@ private:
             return true;
         }
         if (kind == "scale9") {
-            if (!addFrame(e, n, "frame", "spriteFrame") || !addSize(e, n, "preferredSize", "preferedSize", nullptr) ||
-                !addOpacity(e, n) || !addColor(e, n, "color", "color")) {
+            if (!addFrame(e, n, "frame", "spriteFrame") ||
+                !addSize(e, n, "preferredSize", "preferedSize", nullptr) || !addOpacity(e, n) ||
+                !addColor(e, n, "color", "color")) {
                 return false;
             }
             if (has(e, "insets")) {
@@ -437,7 +456,8 @@ private:
         }
         if (kind == "menuitem") {
             return addSelector(e, n, false) && addCheck(e, n, "enabled", "isEnabled") &&
-                   addFrame(e, n, "normal", "normalSpriteFrame") && addFrame(e, n, "selected", "selectedSpriteFrame") &&
+                   addFrame(e, n, "normal", "normalSpriteFrame") &&
+                   addFrame(e, n, "selected", "selectedSpriteFrame") &&
                    addFrame(e, n, "disabled", "disabledSpriteFrame");
         }
         if (kind == "particles") {
@@ -472,8 +492,8 @@ private:
 
     // <prop name= type= value= [platform=] [unit=] [sheet=] [target=] [events=] [file=] [extra=]/>
     bool prop(const pugi::xml_node& e, CCBNodeInfo& n) {
-        static const std::set<std::string> kAllowed = {"name",   "type",   "value", "platform", "unit",
-                                                       "sheet",  "target", "events", "file",    "extra"};
+        static const std::set<std::string> kAllowed = {"name",  "type",   "value",  "platform", "unit",
+                                                       "sheet", "target", "events", "file",     "extra"};
         for (pugi::xml_attribute a : e.attributes()) {
             if (!kAllowed.count(a.name())) return fail(e, "unknown attribute " + std::string(a.name()));
         }
@@ -488,7 +508,8 @@ private:
         if (type < 0) return fail(e, "unknown property type \"" + typeName + "\"");
         p.type = static_cast<CCBPropType>(type);
         int platform = 0;
-        if (has(e, "platform") && !named(e, attr(e, "platform"), kPlatforms, platform, "platform")) return false;
+        if (has(e, "platform") && !named(e, attr(e, "platform"), kPlatforms, platform, "platform"))
+            return false;
         if (platform > 2) return fail(e, "unknown platform");
         p.platform = static_cast<CCBPlatform>(platform);
         if (has(e, "extra") && !boolean(e, attr(e, "extra"), p.extra, "extra")) return false;
@@ -502,7 +523,8 @@ private:
         };
         switch (p.type) {
             case CCBPropType::Position:
-                if (!floats(e, v, 2, f, "value") || !unitOf(kPositionTypes, kCCBPositionTypeCount)) return false;
+                if (!floats(e, v, 2, f, "value") || !unitOf(kPositionTypes, kCCBPositionTypeCount))
+                    return false;
                 p.value = CCBPosition{f[0], f[1], static_cast<CCBPositionType>(unit)};
                 break;
             case CCBPropType::Size:
@@ -596,11 +618,13 @@ private:
                 CCBBlock b;
                 b.selector = v;
                 int target = static_cast<int>(CCBTargetType::Owner);
-                if (has(e, "target") && !named(e, attr(e, "target"), kTargets, target, "target")) return false;
+                if (has(e, "target") && !named(e, attr(e, "target"), kTargets, target, "target"))
+                    return false;
                 b.target = static_cast<CCBTargetType>(target);
                 if (p.type == CCBPropType::BlockControl) {
                     b.controlEvents = kTouchUpInside;
-                    if (has(e, "events") && !integer(e, attr(e, "events"), b.controlEvents, "events")) return false;
+                    if (has(e, "events") && !integer(e, attr(e, "events"), b.controlEvents, "events"))
+                        return false;
                     if (b.controlEvents < 0) return fail(e, "events cannot be negative");
                 }
                 p.value = b;
@@ -651,7 +675,8 @@ std::unique_ptr<CCBDocument> SceneCompiler::compile(const std::string& xml, cons
     pugi::xml_document dom;
     pugi::xml_parse_result parsed = dom.load_buffer(xml.data(), xml.size());
     if (!parsed) {
-        m_error = origin + ": not XML (" + parsed.description() + " at offset " + std::to_string(parsed.offset) + ")";
+        m_error = origin + ": not XML (" + parsed.description() + " at offset " +
+                  std::to_string(parsed.offset) + ")";
         return nullptr;
     }
     pugi::xml_node scene = dom.document_element();

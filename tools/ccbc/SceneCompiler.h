@@ -3,10 +3,10 @@
 // CCBDocumentWriter encodes as ".ccbi". Element names pick the node class and its property
 // set as CocosBuilder writes them; attributes set the common and class properties; <prop>
 // children set any property by name and type.
+#include "extensions/CCBReader/CCBDocument.h"
+
 #include <memory>
 #include <string>
-
-#include "extensions/CCBReader/CCBDocument.h"
 
 namespace ccbc {
 

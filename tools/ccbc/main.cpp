@@ -2,17 +2,17 @@
 // a ".ccbi" file as text.
 //   ccbc [-o out.ccbi] scene.xml
 //   ccbc --dump file.ccbi
+#include "SceneCompiler.h"
+#include "extensions/CCBReader/CCBDocumentReader.h"
+#include "extensions/CCBReader/CCBDocumentWriter.h"
+#include "sceneDump.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "SceneCompiler.h"
-#include "extensions/CCBReader/CCBDocumentReader.h"
-#include "extensions/CCBReader/CCBDocumentWriter.h"
-#include "sceneDump.h"
 
 namespace {
 

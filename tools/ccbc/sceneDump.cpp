@@ -14,7 +14,9 @@ std::string num(float f) {
     return s.str();
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 struct ValuePrinter {
     std::string operator()(std::monostate) const { return "-"; }
@@ -37,7 +39,9 @@ struct ValuePrinter {
         return num(p.value) + " type " + std::to_string(static_cast<int>(p.type));
     }
     std::string operator()(const CCBFloatVar& p) const { return num(p.value) + "+-" + num(p.variance); }
-    std::string operator()(const CCBSpriteFrameRef& f) const { return quoted(f.sheet) + " " + quoted(f.file); }
+    std::string operator()(const CCBSpriteFrameRef& f) const {
+        return quoted(f.sheet) + " " + quoted(f.file);
+    }
     std::string operator()(const CCBAnimationRef& a) const { return quoted(a.file) + " " + quoted(a.name); }
     std::string operator()(const CCBColor3& c) const {
         return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -49,7 +53,9 @@ struct ValuePrinter {
     std::string operator()(const CCBFlip& f) const {
         return std::string(f.x ? "x" : "-") + (f.y ? "y" : "-");
     }
-    std::string operator()(const CCBBlendFunc& b) const { return std::to_string(b.src) + "," + std::to_string(b.dst); }
+    std::string operator()(const CCBBlendFunc& b) const {
+        return std::to_string(b.src) + "," + std::to_string(b.dst);
+    }
     std::string operator()(const CCBBlock& b) const {
         return quoted(b.selector) + " target " + std::to_string(static_cast<int>(b.target)) + " events " +
                std::to_string(b.controlEvents);
@@ -66,7 +72,8 @@ void dumpNode(const CCBNodeInfo& n, int depth, std::ostringstream& out) {
     out << "\n";
     for (const CCBNodeAnimation& a : n.animations) {
         for (const CCBAnimatedProperty& p : a.properties) {
-            out << pad << "  ~ seq " << a.sequenceId << " " << p.name << " (" << ccbPropTypeName(p.type) << ")";
+            out << pad << "  ~ seq " << a.sequenceId << " " << p.name << " (" << ccbPropTypeName(p.type)
+                << ")";
             for (const CCBKeyframe& k : p.keyframes) {
                 out << " [" << num(k.time) << " e" << static_cast<int>(k.easing) << " "
                     << std::visit(ValuePrinter(), k.value) << "]";
@@ -84,15 +91,17 @@ void dumpNode(const CCBNodeInfo& n, int depth, std::ostringstream& out) {
 
 }  // namespace
 
-std::string dumpValue(const CCBValue& value) { return std::visit(ValuePrinter(), value); }
+std::string dumpValue(const CCBValue& value) {
+    return std::visit(ValuePrinter(), value);
+}
 
 std::string dumpDocument(const CCBDocument& doc) {
     std::ostringstream out;
-    out << "scene" << (doc.jsControlled ? " (script-controlled)" : "") << ", autoplay " << doc.autoPlaySequenceId
-        << "\n";
+    out << "scene" << (doc.jsControlled ? " (script-controlled)" : "") << ", autoplay "
+        << doc.autoPlaySequenceId << "\n";
     for (const CCBSequence& s : doc.sequences) {
-        out << "timeline " << s.id << " " << quoted(s.name) << " " << num(s.duration) << "s chained " << s.chainedId
-            << ", " << s.callbacks.size() << " callbacks, " << s.sounds.size() << " sounds\n";
+        out << "timeline " << s.id << " " << quoted(s.name) << " " << num(s.duration) << "s chained "
+            << s.chainedId << ", " << s.callbacks.size() << " callbacks, " << s.sounds.size() << " sounds\n";
     }
     dumpNode(doc.root, 0, out);
     for (const auto& [name, sub] : doc.subFiles) {

@@ -1,9 +1,9 @@
 #pragma once
 // A readable, stable text form of a scene-file tree: one line per node and per property,
 // indented by depth. Used by `ccbc --dump` and by tests to compare trees by eye.
-#include <string>
-
 #include "extensions/CCBReader/CCBDocument.h"
+
+#include <string>
 
 namespace ccbc {
 

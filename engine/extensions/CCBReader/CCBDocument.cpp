@@ -77,10 +77,10 @@ bool ccbValueFitsType(const CCBValue& value, CCBPropType type, bool keyframe) {
 
 const char* ccbPropTypeName(CCBPropType type) {
     static const char* const kNames[kCCBPropTypeCount] = {
-        "position", "size",      "point",     "pointLock",  "scaleLock",  "degrees", "integer",
-        "float",    "floatVar",  "check",     "spriteFrame", "texture",   "byte",    "color3",
-        "color4FVar", "flip",    "blendMode", "fntFile",    "text",       "fontTTF", "integerLabeled",
-        "block",    "animation", "ccbFile",   "string",     "blockControl", "floatScale", "floatXY",
+        "position",   "size",      "point",     "pointLock",   "scaleLock",    "degrees",    "integer",
+        "float",      "floatVar",  "check",     "spriteFrame", "texture",      "byte",       "color3",
+        "color4FVar", "flip",      "blendMode", "fntFile",     "text",         "fontTTF",    "integerLabeled",
+        "block",      "animation", "ccbFile",   "string",      "blockControl", "floatScale", "floatXY",
     };
     int i = static_cast<int>(type);
     return i >= 0 && i < kCCBPropTypeCount ? kNames[i] : "unknown";

@@ -1,9 +1,9 @@
 #include "extensions/CCBReader/CCBDocumentReader.h"
 
-#include <set>
-
 #include "extensions/CCBReader/CCBInputStream.h"
 #include "platform/CCCommon.h"
+
+#include <set>
 
 namespace cocos2d {
 namespace extension {
@@ -37,7 +37,8 @@ private:
     // A count of items that each take at least one byte cannot exceed what is left.
     bool count(int& n) {
         if (!m_in.readInt(false, n)) return false;
-        if (static_cast<size_t>(n) > m_in.remaining()) return fail("count " + std::to_string(n) + " past the end");
+        if (static_cast<size_t>(n) > m_in.remaining())
+            return fail("count " + std::to_string(n) + " past the end");
         return true;
     }
 
@@ -119,7 +120,8 @@ private:
         int easing = 0;
         if (!m_in.readFloat(k.time) || !m_in.readInt(false, easing)) return false;
         k.easing = static_cast<CCBEasing>(easing);
-        if (easing >= static_cast<int>(CCBEasing::CubicIn) && easing <= static_cast<int>(CCBEasing::ElasticInOut)) {
+        if (easing >= static_cast<int>(CCBEasing::CubicIn) &&
+            easing <= static_cast<int>(CCBEasing::ElasticInOut)) {
             if (!m_in.readFloat(k.easingOption)) return false;
         }
         switch (type) {
@@ -285,7 +287,8 @@ private:
             }
             case CCBPropType::Color4FVar: {
                 CCBColor4FVar v;
-                if (!two(v.r, v.g) || !two(v.b, v.a) || !two(v.rVar, v.gVar) || !two(v.bVar, v.aVar)) return false;
+                if (!two(v.r, v.g) || !two(v.b, v.a) || !two(v.rVar, v.gVar) || !two(v.bVar, v.aVar))
+                    return false;
                 p.value = v;
                 return true;
             }
@@ -305,7 +308,8 @@ private:
             case CCBPropType::BlockControl: {
                 CCBBlock v;
                 if (!cached(v.selector) || !target(v.target)) return false;
-                if (p.type == CCBPropType::BlockControl && !m_in.readInt(false, v.controlEvents)) return false;
+                if (p.type == CCBPropType::BlockControl && !m_in.readInt(false, v.controlEvents))
+                    return false;
                 p.value = std::move(v);
                 return true;
             }

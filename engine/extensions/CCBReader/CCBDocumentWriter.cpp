@@ -1,10 +1,10 @@
 #include "extensions/CCBReader/CCBDocumentWriter.h"
 
-#include <algorithm>
-#include <map>
-
 #include "extensions/CCBReader/CCBOutputStream.h"
 #include "platform/CCCommon.h"
+
+#include <algorithm>
+#include <map>
 
 namespace cocos2d {
 namespace extension {
@@ -105,7 +105,8 @@ private:
                 m_cache.add(p.name);
                 for (const CCBKeyframe& k : p.keyframes) {
                     if (!ccbValueFitsType(k.value, p.type, true)) {
-                        return fail("keyframe of " + p.name + " does not fit its type " + ccbPropTypeName(p.type));
+                        return fail("keyframe of " + p.name + " does not fit its type " +
+                                    ccbPropTypeName(p.type));
                     }
                     collectValue(k.value);
                 }
@@ -159,7 +160,8 @@ private:
         m_out.writeFloat(k.time);
         if (!unsignedInt(static_cast<int>(k.easing), "an easing")) return false;
         int easing = static_cast<int>(k.easing);
-        if (easing >= static_cast<int>(CCBEasing::CubicIn) && easing <= static_cast<int>(CCBEasing::ElasticInOut)) {
+        if (easing >= static_cast<int>(CCBEasing::CubicIn) &&
+            easing <= static_cast<int>(CCBEasing::ElasticInOut)) {
             m_out.writeFloat(k.easingOption);
         }
         switch (type) {
@@ -297,7 +299,8 @@ private:
                 const CCBBlock& x = std::get<CCBBlock>(v);
                 cached(x.selector);
                 if (!unsignedInt(static_cast<int>(x.target), "a selector target")) return false;
-                if (p.type == CCBPropType::BlockControl) return unsignedInt(x.controlEvents, "a control-event mask");
+                if (p.type == CCBPropType::BlockControl)
+                    return unsignedInt(x.controlEvents, "a control-event mask");
                 return true;
             }
         }
@@ -339,7 +342,8 @@ private:
             m_out.writeInt(false, static_cast<int>(p->type));
             cached(p->name);
             int platform = static_cast<int>(p->platform);
-            if (platform < 0 || platform > 255) return fail("platform of " + p->name + " does not fit a byte");
+            if (platform < 0 || platform > 255)
+                return fail("platform of " + p->name + " does not fit a byte");
             m_out.writeByte(static_cast<unsigned char>(platform));
             if (!value(*p)) return false;
         }

@@ -2,10 +2,10 @@
 // Encodes a CCBDocument as ".ccbi" bytes (format version 5) that CCBDocumentReader, and the
 // engine's own reader, read back to the same tree. Used to make scene files for tests and demo
 // data. Sub-files are not included: each is a file of its own, named by its CCBFile property.
+#include "extensions/CCBReader/CCBDocument.h"
+
 #include <string>
 #include <vector>
-
-#include "extensions/CCBReader/CCBDocument.h"
 
 namespace cocos2d {
 namespace extension {

@@ -110,7 +110,8 @@ bool CCBInputStream::readFloat(float& out) {
         default: {
             // kFloatFull, and as the engine reads them, any other tag: four bytes, little-endian.
             if (remaining() < 4) return fail("float past the end");
-            uint32_t bits = static_cast<uint32_t>(m_data[m_pos]) | static_cast<uint32_t>(m_data[m_pos + 1]) << 8 |
+            uint32_t bits = static_cast<uint32_t>(m_data[m_pos]) |
+                            static_cast<uint32_t>(m_data[m_pos + 1]) << 8 |
                             static_cast<uint32_t>(m_data[m_pos + 2]) << 16 |
                             static_cast<uint32_t>(m_data[m_pos + 3]) << 24;
             m_pos += 4;

@@ -14,7 +14,9 @@ enum FloatTag : unsigned char { kFloat0 = 0, kFloat1, kFloatMinus1, kFloatHalf, 
 constexpr float kMaxIntegerFloat = 16777216.0f;
 }  // namespace
 
-void CCBOutputStream::writeByte(unsigned char b) { m_bytes.push_back(b); }
+void CCBOutputStream::writeByte(unsigned char b) {
+    m_bytes.push_back(b);
+}
 
 void CCBOutputStream::writeInt(bool isSigned, int value) {
     assert((isSigned || value >= 0) && "unsigned scene-file integers cannot be negative");

@@ -1,13 +1,13 @@
 #include "SceneCompiler.h"
 
+#include "extensions/CCBReader/CCBDocumentReader.h"
+#include "extensions/CCBReader/CCBDocumentWriter.h"
+#include "sceneDump.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-
-#include "extensions/CCBReader/CCBDocumentReader.h"
-#include "extensions/CCBReader/CCBDocumentWriter.h"
-#include "sceneDump.h"
 
 using namespace cocos2d::extension;
 using ccbc::SceneCompiler;
@@ -71,7 +71,8 @@ TEST(SceneCompilerTest, ElementsBecomeTheClassesAndPropertiesTheToolWrites) {
         {2, "CCLayerColor", "opacity", CCBPropType::Byte, static_cast<unsigned char>(127)},
         {3, "CCNode", "position", CCBPropType::Position, CCBPosition{50, 50, CCBPositionType::Percent}},
         {3, "CCNode", "visible", CCBPropType::Check, false},
-        {4, "CCSprite", "displayFrame", CCBPropType::SpriteFrame, CCBSpriteFrameRef{"public/public.plist", "window_bg.png"}},
+        {4, "CCSprite", "displayFrame", CCBPropType::SpriteFrame,
+         CCBSpriteFrameRef{"public/public.plist", "window_bg.png"}},
         {4, "CCSprite", "scale", CCBPropType::ScaleLock, CCBScale{0.5f, 0.5f, CCBScaleType::Absolute}},
         {4, "CCSprite", "rotation", CCBPropType::Degrees, -12.0f},
         {4, "CCSprite", "flip", CCBPropType::Flip, CCBFlip{true, true}},
@@ -84,7 +85,8 @@ TEST(SceneCompilerTest, ElementsBecomeTheClassesAndPropertiesTheToolWrites) {
         {5, "CCLabelTTF", "color", CCBPropType::Color3, CCBColor3{35, 31, 32}},
         {20, "CCControlButton", "title|1", CCBPropType::String, std::string("确定")},
         {20, "CCControlButton", "titleTTF|1", CCBPropType::FontTTF, std::string("Arial-BoldMT")},
-        {20, "CCControlButton", "titleTTFSize|1", CCBPropType::FloatScale, CCBFloatScale{26, CCBScaleType::Absolute}},
+        {20, "CCControlButton", "titleTTFSize|1", CCBPropType::FloatScale,
+         CCBFloatScale{26, CCBScaleType::Absolute}},
         {20, "CCControlButton", "titleColor|1", CCBPropType::Color3, CCBColor3{255, 255, 0}},
         {20, "CCControlButton", "backgroundSpriteFrame|1", CCBPropType::SpriteFrame,
          CCBSpriteFrameRef{"public/public.plist", "btn_normal.png"}},
@@ -93,7 +95,8 @@ TEST(SceneCompilerTest, ElementsBecomeTheClassesAndPropertiesTheToolWrites) {
         {20, "CCControlButton", "backgroundSpriteFrame|3", CCBPropType::SpriteFrame,
          CCBSpriteFrameRef{"public/public.plist", "btn_gray.png"}},
         {20, "CCControlButton", "preferedSize", CCBPropType::Size, CCBSize{160, 60, CCBSizeType::Absolute}},
-        {20, "CCControlButton", "ccControl", CCBPropType::BlockControl, CCBBlock{"onOk", CCBTargetType::Owner, 32}},
+        {20, "CCControlButton", "ccControl", CCBPropType::BlockControl,
+         CCBBlock{"onOk", CCBTargetType::Owner, 32}},
         {20, "CCControlButton", "zoomOnTouchDown", CCBPropType::Check, true},
         {6, "CCScale9Sprite", "spriteFrame", CCBPropType::SpriteFrame, CCBSpriteFrameRef{"", "frame.png"}},
         {6, "CCScale9Sprite", "insetBottom", CCBPropType::Float, 10.0f},
@@ -101,17 +104,22 @@ TEST(SceneCompilerTest, ElementsBecomeTheClassesAndPropertiesTheToolWrites) {
         {10, "CCScrollView", "container", CCBPropType::CCBFile, std::string("ccb/list_item.ccb")},
         {10, "CCScrollView", "direction", CCBPropType::IntegerLabeled, 1},
         {10, "CCScrollView", "bounces", CCBPropType::Check, false},
-        {11, "CCMenu", "position", CCBPropType::Position, CCBPosition{30, 19, CCBPositionType::RelativeBottomLeft}},
-        {12, "CCMenuItemImage", "normalSpriteFrame", CCBPropType::SpriteFrame, CCBSpriteFrameRef{"", "close.png"}},
+        {11, "CCMenu", "position", CCBPropType::Position,
+         CCBPosition{30, 19, CCBPositionType::RelativeBottomLeft}},
+        {12, "CCMenuItemImage", "normalSpriteFrame", CCBPropType::SpriteFrame,
+         CCBSpriteFrameRef{"", "close.png"}},
         {12, "CCMenuItemImage", "block", CCBPropType::Block, CCBBlock{"onClose", CCBTargetType::Owner, 0}},
         {13, "CCParticleSystemQuad", "texture", CCBPropType::Texture, std::string("fire.png")},
         {13, "CCParticleSystemQuad", "duration", CCBPropType::Float, -1.0f},
         {13, "CCParticleSystemQuad", "totalParticles", CCBPropType::Integer, 50},
         {13, "CCParticleSystemQuad", "gravity", CCBPropType::Point, CCBPoint{0, -100}},
-        {13, "CCParticleSystemQuad", "startColor", CCBPropType::Color4FVar, CCBColor4FVar{1, 0.5f, 0, 1, 0, 0, 0, 0}},
+        {13, "CCParticleSystemQuad", "startColor", CCBPropType::Color4FVar,
+         CCBColor4FVar{1, 0.5f, 0, 1, 0, 0, 0, 0}},
         {14, "CCBFile", "ccbFile", CCBPropType::CCBFile, std::string("ccb/item.ccb")},
-        {14, "CCBFile", "position", CCBPropType::Position, CCBPosition{0, 0, CCBPositionType::RelativeTopLeft}},
-        {15, "WzHeroSprite", "scale", CCBPropType::ScaleLock, CCBScale{2, 3, CCBScaleType::MultiplyResolution}},
+        {14, "CCBFile", "position", CCBPropType::Position,
+         CCBPosition{0, 0, CCBPositionType::RelativeTopLeft}},
+        {15, "WzHeroSprite", "scale", CCBPropType::ScaleLock,
+         CCBScale{2, 3, CCBScaleType::MultiplyResolution}},
         {15, "WzHeroSprite", "heroId", CCBPropType::Integer, -7},
     };
     for (const Expect& e : expects) {
@@ -177,11 +185,13 @@ TEST(SceneCompilerTest, MistakesAreReportedWithWhereAndWhat) {
         {"<scene><label hAlign=\"middle\"/></scene>", "horizontal alignment"},
         {"<scene><button events=\"1\"/></scene>", "events without a selector"},
         {"<scene><node><prop type=\"float\" value=\"1\"/></node></scene>", "needs a name"},
-        {"<scene><node><prop name=\"a\" type=\"double\" value=\"1\"/></node></scene>", "unknown property type"},
+        {"<scene><node><prop name=\"a\" type=\"double\" value=\"1\"/></node></scene>",
+         "unknown property type"},
         {"<scene><node><prop name=\"a\" type=\"blendMode\" value=\"1\"/></node></scene>", "src,dst"},
         {"<scene><node><prop name=\"a\" type=\"float\" value=\"1\" colour=\"red\"/></node></scene>",
          "unknown attribute colour"},
-        {"<scene><node><prop name=\"a\" type=\"check\" value=\"1\" platform=\"android\"/></node></scene>", "platform"},
+        {"<scene><node><prop name=\"a\" type=\"check\" value=\"1\" platform=\"android\"/></node></scene>",
+         "platform"},
         {"<scene><node class=\"\"/></scene>", "empty class"},
     };
     for (const Case& c : cases) {
