@@ -44,14 +44,14 @@ FormFields parseFormBody(const std::string& body, int* malformed) {
     while (start <= body.size()) {
         std::size_t end = body.find('&', start);
         if (end == std::string::npos) end = body.size();
-        const std::string piece = body.substr(start, end - start);
-        if (!piece.empty()) {
-            const std::size_t eq = piece.find('=');
+        const std::string chunk = body.substr(start, end - start);
+        if (!chunk.empty()) {
+            const std::size_t eq = chunk.find('=');
             if (eq == std::string::npos)
-                fields.emplace_back(percentDecode(piece, malformed), std::string());
+                fields.emplace_back(percentDecode(chunk, malformed), std::string());
             else
-                fields.emplace_back(percentDecode(piece.substr(0, eq), malformed),
-                                    percentDecode(piece.substr(eq + 1), malformed));
+                fields.emplace_back(percentDecode(chunk.substr(0, eq), malformed),
+                                    percentDecode(chunk.substr(eq + 1), malformed));
         }
         start = end + 1;
     }

@@ -13,8 +13,8 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 // by two hex digits is kept as it stands and counted in `malformed`.
 std::string percentDecode(const std::string& text, int* malformed = nullptr);
 
-// Splits a body into decoded name/value pairs in body order. A piece without '='
-// is a name with an empty value; empty pieces ("a=1&&b=2") are skipped.
+// Splits a body into decoded name/value pairs in body order. A chunk without '='
+// is a name with an empty value; empty chunks ("a=1&&b=2") are skipped.
 FormFields parseFormBody(const std::string& body, int* malformed = nullptr);
 
 // The positional values p0, p1, ... in index order, up to the first missing index.
