@@ -61,7 +61,7 @@ TEST(StringUtilFormatTest, UnencodableOutputIsLoggedAndEmpty) {
 TEST(StringUtilFormatTest, NullFormatIsLoggedAndEmpty) {
     LogCapture log;
     const char* none = nullptr;
-    EXPECT_EQ("", StringUtil::Format(none));
+    EXPECT_EQ("", StringUtil::Format(none, 0));
     EXPECT_EQ(1u, log.lines().size());
 }
 
