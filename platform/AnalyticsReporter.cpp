@@ -19,6 +19,8 @@ AnalyticsReporter& AnalyticsReporter::shared() {
     return *reporter;
 }
 
-void AnalyticsReporter::install(std::unique_ptr<AnalyticsReporter> reporter) { installed() = std::move(reporter); }
+void AnalyticsReporter::install(std::unique_ptr<AnalyticsReporter> reporter) {
+    installed() = std::move(reporter);
+}
 
 }  // namespace wzplatform

@@ -19,6 +19,8 @@ ChatShareClient& ChatShareClient::shared() {
     return *client;
 }
 
-void ChatShareClient::install(std::unique_ptr<ChatShareClient> client) { installed() = std::move(client); }
+void ChatShareClient::install(std::unique_ptr<ChatShareClient> client) {
+    installed() = std::move(client);
+}
 
 }  // namespace wzplatform

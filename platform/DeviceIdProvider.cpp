@@ -19,6 +19,8 @@ DeviceIdProvider& DeviceIdProvider::shared() {
     return *provider;
 }
 
-void DeviceIdProvider::install(std::unique_ptr<DeviceIdProvider> provider) { installed() = std::move(provider); }
+void DeviceIdProvider::install(std::unique_ptr<DeviceIdProvider> provider) {
+    installed() = std::move(provider);
+}
 
 }  // namespace wzplatform

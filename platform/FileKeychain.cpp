@@ -1,15 +1,14 @@
 #include "FileKeychain.h"
 
+#include "privatefiles.h"
+#include "RecordFile.h"
+#include "platform/CCCommon.h"
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
-
 #include <unistd.h>
-
-#include "RecordFile.h"
-#include "privatefiles.h"
-#include "platform/CCCommon.h"
 
 namespace wzplatform {
 
@@ -50,7 +49,9 @@ std::string FileKeychain::fileNameForKey(const std::string& key) {
     return name + kSuffix;
 }
 
-std::string FileKeychain::itemPath(const std::string& key) const { return folder() + fileNameForKey(key); }
+std::string FileKeychain::itemPath(const std::string& key) const {
+    return folder() + fileNameForKey(key);
+}
 
 bool FileKeychain::save(const std::string& key, const Dictionary& value) {
     if (key.empty()) {
@@ -70,7 +71,8 @@ bool FileKeychain::save(const std::string& key, const Dictionary& value) {
     std::vector<RecordFile::Row> rows;
     for (const auto& entry : value) rows.push_back({entry.first, entry.second});
     if (!writeFileAtomically(dir + fileNameForKey(key), RecordFile::format(kMagic, rows), &error)) {
-        cocos2d::CCLog("keychain: saving %s failed, the previous item is kept (%s)", key.c_str(), error.c_str());
+        cocos2d::CCLog("keychain: saving %s failed, the previous item is kept (%s)", key.c_str(),
+                       error.c_str());
         return false;
     }
     return true;

@@ -3,9 +3,9 @@
 // record file of magic "wzkeychain/1" with one row "<entry key> <entry value>" per entry.
 // The file of item K is "K.item" when K is made of letters, digits, '.', '_' and '-' and
 // does not start with '.', otherwise "%<hex of K>.item". Values are never logged.
-#include <string>
-
 #include "Keychain.h"
+
+#include <string>
 
 namespace wzplatform {
 

@@ -1,16 +1,15 @@
 #include "FileUserDefaults.h"
 
+#include "privatefiles.h"
+#include "RecordFile.h"
+#include "platform/CCCommon.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
-
-#include <cstdio>
-
-#include "RecordFile.h"
-#include "privatefiles.h"
-#include "platform/CCCommon.h"
 
 namespace wzplatform {
 
@@ -45,7 +44,9 @@ std::string FileUserDefaults::folder() const {
     return folder;
 }
 
-std::string FileUserDefaults::filePath() const { return folder() + kFileName; }
+std::string FileUserDefaults::filePath() const {
+    return folder() + kFileName;
+}
 
 void FileUserDefaults::ensureLoaded() {
     std::string current = folder();
@@ -80,8 +81,10 @@ void FileUserDefaults::load(const std::string& folder) {
         } else {
             ok = false;
         }
-        if (!ok) error = "bad row " + std::to_string(i + 1);
-        else m_values[row[1]] = value;
+        if (!ok)
+            error = "bad row " + std::to_string(i + 1);
+        else
+            m_values[row[1]] = value;
     }
     if (ok) return;
     // Whatever cannot be read is moved out of the way of the next save rather than
@@ -92,8 +95,9 @@ void FileUserDefaults::load(const std::string& folder) {
         cocos2d::CCLog("user defaults: %s is unreadable (%s); kept as %s, starting empty", path.c_str(),
                        error.c_str(), aside.c_str());
     } else {
-        cocos2d::CCLog("user defaults: %s is unreadable (%s) and cannot be moved aside (%s); not saving over it",
-                       path.c_str(), error.c_str(), std::strerror(errno));
+        cocos2d::CCLog(
+            "user defaults: %s is unreadable (%s) and cannot be moved aside (%s); not saving over it",
+            path.c_str(), error.c_str(), std::strerror(errno));
         m_saveBlocked = true;
     }
 }
@@ -133,7 +137,9 @@ bool FileUserDefaults::set(const std::string& key, Type type, const std::string&
     return synchronize();
 }
 
-bool FileUserDefaults::setBool(const std::string& key, bool value) { return set(key, Type::Bool, value ? "1" : "0"); }
+bool FileUserDefaults::setBool(const std::string& key, bool value) {
+    return set(key, Type::Bool, value ? "1" : "0");
+}
 
 bool FileUserDefaults::setInteger(const std::string& key, std::int64_t value) {
     return set(key, Type::Integer, std::to_string(value));

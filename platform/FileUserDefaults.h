@@ -3,11 +3,11 @@
 // "wzdefaults/1", one row "<type> <key> <value>" per key, type "bool" (value 0 or 1),
 // "int" (decimal) or "string". A corrupt or unreadable file is logged, moved aside to
 // "defaults.rec.corrupt" so that the next save does not destroy it, and read as empty.
+#include "UserDefaults.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
-
-#include "UserDefaults.h"
 
 namespace wzplatform {
 

@@ -1,12 +1,12 @@
 #include "HeadlessMoviePlayer.h"
 
-#include <system_error>
-#include <utility>
-#include <filesystem>
-
 #include "MainLoop.h"
 #include "NotificationCenter.h"
 #include "platform/CCCommon.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace wzplatform {
 
@@ -17,7 +17,8 @@ void HeadlessMoviePlayer::play() {
     if (m_state->phase != Phase::Idle) return;
     std::error_code ec;
     if (m_path.empty() || !std::filesystem::is_regular_file(m_path, ec)) {
-        cocos2d::CCLog("movie: %s is missing; it counts as ended", m_path.empty() ? "(no path)" : m_path.c_str());
+        cocos2d::CCLog("movie: %s is missing; it counts as ended",
+                       m_path.empty() ? "(no path)" : m_path.c_str());
         scheduleEnd();
         return;
     }
@@ -33,7 +34,9 @@ bool HeadlessMoviePlayer::isPlaying() const {
     return m_state->phase == Phase::Playing || m_state->phase == Phase::Ending;
 }
 
-bool HeadlessMoviePlayer::hasEnded() const { return m_state->phase == Phase::Ended; }
+bool HeadlessMoviePlayer::hasEnded() const {
+    return m_state->phase == Phase::Ended;
+}
 
 void HeadlessMoviePlayer::scheduleEnd() {
     m_state->phase = Phase::Ending;

@@ -2,10 +2,10 @@
 // Movie-player stand-in: nothing is shown. By default the movie ends at once (at the next
 // main-loop drain after play()); with untilTouch it plays until stop(), the skipping touch.
 // The setting "movie.until_touch" picks the mode of the players that create() makes.
+#include "MoviePlayer.h"
+
 #include <memory>
 #include <string>
-
-#include "MoviePlayer.h"
 
 namespace wzplatform {
 

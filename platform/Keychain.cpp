@@ -19,7 +19,9 @@ Keychain& Keychain::shared() {
     return *keychain;
 }
 
-void Keychain::install(std::unique_ptr<Keychain> keychain) { installed() = std::move(keychain); }
+void Keychain::install(std::unique_ptr<Keychain> keychain) {
+    installed() = std::move(keychain);
+}
 
 std::optional<std::string> Keychain::loadText(const std::string& key) {
     std::optional<Dictionary> item = load(key);

@@ -29,7 +29,9 @@ public:
     virtual bool remove(const std::string& key) = 0;
 
     // The one-entry convention of the game's items.
-    bool saveText(const std::string& key, const std::string& text) { return save(key, Dictionary{{key, text}}); }
+    bool saveText(const std::string& key, const std::string& text) {
+        return save(key, Dictionary{{key, text}});
+    }
     // The entry named like the item; nothing when the item or the entry is missing.
     std::optional<std::string> loadText(const std::string& key);
 };

@@ -1,16 +1,16 @@
 #include "LocalChatShareClient.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <utility>
-
 #include "MainLoop.h"
 #include "PlatformSettings.h"
+#include "replyid.h"
 #include "Settings.h"
 #include "Url.h"
 #include "UrlOpener.h"
-#include "replyid.h"
 #include "platform/CCCommon.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
 
 namespace wzplatform {
 
@@ -45,7 +45,9 @@ bool LocalChatShareClient::isAppInstalled() const {
     return wz::Settings::instance().getBool(setting::kChatInstalled, true);
 }
 
-bool LocalChatShareClient::isApiSupported() const { return isAppInstalled(); }
+bool LocalChatShareClient::isApiSupported() const {
+    return isAppInstalled();
+}
 
 bool LocalChatShareClient::send(const ChatMessage& message) {
     if (!isRegistered()) {
@@ -106,6 +108,8 @@ bool LocalChatShareClient::handleOpenURL(const std::string& text, ChatShareDeleg
     return false;
 }
 
-std::string LocalChatShareClient::callbackHost() const { return kHost; }
+std::string LocalChatShareClient::callbackHost() const {
+    return kHost;
+}
 
 }  // namespace wzplatform

@@ -6,12 +6,12 @@
 // installed unless the setting "chat.installed" is false. The chat app's own requests
 // are URLs "wzchat://<host>/request?kind=get|show|launch" (show also takes title,
 // description, ext and thumb, the thumbnail size).
+#include "ChatShareClient.h"
+#include "ShareRecord.h"
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "ChatShareClient.h"
-#include "ShareRecord.h"
 
 namespace wzplatform {
 

@@ -1,14 +1,14 @@
 #include "LocalMicroblogClient.h"
 
-#include <utility>
-
 #include "MainLoop.h"
 #include "PlatformSettings.h"
+#include "replyid.h"
 #include "Settings.h"
 #include "Url.h"
 #include "UrlOpener.h"
-#include "replyid.h"
 #include "platform/CCCommon.h"
+
+#include <utility>
 
 namespace wzplatform {
 
@@ -23,7 +23,8 @@ LocalMicroblogClient::LocalMicroblogClient(std::string folder) : m_folder(std::m
 
 bool LocalMicroblogClient::registerApp(const std::string& appKey) {
     if (appKey.empty()) {
-        cocos2d::CCLog("microblog: not registered: no application key (setting %s)", setting::kMicroblogAppKey);
+        cocos2d::CCLog("microblog: not registered: no application key (setting %s)",
+                       setting::kMicroblogAppKey);
         return false;
     }
     m_appKey = appKey;
@@ -36,14 +37,15 @@ bool LocalMicroblogClient::share(const MicroblogMessage& message) {
         cocos2d::CCLog("microblog: share refused: the client is not registered");
         return false;
     }
-    ShareRecord record{"microblog", message.imageData.empty() ? "text" : "image", message.text, message.imagePath,
-                       message.imageData.size()};
+    ShareRecord record{"microblog", message.imageData.empty() ? "text" : "image", message.text,
+                       message.imagePath, message.imageData.size()};
     m_records.push_back(record);
     record.appendToLog(m_folder);
 
     MicroblogResponse response;
     response.kind = MicroblogResponse::Kind::Share;
-    response.statusCode = wz::Settings::instance().getInt(setting::kMicroblogShareStatus, MicroblogResponse::kSuccess);
+    response.statusCode =
+        wz::Settings::instance().getInt(setting::kMicroblogShareStatus, MicroblogResponse::kSuccess);
     response.userInfo = message.userInfo;
     if (m_debug) cocos2d::CCLog("microblog: share sent (%zu image bytes)", message.imageData.size());
     reply(response);
@@ -61,8 +63,8 @@ bool LocalMicroblogClient::authorize() {
     response.userId = settings.get(setting::kMicroblogUserId);
     response.accessToken = settings.get(setting::kMicroblogAccessToken);
     if (response.userId.empty() || response.accessToken.empty()) {
-        cocos2d::CCLog("microblog: authorisation denied: no account (settings %s, %s)", setting::kMicroblogUserId,
-                       setting::kMicroblogAccessToken);
+        cocos2d::CCLog("microblog: authorisation denied: no account (settings %s, %s)",
+                       setting::kMicroblogUserId, setting::kMicroblogAccessToken);
         response.userId.clear();
         response.accessToken.clear();
         response.statusCode = MicroblogResponse::kFailed;
@@ -105,6 +107,8 @@ bool LocalMicroblogClient::handleOpenURL(const std::string& text, MicroblogDeleg
     return false;
 }
 
-std::string LocalMicroblogClient::sourceApplication() const { return kSourceApplication; }
+std::string LocalMicroblogClient::sourceApplication() const {
+    return kSourceApplication;
+}
 
 }  // namespace wzplatform

@@ -7,12 +7,12 @@
 // (UrlOpener) with a URL "wzmicroblog://reply?id=N" from sourceApplication(); the reply
 // stays here until handleOpenURL collects it, so no token travels in a URL. The
 // microblog app's own requests are URLs "wzmicroblog://request?kind=...".
+#include "MicroblogClient.h"
+#include "ShareRecord.h"
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "MicroblogClient.h"
-#include "ShareRecord.h"
 
 namespace wzplatform {
 

@@ -1,11 +1,11 @@
 #include "LocalStoreAccountService.h"
 
-#include <utility>
-
 #include "MainLoop.h"
 #include "PlatformSettings.h"
 #include "Settings.h"
 #include "platform/CCCommon.h"
+
+#include <utility>
 
 namespace wzplatform {
 

@@ -3,10 +3,10 @@
 // "store.token"; an empty setting makes the log-in fail. The game is always up to date;
 // the user centre is closed as soon as it opens. With service logging on, each request
 // gets a log line (the token never does).
+#include "StoreAccountService.h"
+
 #include <memory>
 #include <string>
-
-#include "StoreAccountService.h"
 
 namespace wzplatform {
 

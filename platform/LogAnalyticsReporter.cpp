@@ -1,10 +1,10 @@
 #include "LogAnalyticsReporter.h"
 
-#include <utility>
-
-#include "RecordFile.h"
 #include "privatefiles.h"
+#include "RecordFile.h"
 #include "platform/CCCommon.h"
+
+#include <utility>
 
 namespace wzplatform {
 
@@ -36,18 +36,24 @@ void LogAnalyticsReporter::start(const std::string& appKey, const std::string& c
     record({"start", channel});
 }
 
-void LogAnalyticsReporter::accountLogin(const std::string& accountId) { record({"account_login", accountId}); }
+void LogAnalyticsReporter::accountLogin(const std::string& accountId) {
+    record({"account_login", accountId});
+}
 
-void LogAnalyticsReporter::playerLevel(int level) { record({"player_level", std::to_string(level)}); }
+void LogAnalyticsReporter::playerLevel(int level) {
+    record({"player_level", std::to_string(level)});
+}
 
-void LogAnalyticsReporter::gameServer(const std::string& server) { record({"game_server", server}); }
+void LogAnalyticsReporter::gameServer(const std::string& server) {
+    record({"game_server", server});
+}
 
 void LogAnalyticsReporter::coinBalance(std::int64_t amount, const std::string& coinName) {
     record({"coin_balance", std::to_string(amount), coinName});
 }
 
-void LogAnalyticsReporter::currencyGained(const std::string& reason, std::int64_t amount, std::int64_t balance,
-                                          const std::string& currency) {
+void LogAnalyticsReporter::currencyGained(const std::string& reason, std::int64_t amount,
+                                          std::int64_t balance, const std::string& currency) {
     record({"currency_gained", reason, std::to_string(amount), std::to_string(balance), currency});
 }
 
@@ -70,7 +76,9 @@ void LogAnalyticsReporter::levelBegin(int number, const std::string& levelId) {
     record({"level_begin", std::to_string(number), levelId});
 }
 
-void LogAnalyticsReporter::levelComplete(const std::string& levelId) { record({"level_complete", levelId}); }
+void LogAnalyticsReporter::levelComplete(const std::string& levelId) {
+    record({"level_complete", levelId});
+}
 
 void LogAnalyticsReporter::levelFail(const std::string& levelId, const std::string& reason) {
     record({"level_fail", levelId, reason});

@@ -5,10 +5,10 @@
 // Event names: start, account_login, player_level, game_server, coin_balance,
 // currency_gained, currency_spent, item_gained, item_used, level_begin, level_complete,
 // level_fail.
+#include "AnalyticsReporter.h"
+
 #include <string>
 #include <vector>
-
-#include "AnalyticsReporter.h"
 
 namespace wzplatform {
 
@@ -26,8 +26,10 @@ public:
                         const std::string& currency) override;
     void currencySpent(const std::string& reason, std::int64_t amount, std::int64_t balance,
                        const std::string& currency) override;
-    void itemGained(const std::string& item, const std::string& kind, int count, const std::string& reason) override;
-    void itemUsed(const std::string& item, const std::string& kind, int count, const std::string& reason) override;
+    void itemGained(const std::string& item, const std::string& kind, int count,
+                    const std::string& reason) override;
+    void itemUsed(const std::string& item, const std::string& kind, int count,
+                  const std::string& reason) override;
     void levelBegin(int number, const std::string& levelId) override;
     void levelComplete(const std::string& levelId) override;
     void levelFail(const std::string& levelId, const std::string& reason) override;

@@ -19,6 +19,8 @@ MicroblogClient& MicroblogClient::shared() {
     return *client;
 }
 
-void MicroblogClient::install(std::unique_ptr<MicroblogClient> client) { installed() = std::move(client); }
+void MicroblogClient::install(std::unique_ptr<MicroblogClient> client) {
+    installed() = std::move(client);
+}
 
 }  // namespace wzplatform

@@ -17,10 +17,12 @@ MoviePlayer::Factory& factory() {
 
 std::unique_ptr<MoviePlayer> MoviePlayer::create(const std::string& path) {
     if (factory()) return factory()(path);
-    return std::make_unique<HeadlessMoviePlayer>(path,
-                                                 wz::Settings::instance().getBool(setting::kMovieUntilTouch, false));
+    return std::make_unique<HeadlessMoviePlayer>(
+        path, wz::Settings::instance().getBool(setting::kMovieUntilTouch, false));
 }
 
-void MoviePlayer::setFactory(Factory f) { factory() = std::move(f); }
+void MoviePlayer::setFactory(Factory f) {
+    factory() = std::move(f);
+}
 
 }  // namespace wzplatform

@@ -34,7 +34,8 @@ void NotificationCenter::post(const std::string& name, void* object) {
     }
     Notification note{name, object};
     for (unsigned long id : ids) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == id; });
+        auto it =
+            std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == id; });
         if (it == m_entries.end()) continue;
         // A copy, so that a handler may remove itself (and so its own std::function) safely.
         Handler handler = it->handler;

@@ -1,10 +1,10 @@
 #include "RandomDeviceIdProvider.h"
 
+#include "platform/CCCommon.h"
+
 #include <openssl/rand.h>
 
 #include <fstream>
-
-#include "platform/CCCommon.h"
 
 namespace wzplatform {
 

@@ -2,9 +2,9 @@
 // Device-identifier stand-in: a random (version 4) UUID in upper-case hex,
 // "XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX", drawn once per provider from OpenSSL's
 // generator, or /dev/urandom when that fails.
-#include <string>
-
 #include "DeviceIdProvider.h"
+
+#include <string>
 
 namespace wzplatform {
 

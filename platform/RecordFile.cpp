@@ -15,7 +15,9 @@ int hexValue(char c) {
     return -1;
 }
 
-bool needsEscape(unsigned char c) { return c == '%' || c == ' ' || c < 0x20 || c == 0x7F; }
+bool needsEscape(unsigned char c) {
+    return c == '%' || c == ' ' || c < 0x20 || c == 0x7F;
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ bool RecordFile::parseRow(const std::string& line, Row& row) {
     while (true) {
         std::size_t blank = line.find(' ', start);
         std::string field;
-        if (!unescape(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start), field)) {
+        if (!unescape(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start),
+                      field)) {
             return false;
         }
         row.push_back(field);

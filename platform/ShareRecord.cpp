@@ -1,7 +1,7 @@
 #include "ShareRecord.h"
 
-#include "RecordFile.h"
 #include "privatefiles.h"
+#include "RecordFile.h"
 #include "platform/CCCommon.h"
 
 namespace wzplatform {
@@ -11,7 +11,8 @@ void ShareRecord::appendToLog(const std::string& folder) const {
     if (dir.back() != '/') dir += '/';
     std::string error;
     RecordFile::Row row{service, kind, text, imagePath, std::to_string(imageBytes)};
-    if (!makePrivateFolder(dir, &error) || !appendLine(dir + "shares.log", RecordFile::formatRow(row), &error)) {
+    if (!makePrivateFolder(dir, &error) ||
+        !appendLine(dir + "shares.log", RecordFile::formatRow(row), &error)) {
         cocos2d::CCLog("%s: share not recorded (%s)", service.c_str(), error.c_str());
     }
 }

@@ -6,7 +6,9 @@ namespace wzplatform {
 
 namespace {
 
-bool isUnreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+bool isUnreserved(unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -80,7 +82,8 @@ std::optional<Url> Url::parse(const std::string& text) {
     std::size_t start = 0;
     while (start < queryText.size()) {
         std::size_t amp = queryText.find('&', start);
-        std::string pair = queryText.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+        std::string pair =
+            queryText.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
         if (!pair.empty()) {
             std::size_t eq = pair.find('=');
             std::string name;

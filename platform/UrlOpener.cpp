@@ -1,8 +1,8 @@
 #include "UrlOpener.h"
 
-#include <utility>
-
 #include "platform/CCCommon.h"
+
+#include <utility>
 
 namespace wzplatform {
 
@@ -15,9 +15,11 @@ UrlOpener::Handler& handler() {
 
 }  // namespace
 
-void UrlOpener::setHandler(Handler h) { handler() = std::move(h); }
+void UrlOpener::setHandler(Handler h) {
+    handler() = std::move(h);
+}
 
-bool UrlOpener::open(const std::string& url, const std::string& sourceApplication) {
+bool UrlOpener::open(std::string url, std::string sourceApplication) {
     // A copy: the handler may replace itself while it runs.
     Handler h = handler();
     if (!h) {

@@ -15,7 +15,8 @@ public:
     // Replaces the handler; nullptr removes it.
     static void setHandler(Handler handler);
     // The handler's answer; false, with one log line, when no handler is installed.
-    static bool open(const std::string& url, const std::string& sourceApplication);
+    // Taken by value: the handler may change whatever the caller's strings live in.
+    static bool open(std::string url, std::string sourceApplication);
 };
 
 }  // namespace wzplatform

@@ -19,6 +19,8 @@ UserDefaults& UserDefaults::standard() {
     return *defaults;
 }
 
-void UserDefaults::install(std::unique_ptr<UserDefaults> defaults) { installed() = std::move(defaults); }
+void UserDefaults::install(std::unique_ptr<UserDefaults> defaults) {
+    installed() = std::move(defaults);
+}
 
 }  // namespace wzplatform

@@ -1,14 +1,13 @@
 #include "privatefiles.h"
 
+#include "platform/CCFileUtils.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/CCFileUtils.h"
 
 namespace wzplatform {
 

@@ -1,14 +1,14 @@
 #include "LogAnalyticsReporter.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <vector>
-
 #include "PlatformSettings.h"
 #include "PlatformTestSupport.h"
 #include "RecordFile.h"
 #include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 namespace {
 

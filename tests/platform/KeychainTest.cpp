@@ -1,20 +1,19 @@
 #include "FileKeychain.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "PlatformTestSupport.h"
 #include "TempDir.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 
-using wzplatform::FileKeychain;
-using wzplatform::Keychain;
 using platformtest::FailingWrites;
 using platformtest::LogCapture;
+using wzplatform::FileKeychain;
+using wzplatform::Keychain;
 
 mode_t modeOf(const std::filesystem::path& path) {
     struct stat st;

@@ -1,12 +1,12 @@
 #include "MainLoop.h"
 
+#include "NotificationCenter.h"
+#include "PlatformTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
-
-#include "NotificationCenter.h"
-#include "PlatformTestSupport.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(MainLoopTest, OtherThreadsMayPostButOnlyDrainRuns) {
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t) {
         workers.emplace_back([&] {
-            for (int i = 0; i < 100; ++i) MainLoop::post([&] {
+            for (int i = 0; i < 100; ++i)
+                MainLoop::post([&] {
                     EXPECT_EQ(mainThread, std::this_thread::get_id());
                     ++ran;
                 });
@@ -60,7 +61,7 @@ TEST(NotificationCenterTest, ObserversHearTheirNameInOrderAndMayLeaveMidPost) {
         heard.push_back("a");
         EXPECT_EQ(&payload, n.object);
         EXPECT_EQ("MOVIEENDED", n.name);
-        center.removeObserver(&a);  // itself
+        center.removeObserver(&a);                // itself
         center.removeObserver(&c, "MOVIEENDED");  // one still to come
         center.addObserver(&a, "MOVIEENDED", [&](const Notification&) { heard.push_back("a2"); });
     });

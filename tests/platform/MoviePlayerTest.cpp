@@ -1,12 +1,12 @@
 #include "HeadlessMoviePlayer.h"
 
-#include <gtest/gtest.h>
-
 #include "MainLoop.h"
 #include "NotificationCenter.h"
 #include "PlatformSettings.h"
 #include "PlatformTestSupport.h"
 #include "TempDir.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,17 +1,16 @@
 #pragma once
 // Helpers of the platform tests: captured log lines, a writable folder of the engine
 // pointed at a temporary folder, and ways to make file writes fail for real.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
-#include <string>
-#include <vector>
-
 #include "MainLoop.h"
 #include "Settings.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+
+#include <string>
+#include <vector>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace platformtest {
 

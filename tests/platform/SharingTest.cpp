@@ -1,11 +1,6 @@
 #include "LocalChatShareClient.h"
 #include "LocalMicroblogClient.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "MainLoop.h"
 #include "PlatformSettings.h"
 #include "PlatformTestSupport.h"
@@ -13,6 +8,11 @@
 #include "TempDir.h"
 #include "Url.h"
 #include "UrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,8 +29,10 @@ using wzplatform::UrlOpener;
 // Routes reopening URLs the way the shell does, and keeps what the clients hand back.
 class Shell : public wzplatform::ChatShareDelegate, public wzplatform::MicroblogDelegate {
 public:
-    Shell(LocalChatShareClient& chat, LocalMicroblogClient& microblog) : m_chat(chat), m_microblog(microblog) {
-        UrlOpener::setHandler([this](const std::string& url, const std::string& source) { return open(url, source); });
+    Shell(LocalChatShareClient& chat, LocalMicroblogClient& microblog)
+        : m_chat(chat), m_microblog(microblog) {
+        UrlOpener::setHandler(
+            [this](const std::string& url, const std::string& source) { return open(url, source); });
     }
     ~Shell() { UrlOpener::setHandler(nullptr); }
 
@@ -143,7 +145,8 @@ TEST_F(SharingTest, ChatShareIsRefusedWithoutRegistrationOrChatApp) {
 TEST_F(SharingTest, ChatAppRequestsReachTheDelegate) {
     const std::string host = chat.callbackHost();
     using Query = wzplatform::Url::Query;
-    EXPECT_TRUE(UrlOpener::open(wzplatform::Url::build("x", host, "/request", Query{{"kind", "get"}}), "other"));
+    EXPECT_TRUE(
+        UrlOpener::open(wzplatform::Url::build("x", host, "/request", Query{{"kind", "get"}}), "other"));
     EXPECT_TRUE(UrlOpener::open(wzplatform::Url::build("x", host, "/request",
                                                        Query{{"kind", "show"},
                                                              {"title", "标题 & more"},
@@ -151,7 +154,8 @@ TEST_F(SharingTest, ChatAppRequestsReachTheDelegate) {
                                                              {"ext", "e"},
                                                              {"thumb", "2048"}}),
                                 "other"));
-    EXPECT_TRUE(UrlOpener::open(wzplatform::Url::build("x", host, "/request", Query{{"kind", "launch"}}), ""));
+    EXPECT_TRUE(
+        UrlOpener::open(wzplatform::Url::build("x", host, "/request", Query{{"kind", "launch"}}), ""));
     EXPECT_TRUE(UrlOpener::open(wzplatform::Url::build("x", host, "/request", Query{{"kind", "?"}}), ""));
     ASSERT_EQ(4u, shell.chatRequests.size());
     EXPECT_EQ(ChatRequest::Kind::GetContent, shell.chatRequests[0].kind);
@@ -166,7 +170,8 @@ TEST_F(SharingTest, ChatAppRequestsReachTheDelegate) {
 
 TEST_F(SharingTest, UrlsOfNeitherServiceAreNotHandled) {
     platformtest::LogCapture log;
-    const char* urls[] = {"other://host/path", "not a url", "wzmicroblog://reply?id=1", "x://chatshare/reply?id=%zz"};
+    const char* urls[] = {"other://host/path", "not a url", "wzmicroblog://reply?id=1",
+                          "x://chatshare/reply?id=%zz"};
     for (const char* url : urls) EXPECT_FALSE(UrlOpener::open(url, "some.app")) << url;
     EXPECT_FALSE(microblog.handleOpenURL("wzmicroblog://reply?id=99", &shell));
     EXPECT_FALSE(microblog.handleOpenURL("wzmicroblog://reply?id=-1", &shell));

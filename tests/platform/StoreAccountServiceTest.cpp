@@ -1,14 +1,14 @@
 #include "LocalStoreAccountService.h"
 
+#include "MainLoop.h"
+#include "PlatformSettings.h"
+#include "PlatformTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "MainLoop.h"
-#include "PlatformSettings.h"
-#include "PlatformTestSupport.h"
 
 namespace {
 

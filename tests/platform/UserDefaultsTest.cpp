@@ -1,18 +1,18 @@
 #include "FileUserDefaults.h"
 
+#include "PlatformTestSupport.h"
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "PlatformTestSupport.h"
-#include "TempDir.h"
-
 namespace {
 
-using wzplatform::FileUserDefaults;
-using wzplatform::UserDefaults;
 using platformtest::FailingWrites;
 using platformtest::LogCapture;
+using wzplatform::FileUserDefaults;
+using wzplatform::UserDefaults;
 
 TEST(UserDefaultsTest, ValuesPersistAcrossLaunchesWithTheirTypes) {
     wztest::TempDir dir;
