@@ -14,7 +14,7 @@ LocalStoreAccountService::LocalStoreAccountService() : m_alive(std::make_shared<
 template <typename Fn>
 void LocalStoreAccountService::later(Fn fn) {
     std::weak_ptr<int> alive = m_alive;
-    MainLoop::post([this, alive, fn = std::move(fn)]() {
+    MainLoop::post([alive, fn = std::move(fn)]() {
         if (alive.lock()) fn();
     });
 }
