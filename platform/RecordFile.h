@@ -16,7 +16,7 @@ public:
     using Row = std::vector<std::string>;
 
     static std::string escape(const std::string& field);
-    // False on a malformed escape; out is then unspecified.
+    // False on a malformed escape; out then holds only part of the text.
     static bool unescape(const std::string& text, std::string& out);
 
     static std::string formatRow(const Row& row);
