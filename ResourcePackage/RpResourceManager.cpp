@@ -155,15 +155,15 @@ void RpResourceManager::setResourcePackage(const char* name) {
             rpWriteFileReplacing(writablePath, source->getBytes(), source->getSize());
         }
     }
+    m_version = m_loader->getVersion();
+    // An index without a readable header carries no scale to adopt.
+    if (m_loader->hasHeader()) m_resourceScale = m_loader->getResourceScale();
     m_indexPath = writablePath;
 }
 
 void RpResourceManager::installLoader(RpResourcePackageLoader* loader) {
     delete m_loader;
     m_loader = loader;
-    m_version = loader->getVersion();
-    // An index without a readable header carries no scale to adopt.
-    if (loader->hasHeader()) m_resourceScale = loader->getResourceScale();
 }
 
 void RpResourceManager::getSysPathForFile(const char* name, char* out) {
@@ -192,7 +192,7 @@ void RpResourceManager::getSysPathForFile(const char* name, char* out) {
             return;
         }
     }
-    if (tooLong) CCLog("asset name too long for a search folder: %s", name);
+    if (tooLong) CCLog("asset name too long for a search folder: %.48s...", name);
 }
 
 const char* RpResourceManager::getSysPathForFile(const char* name) {
