@@ -356,7 +356,7 @@ void RpResourcePackageLoader::writeToFile(const char* path) {
     out.append(kMagic, kMagicLength);
     putU32(out, m_version);
     putU32(out, m_resourceScale);
-    out.append(kReservedLength, '\0');
+    out.append(reinterpret_cast<const char*>(m_reserved), kReservedLength);
     putU16(out, static_cast<uint16_t>(m_packageNames.size()));
     for (const std::string& name : m_packageNames) {
         std::string bare = name.size() >= kPackageExtensionLength
