@@ -7,7 +7,9 @@
 
 namespace cocos2d {
 
-CCMD5::CCMD5() { std::memset(m_digest, 0, sizeof(m_digest)); }
+CCMD5::CCMD5() {
+    std::memset(m_digest, 0, sizeof(m_digest));
+}
 
 void CCMD5::GenerateMD5(unsigned char* data, int length) {
     assert(length >= 0 && "GenerateMD5 needs a non-negative length");

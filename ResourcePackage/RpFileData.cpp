@@ -46,6 +46,8 @@ RpFileData::RpFileData(const char* path, const char* mode) {
 
 RpFileData::RpFileData(unsigned char* bytes, unsigned long size) : m_bytes(bytes), m_size(size) {}
 
-RpFileData::~RpFileData() { delete[] m_bytes; }
+RpFileData::~RpFileData() {
+    delete[] m_bytes;
+}
 
 }  // namespace cocos2d

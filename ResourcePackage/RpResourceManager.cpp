@@ -57,8 +57,8 @@ std::string withoutTrailingSlash(std::string path) {
 }
 
 uint32_t littleEndian32(const unsigned char* b) {
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-           (static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
 // The version field of an index file; a file too short to hold one counts as version 0.
@@ -72,7 +72,8 @@ uint32_t versionOfFile(const std::string& path) {
 }
 
 uint32_t versionOfData(const RpFileData* data) {
-    if (!data || !data->getBytes() || data->getSize() < static_cast<unsigned long>(kVersionOffset + 4)) return 0;
+    if (!data || !data->getBytes() || data->getSize() < static_cast<unsigned long>(kVersionOffset + 4))
+        return 0;
     return littleEndian32(data->getBytes() + kVersionOffset);
 }
 
@@ -241,6 +242,8 @@ bool RpResourceManager::readFileData(const std::string& name, std::vector<unsign
     return true;
 }
 
-bool RpResourceManager::fileExists(const std::string& name) { return fileExists(name.c_str()); }
+bool RpResourceManager::fileExists(const std::string& name) {
+    return fileExists(name.c_str());
+}
 
 }  // namespace cocos2d

@@ -114,7 +114,8 @@ void RpResourcePackageLoader::parse(const unsigned char* bytes, size_t size, con
         return;
     }
     uint16_t packageCount = 0;
-    if (!in.u32(m_version) || !in.u32(m_resourceScale) || !in.skip(kReservedLength) || !in.u16(packageCount)) {
+    if (!in.u32(m_version) || !in.u32(m_resourceScale) || !in.skip(kReservedLength) ||
+        !in.u16(packageCount)) {
         CCLog("resource index %s: truncated header", origin);
         m_version = 0;
         m_resourceScale = 0;
@@ -236,9 +237,10 @@ RpFileData* RpResourcePackageLoader::getFileData(int index) {
               entry->size);
         return nullptr;
     }
-    if (entry->compressed &&
-        static_cast<uint64_t>(entry->rawSize) > static_cast<uint64_t>(entry->size) * kMaxInflateRatio + kInflateSlack) {
-        CCLog("resource package %s: entry at %u claims an impossible inflated size", packageName, entry->offset);
+    if (entry->compressed && static_cast<uint64_t>(entry->rawSize) >
+                                 static_cast<uint64_t>(entry->size) * kMaxInflateRatio + kInflateSlack) {
+        CCLog("resource package %s: entry at %u claims an impossible inflated size", packageName,
+              entry->offset);
         return nullptr;
     }
     std::unique_ptr<unsigned char[]> stored(new (std::nothrow) unsigned char[entry->size ? entry->size : 1]);
@@ -259,7 +261,8 @@ RpFileData* RpResourcePackageLoader::getFileData(int index) {
     }
     if (!entry->compressed) return new RpFileData(stored.release(), entry->size);
 
-    std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[entry->rawSize ? entry->rawSize : 1]);
+    std::unique_ptr<unsigned char[]> raw(
+        new (std::nothrow) unsigned char[entry->rawSize ? entry->rawSize : 1]);
     if (!raw) {
         CCLog("resource package %s: no memory for %u inflated bytes", packageName, entry->rawSize);
         return nullptr;
@@ -267,7 +270,8 @@ RpFileData* RpResourcePackageLoader::getFileData(int index) {
     uLongf rawLength = entry->rawSize;
     int status = ::uncompress(raw.get(), &rawLength, stored.get(), entry->size);
     if (status != Z_OK) {
-        CCLog("resource package %s: entry at %u does not inflate (zlib %d)", packageName, entry->offset, status);
+        CCLog("resource package %s: entry at %u does not inflate (zlib %d)", packageName, entry->offset,
+              status);
         return nullptr;
     }
     return new RpFileData(raw.release(), static_cast<unsigned long>(rawLength));

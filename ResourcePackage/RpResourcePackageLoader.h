@@ -23,10 +23,10 @@ public:
         unsigned char key[16];
         uint16_t package;
         uint32_t offset;
-        uint32_t size;        // stored bytes
-        uint8_t compressed;   // not 0: the stored bytes are a zlib stream
-        uint32_t rawSize;     // inflated length, meaningful only when compressed
-        uint8_t mergeMark;    // 0xFF on records kept from the older index during a merge
+        uint32_t size;       // stored bytes
+        uint8_t compressed;  // not 0: the stored bytes are a zlib stream
+        uint32_t rawSize;    // inflated length, meaningful only when compressed
+        uint8_t mergeMark;   // 0xFF on records kept from the older index during a merge
         int32_t refCount;
     };
 

@@ -13,7 +13,9 @@ const char kTpbExtension[] = ".tpb";
 const char kPngExtension[] = ".png";
 const unsigned char kHeader[RpTpbSheet::kHeaderLength] = {'t', 'p', 'b', 1};
 
-uint16_t u16At(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t u16At(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void putU16(std::vector<unsigned char>& out, uint16_t v) {
     out.push_back(static_cast<unsigned char>(v & 0xFF));
@@ -40,7 +42,8 @@ bool RpTpbSheet::initWithData(const unsigned char* bytes, size_t size, const std
     while (pos < size) {
         size_t frameNameLength = bytes[pos];
         if (size - pos < 1 + frameNameLength + kFrameValuesLength) {
-            CCLog("sprite sheet %s: last frame record cut off after %zu frames", origin.c_str(), m_frames.size());
+            CCLog("sprite sheet %s: last frame record cut off after %zu frames", origin.c_str(),
+                  m_frames.size());
             break;
         }
         const unsigned char* p = bytes + pos + 1;

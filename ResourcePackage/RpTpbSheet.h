@@ -51,7 +51,8 @@ public:
     // The sheet choice: a ".plist" name (its extension, from the first ".", equal to
     // ".plist" ignoring case) whose ".tpb" twin exists is switched to that twin;
     // anything else stays as given.
-    static std::string chooseSheetName(const std::string& name, const std::function<bool(const std::string&)>& exists);
+    static std::string chooseSheetName(const std::string& name,
+                                       const std::function<bool(const std::string&)>& exists);
     // The route for a name after the choice: ".plist" anywhere, else ".tpb" anywhere.
     static Route routeFor(const std::string& name);
 

@@ -11,7 +11,9 @@ const char kPngExtension[] = ".png";
 const char kWebpExtension[] = ".webp";
 const char kSceneExtension[] = ".ccbi";
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -35,14 +37,16 @@ RpImageChoice rpChooseImage(const std::string& name, const std::function<bool(co
 std::string rpSceneFileName(const std::string& name) {
     if (name.empty()) return name;
     const size_t length = sizeof(kSceneExtension) - 1;
-    bool hasExtension = name.size() >= length && name.compare(name.size() - length, length, kSceneExtension) == 0;
+    bool hasExtension =
+        name.size() >= length && name.compare(name.size() - length, length, kSceneExtension) == 0;
     return hasExtension ? name : name + kSceneExtension;
 }
 
 std::string rpPlistTextureName(const std::string& sheetName, const std::string& textureFileName) {
     if (!textureFileName.empty()) {
         size_t slash = sheetName.rfind('/');
-        return (slash == std::string::npos ? std::string() : sheetName.substr(0, slash + 1)) + textureFileName;
+        return (slash == std::string::npos ? std::string() : sheetName.substr(0, slash + 1)) +
+               textureFileName;
     }
     size_t dot = sheetName.rfind('.');
     return (dot == std::string::npos ? sheetName : sheetName.substr(0, dot)) + kPngExtension;

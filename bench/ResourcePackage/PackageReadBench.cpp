@@ -33,7 +33,8 @@ class AssetSet {
 public:
     explicit AssetSet(bool mixed) {
         cocos2d::CCSetLogSink(&quiet);
-        m_root = fs::temp_directory_path() / ("rp_bench_" + std::to_string(::getpid()) + (mixed ? "_mixed" : "_raw"));
+        m_root = fs::temp_directory_path() /
+                 ("rp_bench_" + std::to_string(::getpid()) + (mixed ? "_mixed" : "_raw"));
         fs::remove_all(m_root);
         std::mt19937 rng(mixed ? 7 : 3);
         // Sizes spread evenly on a log scale from 256 bytes to 256 KiB.
@@ -50,13 +51,15 @@ public:
             }
             fs::path file = m_root / "assets" / name;
             fs::create_directories(file.parent_path());
-            std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(file, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             m_names.push_back(name);
         }
         respack::PackOptions options;
         respack::PackReport report;
         std::string error;
-        respack::packFolder((m_root / "assets").string(), (m_root / "packed").string(), options, report, error);
+        respack::packFolder((m_root / "assets").string(), (m_root / "packed").string(), options, report,
+                            error);
         m_loose = makeManager("assets", "loose_data");
         m_packed = makeManager("packed", "packed_data");
     }
@@ -108,10 +111,18 @@ void readAll(benchmark::State& state, bool mixed, bool packed) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-void BM_ReadLoose_Incompressible(benchmark::State& state) { readAll(state, false, false); }
-void BM_ReadPacked_Incompressible(benchmark::State& state) { readAll(state, false, true); }
-void BM_ReadLoose_Mixed(benchmark::State& state) { readAll(state, true, false); }
-void BM_ReadPacked_Mixed(benchmark::State& state) { readAll(state, true, true); }
+void BM_ReadLoose_Incompressible(benchmark::State& state) {
+    readAll(state, false, false);
+}
+void BM_ReadPacked_Incompressible(benchmark::State& state) {
+    readAll(state, false, true);
+}
+void BM_ReadLoose_Mixed(benchmark::State& state) {
+    readAll(state, true, false);
+}
+void BM_ReadPacked_Mixed(benchmark::State& state) {
+    readAll(state, true, true);
+}
 
 }  // namespace
 

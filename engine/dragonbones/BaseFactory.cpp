@@ -4,7 +4,9 @@
 
 namespace dragonBones {
 
-BaseFactory::~BaseFactory() { dispose(); }
+BaseFactory::~BaseFactory() {
+    dispose();
+}
 
 bool BaseFactory::isExistsTextureAtlasFile(const std::string& name) const {
     return m_textureAtlasMap.count(name) != 0;

@@ -39,7 +39,9 @@ Cocos2dxFactory* Cocos2dxFactory::factory() {
     return g_factory.get();
 }
 
-void Cocos2dxFactory::destroyFactory() { g_factory.reset(); }
+void Cocos2dxFactory::destroyFactory() {
+    g_factory.reset();
+}
 
 void Cocos2dxFactory::loadTextureAtlasFile(const std::string& atlasFile, const std::string& /*name*/) {
     std::string file = atlasFile;

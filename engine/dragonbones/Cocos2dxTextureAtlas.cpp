@@ -10,18 +10,26 @@ namespace {
 Cocos2dxTextureAtlas::TextureLoader g_textureLoader = nullptr;
 }
 
-void Cocos2dxTextureAtlas::setTextureLoader(TextureLoader loader) { g_textureLoader = loader; }
+void Cocos2dxTextureAtlas::setTextureLoader(TextureLoader loader) {
+    g_textureLoader = loader;
+}
 
-Cocos2dxTextureAtlas::TextureLoader Cocos2dxTextureAtlas::getTextureLoader() { return g_textureLoader; }
+Cocos2dxTextureAtlas::TextureLoader Cocos2dxTextureAtlas::getTextureLoader() {
+    return g_textureLoader;
+}
 
 Cocos2dxTextureAtlas::Cocos2dxTextureAtlas(TextureAtlasData* data) : m_data(data) {
     assert(data && "a texture atlas needs its data");
     if (m_data) m_name = m_data->name;
 }
 
-Cocos2dxTextureAtlas::~Cocos2dxTextureAtlas() { dispose(); }
+Cocos2dxTextureAtlas::~Cocos2dxTextureAtlas() {
+    dispose();
+}
 
-const std::string& Cocos2dxTextureAtlas::getName() const { return m_name; }
+const std::string& Cocos2dxTextureAtlas::getName() const {
+    return m_name;
+}
 
 void Cocos2dxTextureAtlas::dispose() {
     delete m_data;

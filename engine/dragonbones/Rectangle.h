@@ -11,7 +11,8 @@ struct Rectangle {
     int32_t height = 0;
 
     Rectangle() = default;
-    Rectangle(int32_t x_, int32_t y_, int32_t width_, int32_t height_) : x(x_), y(y_), width(width_), height(height_) {}
+    Rectangle(int32_t x_, int32_t y_, int32_t width_, int32_t height_)
+        : x(x_), y(y_), width(width_), height(height_) {}
     bool operator==(const Rectangle& o) const {
         return x == o.x && y == o.y && width == o.width && height == o.height;
     }

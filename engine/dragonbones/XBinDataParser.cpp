@@ -11,14 +11,18 @@ namespace {
 
 const unsigned char kHeader[XBinDataParser::kHeaderLength] = {'x', 'b', 'n', 1};
 
-uint16_t u16At(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t u16At(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void putU16(std::vector<unsigned char>& out, uint16_t v) {
     out.push_back(static_cast<unsigned char>(v & 0xFF));
     out.push_back(static_cast<unsigned char>(v >> 8));
 }
 
-bool fitsU16(int32_t v) { return v >= 0 && v <= 0xFFFF; }
+bool fitsU16(int32_t v) {
+    return v >= 0 && v <= 0xFFFF;
+}
 
 }  // namespace
 
@@ -77,7 +81,8 @@ bool XBinDataParser::encode(const TextureAtlasData& data, std::vector<unsigned c
     out.insert(out.end(), data.imagePath.begin(), data.imagePath.end());
     for (const auto& entry : data.getRects()) {
         const Rectangle& r = entry.second;
-        if (entry.first.size() > 0xFF || !fitsU16(r.x) || !fitsU16(r.y) || !fitsU16(r.width) || !fitsU16(r.height)) {
+        if (entry.first.size() > 0xFF || !fitsU16(r.x) || !fitsU16(r.y) || !fitsU16(r.width) ||
+            !fitsU16(r.height)) {
             out.clear();
             return false;
         }

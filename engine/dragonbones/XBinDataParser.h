@@ -24,7 +24,8 @@ public:
     // image path runs past the end. The image path is `file`'s text up to and including
     // its first "/" followed by the stored path. Whole records are read; one cut off at
     // the end is not.
-    static TextureAtlasData* parseTextureAtlasData(const unsigned char* bytes, size_t size, const std::string& file);
+    static TextureAtlasData* parseTextureAtlasData(const unsigned char* bytes, size_t size,
+                                                   const std::string& file);
 
     // Atlas bytes for tools and fixtures; false when a name or path exceeds 255 bytes or
     // a region does not fit in 16 bits.

@@ -33,7 +33,8 @@ TextureAtlasData* XMLDataParser::parseTextureAtlasData(const pugi::xml_node& roo
     auto data = std::make_unique<TextureAtlasData>();
     data->name = name.value();
     data->imagePath = imagePath.value();
-    for (pugi::xml_node sub = root.child(kSubTextureElement); sub; sub = sub.next_sibling(kSubTextureElement)) {
+    for (pugi::xml_node sub = root.child(kSubTextureElement); sub;
+         sub = sub.next_sibling(kSubTextureElement)) {
         data->addRect(sub.attribute(kNameAttribute).value(),
                       Rectangle(scaled(sub, "x", scale), scaled(sub, "y", scale), scaled(sub, "width", scale),
                                 scaled(sub, "height", scale)));

@@ -56,7 +56,10 @@ std::string fixedHeader() {
     header.append(4, '\x01');
     header.append(4, '\0');
     header.append(24, '\0');
-    header.append("\x01\x00\x02" "fz", 5);
+    header.append(
+        "\x01\x00\x02"
+        "fz",
+        5);
     return header;
 }
 

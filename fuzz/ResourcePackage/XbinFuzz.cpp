@@ -9,7 +9,7 @@
 
 namespace {
 void quiet(const std::string&) {}
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cocos2d::CCSetLogSink(&quiet);

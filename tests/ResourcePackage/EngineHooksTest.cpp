@@ -17,9 +17,9 @@ TEST(EngineHooksTest, ImageFormatAndWebpFallback) {
     const Case cases[] = {
         {"main/gold.png", "main/gold.png", cocos2d::kRpImagePng},
         {"main/silver.png", "main/silver.webp", cocos2d::kRpImageWebp},  // missing: its twin, unchecked
-        {"a.png/b.png", "a.png/b.webp", cocos2d::kRpImageWebp},           // the last ".png" goes
+        {"a.png/b.png", "a.png/b.webp", cocos2d::kRpImageWebp},          // the last ".png" goes
         {"UI/Big.PNG", "UI/Big.PNG", cocos2d::kRpImagePng},
-        {"UI/Small.PNG", "UI/Small.PNG.webp", cocos2d::kRpImageWebp},     // no lower-case ".png"
+        {"UI/Small.PNG", "UI/Small.PNG.webp", cocos2d::kRpImageWebp},  // no lower-case ".png"
         {"bg.jpg", "bg.jpg", cocos2d::kRpImageJpg},
         {"bg.JPEG", "bg.JPEG", cocos2d::kRpImageJpg},
         {"scan.tiff", "scan.tiff", cocos2d::kRpImageTiff},

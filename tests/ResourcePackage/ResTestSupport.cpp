@@ -27,9 +27,13 @@ LogCapture::LogCapture() {
     cocos2d::CCSetLogSink(&sink);
 }
 
-LogCapture::~LogCapture() { cocos2d::CCSetLogSink(nullptr); }
+LogCapture::~LogCapture() {
+    cocos2d::CCSetLogSink(nullptr);
+}
 
-const std::vector<std::string>& LogCapture::lines() const { return g_lines; }
+const std::vector<std::string>& LogCapture::lines() const {
+    return g_lines;
+}
 
 bool LogCapture::contains(const std::string& fragment) const {
     std::lock_guard<std::mutex> lock(g_linesMutex);
@@ -45,7 +49,8 @@ void LogCapture::clear() {
 }
 
 bool packAssets(const std::map<std::string, std::string>& assets, const std::string& assetDir,
-                const std::string& outDir, uint32_t version, float scale, bool byFolder, const std::string& package) {
+                const std::string& outDir, uint32_t version, float scale, bool byFolder,
+                const std::string& package) {
     namespace fs = std::filesystem;
     for (const auto& asset : assets) {
         fs::path file = fs::path(assetDir) / asset.first;

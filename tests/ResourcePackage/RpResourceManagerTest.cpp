@@ -47,7 +47,8 @@ protected:
     void pack(const std::map<std::string, std::string>& assets, const fs::path& out, uint32_t version,
               float scale = 1.0f, const std::string& package = "res") {
         fs::path staging = root.path() / ("staging" + std::to_string(++m_staging));
-        ASSERT_TRUE(restest::packAssets(assets, staging.string(), out.string(), version, scale, false, package));
+        ASSERT_TRUE(
+            restest::packAssets(assets, staging.string(), out.string(), version, scale, false, package));
     }
 
     std::string indexVersionOf(const fs::path& index) {
@@ -89,14 +90,10 @@ TEST_F(ManagerTest, ResolvesFromTheLastFolderBackAndAbsoluteNamesAsThemselves) {
         std::string expected;
     };
     const Case cases[] = {
-        {"both.png", w + "both.png"},
-        {"only-bundle.png", b + "only-bundle.png"},
-        {"missing.png", ""},
-        {"", w},  // the existence test accepts folders
-        {absolute, absolute},
-        {absentAbsolute, ""},
-        {std::string(600, 'x'), ""},
-        {"/" + std::string(600, 'x'), ""},
+        {"both.png", w + "both.png"}, {"only-bundle.png", b + "only-bundle.png"},
+        {"missing.png", ""},          {"", w},  // the existence test accepts folders
+        {absolute, absolute},         {absentAbsolute, ""},
+        {std::string(600, 'x'), ""},  {"/" + std::string(600, 'x'), ""},
     };
     for (const Case& c : cases) {
         char out[RpResourceManager::kPathLength];
@@ -165,9 +162,10 @@ TEST_F(ManagerTest, UpdateMergesTheNewerBundleIndexIntoTheWritableCopy) {
         RpResourceManager scratch;
         scratch.addFileSearchPath((oldIndexes / "extra").string().c_str());
         scratch.addFileSearchPath((oldIndexes / "res").string().c_str());
-        cocos2d::RpResourcePackageLoader merged((oldIndexes / "extra" / "res.idx").string().c_str(), &scratch);
-        ASSERT_TRUE(merged.updateWithLoader(
-            new cocos2d::RpResourcePackageLoader((oldIndexes / "res" / "res.idx").string().c_str(), &scratch)));
+        cocos2d::RpResourcePackageLoader merged((oldIndexes / "extra" / "res.idx").string().c_str(),
+                                                &scratch);
+        ASSERT_TRUE(merged.updateWithLoader(new cocos2d::RpResourcePackageLoader(
+            (oldIndexes / "res" / "res.idx").string().c_str(), &scratch)));
         fs::create_directories(writable);
         merged.writeToFile((writable / "res.idx").string().c_str());
     }

@@ -38,8 +38,8 @@ public:
         if (compress) {
             uLongf length = compressBound(static_cast<uLong>(bytes.size()));
             stored.assign(length, '\0');
-            compress2(reinterpret_cast<Bytef*>(&stored[0]), &length, reinterpret_cast<const Bytef*>(bytes.data()),
-                      static_cast<uLong>(bytes.size()), 9);
+            compress2(reinterpret_cast<Bytef*>(&stored[0]), &length,
+                      reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), 9);
             stored.resize(length);
             entry.compressed = 1;
             entry.rawSize = static_cast<uint32_t>(bytes.size());
@@ -113,7 +113,8 @@ TEST_F(LoaderTest, ReadsPackedAssetsByteExactStoredAndCompressed) {
     EXPECT_EQ(text, read(*loader, "ccb/shop.ccbi"));
     EXPECT_EQ("", read(*loader, "empty.txt"));
     // The key is the exact spelling: no case folding, no separator or "./" clean-up.
-    for (const char* other : {"Main/gold.png", "./main/gold.png", "/main/gold.png", "main//gold.png", "main/gold"}) {
+    for (const char* other :
+         {"Main/gold.png", "./main/gold.png", "/main/gold.png", "main//gold.png", "main/gold"}) {
         EXPECT_EQ(-1, loader->findFileIndex(other)) << other;
     }
 }
@@ -207,7 +208,8 @@ TEST_F(LoaderTest, EmptyAndForeignIndexesLoadEmpty) {
 
 TEST_F(LoaderTest, TruncatedIndexKeepsTheEntriesBeforeTheCut) {
     PackageBuilder builder({"first", "second"});
-    for (int i = 0; i < 6; ++i) builder.add("f" + std::to_string(i), "bytes" + std::to_string(i), i % 2, i % 3 == 0);
+    for (int i = 0; i < 6; ++i)
+        builder.add("f" + std::to_string(i), "bytes" + std::to_string(i), i % 2, i % 3 == 0);
     const std::string index = builder.write(dir);
     auto full = loaderOf(index, &resolver);
     ASSERT_EQ(6u, full->getEntryCount());
@@ -245,7 +247,8 @@ TEST_F(LoaderTest, DamagedEntriesGiveNullNeverAReadPastTheData) {
 
     restest::LogCapture log;
     EXPECT_EQ(good, read(*loader, "good"));
-    for (const char* path : {"past-end", "offset-past-end", "raw-too-small", "impossible-ratio", "not-zlib"}) {
+    for (const char* path :
+         {"past-end", "offset-past-end", "raw-too-small", "impossible-ratio", "not-zlib"}) {
         EXPECT_EQ("<null>", read(*loader, path)) << path;
     }
     // An entry naming a package the index does not list is dropped when read.
@@ -315,7 +318,8 @@ TEST_F(LoaderTest, MergeWithoutNewerPackagesChangesNothing) {
     PackageBuilder older({"a"});
     older.add("x", "x-bytes", 0);
     auto loader = loaderOf(older.write(dir, 5), &resolver);
-    EXPECT_FALSE(loader->updateWithLoader(loaderOf(respack::encodeIndex(99, 1.0f, {}, {}), &resolver).release()));
+    EXPECT_FALSE(
+        loader->updateWithLoader(loaderOf(respack::encodeIndex(99, 1.0f, {}, {}), &resolver).release()));
     EXPECT_EQ(5u, loader->getVersion());
     EXPECT_EQ(1u, loader->getEntryCount());
     EXPECT_EQ("x-bytes", read(*loader, "x"));
@@ -328,7 +332,8 @@ TEST_F(LoaderTest, MergeWithoutNewerPackagesChangesNothing) {
 
 TEST_F(LoaderTest, WrittenIndexReadsBackTheSame) {
     PackageBuilder builder({"ui", "fx"});
-    for (int i = 0; i < 12; ++i) builder.add("p" + std::to_string(i), restest::compressibleBytes(300 + i, i), i % 2, i % 4 == 0);
+    for (int i = 0; i < 12; ++i)
+        builder.add("p" + std::to_string(i), restest::compressibleBytes(300 + i, i), i % 2, i % 4 == 0);
     std::string index = builder.write(dir, 0xFFFFFFF0u, 0.5f);
     // Reserved bytes carry garbage on the way in and come out zero.
     for (int i = 14; i < 38; ++i) index[i] = static_cast<char>(0xA5);
@@ -364,12 +369,14 @@ TEST_F(LoaderTest, ConcurrentReadsShareThePackageFiles) {
     PackageBuilder builder({"res"});
     std::vector<std::string> contents;
     for (int i = 0; i < 40; ++i) {
-        contents.push_back(i % 2 ? restest::randomBytes(1000 + 37 * i, i) : restest::compressibleBytes(2000 + i, i));
+        contents.push_back(i % 2 ? restest::randomBytes(1000 + 37 * i, i)
+                                 : restest::compressibleBytes(2000 + i, i));
         builder.add("asset" + std::to_string(i), contents.back(), 0, i % 2 == 0);
     }
     auto loader = loaderOf(builder.write(dir), &resolver);
     std::vector<int> indexes;
-    for (int i = 0; i < 40; ++i) indexes.push_back(loader->findFileIndex(("asset" + std::to_string(i)).c_str()));
+    for (int i = 0; i < 40; ++i)
+        indexes.push_back(loader->findFileIndex(("asset" + std::to_string(i)).c_str()));
 
     std::vector<int> mismatches(4, 0);
     std::vector<std::thread> threads;

@@ -72,7 +72,8 @@ TEST(RpTpbSheetTest, ReadsTheTextureNameAndEveryFrame) {
 }
 
 TEST(RpTpbSheetTest, CutDataKeepsTheWholeRecordsOnly) {
-    const std::vector<RpTpbFrame> frames = {frame("a", 1, 1, false), frame("bb", 2, 2, true), frame("ccc", 3, 3, false)};
+    const std::vector<RpTpbFrame> frames = {frame("a", 1, 1, false), frame("bb", 2, 2, true),
+                                            frame("ccc", 3, 3, false)};
     const std::vector<unsigned char> bytes = sheetBytes("t.png", frames);
     const size_t headerEnd = 4 + 1 + 5;
     const size_t recordEnds[] = {headerEnd + 19, headerEnd + 19 + 20, headerEnd + 19 + 20 + 21};
@@ -123,9 +124,9 @@ TEST(RpTpbSheetTest, SheetChoiceAndRoute) {
     const Case cases[] = {
         {"bag/bag.plist", "bag/bag.tpb", RpTpbSheet::kRouteTpb},
         {"top.plist", "top.tpb", RpTpbSheet::kRouteTpb},
-        {"shop/shop.plist", "shop/shop.plist", RpTpbSheet::kRoutePlist},  // no twin
+        {"shop/shop.plist", "shop/shop.plist", RpTpbSheet::kRoutePlist},    // no twin
         {"ui.v2/main.plist", "ui.v2/main.plist", RpTpbSheet::kRoutePlist},  // "." in the folder part
-        {"BAG/BAG.PLIST", "BAG/BAG.PLIST", RpTpbSheet::kRouteNone},  // upper-case extension
+        {"BAG/BAG.PLIST", "BAG/BAG.PLIST", RpTpbSheet::kRouteNone},         // upper-case extension
         {"bag/bag.Plist", "bag/bag.Plist", RpTpbSheet::kRouteNone},
         {"bag/bag.tpb", "bag/bag.tpb", RpTpbSheet::kRouteTpb},
         {"noextension", "noextension", RpTpbSheet::kRouteNone},
@@ -141,7 +142,8 @@ TEST(RpTpbSheetTest, SheetChoiceAndRoute) {
 TEST(RpTpbSheetTest, SheetsReadFromPackagesAndFromDisk) {
     wztest::TempDir root;
     std::vector<unsigned char> packed = sheetBytes("", {frame("p.png", 1, 0, false)});
-    std::vector<unsigned char> loose = sheetBytes("l.png", {frame("l1.png", 2, 0, true), frame("l2.png", 3, 0, false)});
+    std::vector<unsigned char> loose =
+        sheetBytes("l.png", {frame("l1.png", 2, 0, true), frame("l2.png", 3, 0, false)});
     ASSERT_TRUE(restest::packAssets({{"bag/bag.tpb", std::string(packed.begin(), packed.end())}},
                                     (root.path() / "staging").string(), (root.path() / "bundle").string()));
     root.write("bundle/shop/shop.tpb", std::string(loose.begin(), loose.end()));

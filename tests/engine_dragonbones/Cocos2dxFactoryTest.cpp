@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string xbin(const std::string& name, const std::string& imagePath, const std::map<std::string, Rectangle>& rects) {
+std::string xbin(const std::string& name, const std::string& imagePath,
+                 const std::map<std::string, Rectangle>& rects) {
     TextureAtlasData data;
     data.name = name;
     data.imagePath = imagePath;

@@ -41,7 +41,8 @@ TEST(XBinDataParserTest, ReadsNameRegionsAndPrefixesTheFirstFolder) {
         {"effects/deep/x.xbin", "effects/qianggou_texture.png"},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<TextureAtlasData> data(XBinDataParser::parseTextureAtlasData(bytes.data(), bytes.size(), c.file));
+        std::unique_ptr<TextureAtlasData> data(
+            XBinDataParser::parseTextureAtlasData(bytes.data(), bytes.size(), c.file));
         ASSERT_NE(nullptr, data) << c.file;
         EXPECT_EQ("qianggou", data->name);
         EXPECT_EQ(c.imagePath, data->imagePath) << c.file;
@@ -57,7 +58,8 @@ TEST(XBinDataParserTest, CutDataRegistersNothingOrTheWholeRecords) {
     ASSERT_EQ(recordEnds[1], bytes.size());
     restest::LogCapture log;
     for (size_t cut = 0; cut <= bytes.size(); ++cut) {
-        std::unique_ptr<TextureAtlasData> data(XBinDataParser::parseTextureAtlasData(bytes.data(), cut, "a/b.xbin"));
+        std::unique_ptr<TextureAtlasData> data(
+            XBinDataParser::parseTextureAtlasData(bytes.data(), cut, "a/b.xbin"));
         // Until the whole image path is there, nothing at all.
         if (cut < pathEnd) {
             EXPECT_EQ(nullptr, data) << cut;
@@ -74,7 +76,8 @@ TEST(XBinDataParserTest, LaterRegionOfTheSameNameWinsAndEmptyNamesRegisterNothin
     std::vector<unsigned char> bytes = atlasBytes("n", "i.png", {{"dup", Rectangle(1, 1, 1, 1)}});
     std::vector<unsigned char> second = atlasBytes("n", "i.png", {{"dup", Rectangle(9, 8, 7, 6)}});
     bytes.insert(bytes.end(), second.end() - 12, second.end());
-    std::unique_ptr<TextureAtlasData> data(XBinDataParser::parseTextureAtlasData(bytes.data(), bytes.size(), "x.xbin"));
+    std::unique_ptr<TextureAtlasData> data(
+        XBinDataParser::parseTextureAtlasData(bytes.data(), bytes.size(), "x.xbin"));
     ASSERT_NE(nullptr, data);
     ASSERT_NE(nullptr, data->getRect("dup"));
     EXPECT_EQ(Rectangle(9, 8, 7, 6), *data->getRect("dup"));

@@ -15,7 +15,8 @@ namespace {
 std::unique_ptr<TextureAtlasData> parse(const char* xml, float scale = 1.0f) {
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(xml));
-    return std::unique_ptr<TextureAtlasData>(XMLDataParser::parseTextureAtlasData(document.document_element(), scale));
+    return std::unique_ptr<TextureAtlasData>(
+        XMLDataParser::parseTextureAtlasData(document.document_element(), scale));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ void putU32(std::string& out, uint32_t v) {
 
 void keyOfPath(const std::string& path, unsigned char key[16]) {
     cocos2d::CCMD5 md5;
-    md5.GenerateMD5(reinterpret_cast<unsigned char*>(const_cast<char*>(path.data())), static_cast<int>(path.size()));
+    md5.GenerateMD5(reinterpret_cast<unsigned char*>(const_cast<char*>(path.data())),
+                    static_cast<int>(path.size()));
     std::memcpy(key, md5.getDigest(), 16);
 }
 

@@ -76,8 +76,8 @@ int pack(int argc, char** argv) {
         std::fprintf(stderr, "respack: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%zu files in %zu packages, %zu compressed, %" PRIu64 " of %" PRIu64 " bytes stored\n", report.files,
-                report.packages, report.compressed, report.storedBytes, report.rawBytes);
+    std::printf("%zu files in %zu packages, %zu compressed, %" PRIu64 " of %" PRIu64 " bytes stored\n",
+                report.files, report.packages, report.compressed, report.storedBytes, report.rawBytes);
     return 0;
 }
 
@@ -87,8 +87,8 @@ int list(const char* indexPath) {
         std::fprintf(stderr, "respack: %s is not a resource index\n", indexPath);
         return 1;
     }
-    std::printf("version %u scale %g packages %zu entries %zu\n", loader.getVersion(), loader.getResourceScale(),
-                loader.getPackageNames().size(), loader.getEntryCount());
+    std::printf("version %u scale %g packages %zu entries %zu\n", loader.getVersion(),
+                loader.getResourceScale(), loader.getPackageNames().size(), loader.getEntryCount());
     for (size_t i = 0; i < loader.getEntryCount(); ++i) {
         const cocos2d::RpResourcePackageLoader::resfileindex* e = loader.getEntry(i);
         for (unsigned char byte : e->key) std::printf("%02x", byte);

@@ -44,8 +44,8 @@ bool packFolder(const std::string& assetDir, const std::string& outDir, const Pa
         return false;
     }
     std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(assetDir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(assetDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string relative = fs::relative(it->path(), assetDir, ec).generic_string();
         if (ec) break;
@@ -86,7 +86,8 @@ bool packFolder(const std::string& assetDir, const std::string& outDir, const Pa
             uint16_t number = static_cast<uint16_t>(packageNames.size());
             found = packageNumbers.emplace(package, number).first;
             packageNames.push_back(package);
-            packageFiles.emplace_back((fs::path(outDir) / (package + kPackageExtension)), std::ios::binary | std::ios::trunc);
+            packageFiles.emplace_back((fs::path(outDir) / (package + kPackageExtension)),
+                                      std::ios::binary | std::ios::trunc);
             packageLengths.push_back(0);
             if (!packageFiles.back()) {
                 error = "cannot write package " + package;

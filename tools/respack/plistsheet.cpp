@@ -39,9 +39,13 @@ std::vector<double> numbersIn(const char* text) {
     return out;
 }
 
-double numberOf(const pugi::xml_node& value) { return value ? std::strtod(value.child_value(), nullptr) : 0.0; }
+double numberOf(const pugi::xml_node& value) {
+    return value ? std::strtod(value.child_value(), nullptr) : 0.0;
+}
 
-bool flagOf(const pugi::xml_node& value) { return value && std::strcmp(value.name(), "true") == 0; }
+bool flagOf(const pugi::xml_node& value) {
+    return value && std::strcmp(value.name(), "true") == 0;
+}
 
 bool toU16(double v, uint16_t& out) {
     double r = std::round(v);
@@ -79,7 +83,8 @@ bool parsePlistSheet(const std::string& xml, PlistSheet& sheet, std::string& err
         error = "unsupported sheet format " + std::to_string(format);
         return false;
     }
-    if (pugi::xml_node texture = dictValue(metadata, "textureFileName")) sheet.textureName = texture.child_value();
+    if (pugi::xml_node texture = dictValue(metadata, "textureFileName"))
+        sheet.textureName = texture.child_value();
     if (sheet.textureName.size() > 255) {
         error = "texture name too long";
         return false;
@@ -108,8 +113,9 @@ bool parsePlistSheet(const std::string& xml, PlistSheet& sheet, std::string& err
         out.rotated = rotated;
         bool ok = out.name.size() <= 255 && rect.size() >= 4 && offset.size() >= 2 && source.size() >= 2 &&
                   toU16(rect[0], out.x) && toU16(rect[1], out.y) && toU16(rect[2], out.width) &&
-                  toU16(rect[3], out.height) && toS16(offset[0], out.offsetX) && toS16(offset[1], out.offsetY) &&
-                  toU16(source[0], out.sourceWidth) && toU16(source[1], out.sourceHeight);
+                  toU16(rect[3], out.height) && toS16(offset[0], out.offsetX) &&
+                  toS16(offset[1], out.offsetY) && toU16(source[0], out.sourceWidth) &&
+                  toU16(source[1], out.sourceHeight);
         if (!ok) {
             error = "frame " + out.name + " has missing or out-of-range values";
             return false;

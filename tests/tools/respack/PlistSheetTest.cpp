@@ -72,14 +72,12 @@ TEST(PlistSheetTest, RejectsWhatTheBinarySheetCannotHold) {
     const std::string outOfRange =
         "<key>big.png</key><dict><key>frame</key><string>{{70000,0},{1,1}}</string>"
         "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{1,1}</string></dict>";
-    const std::string missing = "<key>half.png</key><dict><key>frame</key><string>{{1,1},{2,2}}</string></dict>";
+    const std::string missing =
+        "<key>half.png</key><dict><key>frame</key><string>{{1,1},{2,2}}</string></dict>";
     const std::string cases[] = {
-        "not xml at all",
-        "<plist><dict><key>metadata</key><dict/></dict></plist>",
-        sheet(0, kFormat2Frame),
-        sheet(4, kFormat2Frame),
-        sheet(2, outOfRange),
-        sheet(2, missing),
+        "not xml at all",        "<plist><dict><key>metadata</key><dict/></dict></plist>",
+        sheet(0, kFormat2Frame), sheet(4, kFormat2Frame),
+        sheet(2, outOfRange),    sheet(2, missing),
     };
     for (const std::string& xml : cases) {
         respack::PlistSheet out;

@@ -39,7 +39,9 @@ std::string run(const std::string& arguments, int& status) {
     return out;
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
 }  // namespace
 
@@ -127,7 +129,8 @@ TEST(RespackToolTest, ConvertsSheetsAndAtlases) {
 
     std::string tpb = wztest::readFile(dir.path() / "bag.tpb");
     cocos2d::RpTpbSheet sheet;
-    ASSERT_TRUE(sheet.initWithData(reinterpret_cast<const unsigned char*>(tpb.data()), tpb.size(), "bag.tpb"));
+    ASSERT_TRUE(
+        sheet.initWithData(reinterpret_cast<const unsigned char*>(tpb.data()), tpb.size(), "bag.tpb"));
     EXPECT_EQ("bag.png", sheet.getTextureName());
     ASSERT_EQ(1u, sheet.getFrames().size());
     EXPECT_EQ(-1, sheet.getFrames()[0].offsetY);
