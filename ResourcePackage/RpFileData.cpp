@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/CCCommon.h"
+#include "rpfilewrite.h"
 
 namespace cocos2d {
 
@@ -18,14 +19,14 @@ RpFileData::RpFileData(const char* path, const char* mode) {
     // length is meaningless, so only regular files are read.
     struct stat st;
     if (::fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        CCLog("RpFileData: %s is not a regular file", path);
+        CCLog("RpFileData: %s is not a regular file", rpBaseName(path).c_str());
         std::fclose(file);
         return;
     }
     long length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
     if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        CCLog("RpFileData: cannot size %s", path);
+        CCLog("RpFileData: cannot size %s", rpBaseName(path).c_str());
         std::fclose(file);
         return;
     }
@@ -33,7 +34,7 @@ RpFileData::RpFileData(const char* path, const char* mode) {
     size_t capacity = static_cast<size_t>(length) + (binary ? 0 : 1);
     unsigned char* buffer = new (std::nothrow) unsigned char[capacity > 0 ? capacity : 1];
     if (!buffer) {
-        CCLog("RpFileData: no memory for %s (%ld bytes)", path, length);
+        CCLog("RpFileData: no memory for %s (%ld bytes)", rpBaseName(path).c_str(), length);
         std::fclose(file);
         return;
     }

@@ -258,3 +258,12 @@ TEST_F(ManagerTest, BecomesTheEngineFileSourceUntilDestroyed) {
     }
     EXPECT_EQ(nullptr, utils->getFileSource());
 }
+
+TEST(RpResourceManagerSingletonTest, OneInstanceWithTheDefaults) {
+    RpResourceManager* manager = cocos2d::CCSingleton<RpResourceManager>::getSingleton();
+    EXPECT_EQ(manager, RpResourceManager::getSingleton());
+    EXPECT_FLOAT_EQ(1.0f, manager->getResourceScale());
+    EXPECT_EQ(0u, manager->getVersion());
+    EXPECT_EQ(nullptr, manager->getLoader());
+    EXPECT_TRUE(manager->getSearchPaths().empty());
+}
