@@ -1,0 +1,28 @@
+#pragma once
+// One row of bossSays_bossSays. One line of the conversation shown when a campaign fight reaches its
+// boss round. Read with queryTableByCondition.
+#include <sqlite3.h>
+
+#include <string>
+#include <tuple>
+
+#include "DataBaseTable.h"
+
+class bossSays_bossSays final : public DataBaseTable<bossSays_bossSays> {
+public:
+    static constexpr unsigned kReaders = kReadAll;
+    static const char* tableName() { return "bossSays_bossSays"; }
+    void parseStatement(sqlite3_stmt* stmt) override;
+    auto columns() {
+        return std::tie(id, scene_xml_id, speaker_side, content, speaker_image, name_image, listener_image);
+    }
+
+    // Columns, in table order.
+    int id = 0;
+    int scene_xml_id = 0;
+    int speaker_side = 0;
+    std::string content;
+    std::string speaker_image;
+    std::string name_image;
+    std::string listener_image;
+};

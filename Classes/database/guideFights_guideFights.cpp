@@ -1,0 +1,5 @@
+#include "guideFights_guideFights.h"
+
+void guideFights_guideFights::parseStatement(sqlite3_stmt* stmt) {
+    readColumns(stmt, columns());
+}

@@ -1,0 +1,5 @@
+#include "heroDecomposes_heroDecomposes.h"
+
+void heroDecomposes_heroDecomposes::parseStatement(sqlite3_stmt* stmt) {
+    readColumns(stmt, columns());
+}

@@ -1,0 +1,5 @@
+#include "missions_missions.h"
+
+void missions_missions::parseStatement(sqlite3_stmt* stmt) {
+    readColumns(stmt, columns());
+}

@@ -1,0 +1,54 @@
+#pragma once
+// One row of scenes_scenes. A campaign stage of one chapter and mode: costs, rounds, drops, map and
+// pictures. Read with findDataById, findDataByCondition, queryTableByCondition.
+#include <sqlite3.h>
+
+#include <string>
+#include <tuple>
+
+#include "DataBaseTable.h"
+
+class scenes_scenes final : public DataBaseTable<scenes_scenes> {
+public:
+    static constexpr unsigned kReaders = kReadById | kReadFirst | kReadAll;
+    static const char* tableName() { return "scenes_scenes"; }
+    void parseStatement(sqlite3_stmt* stmt) override;
+    auto columns() {
+        return std::tie(id, scene_id, name, type, chapter, stage, next_scene_id, open_elite_id, need_energy,
+                        round_total, times_max, sun_drop_id, item1_category, item1_id, item1_prob,
+                        item2_category, item2_id, item2_prob, item3_category, item3_id, item3_prob,
+                        item4_category, item4_id, item4_prob, map_id, bg_file_big, bg_file_small, plist_file,
+                        description);
+    }
+
+    // Columns, in table order.
+    int id = 0;
+    int scene_id = 0;
+    std::string name;
+    int type = 0;
+    int chapter = 0;
+    int stage = 0;
+    int next_scene_id = 0;
+    int open_elite_id = 0;
+    int need_energy = 0;
+    int round_total = 0;
+    int times_max = 0;
+    int sun_drop_id = 0;
+    int item1_category = 0;
+    int item1_id = 0;
+    int item1_prob = 0;
+    int item2_category = 0;
+    int item2_id = 0;
+    int item2_prob = 0;
+    int item3_category = 0;
+    int item3_id = 0;
+    int item3_prob = 0;
+    int item4_category = 0;
+    int item4_id = 0;
+    int item4_prob = 0;
+    int map_id = 0;
+    std::string bg_file_big;
+    std::string bg_file_small;
+    std::string plist_file;
+    std::string description;
+};
