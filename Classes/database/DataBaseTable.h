@@ -11,6 +11,8 @@
 //   - parseStatement(), which reads the current row with readColumns(stmt, columns());
 //   - kReaders, the readers its table is read with (kReadById, kReadFirst, kReadAll).
 // Records are values: copies own their texts.
+#include "DatabaseHelper.h"
+
 #include <sqlite3.h>
 
 #include <cassert>
@@ -20,8 +22,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "DatabaseHelper.h"
 
 // The first column of the record findDataById returns when no row has the id.
 constexpr int kRecordNotFound = 2147483647;

@@ -1,15 +1,14 @@
 #include "DatabaseHelper.h"
 
-#include <unistd.h>
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "Settings.h"
+#include "sqlcodec/CodecVfs.h"
 
 #include <cctype>
 #include <cstdio>
 #include <memory>
-
-#include "Settings.h"
-#include "platform/CCCommon.h"
-#include "platform/CCFileUtils.h"
-#include "sqlcodec/CodecVfs.h"
+#include <unistd.h>
 
 using cocos2d::CCFileUtils;
 using cocos2d::CCLog;
@@ -34,48 +33,6 @@ DatabaseHelper::DatabaseHelper() {
 DatabaseHelper::~DatabaseHelper() {
     sqlite3_close(db);
     db = nullptr;
-}
-
-void DatabaseHelper::reopen() {
-    sqlite3_close(db);
-    db = nullptr;
-    start();
-}
-
-void DatabaseHelper::start() {
-    usable = false;
-    writablePath = CCFileUtils::sharedFileUtils()->getWritablePath();
-    std::string path = writablePath + kDatabaseFile;
-    copyData(path.c_str());
-
-    // The codec must be the default VFS before the open, so the file can take a key.
-    if (!wz::sqlcodec::CodecVfs::install()) CCLog("database codec could not be installed");
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-        CCLog("open database error");
-        return;
-    }
-    std::string key = wz::Settings::instance().get(kKeySetting);
-    if (!isDigits(key, kKeyDigits))
-        CCLog("database key setting %s is missing or not %zu digits", kKeySetting, kKeyDigits);
-    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
-    // A wrong key (or a missing or damaged file) shows on the first read of the schema.
-    if (!schemaReadable()) {
-        CCLog("open database error");
-        return;
-    }
-    usable = true;
-    CCLog("open database ok!");
-}
-
-bool DatabaseHelper::schemaReadable() {
-    sqlite3_stmt* stmt = nullptr;
-    int tables = 0;
-    if (sqlite3_prepare_v2(db, "select count(*) from sqlite_master;", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        tables = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    // A database without tables is the empty file SQLite makes when nothing was ever copied.
-    return tables > 0;
 }
 
 void DatabaseHelper::copyData(const char* destPath) {
@@ -139,4 +96,46 @@ int DatabaseHelper::count(const char* table) {
         result = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
     return result;
+}
+
+void DatabaseHelper::reopen() {
+    sqlite3_close(db);
+    db = nullptr;
+    start();
+}
+
+void DatabaseHelper::start() {
+    usable = false;
+    writablePath = CCFileUtils::sharedFileUtils()->getWritablePath();
+    std::string path = writablePath + kDatabaseFile;
+    copyData(path.c_str());
+
+    // The codec must be the default VFS before the open, so the file can take a key.
+    if (!wz::sqlcodec::CodecVfs::install()) CCLog("database codec could not be installed");
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        CCLog("open database error");
+        return;
+    }
+    std::string key = wz::Settings::instance().get(kKeySetting);
+    if (!isDigits(key, kKeyDigits))
+        CCLog("database key setting %s is missing or not %zu digits", kKeySetting, kKeyDigits);
+    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    // A wrong key (or a missing or damaged file) shows on the first read of the schema.
+    if (!schemaReadable()) {
+        CCLog("open database error");
+        return;
+    }
+    usable = true;
+    CCLog("open database ok!");
+}
+
+bool DatabaseHelper::schemaReadable() {
+    sqlite3_stmt* stmt = nullptr;
+    int tables = 0;
+    if (sqlite3_prepare_v2(db, "select count(*) from sqlite_master;", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        tables = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    // A database without tables is the empty file SQLite makes when nothing was ever copied.
+    return tables > 0;
 }

@@ -4,11 +4,11 @@
 // "db.key") and checks it with one read of the schema; afterwards it prepares the SELECT
 // statements of the table template (DataBaseTable.h) and counts rows. The database is only
 // read. Main thread only; the singleton lives until the process exits.
+#include "CCSingleton.h"
+
 #include <sqlite3.h>
 
 #include <string>
-
-#include "CCSingleton.h"
 
 class DatabaseHelper : public cocos2d::CCSingleton<DatabaseHelper> {
 public:

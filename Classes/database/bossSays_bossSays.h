@@ -1,12 +1,14 @@
 #pragma once
 // One row of bossSays_bossSays. One line of the conversation shown when a campaign fight reaches its
 // boss round. Read with queryTableByCondition.
+#include "DataBaseTable.h"
+#include "scenes_scenes.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
+#include <vector>
 
 class bossSays_bossSays final : public DataBaseTable<bossSays_bossSays> {
 public:
@@ -25,4 +27,8 @@ public:
     std::string speaker_image;
     std::string name_image;
     std::string listener_image;
+
+    // The boss-round lines of a stage ("scene_xml_id=%d" with the stage's scene_id), in table
+    // order. Portraits follow sceneSays_sceneSays::portraitPath.
+    static std::vector<bossSays_bossSays> bossTalk(const scenes_scenes& stage);
 };

@@ -1,12 +1,12 @@
 #pragma once
 // One row of buffs_buffs. A leader buff; its effect is the server's, the client shows its text. Read
 // with findDataById.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
 
 class buffs_buffs final : public DataBaseTable<buffs_buffs> {
 public:

@@ -1,12 +1,13 @@
 #pragma once
 // One row of equips_equips. An equipment definition: grade, slot, stat ranges, the stages that drop
 // it, price and icon. Read with findDataById.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
+#include <vector>
 
 class equips_equips final : public DataBaseTable<equips_equips> {
 public:
@@ -35,4 +36,11 @@ public:
     std::string get_info_arr;
     int sell_price = 0;
     std::string icon;
+
+    // "weapons/" + icon.
+    std::string iconPath() const { return "weapons/" + icon; }
+    // A hero may wear it from hero_lv_limit on.
+    bool wearableAt(int heroLevel) const { return heroLevel >= hero_lv_limit; }
+    // The scenes_scenes ids of the stages that drop the piece.
+    std::vector<int> dropStageIds() const;
 };

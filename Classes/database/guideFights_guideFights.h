@@ -1,12 +1,13 @@
 #pragma once
 // One row of guideFights_guideFights. A fighter of the local opening tutorial fight, with its step in
 // the scripted attack order. Read with queryTableByCondition.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
+#include <vector>
 
 class guideFights_guideFights final : public DataBaseTable<guideFights_guideFights> {
 public:
@@ -23,4 +24,10 @@ public:
     int atk = 0;
     int hp = 0;
     int guide_order = 0;
+
+    static constexpr int kNpcArmy = 1;
+    static constexpr int kHeroArmy = 2;
+
+    // One team of the tutorial fight ("army_id=%d ", with its trailing blank), in table order.
+    static std::vector<guideFights_guideFights> army(int armyId);
 };

@@ -1,12 +1,13 @@
 #pragma once
 // One row of guideSays_guideSays. One line of a newbie-guide conversation; lines of one talk group
 // form one conversation. Read with queryTableByCondition.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
+#include <vector>
 
 class guideSays_guideSays final : public DataBaseTable<guideSays_guideSays> {
 public:
@@ -27,4 +28,13 @@ public:
     std::string speaker_image;
     std::string name_image;
     std::string listener_image;
+
+    // Every line of a guide ("guide_id=%d"), in table order.
+    static std::vector<guideSays_guideSays> guideTalk(int guideId);
+    // One past the last line of the conversation that starts at `first`: the lines from
+    // `first` on that share its talk_group.
+    static size_t conversationEnd(const std::vector<guideSays_guideSays>& lines, size_t first);
+    // The listener portrait's file: empty when the image is empty (nothing is loaded);
+    // otherwise "boot/" + image, with the player's sex and ".png" appended when it holds no ".png".
+    static std::string listenerPath(const std::string& image, int sex);
 };

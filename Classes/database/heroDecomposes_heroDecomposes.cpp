@@ -3,3 +3,7 @@
 void heroDecomposes_heroDecomposes::parseStatement(sqlite3_stmt* stmt) {
     readColumns(stmt, columns());
 }
+
+heroDecomposes_heroDecomposes heroDecomposes_heroDecomposes::forHero(int star) {
+    return findDataById(star);
+}

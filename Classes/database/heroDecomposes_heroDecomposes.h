@@ -1,12 +1,12 @@
 #pragma once
 // One row of heroDecomposes_heroDecomposes. Per star grade: the gold that decomposing a hero costs and
 // the fragments it yields. Read with findDataById.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
 
 class heroDecomposes_heroDecomposes final : public DataBaseTable<heroDecomposes_heroDecomposes> {
 public:
@@ -20,4 +20,9 @@ public:
     int _hero_star = 0;
     int _need_gold = 0;
     int _decompose_num = 0;
+
+    // The row of a hero's star grade.
+    static heroDecomposes_heroDecomposes forHero(int star);
+    // Decomposing needs at least need_gold.
+    bool affordable(int gold) const { return gold >= _need_gold; }
 };

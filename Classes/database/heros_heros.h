@@ -2,12 +2,12 @@
 // One row of heros_heros. A hero form: race and stars, level range and growth, battle behaviour,
 // leader buff, pictures, sounds and texts. Evolution stages are separate rows chained by next_id. Read
 // with findDataById.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
 
 class heros_heros final : public DataBaseTable<heros_heros> {
 public:
@@ -61,4 +61,20 @@ public:
     std::string _sound_dubbing;
     std::string _race_desc;
     std::string _description;
+
+    // Growth: the value at hero level L is initial + grow × (L − level_begin), in integers.
+    int attackAt(int level) const;
+    int hitPointsAt(int level) const;
+    int speedAt(int level) const;
+    // How the formation screen rates a computer-controlled hero: attack + hit points / 10 +
+    // speed / 0.6 in double precision, truncated.
+    static int fightPower(int attack, int hitPoints, int speed);
+    int fightPowerAt(int level) const;
+    // Seconds between two normal attacks of a fighter of this form with the given speed.
+    float attackIntervalAt(int speed) const;
+    // "+n" on the figure and portrait from evolution stage 10 on (n = stage − 9); empty before.
+    std::string evolutionMark() const;
+    // Whether the hub points the player at evolving this hero: at its level cap, below the
+    // player's evolution cap, and with a form to evolve into.
+    bool evolutionHintAt(int heroLevel, int playerEvolveMax) const;
 };

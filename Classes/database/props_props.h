@@ -1,12 +1,17 @@
 #pragma once
 // One row of props_props. One upgrade level of a battle prop (cat attack, sheep, treatment, whistle).
 // Read with findDataById.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
-#include "DataBaseTable.h"
+// What a battle prop does: the battle HUD acts only on these pairs of type and target side.
+enum class PropEffect { None, CatAttack, Sheep, Treatment, Whistle };
 
 class props_props final : public DataBaseTable<props_props> {
 public:
@@ -40,4 +45,21 @@ public:
     std::string _next_desc;
     std::string _img_file;
     std::string _icon_bg;
+
+    // The four props of the local tutorial fight, in prop-button positions 1 to 4.
+    static constexpr int kTutorialProps[4] = {1210, 2210, 3110, 4210};
+    // The round whose boss no sheep can put to sleep.
+    static constexpr int kBossRound = 2;
+
+    // Type 1 and side 2 the cat attack, 2 and 2 the sheep, 3 and 1 the treatment, 4 and 2 the
+    // whistle; any other pair costs its suns and does nothing.
+    PropEffect effect() const;
+    // The HUD refuses a sheep in the boss round.
+    bool refusedInRound(int round) const;
+    // The description with every backslash-n pair (two characters) turned into a line break.
+    std::string descriptionText() const;
+    // The heros_heros ids in rand_obj, in order.
+    std::vector<int> whistleHeroIds() const;
+    // One of those ids, chosen by random() % count; 0 (and a log line) when the list is empty.
+    int pickWhistleHero(const std::function<unsigned()>& random) const;
 };

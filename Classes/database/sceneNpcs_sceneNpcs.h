@@ -1,12 +1,13 @@
 #pragma once
 // One row of sceneNpcs_sceneNpcs. An enemy of a campaign stage's line-up, for round 1 or the boss
 // round 2. Read with queryTableByCondition.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
+#include <vector>
 
 class sceneNpcs_sceneNpcs final : public DataBaseTable<sceneNpcs_sceneNpcs> {
 public:
@@ -29,4 +30,8 @@ public:
     int hp = 0;
     int spd = 0;
     int skill_threshold = 0;
+
+    // A stage's line-up for a round ("scene_id=%d and round=%d" with the stage's scene_id),
+    // in table order.
+    static std::vector<sceneNpcs_sceneNpcs> lineup(int sceneId, int round);
 };

@@ -1,12 +1,14 @@
 #pragma once
 // One row of sceneSays_sceneSays. One line of a campaign stage's conversation, before the fight (1) or
 // after a won fight (2). Read with queryTableByCondition.
+#include "DataBaseTable.h"
+#include "scenes_scenes.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
+#include <vector>
 
 class sceneSays_sceneSays final : public DataBaseTable<sceneSays_sceneSays> {
 public:
@@ -28,4 +30,15 @@ public:
     std::string speaker_image;
     std::string name_image;
     std::string listener_image;
+
+    // before_after of a conversation.
+    static constexpr int kBeforeFight = 1;
+    static constexpr int kAfterWonFight = 2;
+
+    // The lines of a stage's conversation ("chapter=%d and stage=%d and before_after=%d"), in
+    // table order. Elite stages (type 2) have none and are not queried.
+    static std::vector<sceneSays_sceneSays> stageTalk(const scenes_scenes& stage, int beforeAfter);
+    // The file of a talk portrait: "boot/" + image, and for the player's own portrait (a path
+    // holding "boot_persong") the player's sex and ".png" appended.
+    static std::string portraitPath(const std::string& image, int sex);
 };

@@ -1,12 +1,20 @@
 #pragma once
 // One row of scenes_scenes. A campaign stage of one chapter and mode: costs, rounds, drops, map and
 // pictures. Read with findDataById, findDataByCondition, queryTableByCondition.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
+#include <array>
 #include <string>
 #include <tuple>
 
-#include "DataBaseTable.h"
+// What a stage drop slot shows.
+enum class DropKind { None, HeroFragment, Material, Equipment };
+struct DropSlot {
+    DropKind kind = DropKind::None;
+    int id = 0;  // items_items id (fragment, material) or equips_equips id
+};
 
 class scenes_scenes final : public DataBaseTable<scenes_scenes> {
 public:
@@ -51,4 +59,29 @@ public:
     std::string bg_file_small;
     std::string plist_file;
     std::string description;
+
+    static constexpr int kNormalType = 1;
+    static constexpr int kEliteType = 2;
+    // Stage-list modes: 3 lists elite stages, any other mode normal ones.
+    static constexpr int kEliteListMode = 3;
+    static constexpr int kNormalReturnMode = 1;
+
+    // The stage type a stage-list mode lists.
+    static int typeForListMode(int listMode);
+    // One stage of a chapter in a mode ("type=%d and chapter=%d and stage=%d "); stage 0 asks
+    // for stage 1. A default record when there is none.
+    static scenes_scenes findStage(int type, int chapter, int stage);
+    // How many stages a chapter has in a mode (" chapter=%d and type=%d").
+    static int stageCount(int chapter, int type);
+
+    // Drop slots 1 to 4: empty when the id is below 1 or the category is not 1 to 3.
+    std::array<DropSlot, 4> dropSlots() const;
+    // "普通" for normal stages, "精英" for elite ones, empty otherwise.
+    const char* modeWord() const;
+    // The drop-source line of the bag and hero screens: mode word, name, "chapter-stage".
+    std::string dropSourceLine() const;
+    // Elite stages have no conversation before or after the fight.
+    bool hasStageTalk() const { return type != kEliteType; }
+    // The stage-list mode the results and formation screens go back to.
+    int returnListMode() const { return type == kEliteType ? kEliteListMode : kNormalReturnMode; }
 };

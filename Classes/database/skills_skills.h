@@ -1,12 +1,12 @@
 #pragma once
 // One row of skills_skills. A hero skill: its targets, effect, delivery, damage factor, effect
 // armatures, icon, sounds and description. Read with findDataById.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
 
 class skills_skills final : public DataBaseTable<skills_skills> {
 public:
@@ -42,4 +42,13 @@ public:
     std::string _sound_hit;
     std::string _desc_prefix;
     std::string _desc_suffix;
+
+    // Skill damage: attack × (damage_factor / 10000) in double precision, truncated.
+    int damageFor(int attack) const;
+    // The skills screen's line: desc_prefix, attack × damage_factor / 10000 (single precision,
+    // truncated), desc_suffix.
+    std::string descriptionFor(int attack) const;
+    // How often a poison strikes: poison_time / poison_interval (integer division). A row
+    // without a positive interval gives 0 strikes and a log line.
+    int poisonStrikes() const;
 };

@@ -1,12 +1,13 @@
 #pragma once
 // One row of sosNpcs_sosNpcs. An enemy of a daily challenge's line-up. Read with
 // queryTableByCondition.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
+#include <vector>
 
 class sosNpcs_sosNpcs final : public DataBaseTable<sosNpcs_sosNpcs> {
 public:
@@ -25,4 +26,7 @@ public:
     int atk = 0;
     int hp = 0;
     int spd = 0;
+
+    // A challenge's line-up ("sos_id=%d and round=%d"); challenges have round 1 only.
+    static std::vector<sosNpcs_sosNpcs> lineup(int sosId, int round);
 };

@@ -1,12 +1,12 @@
 #pragma once
 // One row of soss_soss. A daily challenge: its level gate, energy cost, attempts, sun pacing and map.
 // Read with findDataById.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
 
 class soss_soss final : public DataBaseTable<soss_soss> {
 public:
@@ -41,4 +41,9 @@ public:
     int award_exp = 0;
     int drop_id = 0;
     int map_id = 0;
+
+    // A difficulty opens from need_user_lv on.
+    bool unlockedAt(int playerLevel) const { return playerLevel >= need_user_lv; }
+    // The attempts line's first number: times_max less the attempts made today.
+    int attemptsLeft(int fightedTimes) const { return times_max - fightedTimes; }
 };

@@ -1,11 +1,12 @@
 #pragma once
 // One row of vipDescs_vipDescs. One description line of a VIP level. Read with queryTableByCondition.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
+#include <vector>
 
 class vipDescs_vipDescs final : public DataBaseTable<vipDescs_vipDescs> {
 public:
@@ -19,4 +20,7 @@ public:
     int vip_lv = 0;
     int value = 0;
     std::string description;
+
+    // The description lines of a VIP level ("vip_lv=%d"), in table order.
+    static std::vector<vipDescs_vipDescs> linesOf(int vipLevel);
 };

@@ -1,12 +1,13 @@
 #pragma once
 // One row of vips_vips. A VIP level: the recharge shown for it, the next level and the daily
 // allowances. Read with findDataById, queryTableByCondition.
+#include "DataBaseTable.h"
+
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
-
-#include "DataBaseTable.h"
 
 class vips_vips final : public DataBaseTable<vips_vips> {
 public:
@@ -35,4 +36,11 @@ public:
     int max_fight_dual_sun = 0;
     int award_bag_xml_id = 0;
     std::string description;
+
+    static constexpr int kNoNextLevel = -1;
+
+    bool hasNextLevel() const { return next_lv != kNoNextLevel; }
+    // The VIP level of the first row with challenge resets ("max_reset_sos!=0"), which the
+    // upsell dialog names; none when no level has any (the screen then opens no dialog).
+    static std::optional<int> lowestLevelWithChallengeResets();
 };

@@ -27,9 +27,9 @@ struct KeyRequest {
 struct FileState {
     std::unique_ptr<PageCipher> cipher;  // null: the file passes through unchanged
     PageOneLayout writeLayout = PageOneLayout::PlainHeader;
-    int pageSize = 0;                     // 0 until page 1 has told it
-    std::vector<unsigned char> stored;    // one stored page or a span of one
-    std::vector<unsigned char> plain;     // one plain page, for partial writes
+    int pageSize = 0;                   // 0 until page 1 has told it
+    std::vector<unsigned char> stored;  // one stored page or a span of one
+    std::vector<unsigned char> plain;   // one plain page, for partial writes
 };
 
 // Lives in the memory SQLite gives xOpen; the file of the VFS below follows it.
@@ -44,9 +44,13 @@ constexpr size_t kCodecFileBytes = (sizeof(CodecFile) + 7) & ~size_t{7};
 sqlite3_vfs* g_lower = nullptr;
 sqlite3_vfs g_vfs;
 
-CodecFile* codecOf(sqlite3_file* file) { return reinterpret_cast<CodecFile*>(file); }
+CodecFile* codecOf(sqlite3_file* file) {
+    return reinterpret_cast<CodecFile*>(file);
+}
 
-const sqlite3_io_methods* lowerMethods(sqlite3_file* file) { return codecOf(file)->lower->pMethods; }
+const sqlite3_io_methods* lowerMethods(sqlite3_file* file) {
+    return codecOf(file)->lower->pMethods;
+}
 
 // The page size of the stored file: from the plain header bytes of the newer layout, else
 // from the first two decrypted blocks. 0 when the file is too short to hold a header.
@@ -108,7 +112,8 @@ int codecRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset
         if (rc == SQLITE_IOERR_SHORT_READ) {
             // Bytes past the end of the file read as zeros, as SQLite expects of xRead.
             if (fileSize < 0 && lower->pMethods->xFileSize(lower, &fileSize) != SQLITE_OK) fileSize = 0;
-            sqlite3_int64 backed = std::clamp<sqlite3_int64>(fileSize - offset, 0, static_cast<sqlite3_int64>(length));
+            sqlite3_int64 backed =
+                std::clamp<sqlite3_int64>(fileSize - offset, 0, static_cast<sqlite3_int64>(length));
             std::memset(out + backed, 0, length - static_cast<size_t>(backed));
             shortRead = true;
         }
@@ -173,15 +178,21 @@ int codecTruncate(sqlite3_file* file, sqlite3_int64 size) {
     return lowerMethods(file)->xTruncate(codecOf(file)->lower, size);
 }
 
-int codecSync(sqlite3_file* file, int flags) { return lowerMethods(file)->xSync(codecOf(file)->lower, flags); }
+int codecSync(sqlite3_file* file, int flags) {
+    return lowerMethods(file)->xSync(codecOf(file)->lower, flags);
+}
 
 int codecFileSize(sqlite3_file* file, sqlite3_int64* size) {
     return lowerMethods(file)->xFileSize(codecOf(file)->lower, size);
 }
 
-int codecLock(sqlite3_file* file, int level) { return lowerMethods(file)->xLock(codecOf(file)->lower, level); }
+int codecLock(sqlite3_file* file, int level) {
+    return lowerMethods(file)->xLock(codecOf(file)->lower, level);
+}
 
-int codecUnlock(sqlite3_file* file, int level) { return lowerMethods(file)->xUnlock(codecOf(file)->lower, level); }
+int codecUnlock(sqlite3_file* file, int level) {
+    return lowerMethods(file)->xUnlock(codecOf(file)->lower, level);
+}
 
 int codecCheckReservedLock(sqlite3_file* file, int* out) {
     return lowerMethods(file)->xCheckReservedLock(codecOf(file)->lower, out);
@@ -193,8 +204,8 @@ int codecFileControl(sqlite3_file* file, int op, void* arg) {
     const KeyRequest* request = static_cast<const KeyRequest*>(arg);
     FileState& s = *f->state;
     if (request->key && request->length > 0) {
-        s.cipher.reset(new (std::nothrow)
-                           PageCipher(PageCipher::deriveFileKey(request->key, static_cast<size_t>(request->length))));
+        s.cipher.reset(new (std::nothrow) PageCipher(
+            PageCipher::deriveFileKey(request->key, static_cast<size_t>(request->length))));
         if (!s.cipher) return SQLITE_NOMEM;
     } else {
         s.cipher.reset();
@@ -204,7 +215,9 @@ int codecFileControl(sqlite3_file* file, int op, void* arg) {
     return SQLITE_OK;
 }
 
-int codecSectorSize(sqlite3_file* file) { return lowerMethods(file)->xSectorSize(codecOf(file)->lower); }
+int codecSectorSize(sqlite3_file* file) {
+    return lowerMethods(file)->xSectorSize(codecOf(file)->lower);
+}
 
 int codecDeviceCharacteristics(sqlite3_file* file) {
     return lowerMethods(file)->xDeviceCharacteristics(codecOf(file)->lower);
@@ -293,7 +306,9 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
     return SQLITE_OK;
 }
 
-int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) { return g_lower->xDelete(g_lower, name, syncDir); }
+int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    return g_lower->xDelete(g_lower, name, syncDir);
+}
 
 int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
     return g_lower->xAccess(g_lower, name, flags, out);
@@ -303,25 +318,41 @@ int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
     return g_lower->xFullPathname(g_lower, name, size, out);
 }
 
-void* vfsDlOpen(sqlite3_vfs*, const char* name) { return g_lower->xDlOpen(g_lower, name); }
+void* vfsDlOpen(sqlite3_vfs*, const char* name) {
+    return g_lower->xDlOpen(g_lower, name);
+}
 
-void vfsDlError(sqlite3_vfs*, int size, char* out) { g_lower->xDlError(g_lower, size, out); }
+void vfsDlError(sqlite3_vfs*, int size, char* out) {
+    g_lower->xDlError(g_lower, size, out);
+}
 
 void (*vfsDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
     return g_lower->xDlSym(g_lower, handle, symbol);
 }
 
-void vfsDlClose(sqlite3_vfs*, void* handle) { g_lower->xDlClose(g_lower, handle); }
+void vfsDlClose(sqlite3_vfs*, void* handle) {
+    g_lower->xDlClose(g_lower, handle);
+}
 
-int vfsRandomness(sqlite3_vfs*, int size, char* out) { return g_lower->xRandomness(g_lower, size, out); }
+int vfsRandomness(sqlite3_vfs*, int size, char* out) {
+    return g_lower->xRandomness(g_lower, size, out);
+}
 
-int vfsSleep(sqlite3_vfs*, int micros) { return g_lower->xSleep(g_lower, micros); }
+int vfsSleep(sqlite3_vfs*, int micros) {
+    return g_lower->xSleep(g_lower, micros);
+}
 
-int vfsCurrentTime(sqlite3_vfs*, double* out) { return g_lower->xCurrentTime(g_lower, out); }
+int vfsCurrentTime(sqlite3_vfs*, double* out) {
+    return g_lower->xCurrentTime(g_lower, out);
+}
 
-int vfsGetLastError(sqlite3_vfs*, int size, char* out) { return g_lower->xGetLastError(g_lower, size, out); }
+int vfsGetLastError(sqlite3_vfs*, int size, char* out) {
+    return g_lower->xGetLastError(g_lower, size, out);
+}
 
-int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return g_lower->xCurrentTimeInt64(g_lower, out); }
+int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+    return g_lower->xCurrentTimeInt64(g_lower, out);
+}
 
 int vfsSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
     return g_lower->xSetSystemCall(g_lower, name, call);
@@ -331,7 +362,9 @@ sqlite3_syscall_ptr vfsGetSystemCall(sqlite3_vfs*, const char* name) {
     return g_lower->xGetSystemCall(g_lower, name);
 }
 
-const char* vfsNextSystemCall(sqlite3_vfs*, const char* name) { return g_lower->xNextSystemCall(g_lower, name); }
+const char* vfsNextSystemCall(sqlite3_vfs*, const char* name) {
+    return g_lower->xNextSystemCall(g_lower, name);
+}
 
 bool registerOver(sqlite3_vfs* lower) {
     g_lower = lower;
@@ -353,7 +386,8 @@ bool registerOver(sqlite3_vfs* lower) {
     g_vfs.xSleep = vfsSleep;
     g_vfs.xCurrentTime = vfsCurrentTime;
     g_vfs.xGetLastError = lower->xGetLastError ? vfsGetLastError : nullptr;
-    if (g_vfs.iVersion >= 2) g_vfs.xCurrentTimeInt64 = lower->xCurrentTimeInt64 ? vfsCurrentTimeInt64 : nullptr;
+    if (g_vfs.iVersion >= 2)
+        g_vfs.xCurrentTimeInt64 = lower->xCurrentTimeInt64 ? vfsCurrentTimeInt64 : nullptr;
     if (g_vfs.iVersion >= 3) {
         g_vfs.xSetSystemCall = lower->xSetSystemCall ? vfsSetSystemCall : nullptr;
         g_vfs.xGetSystemCall = lower->xGetSystemCall ? vfsGetSystemCall : nullptr;

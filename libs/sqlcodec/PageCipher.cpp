@@ -97,7 +97,9 @@ Block pageIvWith(EVP_MD_CTX* ctx, uint32_t page) {
     return md5(ctx, {{seed, sizeof seed}});
 }
 
-size_t roundUpToBlock(size_t n) { return (n + kBlockSize - 1) / kBlockSize * kBlockSize; }
+size_t roundUpToBlock(size_t n) {
+    return (n + kBlockSize - 1) / kBlockSize * kBlockSize;
+}
 
 }  // namespace
 
@@ -156,7 +158,8 @@ int PageCipher::headerPageSize(const unsigned char* b) {
 }
 
 PageOneLayout PageCipher::storedLayout(const unsigned char* stored32) {
-    return headerPageSize(stored32 + kPlainHeaderOffset) ? PageOneLayout::PlainHeader : PageOneLayout::WholePage;
+    return headerPageSize(stored32 + kPlainHeaderOffset) ? PageOneLayout::PlainHeader
+                                                         : PageOneLayout::WholePage;
 }
 
 ByteSpan PageCipher::neededSpan(uint32_t page, size_t from, size_t to) {
@@ -170,9 +173,13 @@ PageCipher::PageCipher(const Block& fileKey) : m_fileKey(fileKey), m_ctx(new Con
 
 PageCipher::~PageCipher() = default;
 
-Block PageCipher::keyOf(uint32_t page) { return pageKeyWith(m_ctx->md, m_fileKey, page); }
+Block PageCipher::keyOf(uint32_t page) {
+    return pageKeyWith(m_ctx->md, m_fileKey, page);
+}
 
-Block PageCipher::ivOf(uint32_t page) { return pageIvWith(m_ctx->md, page); }
+Block PageCipher::ivOf(uint32_t page) {
+    return pageIvWith(m_ctx->md, page);
+}
 
 bool PageCipher::cbc(bool encrypt, const Block& key, const unsigned char* iv, const unsigned char* in,
                      unsigned char* out, size_t length) {
@@ -194,7 +201,8 @@ bool PageCipher::encryptPage(uint32_t page, const unsigned char* plain, unsigned
                              PageOneLayout layout) {
     Block key = keyOf(page);
     Block iv = ivOf(page);
-    if (page != 1 || layout == PageOneLayout::WholePage) return cbc(true, key, iv.data(), plain, stored, size);
+    if (page != 1 || layout == PageOneLayout::WholePage)
+        return cbc(true, key, iv.data(), plain, stored, size);
     // Newer layout: two runs under the same key and IV, then the swap of bytes 16-23.
     if (!cbc(true, key, iv.data(), plain, stored, kBlockSize)) return false;
     if (!cbc(true, key, iv.data(), plain + kPlainHeaderOffset, stored + kPlainHeaderOffset,
@@ -208,7 +216,8 @@ bool PageCipher::encryptPage(uint32_t page, const unsigned char* plain, unsigned
 bool PageCipher::decryptPage(uint32_t page, unsigned char* data, size_t size) {
     Block key = keyOf(page);
     Block iv = ivOf(page);
-    if (page != 1 || storedLayout(data) == PageOneLayout::WholePage) return cbc(false, key, iv.data(), data, data, size);
+    if (page != 1 || storedLayout(data) == PageOneLayout::WholePage)
+        return cbc(false, key, iv.data(), data, data, size);
     // The second run's cipher text is bytes 8-15 followed by bytes 24 to the end; the first
     // half block of the first run is gone, but it only ever held the file header.
     unsigned char plainHeader[kPlainHeaderBytes];
@@ -225,8 +234,8 @@ bool PageCipher::decryptPage(uint32_t page, unsigned char* data, size_t size) {
     return keyMatches;
 }
 
-bool PageCipher::decryptRange(uint32_t page, const unsigned char* stored, ByteSpan span, size_t from, size_t to,
-                              unsigned char* out) {
+bool PageCipher::decryptRange(uint32_t page, const unsigned char* stored, ByteSpan span, size_t from,
+                              size_t to, unsigned char* out) {
     Block key = keyOf(page);
     Block iv = ivOf(page);
     if (page != 1 || storedLayout(stored) == PageOneLayout::WholePage) {
@@ -236,7 +245,8 @@ bool PageCipher::decryptRange(uint32_t page, const unsigned char* stored, ByteSp
         const unsigned char* chain = first ? stored + (first - 1) * kBlockSize - span.begin : iv.data();
         size_t length = end - first * kBlockSize;
         m_scratch.resize(length);
-        if (!cbc(false, key, chain, stored + first * kBlockSize - span.begin, m_scratch.data(), length)) return false;
+        if (!cbc(false, key, chain, stored + first * kBlockSize - span.begin, m_scratch.data(), length))
+            return false;
         std::memcpy(out, m_scratch.data() + (from - first * kBlockSize), to - from);
         return true;
     }
@@ -249,7 +259,8 @@ bool PageCipher::decryptRange(uint32_t page, const unsigned char* stored, ByteSp
     std::memcpy(m_scratch.data() + kPlainHeaderBytes, stored + kPlainHeaderOffset + kPlainHeaderBytes,
                 length - kPlainHeaderBytes);
     bool ok = cbc(false, key, iv.data(), m_scratch.data(), m_scratch.data(), length);
-    bool keyMatches = ok && std::memcmp(m_scratch.data(), stored + kPlainHeaderOffset, kPlainHeaderBytes) == 0;
+    bool keyMatches =
+        ok && std::memcmp(m_scratch.data(), stored + kPlainHeaderOffset, kPlainHeaderBytes) == 0;
     for (size_t at = from; at < to; ++at) {
         if (at >= kPlainHeaderOffset) {
             std::memcpy(out + (at - from), m_scratch.data() + (at - kPlainHeaderOffset), to - at);

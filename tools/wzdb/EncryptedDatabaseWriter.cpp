@@ -1,13 +1,13 @@
 #include "EncryptedDatabaseWriter.h"
 
+#include "sqlcodec/CodecVfs.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
-
-#include "sqlcodec/CodecVfs.h"
 
 namespace wzdb {
 
@@ -31,7 +31,9 @@ bool readText(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-bool validPageSize(int size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
+bool validPageSize(int size) {
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
 
 long long scalar(sqlite3* db, const char* sql, bool& ok) {
     sqlite3_stmt* stmt = nullptr;
@@ -58,7 +60,8 @@ std::string checkOf(sqlite3* db) {
 std::string fill(sqlite3* out, const EncryptedDatabaseWriter::Options& options) {
     if (!options.fromDatabase.empty()) {
         Connection source;
-        if (sqlite3_open_v2(options.fromDatabase.c_str(), &source.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(options.fromDatabase.c_str(), &source.db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
             return lastError(source.db, "cannot open " + options.fromDatabase);
         bool ok = false;
         scalar(source.db, "select count(*) from sqlite_master", ok);
@@ -125,11 +128,13 @@ EncryptedDatabaseWriter::Result EncryptedDatabaseWriter::write(const Options& op
     const int keyLength = static_cast<int>(options.key.size());
     {
         Connection out;
-        if (sqlite3_open(temporary.c_str(), &out.db) != SQLITE_OK) return fail(lastError(out.db, "cannot create " + temporary));
+        if (sqlite3_open(temporary.c_str(), &out.db) != SQLITE_OK)
+            return fail(lastError(out.db, "cannot create " + temporary));
         if (CodecVfs::setKey(out.db, options.key.data(), keyLength, options.layout) != SQLITE_OK)
             return fail("cannot key " + temporary);
         // The file is thrown away on any error, so no journal on disk (it would hold plain pages).
-        sqlite3_exec(out.db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+        sqlite3_exec(out.db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;", nullptr, nullptr,
+                     nullptr);
         std::string error = fill(out.db, options);
         if (!error.empty()) return fail(error);
     }
@@ -144,7 +149,8 @@ EncryptedDatabaseWriter::Result EncryptedDatabaseWriter::write(const Options& op
         result.pages = scalar(check.db, "pragma page_count", ok);
         result.pageSize = static_cast<int>(scalar(check.db, "pragma page_size", ok));
     }
-    if (std::rename(temporary.c_str(), options.outPath.c_str()) != 0) return fail("cannot replace " + options.outPath);
+    if (std::rename(temporary.c_str(), options.outPath.c_str()) != 0)
+        return fail("cannot replace " + options.outPath);
     result.ok = true;
     return result;
 }

@@ -2,10 +2,10 @@
 // Writes an encrypted database file from a plain SQLite file or from SQL text. The file is
 // built under a temporary name beside the target, read back with the key, and only then
 // renamed over the target, so a failed run leaves an existing target as it was.
+#include "sqlcodec/PageCipher.h"
+
 #include <string>
 #include <vector>
-
-#include "sqlcodec/PageCipher.h"
 
 namespace wzdb {
 

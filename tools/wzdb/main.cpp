@@ -1,11 +1,11 @@
 // wzdb: builds an encrypted game-data database. See usage() for the options.
+#include "EncryptedDatabaseWriter.h"
+#include "Settings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "EncryptedDatabaseWriter.h"
-#include "Settings.h"
 
 namespace {
 
@@ -13,13 +13,14 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: wzdb --out FILE (--from-db PLAIN.sqlite | --sql FILE [--sql FILE ...])\n"
-                 "            [--layout plain-header|whole-page] [--page-size N]\n"
-                 "            [--key KEY | --settings FILE.ini]\n"
-                 "The key is --key, else the setting db.key (environment WZ_DB_KEY, or the INI file).\n"
-                 "plain-header (the default) keeps page-1 bytes 16-23 readable; whole-page is the older layout.\n"
-                 "A plain source keeps its page size; --page-size applies to SQL sources.\n");
+    std::fprintf(
+        stderr,
+        "usage: wzdb --out FILE (--from-db PLAIN.sqlite | --sql FILE [--sql FILE ...])\n"
+        "            [--layout plain-header|whole-page] [--page-size N]\n"
+        "            [--key KEY | --settings FILE.ini]\n"
+        "The key is --key, else the setting db.key (environment WZ_DB_KEY, or the INI file).\n"
+        "plain-header (the default) keeps page-1 bytes 16-23 readable; whole-page is the older layout.\n"
+        "A plain source keeps its page size; --page-size applies to SQL sources.\n");
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "DataBaseTable.h"
+#include "GameDataFixture.h"
+#include "scenes_scenes.h"
+#include "systemTipss_systemTipss.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "GameDataFixture.h"
-#include "scenes_scenes.h"
-#include "systemTipss_systemTipss.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ std::vector<int> idsOf(const std::vector<scenes_scenes>& rows) {
     return ids;
 }
 
-class DataBaseTableTest : public dbtest::GameDataFixture, public ::testing::WithParamInterface<const char*> {};
+class DataBaseTableTest : public dbtest::GameDataFixture,
+                          public ::testing::WithParamInterface<const char*> {};
 
 }  // namespace
 
@@ -50,7 +50,8 @@ TEST_P(DataBaseTableTest, ReadsRowsThroughAllThreeReaders) {
     EXPECT_TRUE(DataBaseTable<scenes_scenes>::queryTableByCondition("chapter=99").empty());
     EXPECT_EQ(7u, DataBaseTable<scenes_scenes>::queryTableByCondition(nullptr).size());
 
-    scenes_scenes twin = DataBaseTable<scenes_scenes>::findDataByCondition("type=1 and chapter=3 and stage=1 ");
+    scenes_scenes twin =
+        DataBaseTable<scenes_scenes>::findDataByCondition("type=1 and chapter=3 and stage=1 ");
     EXPECT_EQ(301, twin.id);
     EXPECT_EQ("twin a", twin.name);
     scenes_scenes none = DataBaseTable<scenes_scenes>::findDataByCondition("chapter=99");
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DataBaseTableTest, ::testing::Values("plain-he
 
 TEST(NumericConditionTest, FormatsNumbersIntoFixedFormats) {
     EXPECT_EQ("id=5", numericCondition("id=%d", 5));
-    EXPECT_EQ("type=2 and chapter=3 and stage=-1 ", numericCondition("type=%d and chapter=%d and stage=%d ", 2, 3, -1));
+    EXPECT_EQ("type=2 and chapter=3 and stage=-1 ",
+              numericCondition("type=%d and chapter=%d and stage=%d ", 2, 3, -1));
     EXPECT_EQ("max_reset_sos!=0", numericCondition("max_reset_sos!=0"));
     EXPECT_EQ("army_id=2147483647 ", numericCondition("army_id=%d ", 2147483647));
 }

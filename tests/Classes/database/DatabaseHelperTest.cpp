@@ -1,15 +1,14 @@
 #include "DatabaseHelper.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "DataBaseTable.h"
 #include "GameDataFixture.h"
 #include "Settings.h"
-#include "ToolRunner.h"
 #include "systemTipss_systemTipss.h"
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,7 +27,8 @@ protected:
         EXPECT_FALSE(logged("open database ok!"));
         EXPECT_EQ(kRecordNotFound, DataBaseTable<systemTipss_systemTipss>::findDataById(1).id);
         EXPECT_EQ("", DataBaseTable<systemTipss_systemTipss>::findDataById(1).content);
-        EXPECT_EQ(nullptr, DatabaseHelper::getSingleton()->queryTable("systemTipss_systemTipss", nullptr, nullptr, 0, 0));
+        EXPECT_EQ(nullptr, DatabaseHelper::getSingleton()->queryTable("systemTipss_systemTipss", nullptr,
+                                                                      nullptr, 0, 0));
         EXPECT_EQ(-1, DatabaseHelper::getSingleton()->count("systemTipss_systemTipss"));
     }
 };
@@ -53,7 +53,8 @@ TEST_F(DatabaseHelperTest, PreparesTheStatementTextsOfTheQueryForm) {
         {"maps_maps", nullptr, nullptr, 5, 0, "select * from maps_maps;"},
     };
     for (const Case& c : cases) {
-        sqlite3_stmt* stmt = DatabaseHelper::getSingleton()->queryTable(c.table, c.columns, c.where, c.offset, c.limit);
+        sqlite3_stmt* stmt =
+            DatabaseHelper::getSingleton()->queryTable(c.table, c.columns, c.where, c.offset, c.limit);
         ASSERT_NE(nullptr, stmt) << c.sql;
         EXPECT_STREQ(c.sql, sqlite3_sql(stmt));
         sqlite3_finalize(stmt);

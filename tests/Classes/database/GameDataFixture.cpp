@@ -1,13 +1,13 @@
 #include "GameDataFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "DatabaseHelper.h"
-#include "Settings.h"
-#include "ToolRunner.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "Settings.h"
+#include "ToolRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace dbtest {
 
@@ -36,7 +36,8 @@ void GameDataFixture::TearDown() {
 void GameDataFixture::ship(const std::string& rowsSql, const std::string& layout) {
     std::string rows = dir.write("rows.sql", rowsSql).string();
     wzdbtest::ToolRun run = wzdbtest::runWzdb(
-        {"--out", bundlePath(), "--sql", wzdbtest::schemaPath(), "--sql", rows, "--layout", layout}, key, dir.str());
+        {"--out", bundlePath(), "--sql", wzdbtest::schemaPath(), "--sql", rows, "--layout", layout}, key,
+        dir.str());
     ASSERT_EQ(0, run.status) << run.output;
 }
 

@@ -2,12 +2,12 @@
 // A game-data start on disk: a bundle folder that holds the shipped "Wz.sqlite" (made by the
 // wzdb tool from the schema and the test's rows, with a random key), a writable folder, the
 // key setting, and the engine log captured line by line.
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "TempDir.h"
 
 namespace dbtest {
 

@@ -1,15 +1,5 @@
 // Every record class reads its table's columns in order into the members named after them,
 // with the column types the tables list; tools/wzdb/schema.sql declares the same columns.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "atkTimes_atkTimes.h"
 #include "bossSays_bossSays.h"
 #include "buffs_buffs.h"
@@ -26,9 +16,9 @@
 #include "missions_missions.h"
 #include "props_props.h"
 #include "sceneNpcs_sceneNpcs.h"
+#include "scenes_scenes.h"
 #include "sceneSays_sceneSays.h"
 #include "sceneStarsAwards_sceneStarsAwards.h"
-#include "scenes_scenes.h"
 #include "skills_skills.h"
 #include "sosNpcs_sosNpcs.h"
 #include "soss_soss.h"
@@ -37,6 +27,16 @@
 #include "userLevels_userLevels.h"
 #include "vipDescs_vipDescs.h"
 #include "vips_vips.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,10 +57,18 @@ struct TableCase {
     std::function<bool()> firstColumnIsFirstMember;
 };
 
-std::string text(int v) { return std::to_string(v); }
-const std::string& text(const std::string& v) { return v; }
-char typeOf(int) { return 'i'; }
-char typeOf(const std::string&) { return 's'; }
+std::string text(int v) {
+    return std::to_string(v);
+}
+const std::string& text(const std::string& v) {
+    return v;
+}
+char typeOf(int) {
+    return 'i';
+}
+char typeOf(const std::string&) {
+    return 's';
+}
 
 std::vector<std::string> memberNames(const std::string& list) {
     std::vector<std::string> names;
@@ -99,7 +107,8 @@ TableCase makeCase(const char* table, const char* types, const char* list, M R::
         };
         auto textsAre = [](const R& record, const std::string& value, auto... fields) {
             auto one = [&](const auto& field) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>) return field == value;
+                if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>)
+                    return field == value;
                 return true;
             };
             return (one(record.*fields) && ...);
@@ -117,7 +126,8 @@ TableCase makeCase(const char* table, const char* types, const char* list, M R::
     auto first = std::get<0>(std::forward_as_tuple(members...));
     c.firstColumnIsFirstMember = [first] {
         R record;
-        return static_cast<const void*>(&std::get<0>(record.columns())) == static_cast<const void*>(&(record.*first));
+        return static_cast<const void*>(&std::get<0>(record.columns())) ==
+               static_cast<const void*>(&(record.*first));
     };
     return c;
 }
@@ -162,75 +172,78 @@ std::vector<TableCase> allTables() {
                &DM::task_num, &DM::repeated_times, &DM::award_total, &DM::award1_type, &DM::award1_xml_id,
                &DM::award1_num, &DM::award2_type, &DM::award2_xml_id, &DM::award2_num, &DM::is_init,
                &DM::title_file),
-        RECORD(equips_equips, "i s i9 s i s i s", &EQ::id, &EQ::name, &EQ::quality, &EQ::slot, &EQ::hero_lv_limit,
-               &EQ::hp_min, &EQ::hp_max, &EQ::atk_min, &EQ::atk_max, &EQ::spd_min, &EQ::spd_max,
-               &EQ::attr_random_arr, &EQ::get_type_id, &EQ::get_info_arr, &EQ::sell_price, &EQ::icon),
-        RECORD(guideFights_guideFights, "i7", &GF::id, &GF::army_id, &GF::position, &GF::hero_id, &GF::atk, &GF::hp,
-               &GF::guide_order),
+        RECORD(equips_equips, "i s i9 s i s i s", &EQ::id, &EQ::name, &EQ::quality, &EQ::slot,
+               &EQ::hero_lv_limit, &EQ::hp_min, &EQ::hp_max, &EQ::atk_min, &EQ::atk_max, &EQ::spd_min,
+               &EQ::spd_max, &EQ::attr_random_arr, &EQ::get_type_id, &EQ::get_info_arr, &EQ::sell_price,
+               &EQ::icon),
+        RECORD(guideFights_guideFights, "i7", &GF::id, &GF::army_id, &GF::position, &GF::hero_id, &GF::atk,
+               &GF::hp, &GF::guide_order),
         RECORD(guideSays_guideSays, "i4 s4", &GS::id, &GS::guide_id, &GS::talk_group, &GS::speaker_side,
                &GS::content, &GS::speaker_image, &GS::name_image, &GS::listener_image),
         RECORD(heroDecomposes_heroDecomposes, "i4", &HD::_id, &HD::_hero_star, &HD::_need_gold,
                &HD::_decompose_num),
-        RECORD(heroEvolves_heroEvolves, "i2 s i14", &HE::_id, &HE::_robot_id, &HE::_robot_name, &HE::_need_gold,
-               &HE::_item_types, &HE::_item1_id, &HE::_item1_num, &HE::_item2_id, &HE::_item2_num, &HE::_item3_id,
-               &HE::_item3_num, &HE::_item4_id, &HE::_item4_num, &HE::_item5_id, &HE::_item5_num, &HE::_item6_id,
-               &HE::_item6_num),
+        RECORD(heroEvolves_heroEvolves, "i2 s i14", &HE::_id, &HE::_robot_id, &HE::_robot_name,
+               &HE::_need_gold, &HE::_item_types, &HE::_item1_id, &HE::_item1_num, &HE::_item2_id,
+               &HE::_item2_num, &HE::_item3_id, &HE::_item3_num, &HE::_item4_id, &HE::_item4_num,
+               &HE::_item5_id, &HE::_item5_num, &HE::_item6_id, &HE::_item6_num),
         RECORD(heroExps_heroExps, "i7", &HX::_id, &HX::_exp_id, &HX::_level, &HX::_exp, &HX::_exp_total,
                &HX::_need_gold, &HX::_need_total_gold),
-        RECORD(heros_heros, "i3 s i20 s4 i3 s6", &HR::_id, &HR::_next_id, &HR::_race, &HR::_name, &HR::_hero_role,
-               &HR::_star, &HR::_level_begin, &HR::_level_limit, &HR::_evo_state, &HR::_item_xml_id,
-               &HR::_atk_initial, &HR::_atk_grow, &HR::_hp_initial, &HR::_hp_grow, &HR::_spd_initial,
-               &HR::_spd_grow, &HR::_atk_id, &HR::_skill_id, &HR::_atk_type, &HR::_long_rang_atk_type, &HR::_atk_cd,
-               &HR::_skill_threshold, &HR::_flag_boss, &HR::_buff_id, &HR::_img_head, &HR::_img_file, &HR::_img_atk,
-               &HR::_img_weapon, &HR::_exp_id, &HR::_sell_id, &HR::_buy_gold, &HR::_sound_atk_before,
-               &HR::_sound_atk_after, &HR::_sound_dead, &HR::_sound_dubbing, &HR::_race_desc, &HR::_description),
-        RECORD(items_items, "i s i13 s3", &IT::id, &IT::name, &IT::type, &IT::sub_type, &IT::robot_id, &IT::star,
-               &IT::race, &IT::compose_num, &IT::compose_gold, &IT::provide_exp, &IT::buy_price, &IT::buy_currency,
-               &IT::sell_currency, &IT::sell_price, &IT::sell_price_max, &IT::drop_scene_ids, &IT::icon,
-               &IT::description),
+        RECORD(heros_heros, "i3 s i20 s4 i3 s6", &HR::_id, &HR::_next_id, &HR::_race, &HR::_name,
+               &HR::_hero_role, &HR::_star, &HR::_level_begin, &HR::_level_limit, &HR::_evo_state,
+               &HR::_item_xml_id, &HR::_atk_initial, &HR::_atk_grow, &HR::_hp_initial, &HR::_hp_grow,
+               &HR::_spd_initial, &HR::_spd_grow, &HR::_atk_id, &HR::_skill_id, &HR::_atk_type,
+               &HR::_long_rang_atk_type, &HR::_atk_cd, &HR::_skill_threshold, &HR::_flag_boss, &HR::_buff_id,
+               &HR::_img_head, &HR::_img_file, &HR::_img_atk, &HR::_img_weapon, &HR::_exp_id, &HR::_sell_id,
+               &HR::_buy_gold, &HR::_sound_atk_before, &HR::_sound_atk_after, &HR::_sound_dead,
+               &HR::_sound_dubbing, &HR::_race_desc, &HR::_description),
+        RECORD(items_items, "i s i13 s3", &IT::id, &IT::name, &IT::type, &IT::sub_type, &IT::robot_id,
+               &IT::star, &IT::race, &IT::compose_num, &IT::compose_gold, &IT::provide_exp, &IT::buy_price,
+               &IT::buy_currency, &IT::sell_currency, &IT::sell_price, &IT::sell_price_max,
+               &IT::drop_scene_ids, &IT::icon, &IT::description),
         RECORD(maps_maps, "i s3", &MP::id, &MP::left_points, &MP::right_points, &MP::map_file),
-        RECORD(missions_missions, "i s2 i6 s i s", &MS::id, &MS::title, &MS::description, &MS::type, &MS::next_id,
-               &MS::task_num, &MS::is_acc, &MS::award1_type, &MS::award1_xml_id, &MS::award1_num, &MS::is_init,
-               &MS::title_file),
+        RECORD(missions_missions, "i s2 i6 s i s", &MS::id, &MS::title, &MS::description, &MS::type,
+               &MS::next_id, &MS::task_num, &MS::is_acc, &MS::award1_type, &MS::award1_xml_id,
+               &MS::award1_num, &MS::is_init, &MS::title_file),
         RECORD(props_props, "i s i6 s i7 s4", &PR::_id, &PR::_name, &PR::_type, &PR::_unlock_lv, &PR::_level,
                &PR::_next_id, &PR::_target_obj, &PR::_consume_num, &PR::_rand_obj, &PR::_cd,
                &PR::_effect_attack_factor, &PR::_effect_control, &PR::_effect_gold, &PR::_evo_item_id,
                &PR::_evo_item_num, &PR::_evo_need_gold, &PR::_description, &PR::_next_desc, &PR::_img_file,
                &PR::_icon_bg),
-        RECORD(sceneNpcs_sceneNpcs, "i10", &SN::id, &SN::scene_id, &SN::round, &SN::position, &SN::npc_hero_id,
-               &SN::npc_hero_lv, &SN::atk, &SN::hp, &SN::spd, &SN::skill_threshold),
+        RECORD(sceneNpcs_sceneNpcs, "i10", &SN::id, &SN::scene_id, &SN::round, &SN::position,
+               &SN::npc_hero_id, &SN::npc_hero_lv, &SN::atk, &SN::hp, &SN::spd, &SN::skill_threshold),
         RECORD(sceneSays_sceneSays, "i5 s4", &SS::id, &SS::chapter, &SS::stage, &SS::before_after,
                &SS::speaker_side, &SS::content, &SS::speaker_image, &SS::name_image, &SS::listener_image),
         RECORD(sceneStarsAwards_sceneStarsAwards, "i6", &SA::id, &SA::chapter, &SA::type, &SA::award_type,
                &SA::award_xml_id, &SA::award_num),
-        RECORD(scenes_scenes, "i2 s i22 s4", &SC::id, &SC::scene_id, &SC::name, &SC::type, &SC::chapter, &SC::stage,
-               &SC::next_scene_id, &SC::open_elite_id, &SC::need_energy, &SC::round_total, &SC::times_max,
-               &SC::sun_drop_id, &SC::item1_category, &SC::item1_id, &SC::item1_prob, &SC::item2_category,
-               &SC::item2_id, &SC::item2_prob, &SC::item3_category, &SC::item3_id, &SC::item3_prob,
-               &SC::item4_category, &SC::item4_id, &SC::item4_prob, &SC::map_id, &SC::bg_file_big,
-               &SC::bg_file_small, &SC::plist_file, &SC::description),
+        RECORD(scenes_scenes, "i2 s i22 s4", &SC::id, &SC::scene_id, &SC::name, &SC::type, &SC::chapter,
+               &SC::stage, &SC::next_scene_id, &SC::open_elite_id, &SC::need_energy, &SC::round_total,
+               &SC::times_max, &SC::sun_drop_id, &SC::item1_category, &SC::item1_id, &SC::item1_prob,
+               &SC::item2_category, &SC::item2_id, &SC::item2_prob, &SC::item3_category, &SC::item3_id,
+               &SC::item3_prob, &SC::item4_category, &SC::item4_id, &SC::item4_prob, &SC::map_id,
+               &SC::bg_file_big, &SC::bg_file_small, &SC::plist_file, &SC::description),
         RECORD(skills_skills, "i s i8 s11", &SK::_id, &SK::_name, &SK::_target_obj, &SK::_target_num,
-               &SK::_target_area, &SK::_effect_type, &SK::_delivery_type, &SK::_poison_time, &SK::_poison_interval,
-               &SK::_damage_factor, &SK::_cast_effect, &SK::_cast_effect_2, &SK::_hit_effect, &SK::_hit_effect_2,
-               &SK::_weapon_effect, &SK::_icon, &SK::_sound_hero, &SK::_sound_skill, &SK::_sound_hit,
-               &SK::_desc_prefix, &SK::_desc_suffix),
+               &SK::_target_area, &SK::_effect_type, &SK::_delivery_type, &SK::_poison_time,
+               &SK::_poison_interval, &SK::_damage_factor, &SK::_cast_effect, &SK::_cast_effect_2,
+               &SK::_hit_effect, &SK::_hit_effect_2, &SK::_weapon_effect, &SK::_icon, &SK::_sound_hero,
+               &SK::_sound_skill, &SK::_sound_hit, &SK::_desc_prefix, &SK::_desc_suffix),
         RECORD(sosNpcs_sosNpcs, "i9", &ON::id, &ON::sos_id, &ON::round, &ON::position, &ON::npc_hero_id,
                &ON::npc_hero_lv, &ON::atk, &ON::hp, &ON::spd),
         RECORD(soss_soss, "i2 s i18", &SO::id, &SO::sos_id, &SO::name, &SO::type, &SO::difficult_lv,
                &SO::need_user_lv, &SO::need_energy, &SO::round_total, &SO::times_max, &SO::open_cd,
-               &SO::reset_need_lan, &SO::npc_num, &SO::produce_num_min, &SO::produce_num_max, &SO::sun_drop_id,
-               &SO::award_gold, &SO::award_lan_min, &SO::award_lan_max, &SO::award_exp, &SO::drop_id, &SO::map_id),
-        RECORD(sunDrops_sunDrops, "i5", &SD::id, &SD::first_drop_delay, &SD::next_drop_delay, &SD::drop_num_min,
-               &SD::drop_num_max),
+               &SO::reset_need_lan, &SO::npc_num, &SO::produce_num_min, &SO::produce_num_max,
+               &SO::sun_drop_id, &SO::award_gold, &SO::award_lan_min, &SO::award_lan_max, &SO::award_exp,
+               &SO::drop_id, &SO::map_id),
+        RECORD(sunDrops_sunDrops, "i5", &SD::id, &SD::first_drop_delay, &SD::next_drop_delay,
+               &SD::drop_num_min, &SD::drop_num_max),
         RECORD(systemTipss_systemTipss, "i s", &ST::id, &ST::content),
         RECORD(userLevels_userLevels, "i11", &UL::id, &UL::level, &UL::exp, &UL::robots_max, &UL::fightq_max,
                &UL::friends_max, &UL::energy_max, &UL::rob_energy_max, &UL::evolve_max, &UL::props_xml_id,
                &UL::func_max),
         RECORD(vipDescs_vipDescs, "i3 s", &VD::id, &VD::vip_lv, &VD::value, &VD::description),
-        RECORD(vips_vips, "i14 s", &VP::id, &VP::vip_lv, &VP::recharge_to_next, &VP::next_lv, &VP::max_wipe_out,
-               &VP::max_buy_gold, &VP::max_buy_energy, &VP::max_buy_rob_energy, &VP::max_buy_robot_fragment,
-               &VP::max_rob_friend, &VP::max_reset_pve_elite, &VP::max_reset_sos, &VP::max_fight_dual_sun,
-               &VP::award_bag_xml_id, &VP::description),
+        RECORD(vips_vips, "i14 s", &VP::id, &VP::vip_lv, &VP::recharge_to_next, &VP::next_lv,
+               &VP::max_wipe_out, &VP::max_buy_gold, &VP::max_buy_energy, &VP::max_buy_rob_energy,
+               &VP::max_buy_robot_fragment, &VP::max_rob_friend, &VP::max_reset_pve_elite, &VP::max_reset_sos,
+               &VP::max_fight_dual_sun, &VP::award_bag_xml_id, &VP::description),
     };
 }
 
@@ -246,7 +259,9 @@ struct Memory {
     sqlite3* db = nullptr;
     Memory() { sqlite3_open(":memory:", &db); }
     ~Memory() { sqlite3_close(db); }
-    bool exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool exec(const std::string& sql) {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 };
 
 // A distinct value per column: 1000 + i for integers, "text<i>" for texts.
@@ -283,8 +298,8 @@ TEST(RecordClassesTest, EveryTableParsesItsColumnsInOrder) {
         ASSERT_TRUE(memory.exec(create + "); " + insert + "); " + nulls + ");"));
 
         sqlite3_stmt* stmt = nullptr;
-        ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(memory.db, ("select * from " + t.table + ";").c_str(), -1, &stmt,
-                                                nullptr));
+        ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(memory.db, ("select * from " + t.table + ";").c_str(), -1,
+                                                &stmt, nullptr));
         ASSERT_EQ(SQLITE_ROW, sqlite3_step(stmt));
         std::vector<std::string> parsed = t.parse(stmt);
         ASSERT_EQ(t.columns.size(), parsed.size());

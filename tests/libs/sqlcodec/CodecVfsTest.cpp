@@ -1,4 +1,5 @@
 #include "sqlcodec/CodecVfs.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "TempDir.h"
 
 using wz::sqlcodec::CodecVfs;
 using wz::sqlcodec::PageCipher;
@@ -62,10 +61,11 @@ struct Db {
 // Enough rows for many pages at every tested page size, each with a text we can look for.
 void fill(Db& db, int pageSize) {
     ASSERT_EQ(SQLITE_OK, db.exec("PRAGMA page_size=" + std::to_string(pageSize)));
-    ASSERT_EQ(SQLITE_OK, db.exec("create table t (id integer primary key, name text, pad text);"
-                                 "create index t_name on t(name);"
-                                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
-                                 "insert into t select i, 'needle-' || i, hex(randomblob(60)) from n;"));
+    ASSERT_EQ(SQLITE_OK,
+              db.exec("create table t (id integer primary key, name text, pad text);"
+                      "create index t_name on t(name);"
+                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                      "insert into t select i, 'needle-' || i, hex(randomblob(60)) from n;"));
 }
 
 const char* kCheckSql = "select count(*) || ':' || sum(id) || ':' || max(name) from t";
@@ -135,7 +135,8 @@ TEST_F(CodecVfsTest, WritesAndReadsBackInBothLayoutsAndPageSizes) {
                 ASSERT_EQ(SQLITE_OK, CodecVfs::setKey(db.handle, "written key", 11, layout));
                 fill(db, pageSize);
                 // A rolled-back change goes through the (plain) journal and leaves the pages intact.
-                ASSERT_EQ(SQLITE_OK, db.exec("begin; delete from t; insert into t values (1000, 'x', 'y'); rollback;"));
+                ASSERT_EQ(SQLITE_OK,
+                          db.exec("begin; delete from t; insert into t values (1000, 'x', 'y'); rollback;"));
             }
             Bytes stored = readBytes(path);
             ASSERT_EQ(0u, stored.size() % pageSize);
@@ -253,7 +254,8 @@ TEST_F(CodecVfsTest, ServesReadsAndWritesOfAnyOffsetAndLength) {
         sqlite3_file* file = nullptr;
         ASSERT_EQ(SQLITE_OK, sqlite3_file_control(db.handle, "main", SQLITE_FCNTL_FILE_POINTER, &file));
         std::mt19937 rng(11);
-        std::vector<std::pair<int, int>> reads = {{0, 100}, {24, 16}, {0, 4096}, {0, 1024}, {1000, 100}, {0, 512}};
+        std::vector<std::pair<int, int>> reads = {{0, 100},  {24, 16},    {0, 4096},
+                                                  {0, 1024}, {1000, 100}, {0, 512}};
         for (int i = 0; i < 200; ++i) {
             int offset = static_cast<int>(rng() % plain.size());
             int amount = 1 + static_cast<int>(rng() % 3000);
@@ -263,7 +265,8 @@ TEST_F(CodecVfsTest, ServesReadsAndWritesOfAnyOffsetAndLength) {
             Bytes out(amount, 0xEE);
             int rc = file->pMethods->xRead(file, out.data(), amount, offset);
             Bytes expected(amount, 0);
-            size_t backed = std::min<size_t>(amount, plain.size() > size_t(offset) ? plain.size() - offset : 0);
+            size_t backed =
+                std::min<size_t>(amount, plain.size() > size_t(offset) ? plain.size() - offset : 0);
             std::copy(plain.begin() + offset, plain.begin() + offset + backed, expected.begin());
             EXPECT_EQ(backed == size_t(amount) ? SQLITE_OK : SQLITE_IOERR_SHORT_READ, rc);
             EXPECT_EQ(expected, out) << "read " << offset << "+" << amount;

@@ -27,7 +27,9 @@ std::string hex(const unsigned char* data, size_t size) {
     return out;
 }
 
-std::string hex(const Block& block) { return hex(block.data(), block.size()); }
+std::string hex(const Block& block) {
+    return hex(block.data(), block.size());
+}
 
 std::string sha256(const Bytes& data) {
     unsigned char digest[32];
@@ -57,7 +59,9 @@ Bytes randomPage(size_t size, uint32_t seed) {
     return page;
 }
 
-Block keyOf(const std::string& password) { return PageCipher::deriveFileKey(password.data(), password.size()); }
+Block keyOf(const std::string& password) {
+    return PageCipher::deriveFileKey(password.data(), password.size());
+}
 
 }  // namespace
 
@@ -91,9 +95,11 @@ TEST(PageCipherTest, MatchesIndependentlyComputedKnownAnswers) {
     Bytes stored(plain.size());
     ASSERT_TRUE(cipher.encryptPage(1, plain.data(), stored.data(), stored.size(), PageOneLayout::WholePage));
     EXPECT_EQ("4a1bda33f3328bdeaa33423c2ee8c9ad463ecb9a5367655908e8d0dd0bde5332", sha256(stored));
-    ASSERT_TRUE(cipher.encryptPage(1, plain.data(), stored.data(), stored.size(), PageOneLayout::PlainHeader));
+    ASSERT_TRUE(
+        cipher.encryptPage(1, plain.data(), stored.data(), stored.size(), PageOneLayout::PlainHeader));
     EXPECT_EQ("b0bafeaa5eb88d35b2a1dcde96ae4bab2fed6f2984cd9b4fbb8111866180ccc7", sha256(stored));
-    ASSERT_TRUE(cipher.encryptPage(3, plain.data(), stored.data(), stored.size(), PageOneLayout::PlainHeader));
+    ASSERT_TRUE(
+        cipher.encryptPage(3, plain.data(), stored.data(), stored.size(), PageOneLayout::PlainHeader));
     EXPECT_EQ("cfb12b29d4d8948774e652fc7eda783a2e9028c868e8d4c4435c31a0e9d88b8f", sha256(stored));
 }
 
@@ -103,10 +109,8 @@ TEST(PageCipherTest, HeaderPageSizeAcceptsOnlyValidPlainHeaders) {
         int size;
     };
     const Case cases[] = {
-        {{0x02, 0x00, 1, 1, 0, 0x40, 0x20, 0x20}, 512},
-        {{0x10, 0x00, 1, 1, 0, 0x40, 0x20, 0x20}, 4096},
-        {{0x80, 0x00, 2, 2, 0, 0x40, 0x20, 0x20}, 32768},
-        {{0x00, 0x01, 1, 1, 0, 0x40, 0x20, 0x20}, 65536},
+        {{0x02, 0x00, 1, 1, 0, 0x40, 0x20, 0x20}, 512},   {{0x10, 0x00, 1, 1, 0, 0x40, 0x20, 0x20}, 4096},
+        {{0x80, 0x00, 2, 2, 0, 0x40, 0x20, 0x20}, 32768}, {{0x00, 0x01, 1, 1, 0, 0x40, 0x20, 0x20}, 65536},
         {{0x01, 0x00, 1, 1, 0, 0x40, 0x20, 0x20}, 0},  // 256: too small
         {{0x0C, 0x00, 1, 1, 0, 0x40, 0x20, 0x20}, 0},  // 3072: not a power of two
         {{0x10, 0x00, 1, 1, 0, 0x41, 0x20, 0x20}, 0},  // payload fractions wrong
@@ -151,7 +155,8 @@ TEST(PageCipherTest, RoundTripsWholePagesAndRangesInBothLayouts) {
                     ByteSpan span = PageCipher::neededSpan(page, from, to);
                     ASSERT_LE(span.end, size);
                     Bytes out(to - from);
-                    EXPECT_TRUE(cipher.decryptRange(page, stored.data() + span.begin, span, from, to, out.data()));
+                    EXPECT_TRUE(
+                        cipher.decryptRange(page, stored.data() + span.begin, span, from, to, out.data()));
                     EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin() + from))
                         << "range " << from << ".." << to;
                 }

@@ -1,19 +1,19 @@
 #include "ToolRunner.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <spawn.h>
+#include <sys/wait.h>
 
 extern char** environ;
 
 namespace wzdbtest {
 
-ToolRun runWzdb(const std::vector<std::string>& args, const std::string& keyEnvironment, const std::string& workDir) {
+ToolRun runWzdb(const std::vector<std::string>& args, const std::string& keyEnvironment,
+                const std::string& workDir) {
     ToolRun run;
     std::string outputFile = workDir + "/wzdb-output.txt";
     std::vector<std::string> argStrings = {WZDB_EXECUTABLE};
@@ -53,6 +53,8 @@ std::string randomKey() {
     return key;
 }
 
-std::string schemaPath() { return std::string(WZ_SOURCE_DIR) + "/tools/wzdb/schema.sql"; }
+std::string schemaPath() {
+    return std::string(WZ_SOURCE_DIR) + "/tools/wzdb/schema.sql";
+}
 
 }  // namespace wzdbtest

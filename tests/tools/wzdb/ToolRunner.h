@@ -12,7 +12,8 @@ struct ToolRun {
 };
 
 // `keyEnvironment` empty: the child gets no WZ_DB_KEY at all.
-ToolRun runWzdb(const std::vector<std::string>& args, const std::string& keyEnvironment, const std::string& workDir);
+ToolRun runWzdb(const std::vector<std::string>& args, const std::string& keyEnvironment,
+                const std::string& workDir);
 
 // Nine random ASCII digits, so no test key is ever written down.
 std::string randomKey();

@@ -1,12 +1,12 @@
+#include "sqlcodec/CodecVfs.h"
+#include "TempDir.h"
+#include "ToolRunner.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <string>
 #include <vector>
-
-#include "TempDir.h"
-#include "ToolRunner.h"
-#include "sqlcodec/CodecVfs.h"
 
 using wz::sqlcodec::CodecVfs;
 using wz::sqlcodec::PageCipher;
@@ -26,7 +26,8 @@ std::string readBack(const std::string& path, const std::string& key, const std:
         sqlite3_key(db, key.data(), static_cast<int>(key.size())) == SQLITE_OK) {
         sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         sqlite3_finalize(stmt);
     }
@@ -38,8 +39,9 @@ class WzdbToolTest : public ::testing::Test {
 protected:
     wztest::TempDir dir;
     std::string key = wzdbtest::randomKey();
-    std::string rows = dir.write("rows.sql", "insert into systemTipss_systemTipss values (1, 'first tip');\n"
-                                             "insert into systemTipss_systemTipss values (2, 'second tip');\n")
+    std::string rows = dir.write("rows.sql",
+                                 "insert into systemTipss_systemTipss values (1, 'first tip');\n"
+                                 "insert into systemTipss_systemTipss values (2, 'second tip');\n")
                            .string();
 };
 
@@ -51,12 +53,13 @@ TEST_F(WzdbToolTest, BuildsFromSqlInEitherLayoutWithTheKeyFromTheEnvironment) {
         PageOneLayout expected;
         int pageSize;
     };
-    for (Case c : {Case{"plain-header", PageOneLayout::PlainHeader, 1024}, Case{"whole-page", PageOneLayout::WholePage, 2048},
+    for (Case c : {Case{"plain-header", PageOneLayout::PlainHeader, 1024},
+                   Case{"whole-page", PageOneLayout::WholePage, 2048},
                    Case{"plain-header", PageOneLayout::PlainHeader, 0}}) {
         SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.pageSize));
         std::string out = dir.str() + "/" + c.layout + std::to_string(c.pageSize) + ".sqlite";
-        std::vector<std::string> args = {"--out", out, "--sql", wzdbtest::schemaPath(), "--sql", rows,
-                                         "--layout", c.layout};
+        std::vector<std::string> args = {"--out", out,  "--sql",    wzdbtest::schemaPath(),
+                                         "--sql", rows, "--layout", c.layout};
         if (c.pageSize) args.insert(args.end(), {"--page-size", std::to_string(c.pageSize)});
         wzdbtest::ToolRun run = runWzdb(args, key, dir.str());
         ASSERT_EQ(0, run.status) << run.output;
@@ -79,16 +82,18 @@ TEST_F(WzdbToolTest, BuildsFromSqlInEitherLayoutWithTheKeyFromTheEnvironment) {
 TEST_F(WzdbToolTest, BuildsFromAPlainDatabaseKeepingItsPageSize) {
     std::string plain = dir.str() + "/plain.sqlite";
     sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(plain.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix"));
-    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
-                                      "PRAGMA page_size=8192; create table maps_maps (id integer, left_points text, "
-                                      "right_points text, map_file text); insert into maps_maps values (1001, "
-                                      "'1,2', '3,4', 'rob.png');",
-                                      nullptr, nullptr, nullptr));
+    ASSERT_EQ(SQLITE_OK,
+              sqlite3_open_v2(plain.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix"));
+    ASSERT_EQ(SQLITE_OK,
+              sqlite3_exec(db,
+                           "PRAGMA page_size=8192; create table maps_maps (id integer, left_points text, "
+                           "right_points text, map_file text); insert into maps_maps values (1001, "
+                           "'1,2', '3,4', 'rob.png');",
+                           nullptr, nullptr, nullptr));
     sqlite3_close(db);
     std::string ini = dir.write("wz.ini", "[db]\nkey = " + key + "\n").string();
-    for (std::vector<std::string> keyArgs : {std::vector<std::string>{"--key", key},
-                                             std::vector<std::string>{"--settings", ini}}) {
+    for (std::vector<std::string> keyArgs :
+         {std::vector<std::string>{"--key", key}, std::vector<std::string>{"--settings", ini}}) {
         std::string out = dir.str() + "/from-plain.sqlite";
         std::vector<std::string> args = {"--out", out, "--from-db", plain, "--layout", "whole-page"};
         args.insert(args.end(), keyArgs.begin(), keyArgs.end());
@@ -103,7 +108,8 @@ TEST_F(WzdbToolTest, BuildsFromAPlainDatabaseKeepingItsPageSize) {
 // A failed run names the problem, never the key, and leaves an existing output file as it was.
 TEST_F(WzdbToolTest, FailedRunsKeepTheOldFile) {
     std::string out = dir.write("Wz.sqlite", "the old file").string();
-    std::string badSql = dir.write("bad.sql", "create table t (a integer); insert into nowhere values (1);").string();
+    std::string badSql =
+        dir.write("bad.sql", "create table t (a integer); insert into nowhere values (1);").string();
     std::string notDb = dir.write("not.sqlite", std::string(4096, 'x')).string();
     struct Case {
         std::vector<std::string> args;

@@ -5,9 +5,9 @@
 // reads and writes of any offset and length. Journals, WAL and temporary files pass through
 // as the VFS below writes them. Each open file carries its own key, so connections never
 // share one; the key is set under the connection's own mutex (a file control).
-#include <sqlite3.h>
-
 #include "sqlcodec/PageCipher.h"
+
+#include <sqlite3.h>
 
 extern "C" {
 // The codec API entry: keys the main database of `db` with `length` key bytes (newer page-1

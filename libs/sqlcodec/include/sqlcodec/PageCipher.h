@@ -70,8 +70,8 @@ public:
                       unsigned char* out);
 
 private:
-    bool cbc(bool encrypt, const Block& key, const unsigned char* iv, const unsigned char* in, unsigned char* out,
-             size_t length);
+    bool cbc(bool encrypt, const Block& key, const unsigned char* iv, const unsigned char* in,
+             unsigned char* out, size_t length);
     Block keyOf(uint32_t page);
     Block ivOf(uint32_t page);
 
