@@ -141,7 +141,10 @@ void CCCallFunc::setTargetCallback(CCObject* sel) {
 void CCCallFunc::update(float) { execute(); }
 
 void CCCallFunc::execute() {
-    if (m_pSelectorTarget && m_pCallFunc) (m_pSelectorTarget->*m_pCallFunc)();
+    // Locals: GCC's vptr check misreads a member-pointer call on a base-class member.
+    CCObject* target = m_pSelectorTarget;
+    SEL_CallFunc selector = m_pCallFunc;
+    if (target && selector) (target->*selector)();
 }
 
 CCObject* CCCallFunc::copyWithZone(CCZone*) {
@@ -164,7 +167,10 @@ bool CCCallFuncN::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncN select
 }
 
 void CCCallFuncN::execute() {
-    if (m_pSelectorTarget && m_pCallFuncN) (m_pSelectorTarget->*m_pCallFuncN)(m_pTarget);
+    CCObject* target = m_pSelectorTarget;
+    SEL_CallFuncN selector = m_pCallFuncN;
+    CCNode* node = m_pTarget;
+    if (target && selector) (target->*selector)(node);
 }
 
 CCObject* CCCallFuncN::copyWithZone(CCZone*) {
@@ -187,7 +193,11 @@ bool CCCallFuncND::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncND sele
 }
 
 void CCCallFuncND::execute() {
-    if (m_pSelectorTarget && m_pCallFuncND) (m_pSelectorTarget->*m_pCallFuncND)(m_pTarget, m_pData);
+    CCObject* target = m_pSelectorTarget;
+    SEL_CallFuncND selector = m_pCallFuncND;
+    CCNode* node = m_pTarget;
+    void* data = m_pData;
+    if (target && selector) (target->*selector)(node, data);
 }
 
 CCObject* CCCallFuncND::copyWithZone(CCZone*) {
@@ -219,7 +229,10 @@ void CCCallFuncO::setObject(CCObject* pObj) {
 }
 
 void CCCallFuncO::execute() {
-    if (m_pSelectorTarget && m_pCallFuncO) (m_pSelectorTarget->*m_pCallFuncO)(m_pObject);
+    CCObject* target = m_pSelectorTarget;
+    SEL_CallFuncO selector = m_pCallFuncO;
+    CCObject* object = m_pObject;
+    if (target && selector) (target->*selector)(object);
 }
 
 CCObject* CCCallFuncO::copyWithZone(CCZone*) {

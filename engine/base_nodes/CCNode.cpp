@@ -121,10 +121,7 @@ void CCNode::setScale(float sx, float sy) {
     markTransformDirty();
 }
 
-float CCNode::getScale() const {
-    if (m_fScaleX != m_fScaleY) CCLog("CCNode#scale: scaleX != scaleY, the x scale is returned");
-    return m_fScaleX;
-}
+float CCNode::getScale() const { return m_fScaleX; }
 
 void CCNode::setPosition(const CCPoint& position) {
     m_obPosition = position;

@@ -145,8 +145,7 @@ TEST_F(CCActionTest, InstantActions) {
         intptr_t seen = 0;
         CCObject* object = nullptr;
     };
-    Holder* h = new Holder();
-    h->autorelease();
+    Holder* h = new Holder();  // the test's own reference; the call-backs retain it too
     CCString* payload = CCString::create("x");
     node->runAction(CCSequence::create(CCHide::create(), CCPlace::create(ccp(3, 4)),
                                        CCCallFuncND::create(h, callfuncND_selector(Holder::withData), reinterpret_cast<void*>(42)),
@@ -156,6 +155,7 @@ TEST_F(CCActionTest, InstantActions) {
     EXPECT_TRUE(node->getPosition().equals(ccp(3, 4)));
     EXPECT_EQ(42, h->seen);
     EXPECT_EQ(payload, h->object);
+    h->release();
     node->runAction(CCToggleVisibility::create());
     EXPECT_FALSE(node->isVisible());  // takes effect in the next frame
     driver.advanceFrames(1);

@@ -62,6 +62,9 @@ TEST(CCControlSelectorTest, EmptyHandlersAndComparison) {
     EXPECT_EQ(0, screen.calls);
     EXPECT_TRUE(cccontrol_selector(Screen::byValue) == cccontrol_selector(Screen::byValue));
     EXPECT_TRUE(cccontrol_selector(Screen::byValue) != cccontrol_selector(Screen::byPointer));
+    // A target of another class is refused rather than called with a wrong object.
+    CCObject stranger;
+    cccontrol_selector(Screen::byValue).invoke(&stranger, nullptr, 1);
 }
 
 }  // namespace
