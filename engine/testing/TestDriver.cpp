@@ -12,6 +12,10 @@
 #include "platform/CCCommon.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
+#include "shaders/CCShaderCache.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
 
 namespace cocos2d {
 namespace headless {
@@ -52,6 +56,11 @@ void TestDriver::resetEngine() {
     CCNotificationCenter::purgeNotificationCenter();
     CocosDenshion::SimpleAudioEngine::end();
     CCUserDefault::purgeSharedUserDefault();
+    // Caches go after the scenes, whose nodes hold their textures, frames and programs.
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
+    CCShaderCache::purgeSharedShaderCache();
     CCAutoreleasePool::sharedPool()->clear();
 }
 
