@@ -19,6 +19,7 @@ struct MapPoint {
 
 class maps_maps final : public DataBaseTable<maps_maps> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "maps_maps"; }
     void parseStatement(sqlite3_stmt* stmt) override;
