@@ -82,16 +82,24 @@ std::string CCNode::typeName() const {
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    const std::string prefix = "cocos2d::";
-    if (name.compare(0, prefix.size(), prefix) == 0) name.erase(0, prefix.size());
+    for (const std::string prefix : {"cocos2d::", "(anonymous namespace)::"}) {
+        if (name.compare(0, prefix.size(), prefix) == 0) name.erase(0, prefix.size());
+    }
     return name;
 }
 
 std::string CCNode::describe() {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, " tag=%d z=%d visible=%d pos=(%g,%g) size=(%g,%g)", m_nTag, m_nZOrder,
-                  m_bVisible ? 1 : 0, m_obPosition.x, m_obPosition.y, m_obContentSize.width,
-                  m_obContentSize.height);
+    char buf[320];
+    int n = std::snprintf(buf, sizeof buf, " tag=%d z=%d visible=%d pos=(%g,%g) size=(%g,%g)", m_nTag, m_nZOrder,
+                          m_bVisible ? 1 : 0, m_obPosition.x, m_obPosition.y, m_obContentSize.width,
+                          m_obContentSize.height);
+    // Transforms only when they differ from the identity, to keep dumps short.
+    if (m_fRotation != 0 && n > 0 && n < static_cast<int>(sizeof buf)) {
+        n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " rot=%g", m_fRotation);
+    }
+    if ((m_fScaleX != 1 || m_fScaleY != 1) && n > 0 && n < static_cast<int>(sizeof buf)) {
+        std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " scale=(%g,%g)", m_fScaleX, m_fScaleY);
+    }
     return typeName() + buf;
 }
 

@@ -179,3 +179,37 @@ TEST_F(CCDirectorTest, ContentScaleAndEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+class QuickApp : public CCApplication {
+public:
+    explicit QuickApp(bool launches) : launches_(launches) {}
+    bool applicationDidFinishLaunching() override {
+        ++launched;
+        quit();  // the real-time loop ends before its first frame
+        return launches_;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    int launched = 0;
+
+private:
+    bool launches_;
+};
+
+TEST(CCApplicationTest, RunLaunchesOnceAndReportsAFailedLaunch) {
+    headless::TestDriver driver;
+    QuickApp ok(true);
+    EXPECT_EQ(&ok, CCApplication::sharedApplication());
+    EXPECT_EQ(0, ok.run());
+    EXPECT_EQ(1, ok.launched);
+    EXPECT_EQ(kTargetLinux, ok.getTargetPlatform());
+    {
+        QuickApp bad(false);
+        EXPECT_EQ(1, bad.run());
+    }
+    EXPECT_EQ(nullptr, CCApplication::sharedApplication());
+}
+
+}  // namespace
