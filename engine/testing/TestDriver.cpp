@@ -10,6 +10,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
+#include "platform/CCTime.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
 
@@ -52,6 +53,7 @@ void TestDriver::resetEngine() {
     CCNotificationCenter::purgeNotificationCenter();
     CocosDenshion::SimpleAudioEngine::end();
     CCUserDefault::purgeSharedUserDefault();
+    CCTime::unpinWallClock();
     CCAutoreleasePool::sharedPool()->clear();
 }
 

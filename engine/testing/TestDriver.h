@@ -8,7 +8,8 @@
 // mapping and the touch dispatcher exactly like platform touches.
 //
 // Constructing a driver resets the engine's process-wide state (director, scheduler,
-// actions, touch handlers, notification centre, audio recorder, user-default store) and
+// actions, touch handlers, notification centre, audio recorder, user-default store, a
+// pinned wall clock) and
 // sets up the window; destroying it resets the engine again.
 #include <string>
 
