@@ -5,9 +5,9 @@
 #include "SimpleAudioEngine.h"
 #include "cocos2d.h"
 
-using CocosDenshion::SimpleAudioEngine;
 using cocos2d::CCLog;
 using cocos2d::CCUserDefault;
+using CocosDenshion::SimpleAudioEngine;
 
 namespace {
 
@@ -19,9 +19,13 @@ const char* const kVoiceFolder = "music/talk/";
 // The engine's id of the voice started last; 0 before the first voice.
 unsigned int iHeroSound = 0;
 
-bool effectsOn() { return CCUserDefault::sharedUserDefault()->getBoolForKey(kEffectSwitch); }
+bool effectsOn() {
+    return CCUserDefault::sharedUserDefault()->getBoolForKey(kEffectSwitch);
+}
 
-bool musicOn() { return CCUserDefault::sharedUserDefault()->getBoolForKey(kMusicSwitch); }
+bool musicOn() {
+    return CCUserDefault::sharedUserDefault()->getBoolForKey(kMusicSwitch);
+}
 
 unsigned int playEffectAt(const char* folder, const char* name, bool loop) {
     if (!effectsOn()) return 0;
@@ -35,21 +39,37 @@ unsigned int playEffectAt(const char* folder, const char* name, bool loop) {
 
 }  // namespace
 
-unsigned int playSound(const char* name, bool loop) { return playEffectAt(kSoundFolder, name, loop); }
+unsigned int playSound(const char* name, bool loop) {
+    return playEffectAt(kSoundFolder, name, loop);
+}
 
-unsigned int playButtonSound() { return playSound("ui/button.caf", false); }
+unsigned int playButtonSound() {
+    return playSound("ui/button.caf", false);
+}
 
-unsigned int playTipSound() { return playSound("ui/error.mp3", false); }
+unsigned int playTipSound() {
+    return playSound("ui/error.mp3", false);
+}
 
-unsigned int playTabeffect() { return playSound("ui/tab.mp3", false); }
+unsigned int playTabeffect() {
+    return playSound("ui/tab.mp3", false);
+}
 
-unsigned int playSurebuy() { return playSound("ui/buy.aac", false); }
+unsigned int playSurebuy() {
+    return playSound("ui/buy.aac", false);
+}
 
-unsigned int playOpenSurface() { return playSound("ui/open.mp3", false); }
+unsigned int playOpenSurface() {
+    return playSound("ui/open.mp3", false);
+}
 
-unsigned int playNewCharterSound() { return playSound("ui/building.caf", false); }
+unsigned int playNewCharterSound() {
+    return playSound("ui/building.caf", false);
+}
 
-unsigned int playActive() { return playSound("ui/selectweapon.mp3", false); }
+unsigned int playActive() {
+    return playSound("ui/selectweapon.mp3", false);
+}
 
 void playHeroSaySound(const char* name, bool loop) {
     if (!effectsOn()) return;
@@ -86,4 +106,6 @@ void resumeBGSound(const char* name) {
     audio->playBackgroundMusic(path.c_str(), true);
 }
 
-void stopBGSound(bool release) { SimpleAudioEngine::sharedEngine()->stopBackgroundMusic(release); }
+void stopBGSound(bool release) {
+    SimpleAudioEngine::sharedEngine()->stopBackgroundMusic(release);
+}

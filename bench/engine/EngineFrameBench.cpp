@@ -39,8 +39,8 @@ void buildScene(headless::TestDriver& driver) {
             group->addChild(node, i % 5, i);
             switch (i % 4) {
                 case 0:
-                    node->runAction(CCRepeatForever::create(
-                        CCSequence::create(CCMoveBy::create(0.5f, ccp(20, 0)), CCMoveBy::create(0.5f, ccp(-20, 0)), nullptr)));
+                    node->runAction(CCRepeatForever::create(CCSequence::create(
+                        CCMoveBy::create(0.5f, ccp(20, 0)), CCMoveBy::create(0.5f, ccp(-20, 0)), nullptr)));
                     break;
                 case 1:
                     node->runAction(CCRepeatForever::create(CCRotateBy::create(1.0f, 360)));
@@ -50,8 +50,8 @@ void buildScene(headless::TestDriver& driver) {
                         CCSequence::create(CCFadeOut::create(0.3f), CCFadeIn::create(0.3f), nullptr)));
                     break;
                 default:
-                    node->runAction(CCRepeatForever::create(CCEaseSineInOut::create(
-                        CCSequence::create(CCScaleTo::create(0.4f, 1.5f), CCScaleTo::create(0.4f, 1.0f), nullptr))));
+                    node->runAction(CCRepeatForever::create(CCEaseSineInOut::create(CCSequence::create(
+                        CCScaleTo::create(0.4f, 1.5f), CCScaleTo::create(0.4f, 1.0f), nullptr))));
                     break;
             }
             if (timers < kTimers && i % 4 == 0) {
@@ -69,8 +69,8 @@ void BM_EngineFrame(benchmark::State& state) {
     CCDirector* director = CCDirector::sharedDirector();
     for (auto _ : state) director->mainLoop(kFrame);
     // Seconds per frame over the 50 ms budget, in percent: elapsed / (iterations * 0.05 / 100).
-    state.counters["budget_pct"] = benchmark::Counter(state.iterations() * kFrame / 100.0,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["budget_pct"] = benchmark::Counter(
+        state.iterations() * kFrame / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 

@@ -223,8 +223,8 @@ protected:
     CCNode* m_pParent = nullptr;     // borrowed: the parent owns this node
     int m_nTag = kCCNodeTagInvalid;
     void* m_pUserData = nullptr;
-    CCObject* m_pUserObject = nullptr;  // retained
-    CCScheduler* m_pScheduler = nullptr;  // retained
+    CCObject* m_pUserObject = nullptr;            // retained
+    CCScheduler* m_pScheduler = nullptr;          // retained
     CCActionManager* m_pActionManager = nullptr;  // retained
     bool m_bRunning = false;
     bool m_bTransformDirty = true;

@@ -31,7 +31,8 @@ public:
         return true;
     }
     std::string describe() override {
-        return CCLayerRGBA::describe() + " text=\"ticks " + std::to_string(m_ticks) + ", taps " + std::to_string(m_taps) + "\"";
+        return CCLayerRGBA::describe() + " text=\"ticks " + std::to_string(m_ticks) + ", taps " +
+               std::to_string(m_taps) + "\"";
     }
     bool ccTouchBegan(CCTouch* touch, CCEvent*) override {
         CCPoint local = convertTouchToNodeSpace(touch);
@@ -63,7 +64,8 @@ int main() {
     runner->setPosition(ccp(100, 320));
     scene->addChild(runner, 2, kTagRunner);
     runner->runAction(CCSequence::create(CCEaseSineOut::create(CCMoveTo::create(1.0f, ccp(860, 320))),
-                                         CCTintTo::create(0.5f, 255, 128, 0), CCFadeTo::create(0.5f, 128), nullptr));
+                                         CCTintTo::create(0.5f, 255, 128, 0), CCFadeTo::create(0.5f, 128),
+                                         nullptr));
 
     CCNode* spinner = CCNode::create();
     spinner->setContentSize(CCSizeMake(80, 20));
@@ -83,11 +85,11 @@ int main() {
 
     driver.runScene(scene);
     driver.advanceFrames(kFrames / 2);
-    driver.tap(ccp(60, 60));  // inside the counter
+    driver.tap(ccp(60, 60));    // inside the counter
     driver.tap(ccp(900, 600));  // outside every handler
     driver.advanceFrames(kFrames / 2);
 
-    std::printf("after %u frames (%.2f s):\n%s", CCDirector::sharedDirector()->getTotalFrames(), driver.elapsedSeconds(),
-                driver.dumpScene().c_str());
+    std::printf("after %u frames (%.2f s):\n%s", CCDirector::sharedDirector()->getTotalFrames(),
+                driver.elapsedSeconds(), driver.dumpScene().c_str());
     return 0;
 }

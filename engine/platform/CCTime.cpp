@@ -30,7 +30,8 @@ int CCTime::gettimeofdayCocos2d(cc_timeval* tp, void*) {
 
 double CCTime::timersubCocos2d(cc_timeval* start, cc_timeval* end) {
     if (!start || !end) return 0;
-    return (end->tv_sec * 1000.0 + end->tv_usec / 1000.0) - (start->tv_sec * 1000.0 + start->tv_usec / 1000.0);
+    return (end->tv_sec * 1000.0 + end->tv_usec / 1000.0) -
+           (start->tv_sec * 1000.0 + start->tv_usec / 1000.0);
 }
 
 void CCTime::pinWallClock(double secondsSinceEpoch) {
@@ -38,6 +39,8 @@ void CCTime::pinWallClock(double secondsSinceEpoch) {
     s_pinned.store(true);
 }
 
-void CCTime::unpinWallClock() { s_pinned.store(false); }
+void CCTime::unpinWallClock() {
+    s_pinned.store(false);
+}
 
 }  // namespace cocos2d

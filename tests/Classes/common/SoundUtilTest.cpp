@@ -37,9 +37,9 @@ TEST_F(SoundUtilTest, EffectsPlayTheirFilesOnlyWhileTheSwitchIsOn) {
         unsigned int (*play)();
         const char* path;
     } cases[] = {
-        {&playButtonSound, "music/ui/button.caf"},   {&playTipSound, "music/ui/error.mp3"},
-        {&playTabeffect, "music/ui/tab.mp3"},        {&playSurebuy, "music/ui/buy.aac"},
-        {&playOpenSurface, "music/ui/open.mp3"},     {&playNewCharterSound, "music/ui/building.caf"},
+        {&playButtonSound, "music/ui/button.caf"},  {&playTipSound, "music/ui/error.mp3"},
+        {&playTabeffect, "music/ui/tab.mp3"},       {&playSurebuy, "music/ui/buy.aac"},
+        {&playOpenSurface, "music/ui/open.mp3"},    {&playNewCharterSound, "music/ui/building.caf"},
         {&playActive, "music/ui/selectweapon.mp3"},
     };
     // First run: no switch stored yet reads as off.
