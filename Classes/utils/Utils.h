@@ -1,0 +1,27 @@
+#pragma once
+// Screen helpers without state: formatting with a format held in a string, and the
+// Chinese numerals of chapter titles.
+#include <string>
+
+#include "PrintfFormat.h"
+
+class Utils {
+public:
+    // printf-style formatting with a format known only at run time. Each argument is
+    // checked against its conversion before anything is formatted; a mismatch (a string
+    // for %d, a 64-bit integer for %d, too few arguments, %n) is logged and gives an
+    // empty string. std::string arguments are passed as their characters.
+    template <typename... Args>
+    static std::string Format(const std::string& format, const Args&... args);
+
+    // The Chinese numeral of n for 0 to 10 ("零" to "十"); empty for any other n.
+    static std::string getNum2Charater(int n);
+};
+
+template <typename... Args>
+std::string Utils::Format(const std::string& format, const Args&... args) {
+    static constexpr printf_format::Arg kinds[sizeof...(Args) + 1] = {printf_format::argOf<Args>()...,
+                                                                      {printf_format::Arg::Integer, 0}};
+    if (!printf_format::fits("Utils::Format", format.c_str(), kinds, sizeof...(Args))) return std::string();
+    return printf_format::formatChecked("Utils::Format", format.c_str(), printf_format::pass(args)...);
+}

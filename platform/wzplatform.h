@@ -1,0 +1,16 @@
+#pragma once
+// Umbrella header of the platform services the client calls.
+#include "AnalyticsReporter.h"
+#include "ChatShareClient.h"
+#include "DeviceIdProvider.h"
+#include "Keychain.h"
+#include "MainLoop.h"
+#include "MicroblogClient.h"
+#include "MoviePlayer.h"
+#include "NotificationCenter.h"
+#include "PlatformSettings.h"
+#include "Settings.h"
+#include "StoreAccountService.h"
+#include "Url.h"
+#include "UrlOpener.h"
+#include "UserDefaults.h"
