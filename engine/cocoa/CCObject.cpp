@@ -3,11 +3,17 @@
 #include <cassert>
 
 #include "cocoa/CCAutoreleasePool.h"
+#include "platform/CCCommon.h"
 
 namespace cocos2d {
 
 namespace {
 unsigned int g_nextId = 0;
+}
+
+CCObject* CCCopying::copyWithZone(CCZone*) {
+    CCLog("copy of an object that cannot be copied");
+    return nullptr;
 }
 
 CCObject::CCObject() : m_uID(++g_nextId) {}

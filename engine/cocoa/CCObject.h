@@ -10,7 +10,21 @@ class CCObject;
 class CCNode;
 class CCEvent;
 
-class CCObject {
+// Carries the object being filled by a copy; kept for the engine's copy signature.
+class CCZone {
+public:
+    explicit CCZone(CCObject* object = nullptr) : m_pCopyObject(object) {}
+    CCObject* m_pCopyObject;
+};
+
+// Objects that can be copied return a new object with one reference owned by the caller.
+class CCCopying {
+public:
+    virtual ~CCCopying() = default;
+    virtual CCObject* copyWithZone(CCZone* zone);
+};
+
+class CCObject : public CCCopying {
 public:
     CCObject();
     virtual ~CCObject();
@@ -23,6 +37,8 @@ public:
     unsigned int retainCount() const { return m_uReference; }
     bool isSingleReference() const { return m_uReference == 1; }
     virtual bool isEqual(const CCObject* other) { return this == other; }
+    // A new copy with one reference owned by the caller; null for classes that cannot be copied.
+    CCObject* copy() { return copyWithZone(nullptr); }
     // Scheduler entry for scheduleUpdate targets.
     virtual void update(float) {}
 

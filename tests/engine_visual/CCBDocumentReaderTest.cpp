@@ -1,6 +1,7 @@
 #include "extensions/CCBReader/CCBDocumentReader.h"
 
 #include "LogCapture.h"
+#include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "extensions/CCBReader/CCBOutputStream.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +443,28 @@ TEST(CCBDocumentReaderTest, CorruptStreamsAreRefusedWithOneLogLine) {
         EXPECT_NE(std::string::npos, log.last().find(c.logged)) << log.last();
         EXPECT_NE(std::string::npos, log.last().find("made.ccbi")) << log.last();
     }
+}
+
+// A long cached string named many times: refused before the copies eat the memory.
+TEST(CCBDocumentReaderTest, TextBeyondTheBudgetIsRefused) {
+    CCBDocument doc;
+    doc.root.className = "CCNode";
+    CCBProperty text;
+    text.name = "string";
+    text.type = CCBPropType::Text;
+    text.value = std::string(60000, 'x');
+    doc.root.properties.assign(600, text);
+    std::vector<unsigned char> bytes = CCBDocumentWriter::write(doc);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_LT(bytes.size(), 70000u);
+    LogCapture log;
+    EXPECT_FALSE(CCBDocumentReader::parse(bytes.data(), bytes.size(), "wordy.ccbi"));
+    ASSERT_EQ(1u, log.count());
+    EXPECT_NE(std::string::npos, log.last().find("more text")) << log.last();
+
+    doc.root.properties.resize(100);
+    bytes = CCBDocumentWriter::write(doc);
+    EXPECT_TRUE(CCBDocumentReader::parse(bytes.data(), bytes.size()));
 }
 
 TEST(CCBDocumentReaderTest, NestingUpToTheLimitIsRead) {

@@ -11,6 +11,8 @@ namespace extension {
 namespace {
 
 const char kMagic[4] = {'i', 'b', 'c', 'c'};
+// The most text (names and values copied out of the string cache) one file may yield.
+constexpr size_t kMaxTextBytes = 32u << 20;
 
 class Parser {
 public:
@@ -45,9 +47,9 @@ private:
     bool stringCache() {
         int n = 0;
         if (!count(n)) return false;
-        m_strings.resize(static_cast<size_t>(n));
-        for (std::string& s : m_strings) {
-            if (!m_in.readUTF8(s)) return false;
+        for (int i = 0; i < n; ++i) {
+            m_strings.emplace_back();
+            if (!m_in.readUTF8(m_strings.back())) return false;
         }
         return true;
     }
@@ -58,7 +60,11 @@ private:
         if (static_cast<size_t>(index) >= m_strings.size()) {
             return fail("string index " + std::to_string(index) + " outside the cache");
         }
-        out = m_strings[static_cast<size_t>(index)];
+        const std::string& s = m_strings[static_cast<size_t>(index)];
+        // One long cached string named a million times would be copied a million times.
+        m_textBytes += s.size();
+        if (m_textBytes > kMaxTextBytes) return fail("more text than a scene file holds");
+        out = s;
         return true;
     }
 
@@ -72,22 +78,22 @@ private:
     bool sequences(CCBDocument& doc) {
         int n = 0;
         if (!count(n)) return false;
-        doc.sequences.resize(static_cast<size_t>(n));
-        for (CCBSequence& seq : doc.sequences) {
+        for (int i = 0; i < n; ++i) {
+            CCBSequence& seq = doc.sequences.emplace_back();
             if (!m_in.readFloat(seq.duration) || !cached(seq.name) || !m_in.readInt(false, seq.id) ||
                 !m_in.readInt(true, seq.chainedId)) {
                 return false;
             }
             int callbacks = 0;
             if (!count(callbacks)) return false;
-            seq.callbacks.resize(static_cast<size_t>(callbacks));
-            for (CCBCallbackKeyframe& k : seq.callbacks) {
+            for (int j = 0; j < callbacks; ++j) {
+                CCBCallbackKeyframe& k = seq.callbacks.emplace_back();
                 if (!m_in.readFloat(k.time) || !cached(k.name) || !target(k.target)) return false;
             }
             int sounds = 0;
             if (!count(sounds)) return false;
-            seq.sounds.resize(static_cast<size_t>(sounds));
-            for (CCBSoundKeyframe& k : seq.sounds) {
+            for (int j = 0; j < sounds; ++j) {
+                CCBSoundKeyframe& k = seq.sounds.emplace_back();
                 if (!m_in.readFloat(k.time) || !cached(k.file) || !m_in.readFloat(k.pitch) ||
                     !m_in.readFloat(k.pan) || !m_in.readFloat(k.gain)) {
                     return false;
@@ -173,17 +179,16 @@ private:
     bool animations(CCBNodeInfo& n) {
         int seqs = 0;
         if (!count(seqs)) return false;
-        n.animations.resize(static_cast<size_t>(seqs));
-        for (CCBNodeAnimation& a : n.animations) {
+        for (int i = 0; i < seqs; ++i) {
+            CCBNodeAnimation& a = n.animations.emplace_back();
             int props = 0;
             if (!m_in.readInt(false, a.sequenceId) || !count(props)) return false;
-            a.properties.resize(static_cast<size_t>(props));
-            for (CCBAnimatedProperty& p : a.properties) {
+            for (int j = 0; j < props; ++j) {
+                CCBAnimatedProperty& p = a.properties.emplace_back();
                 int frames = 0;
                 if (!cached(p.name) || !propType(p.type) || !count(frames)) return false;
-                p.keyframes.resize(static_cast<size_t>(frames));
-                for (CCBKeyframe& k : p.keyframes) {
-                    if (!keyframe(p.type, k)) return false;
+                for (int k = 0; k < frames; ++k) {
+                    if (!keyframe(p.type, p.keyframes.emplace_back())) return false;
                 }
             }
         }
@@ -322,9 +327,8 @@ private:
         if (!count(regular) || !count(extra)) return false;
         size_t total = static_cast<size_t>(regular) + static_cast<size_t>(extra);
         if (total > m_in.remaining()) return fail("property count past the end");
-        n.properties.resize(total);
         for (size_t i = 0; i < total; ++i) {
-            CCBProperty& p = n.properties[i];
+            CCBProperty& p = n.properties.emplace_back();
             p.extra = i >= static_cast<size_t>(regular);
             unsigned char platform = 0;
             if (!propType(p.type) || !cached(p.name) || !m_in.readByte(platform)) return false;
@@ -343,9 +347,8 @@ private:
         if (!animations(n) || !properties(n)) return false;
         int children = 0;
         if (!count(children)) return false;
-        n.children.resize(static_cast<size_t>(children));
-        for (CCBNodeInfo& child : n.children) {
-            if (!node(child, depth + 1)) return false;
+        for (int i = 0; i < children; ++i) {
+            if (!node(n.children.emplace_back(), depth + 1)) return false;
         }
         return true;
     }
@@ -353,6 +356,7 @@ private:
     CCBInputStream m_in;
     std::vector<std::string> m_strings;
     bool m_js = false;
+    size_t m_textBytes = 0;
     std::string m_error;
 };
 

@@ -1,0 +1,1166 @@
+#include "actions/CCActionInterval.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdarg>
+
+#include "actions/CCActionInstant.h"
+#include "base_nodes/CCNode.h"
+#include "include/CCProtocols.h"
+#include "include/ccTime.h"
+#include "platform/CCCommon.h"
+
+namespace cocos2d {
+
+namespace {
+
+// Pads a one-action sequence or spawn.
+class ExtraAction : public CCActionInstant {
+public:
+    static ExtraAction* create() {
+        ExtraAction* a = new ExtraAction();
+        a->autorelease();
+        return a;
+    }
+    void update(float) override {}
+    CCFiniteTimeAction* reverse() override { return create(); }
+    CCObject* copyWithZone(CCZone*) override { return new ExtraAction(); }
+};
+
+template <typename T>
+T* autoreleased(T* action, bool ok) {
+    if (ok) {
+        action->autorelease();
+        return action;
+    }
+    delete action;
+    return nullptr;
+}
+
+GLubyte toByte(float v) {
+    return static_cast<GLubyte>(std::max(0.0f, std::min(255.0f, v)));
+}
+
+float bezierAt(float a, float b, float c, float d, float t) {
+    return std::pow(1 - t, 3) * a + 3 * t * std::pow(1 - t, 2) * b + 3 * std::pow(t, 2) * (1 - t) * c +
+           std::pow(t, 3) * d;
+}
+
+template <typename T>
+T* copyOf(T* action) {
+    return action ? static_cast<T*>(action->copy()) : nullptr;
+}
+
+}  // namespace
+
+// CCActionInterval
+
+CCActionInterval* CCActionInterval::create(float d) {
+    CCActionInterval* action = new CCActionInterval();
+    return autoreleased(action, action->initWithDuration(d));
+}
+
+bool CCActionInterval::initWithDuration(float d) {
+    m_fDuration = d;
+    // A zero duration would divide by zero; the engine stores the smallest positive step.
+    if (m_fDuration <= 0) m_fDuration = FLT_EPSILON;
+    m_elapsed = 0;
+    m_bFirstTick = true;
+    return true;
+}
+
+bool CCActionInterval::isDone() {
+    return m_elapsed + kCCTimeEpsilon >= m_fDuration;
+}
+
+void CCActionInterval::step(float dt) {
+    if (m_bFirstTick) {
+        m_bFirstTick = false;
+        m_elapsed = 0;
+    } else {
+        m_elapsed += dt;
+    }
+    float t;
+    if (m_elapsed + kCCTimeEpsilon >= m_fDuration) {
+        t = 1.0f;
+    } else {
+        t = static_cast<float>(std::max(0.0, m_elapsed / std::max<double>(m_fDuration, FLT_EPSILON)));
+    }
+    update(t);
+}
+
+void CCActionInterval::startWithTarget(CCNode* target) {
+    CCFiniteTimeAction::startWithTarget(target);
+    m_elapsed = 0.0;
+    m_bFirstTick = true;
+}
+
+CCActionInterval* CCActionInterval::reverse() {
+    CCLog("cocos2d: CCIntervalAction: reverse not implemented.");
+    return nullptr;
+}
+
+CCObject* CCActionInterval::copyWithZone(CCZone*) {
+    CCActionInterval* copy = new CCActionInterval();
+    copy->initWithDuration(m_fDuration);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCSequence
+
+CCSequence::~CCSequence() {
+    CC_SAFE_RELEASE(m_pActions[0]);
+    CC_SAFE_RELEASE(m_pActions[1]);
+}
+
+CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* actionOne, CCFiniteTimeAction* actionTwo) {
+    CCSequence* seq = new CCSequence();
+    return autoreleased(seq, seq->initWithTwoActions(actionOne, actionTwo));
+}
+
+CCSequence* CCSequence::create(CCFiniteTimeAction* action1, ...) {
+    if (!action1) {
+        CCLog("CCSequence: empty list");
+        return nullptr;
+    }
+    va_list params;
+    va_start(params, action1);
+    CCFiniteTimeAction* prev = action1;
+    bool oneAction = true;
+    while (CCFiniteTimeAction* now = va_arg(params, CCFiniteTimeAction*)) {
+        prev = createWithTwoActions(prev, now);
+        oneAction = false;
+        if (!prev) break;
+    }
+    va_end(params);
+    if (oneAction) prev = createWithTwoActions(prev, ExtraAction::create());
+    return static_cast<CCSequence*>(prev);
+}
+
+CCSequence* CCSequence::create(CCArray* arrayOfActions) {
+    if (!arrayOfActions || arrayOfActions->count() == 0) {
+        CCLog("CCSequence: empty array");
+        return nullptr;
+    }
+    unsigned int count = arrayOfActions->count();
+    CCFiniteTimeAction* prev = dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(0));
+    if (count == 1) return createWithTwoActions(prev, ExtraAction::create());
+    for (unsigned int i = 1; i < count && prev; ++i) {
+        prev =
+            createWithTwoActions(prev, dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
+    }
+    return static_cast<CCSequence*>(prev);
+}
+
+bool CCSequence::initWithTwoActions(CCFiniteTimeAction* actionOne, CCFiniteTimeAction* actionTwo) {
+    if (!actionOne || !actionTwo) {
+        CCLog("CCSequence: null action in a sequence");
+        return false;
+    }
+    CCActionInterval::initWithDuration(actionOne->getDuration() + actionTwo->getDuration());
+    actionOne->retain();
+    actionTwo->retain();
+    CC_SAFE_RELEASE(m_pActions[0]);
+    CC_SAFE_RELEASE(m_pActions[1]);
+    m_pActions[0] = actionOne;
+    m_pActions[1] = actionTwo;
+    return true;
+}
+
+void CCSequence::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_split = m_pActions[0]->getDuration() / m_fDuration;
+    m_last = -1;
+}
+
+void CCSequence::stop() {
+    // The running inner action only; one that already finished was stopped then.
+    if (m_last != -1) m_pActions[m_last]->stop();
+    CCActionInterval::stop();
+}
+
+void CCSequence::update(float t) {
+    int found = 0;
+    float newT = 0.0f;
+    if (t < m_split) {
+        found = 0;
+        newT = m_split != 0 ? t / m_split : 1;
+    } else {
+        found = 1;
+        newT = m_split == 1 ? 1 : (t - m_split) / (1 - m_split);
+    }
+    if (found == 1) {
+        if (m_last == -1) {
+            // The first action was skipped over in one step: it still runs to its end.
+            m_pActions[0]->startWithTarget(m_pTarget);
+            m_pActions[0]->update(1.0f);
+            m_pActions[0]->stop();
+        } else if (m_last == 0) {
+            m_pActions[0]->update(1.0f);
+            m_pActions[0]->stop();
+        }
+    } else if (m_last == 1) {
+        // Going backwards (a reversed time line).
+        m_pActions[1]->update(0);
+        m_pActions[1]->stop();
+    }
+    // An instant action that already ran is not run again.
+    if (found == m_last && m_pActions[found]->isDone()) return;
+    if (found != m_last) m_pActions[found]->startWithTarget(m_pTarget);
+    m_pActions[found]->update(newT);
+    m_last = found;
+}
+
+CCActionInterval* CCSequence::reverse() {
+    CCFiniteTimeAction* two = m_pActions[1]->reverse();
+    CCFiniteTimeAction* one = m_pActions[0]->reverse();
+    if (!one || !two) return nullptr;
+    return createWithTwoActions(two, one);
+}
+
+CCObject* CCSequence::copyWithZone(CCZone*) {
+    CCFiniteTimeAction* one = copyOf(m_pActions[0]);
+    CCFiniteTimeAction* two = copyOf(m_pActions[1]);
+    CCSequence* copy = new CCSequence();
+    copy->initWithTwoActions(one, two);
+    CC_SAFE_RELEASE(one);
+    CC_SAFE_RELEASE(two);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCRepeat
+
+CCRepeat::~CCRepeat() {
+    CC_SAFE_RELEASE(m_pInnerAction);
+}
+
+CCRepeat* CCRepeat::create(CCFiniteTimeAction* action, unsigned int times) {
+    CCRepeat* repeat = new CCRepeat();
+    return autoreleased(repeat, repeat->initWithAction(action, times));
+}
+
+bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times) {
+    if (!action) {
+        CCLog("CCRepeat: null inner action");
+        return false;
+    }
+    float d = action->getDuration() * times;
+    CCActionInterval::initWithDuration(d);
+    m_uTimes = times;
+    action->retain();
+    CC_SAFE_RELEASE(m_pInnerAction);
+    m_pInnerAction = action;
+    // An instant action repeated n times runs n times in the repeat's one step.
+    m_bActionInstant = dynamic_cast<CCActionInstant*>(action) != nullptr;
+    m_uTotal = 0;
+    return true;
+}
+
+void CCRepeat::startWithTarget(CCNode* target) {
+    m_uTotal = 0;
+    m_fNextDt = m_pInnerAction->getDuration() / m_fDuration;
+    CCActionInterval::startWithTarget(target);
+    m_pInnerAction->startWithTarget(target);
+}
+
+void CCRepeat::stop() {
+    m_pInnerAction->stop();
+    CCActionInterval::stop();
+}
+
+void CCRepeat::update(float dt) {
+    if (dt >= m_fNextDt) {
+        // Runs that this step passed over end here; the last run ends only at dt 1, below,
+        // whatever rounding did to m_fNextDt.
+        while (dt > m_fNextDt && m_uTotal + 1 < m_uTimes) {
+            m_pInnerAction->update(1.0f);
+            ++m_uTotal;
+            m_pInnerAction->stop();
+            m_pInnerAction->startWithTarget(m_pTarget);
+            m_fNextDt += m_pInnerAction->getDuration() / m_fDuration;
+        }
+        // The last run ends exactly at the end.
+        if (dt >= 1.0f && m_uTotal < m_uTimes) ++m_uTotal;
+        if (!m_bActionInstant) {
+            if (m_uTotal == m_uTimes) {
+                m_pInnerAction->update(1);
+                m_pInnerAction->stop();
+            } else {
+                m_pInnerAction->update(dt - (m_fNextDt - m_pInnerAction->getDuration() / m_fDuration));
+            }
+        }
+    } else {
+        m_pInnerAction->update(std::fmod(dt * m_uTimes, 1.0f));
+    }
+}
+
+bool CCRepeat::isDone() {
+    return m_uTotal == m_uTimes;
+}
+
+CCActionInterval* CCRepeat::reverse() {
+    CCFiniteTimeAction* inner = m_pInnerAction->reverse();
+    if (!inner) return nullptr;
+    return create(inner, m_uTimes);
+}
+
+CCObject* CCRepeat::copyWithZone(CCZone*) {
+    CCFiniteTimeAction* inner = copyOf(m_pInnerAction);
+    CCRepeat* copy = new CCRepeat();
+    copy->initWithAction(inner, m_uTimes);
+    CC_SAFE_RELEASE(inner);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCRepeatForever
+
+CCRepeatForever::~CCRepeatForever() {
+    CC_SAFE_RELEASE(m_pInnerAction);
+}
+
+CCRepeatForever* CCRepeatForever::create(CCActionInterval* action) {
+    CCRepeatForever* repeat = new CCRepeatForever();
+    return autoreleased(repeat, repeat->initWithAction(action));
+}
+
+bool CCRepeatForever::initWithAction(CCActionInterval* action) {
+    if (!action) {
+        CCLog("CCRepeatForever: null inner action");
+        return false;
+    }
+    action->retain();
+    CC_SAFE_RELEASE(m_pInnerAction);
+    m_pInnerAction = action;
+    return true;
+}
+
+void CCRepeatForever::setInnerAction(CCActionInterval* action) {
+    if (action == m_pInnerAction) return;
+    CC_SAFE_RETAIN(action);
+    CC_SAFE_RELEASE(m_pInnerAction);
+    m_pInnerAction = action;
+}
+
+void CCRepeatForever::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    if (m_pInnerAction) m_pInnerAction->startWithTarget(target);
+}
+
+void CCRepeatForever::stop() {
+    if (m_pInnerAction) m_pInnerAction->stop();
+    CCActionInterval::stop();
+}
+
+void CCRepeatForever::step(float dt) {
+    if (!m_pInnerAction) return;
+    m_pInnerAction->step(dt);
+    if (m_pInnerAction->isDone()) {
+        float diff = m_pInnerAction->getElapsed() - m_pInnerAction->getDuration();
+        m_pInnerAction->startWithTarget(m_pTarget);
+        // Consumes the first tick, then carries the overshoot into the new run.
+        m_pInnerAction->step(0.0f);
+        m_pInnerAction->step(std::max(0.0f, diff));
+    }
+}
+
+CCActionInterval* CCRepeatForever::reverse() {
+    CCActionInterval* inner = m_pInnerAction ? m_pInnerAction->reverse() : nullptr;
+    return inner ? create(inner) : nullptr;
+}
+
+CCObject* CCRepeatForever::copyWithZone(CCZone*) {
+    CCActionInterval* inner = copyOf(m_pInnerAction);
+    CCRepeatForever* copy = new CCRepeatForever();
+    copy->initWithAction(inner);
+    CC_SAFE_RELEASE(inner);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCSpawn
+
+CCSpawn::~CCSpawn() {
+    CC_SAFE_RELEASE(m_pOne);
+    CC_SAFE_RELEASE(m_pTwo);
+}
+
+CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* action1, CCFiniteTimeAction* action2) {
+    CCSpawn* spawn = new CCSpawn();
+    return autoreleased(spawn, spawn->initWithTwoActions(action1, action2));
+}
+
+CCSpawn* CCSpawn::create(CCFiniteTimeAction* action1, ...) {
+    if (!action1) {
+        CCLog("CCSpawn: empty list");
+        return nullptr;
+    }
+    va_list params;
+    va_start(params, action1);
+    CCFiniteTimeAction* prev = action1;
+    bool oneAction = true;
+    while (CCFiniteTimeAction* now = va_arg(params, CCFiniteTimeAction*)) {
+        prev = createWithTwoActions(prev, now);
+        oneAction = false;
+        if (!prev) break;
+    }
+    va_end(params);
+    if (oneAction) prev = createWithTwoActions(prev, ExtraAction::create());
+    return static_cast<CCSpawn*>(prev);
+}
+
+CCSpawn* CCSpawn::create(CCArray* arrayOfActions) {
+    if (!arrayOfActions || arrayOfActions->count() == 0) {
+        CCLog("CCSpawn: empty array");
+        return nullptr;
+    }
+    unsigned int count = arrayOfActions->count();
+    CCFiniteTimeAction* prev = dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(0));
+    if (count == 1) return createWithTwoActions(prev, ExtraAction::create());
+    for (unsigned int i = 1; i < count && prev; ++i) {
+        prev =
+            createWithTwoActions(prev, dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
+    }
+    return static_cast<CCSpawn*>(prev);
+}
+
+bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* action1, CCFiniteTimeAction* action2) {
+    if (!action1 || !action2) {
+        CCLog("CCSpawn: null action in a spawn");
+        return false;
+    }
+    float d1 = action1->getDuration();
+    float d2 = action2->getDuration();
+    CCActionInterval::initWithDuration(std::max(d1, d2));
+    CCFiniteTimeAction* one = action1;
+    CCFiniteTimeAction* two = action2;
+    if (d1 > d2) {
+        two = CCSequence::createWithTwoActions(action2, CCDelayTime::create(d1 - d2));
+    } else if (d1 < d2) {
+        one = CCSequence::createWithTwoActions(action1, CCDelayTime::create(d2 - d1));
+    }
+    one->retain();
+    two->retain();
+    CC_SAFE_RELEASE(m_pOne);
+    CC_SAFE_RELEASE(m_pTwo);
+    m_pOne = one;
+    m_pTwo = two;
+    return true;
+}
+
+void CCSpawn::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_pOne->startWithTarget(target);
+    m_pTwo->startWithTarget(target);
+}
+
+void CCSpawn::stop() {
+    m_pOne->stop();
+    m_pTwo->stop();
+    CCActionInterval::stop();
+}
+
+void CCSpawn::update(float time) {
+    if (m_pOne) m_pOne->update(time);
+    if (m_pTwo) m_pTwo->update(time);
+}
+
+CCActionInterval* CCSpawn::reverse() {
+    CCFiniteTimeAction* one = m_pOne->reverse();
+    CCFiniteTimeAction* two = m_pTwo->reverse();
+    if (!one || !two) return nullptr;
+    return createWithTwoActions(one, two);
+}
+
+CCObject* CCSpawn::copyWithZone(CCZone*) {
+    CCFiniteTimeAction* one = copyOf(m_pOne);
+    CCFiniteTimeAction* two = copyOf(m_pTwo);
+    CCSpawn* copy = new CCSpawn();
+    copy->initWithTwoActions(one, two);
+    CC_SAFE_RELEASE(one);
+    CC_SAFE_RELEASE(two);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCRotateTo
+
+CCRotateTo* CCRotateTo::create(float duration, float deltaAngle) {
+    CCRotateTo* a = new CCRotateTo();
+    return autoreleased(a, a->initWithDuration(duration, deltaAngle));
+}
+
+bool CCRotateTo::initWithDuration(float duration, float deltaAngle) {
+    CCActionInterval::initWithDuration(duration);
+    m_fDstAngle = deltaAngle;
+    return true;
+}
+
+void CCRotateTo::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_fStartAngle = target->getRotation();
+    m_fStartAngle = m_fStartAngle > 0 ? std::fmod(m_fStartAngle, 360.0f) : std::fmod(m_fStartAngle, -360.0f);
+    m_fDiffAngle = m_fDstAngle - m_fStartAngle;
+    if (m_fDiffAngle > 180) m_fDiffAngle -= 360;
+    if (m_fDiffAngle < -180) m_fDiffAngle += 360;
+}
+
+void CCRotateTo::update(float time) {
+    if (m_pTarget) m_pTarget->setRotation(m_fStartAngle + m_fDiffAngle * time);
+}
+
+CCObject* CCRotateTo::copyWithZone(CCZone*) {
+    CCRotateTo* copy = new CCRotateTo();
+    copy->initWithDuration(m_fDuration, m_fDstAngle);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCRotateBy
+
+CCRotateBy* CCRotateBy::create(float duration, float deltaAngle) {
+    CCRotateBy* a = new CCRotateBy();
+    return autoreleased(a, a->initWithDuration(duration, deltaAngle));
+}
+
+bool CCRotateBy::initWithDuration(float duration, float deltaAngle) {
+    CCActionInterval::initWithDuration(duration);
+    m_fAngle = deltaAngle;
+    return true;
+}
+
+void CCRotateBy::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_fStartAngle = target->getRotation();
+}
+
+void CCRotateBy::update(float time) {
+    if (m_pTarget) m_pTarget->setRotation(m_fStartAngle + m_fAngle * time);
+}
+
+CCActionInterval* CCRotateBy::reverse() {
+    return create(m_fDuration, -m_fAngle);
+}
+
+CCObject* CCRotateBy::copyWithZone(CCZone*) {
+    CCRotateBy* copy = new CCRotateBy();
+    copy->initWithDuration(m_fDuration, m_fAngle);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCMoveBy / CCMoveTo
+
+CCMoveBy* CCMoveBy::create(float duration, const CCPoint& deltaPosition) {
+    CCMoveBy* a = new CCMoveBy();
+    return autoreleased(a, a->initWithDuration(duration, deltaPosition));
+}
+
+bool CCMoveBy::initWithDuration(float duration, const CCPoint& deltaPosition) {
+    CCActionInterval::initWithDuration(duration);
+    m_positionDelta = deltaPosition;
+    return true;
+}
+
+void CCMoveBy::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_previousPosition = m_startPosition = target->getPosition();
+}
+
+void CCMoveBy::update(float t) {
+    if (!m_pTarget) return;
+    CCPoint currentPos = m_pTarget->getPosition();
+    m_startPosition = m_startPosition + (currentPos - m_previousPosition);
+    CCPoint newPos = m_startPosition + m_positionDelta * t;
+    m_pTarget->setPosition(newPos);
+    m_previousPosition = newPos;
+}
+
+CCActionInterval* CCMoveBy::reverse() {
+    return create(m_fDuration, CCPoint(-m_positionDelta.x, -m_positionDelta.y));
+}
+
+CCObject* CCMoveBy::copyWithZone(CCZone*) {
+    CCMoveBy* copy = new CCMoveBy();
+    copy->initWithDuration(m_fDuration, m_positionDelta);
+    copyBaseInto(copy);
+    return copy;
+}
+
+CCMoveTo* CCMoveTo::create(float duration, const CCPoint& position) {
+    CCMoveTo* a = new CCMoveTo();
+    return autoreleased(a, a->initWithDuration(duration, position));
+}
+
+bool CCMoveTo::initWithDuration(float duration, const CCPoint& position) {
+    CCActionInterval::initWithDuration(duration);
+    m_endPosition = position;
+    return true;
+}
+
+void CCMoveTo::startWithTarget(CCNode* target) {
+    CCMoveBy::startWithTarget(target);
+    m_positionDelta = m_endPosition - target->getPosition();
+}
+
+CCObject* CCMoveTo::copyWithZone(CCZone*) {
+    CCMoveTo* copy = new CCMoveTo();
+    copy->initWithDuration(m_fDuration, m_endPosition);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCSkewTo / CCSkewBy
+
+CCSkewTo* CCSkewTo::create(float t, float sx, float sy) {
+    CCSkewTo* a = new CCSkewTo();
+    return autoreleased(a, a->initWithDuration(t, sx, sy));
+}
+
+bool CCSkewTo::initWithDuration(float t, float sx, float sy) {
+    CCActionInterval::initWithDuration(t);
+    m_fEndSkewX = sx;
+    m_fEndSkewY = sy;
+    return true;
+}
+
+void CCSkewTo::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_fStartSkewX = target->getSkewX();
+    m_fStartSkewX = m_fStartSkewX > 0 ? std::fmod(m_fStartSkewX, 180.f) : std::fmod(m_fStartSkewX, -180.f);
+    m_fDeltaX = m_fEndSkewX - m_fStartSkewX;
+    if (m_fDeltaX > 180) m_fDeltaX -= 360;
+    if (m_fDeltaX < -180) m_fDeltaX += 360;
+    m_fStartSkewY = target->getSkewY();
+    m_fStartSkewY = m_fStartSkewY > 0 ? std::fmod(m_fStartSkewY, 360.f) : std::fmod(m_fStartSkewY, -360.f);
+    m_fDeltaY = m_fEndSkewY - m_fStartSkewY;
+    if (m_fDeltaY > 180) m_fDeltaY -= 360;
+    if (m_fDeltaY < -180) m_fDeltaY += 360;
+}
+
+void CCSkewTo::update(float t) {
+    if (!m_pTarget) return;
+    m_pTarget->setSkewX(m_fStartSkewX + m_fDeltaX * t);
+    m_pTarget->setSkewY(m_fStartSkewY + m_fDeltaY * t);
+}
+
+CCObject* CCSkewTo::copyWithZone(CCZone*) {
+    CCSkewTo* copy = new CCSkewTo();
+    copy->initWithDuration(m_fDuration, m_fEndSkewX, m_fEndSkewY);
+    copyBaseInto(copy);
+    return copy;
+}
+
+CCSkewBy* CCSkewBy::create(float t, float deltaSkewX, float deltaSkewY) {
+    CCSkewBy* a = new CCSkewBy();
+    return autoreleased(a, a->initWithDuration(t, deltaSkewX, deltaSkewY));
+}
+
+bool CCSkewBy::initWithDuration(float t, float deltaSkewX, float deltaSkewY) {
+    CCSkewTo::initWithDuration(t, deltaSkewX, deltaSkewY);
+    m_fSkewX = deltaSkewX;
+    m_fSkewY = deltaSkewY;
+    return true;
+}
+
+void CCSkewBy::startWithTarget(CCNode* target) {
+    CCSkewTo::startWithTarget(target);
+    m_fDeltaX = m_fSkewX;
+    m_fDeltaY = m_fSkewY;
+    m_fEndSkewX = m_fStartSkewX + m_fDeltaX;
+    m_fEndSkewY = m_fStartSkewY + m_fDeltaY;
+}
+
+CCActionInterval* CCSkewBy::reverse() {
+    return create(m_fDuration, -m_fSkewX, -m_fSkewY);
+}
+
+CCObject* CCSkewBy::copyWithZone(CCZone*) {
+    CCSkewBy* copy = new CCSkewBy();
+    copy->initWithDuration(m_fDuration, m_fSkewX, m_fSkewY);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCJumpBy / CCJumpTo
+
+CCJumpBy* CCJumpBy::create(float duration, const CCPoint& position, float height, unsigned int jumps) {
+    CCJumpBy* a = new CCJumpBy();
+    return autoreleased(a, a->initWithDuration(duration, position, height, jumps));
+}
+
+bool CCJumpBy::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {
+    CCActionInterval::initWithDuration(duration);
+    m_delta = position;
+    m_height = height;
+    m_nJumps = jumps;
+    return true;
+}
+
+void CCJumpBy::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_previousPos = m_startPosition = target->getPosition();
+}
+
+void CCJumpBy::update(float t) {
+    if (!m_pTarget) return;
+    float frac = std::fmod(t * m_nJumps, 1.0f);
+    float y = m_height * 4 * frac * (1 - frac) + m_delta.y * t;
+    float x = m_delta.x * t;
+    CCPoint currentPos = m_pTarget->getPosition();
+    m_startPosition = m_startPosition + (currentPos - m_previousPos);
+    CCPoint newPos = m_startPosition + CCPoint(x, y);
+    m_pTarget->setPosition(newPos);
+    m_previousPos = newPos;
+}
+
+CCActionInterval* CCJumpBy::reverse() {
+    return create(m_fDuration, CCPoint(-m_delta.x, -m_delta.y), m_height, m_nJumps);
+}
+
+CCObject* CCJumpBy::copyWithZone(CCZone*) {
+    CCJumpBy* copy = new CCJumpBy();
+    copy->initWithDuration(m_fDuration, m_delta, m_height, m_nJumps);
+    copyBaseInto(copy);
+    return copy;
+}
+
+CCJumpTo* CCJumpTo::create(float duration, const CCPoint& position, float height, int jumps) {
+    CCJumpTo* a = new CCJumpTo();
+    return autoreleased(
+        a, a->initWithDuration(duration, position, height, static_cast<unsigned int>(std::max(0, jumps))));
+}
+
+bool CCJumpTo::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {
+    CCJumpBy::initWithDuration(duration, position, height, jumps);
+    m_endPosition = position;
+    return true;
+}
+
+void CCJumpTo::startWithTarget(CCNode* target) {
+    CCJumpBy::startWithTarget(target);
+    m_delta = m_endPosition - m_startPosition;
+}
+
+CCObject* CCJumpTo::copyWithZone(CCZone*) {
+    CCJumpTo* copy = new CCJumpTo();
+    copy->initWithDuration(m_fDuration, m_endPosition, m_height, m_nJumps);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCBezierBy / CCBezierTo
+
+CCBezierBy* CCBezierBy::create(float t, const ccBezierConfig& c) {
+    CCBezierBy* a = new CCBezierBy();
+    return autoreleased(a, a->initWithDuration(t, c));
+}
+
+bool CCBezierBy::initWithDuration(float t, const ccBezierConfig& c) {
+    CCActionInterval::initWithDuration(t);
+    m_sConfig = c;
+    return true;
+}
+
+void CCBezierBy::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_previousPosition = m_startPosition = target->getPosition();
+}
+
+void CCBezierBy::update(float time) {
+    if (!m_pTarget) return;
+    float x =
+        bezierAt(0, m_sConfig.controlPoint_1.x, m_sConfig.controlPoint_2.x, m_sConfig.endPosition.x, time);
+    float y =
+        bezierAt(0, m_sConfig.controlPoint_1.y, m_sConfig.controlPoint_2.y, m_sConfig.endPosition.y, time);
+    CCPoint currentPos = m_pTarget->getPosition();
+    m_startPosition = m_startPosition + (currentPos - m_previousPosition);
+    CCPoint newPos = m_startPosition + CCPoint(x, y);
+    m_pTarget->setPosition(newPos);
+    m_previousPosition = newPos;
+}
+
+CCActionInterval* CCBezierBy::reverse() {
+    ccBezierConfig r;
+    r.endPosition = -m_sConfig.endPosition;
+    r.controlPoint_1 = m_sConfig.controlPoint_2 + (-m_sConfig.endPosition);
+    r.controlPoint_2 = m_sConfig.controlPoint_1 + (-m_sConfig.endPosition);
+    return create(m_fDuration, r);
+}
+
+CCObject* CCBezierBy::copyWithZone(CCZone*) {
+    CCBezierBy* copy = new CCBezierBy();
+    copy->initWithDuration(m_fDuration, m_sConfig);
+    copyBaseInto(copy);
+    return copy;
+}
+
+CCBezierTo* CCBezierTo::create(float t, const ccBezierConfig& c) {
+    CCBezierTo* a = new CCBezierTo();
+    return autoreleased(a, a->initWithDuration(t, c));
+}
+
+bool CCBezierTo::initWithDuration(float t, const ccBezierConfig& c) {
+    CCActionInterval::initWithDuration(t);
+    m_sToConfig = c;
+    return true;
+}
+
+void CCBezierTo::startWithTarget(CCNode* target) {
+    CCBezierBy::startWithTarget(target);
+    m_sConfig.controlPoint_1 = m_sToConfig.controlPoint_1 - m_startPosition;
+    m_sConfig.controlPoint_2 = m_sToConfig.controlPoint_2 - m_startPosition;
+    m_sConfig.endPosition = m_sToConfig.endPosition - m_startPosition;
+}
+
+CCObject* CCBezierTo::copyWithZone(CCZone*) {
+    CCBezierTo* copy = new CCBezierTo();
+    copy->initWithDuration(m_fDuration, m_sToConfig);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCScaleTo / CCScaleBy
+
+CCScaleTo* CCScaleTo::create(float duration, float s) {
+    CCScaleTo* a = new CCScaleTo();
+    return autoreleased(a, a->initWithDuration(duration, s));
+}
+
+CCScaleTo* CCScaleTo::create(float duration, float sx, float sy) {
+    CCScaleTo* a = new CCScaleTo();
+    return autoreleased(a, a->initWithDuration(duration, sx, sy));
+}
+
+bool CCScaleTo::initWithDuration(float duration, float s) {
+    return initWithDuration(duration, s, s);
+}
+
+bool CCScaleTo::initWithDuration(float duration, float sx, float sy) {
+    CCActionInterval::initWithDuration(duration);
+    m_fEndScaleX = sx;
+    m_fEndScaleY = sy;
+    return true;
+}
+
+void CCScaleTo::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_fStartScaleX = target->getScaleX();
+    m_fStartScaleY = target->getScaleY();
+    m_fDeltaX = m_fEndScaleX - m_fStartScaleX;
+    m_fDeltaY = m_fEndScaleY - m_fStartScaleY;
+}
+
+void CCScaleTo::update(float time) {
+    if (!m_pTarget) return;
+    m_pTarget->setScaleX(m_fStartScaleX + m_fDeltaX * time);
+    m_pTarget->setScaleY(m_fStartScaleY + m_fDeltaY * time);
+}
+
+CCObject* CCScaleTo::copyWithZone(CCZone*) {
+    CCScaleTo* copy = new CCScaleTo();
+    copy->initWithDuration(m_fDuration, m_fEndScaleX, m_fEndScaleY);
+    copyBaseInto(copy);
+    return copy;
+}
+
+CCScaleBy* CCScaleBy::create(float duration, float s) {
+    CCScaleBy* a = new CCScaleBy();
+    return autoreleased(a, a->initWithDuration(duration, s));
+}
+
+CCScaleBy* CCScaleBy::create(float duration, float sx, float sy) {
+    CCScaleBy* a = new CCScaleBy();
+    return autoreleased(a, a->initWithDuration(duration, sx, sy));
+}
+
+void CCScaleBy::startWithTarget(CCNode* target) {
+    CCScaleTo::startWithTarget(target);
+    m_fDeltaX = m_fStartScaleX * m_fEndScaleX - m_fStartScaleX;
+    m_fDeltaY = m_fStartScaleY * m_fEndScaleY - m_fStartScaleY;
+}
+
+CCActionInterval* CCScaleBy::reverse() {
+    if (m_fEndScaleX == 0 || m_fEndScaleY == 0) {
+        CCLog("CCScaleBy: a scale by 0 has no reverse");
+        return nullptr;
+    }
+    return create(m_fDuration, 1 / m_fEndScaleX, 1 / m_fEndScaleY);
+}
+
+CCObject* CCScaleBy::copyWithZone(CCZone*) {
+    CCScaleBy* copy = new CCScaleBy();
+    copy->initWithDuration(m_fDuration, m_fEndScaleX, m_fEndScaleY);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCBlink
+
+CCBlink* CCBlink::create(float duration, unsigned int uBlinks) {
+    CCBlink* a = new CCBlink();
+    return autoreleased(a, a->initWithDuration(duration, uBlinks));
+}
+
+bool CCBlink::initWithDuration(float duration, unsigned int uBlinks) {
+    CCActionInterval::initWithDuration(duration);
+    m_nTimes = uBlinks;
+    return true;
+}
+
+void CCBlink::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_bOriginalState = target->isVisible();
+}
+
+void CCBlink::stop() {
+    if (m_pTarget) m_pTarget->setVisible(m_bOriginalState);
+    CCActionInterval::stop();
+}
+
+void CCBlink::update(float time) {
+    if (!m_pTarget || isDone() || m_nTimes == 0) return;
+    float slice = 1.0f / m_nTimes;
+    float m = std::fmod(time, slice);
+    m_pTarget->setVisible(m > slice / 2);
+}
+
+CCActionInterval* CCBlink::reverse() {
+    return create(m_fDuration, m_nTimes);
+}
+
+CCObject* CCBlink::copyWithZone(CCZone*) {
+    CCBlink* copy = new CCBlink();
+    copy->initWithDuration(m_fDuration, m_nTimes);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// Fades
+
+CCFadeIn* CCFadeIn::create(float d) {
+    CCFadeIn* a = new CCFadeIn();
+    return autoreleased(a, a->initWithDuration(d));
+}
+
+void CCFadeIn::update(float time) {
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) rgba->setOpacity(toByte(255 * time));
+}
+
+CCActionInterval* CCFadeIn::reverse() {
+    return CCFadeOut::create(m_fDuration);
+}
+
+CCObject* CCFadeIn::copyWithZone(CCZone*) {
+    CCFadeIn* copy = new CCFadeIn();
+    copy->initWithDuration(m_fDuration);
+    copyBaseInto(copy);
+    return copy;
+}
+
+CCFadeOut* CCFadeOut::create(float d) {
+    CCFadeOut* a = new CCFadeOut();
+    return autoreleased(a, a->initWithDuration(d));
+}
+
+void CCFadeOut::update(float time) {
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget))
+        rgba->setOpacity(toByte(255 * (1 - time)));
+}
+
+CCActionInterval* CCFadeOut::reverse() {
+    return CCFadeIn::create(m_fDuration);
+}
+
+CCObject* CCFadeOut::copyWithZone(CCZone*) {
+    CCFadeOut* copy = new CCFadeOut();
+    copy->initWithDuration(m_fDuration);
+    copyBaseInto(copy);
+    return copy;
+}
+
+CCFadeTo* CCFadeTo::create(float duration, GLubyte opacity) {
+    CCFadeTo* a = new CCFadeTo();
+    return autoreleased(a, a->initWithDuration(duration, opacity));
+}
+
+bool CCFadeTo::initWithDuration(float duration, GLubyte opacity) {
+    CCActionInterval::initWithDuration(duration);
+    m_toOpacity = opacity;
+    return true;
+}
+
+void CCFadeTo::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(target)) m_fromOpacity = rgba->getOpacity();
+}
+
+void CCFadeTo::update(float time) {
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
+        rgba->setOpacity(toByte(m_fromOpacity + (m_toOpacity - m_fromOpacity) * time));
+    }
+}
+
+CCObject* CCFadeTo::copyWithZone(CCZone*) {
+    CCFadeTo* copy = new CCFadeTo();
+    copy->initWithDuration(m_fDuration, m_toOpacity);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// Tints
+
+CCTintTo* CCTintTo::create(float duration, GLubyte red, GLubyte green, GLubyte blue) {
+    CCTintTo* a = new CCTintTo();
+    return autoreleased(a, a->initWithDuration(duration, red, green, blue));
+}
+
+bool CCTintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue) {
+    CCActionInterval::initWithDuration(duration);
+    m_to = ccc3(red, green, blue);
+    return true;
+}
+
+void CCTintTo::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(target)) m_from = rgba->getColor();
+}
+
+void CCTintTo::update(float time) {
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
+        rgba->setColor(ccc3(toByte(m_from.r + (m_to.r - m_from.r) * time),
+                            toByte(m_from.g + (m_to.g - m_from.g) * time),
+                            toByte(m_from.b + (m_to.b - m_from.b) * time)));
+    }
+}
+
+CCObject* CCTintTo::copyWithZone(CCZone*) {
+    CCTintTo* copy = new CCTintTo();
+    copy->initWithDuration(m_fDuration, m_to.r, m_to.g, m_to.b);
+    copyBaseInto(copy);
+    return copy;
+}
+
+CCTintBy* CCTintBy::create(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue) {
+    CCTintBy* a = new CCTintBy();
+    return autoreleased(a, a->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue));
+}
+
+bool CCTintBy::initWithDuration(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue) {
+    CCActionInterval::initWithDuration(duration);
+    m_deltaR = deltaRed;
+    m_deltaG = deltaGreen;
+    m_deltaB = deltaBlue;
+    return true;
+}
+
+void CCTintBy::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(target)) {
+        ccColor3B color = rgba->getColor();
+        m_fromR = color.r;
+        m_fromG = color.g;
+        m_fromB = color.b;
+    }
+}
+
+void CCTintBy::update(float time) {
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
+        rgba->setColor(ccc3(toByte(m_fromR + m_deltaR * time), toByte(m_fromG + m_deltaG * time),
+                            toByte(m_fromB + m_deltaB * time)));
+    }
+}
+
+CCActionInterval* CCTintBy::reverse() {
+    return create(m_fDuration, static_cast<GLshort>(-m_deltaR), static_cast<GLshort>(-m_deltaG),
+                  static_cast<GLshort>(-m_deltaB));
+}
+
+CCObject* CCTintBy::copyWithZone(CCZone*) {
+    CCTintBy* copy = new CCTintBy();
+    copy->initWithDuration(m_fDuration, m_deltaR, m_deltaG, m_deltaB);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCDelayTime
+
+CCDelayTime* CCDelayTime::create(float d) {
+    CCDelayTime* a = new CCDelayTime();
+    return autoreleased(a, a->initWithDuration(d));
+}
+
+void CCDelayTime::update(float) {}
+
+CCActionInterval* CCDelayTime::reverse() {
+    return create(m_fDuration);
+}
+
+CCObject* CCDelayTime::copyWithZone(CCZone*) {
+    CCDelayTime* copy = new CCDelayTime();
+    copy->initWithDuration(m_fDuration);
+    copyBaseInto(copy);
+    return copy;
+}
+
+// CCReverseTime
+
+CCReverseTime::~CCReverseTime() {
+    CC_SAFE_RELEASE(m_pOther);
+}
+
+CCReverseTime* CCReverseTime::create(CCFiniteTimeAction* action) {
+    CCReverseTime* a = new CCReverseTime();
+    return autoreleased(a, a->initWithAction(action));
+}
+
+bool CCReverseTime::initWithAction(CCFiniteTimeAction* action) {
+    if (!action) {
+        CCLog("CCReverseTime: null inner action");
+        return false;
+    }
+    CCActionInterval::initWithDuration(action->getDuration());
+    action->retain();
+    CC_SAFE_RELEASE(m_pOther);
+    m_pOther = action;
+    return true;
+}
+
+void CCReverseTime::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_pOther->startWithTarget(target);
+}
+
+void CCReverseTime::stop() {
+    m_pOther->stop();
+    CCActionInterval::stop();
+}
+
+void CCReverseTime::update(float time) {
+    if (m_pOther) m_pOther->update(1 - time);
+}
+
+CCActionInterval* CCReverseTime::reverse() {
+    CCFiniteTimeAction* copy = copyOf(m_pOther);
+    CCActionInterval* interval = dynamic_cast<CCActionInterval*>(copy);
+    if (!interval) {
+        CC_SAFE_RELEASE(copy);
+        return nullptr;
+    }
+    interval->autorelease();
+    return interval;
+}
+
+CCObject* CCReverseTime::copyWithZone(CCZone*) {
+    CCFiniteTimeAction* other = copyOf(m_pOther);
+    CCReverseTime* copy = new CCReverseTime();
+    copy->initWithAction(other);
+    CC_SAFE_RELEASE(other);
+    copyBaseInto(copy);
+    return copy;
+}
+
+}  // namespace cocos2d

@@ -1,0 +1,172 @@
+#include "testing/TestDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "CCDirector.h"
+#include "SimpleAudioEngine.h"
+#include "base_nodes/CCNode.h"
+#include "cocoa/CCAutoreleasePool.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCCommon.h"
+#include "platform/CCTime.h"
+#include "support/CCNotificationCenter.h"
+#include "support/user_default/CCUserDefault.h"
+
+namespace cocos2d {
+namespace headless {
+
+namespace {
+
+enum Phase { kDown, kMove, kUp, kCancel };
+
+void dumpInto(CCNode* node, int depth, std::string& out) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += node->describe();
+    out += '\n';
+    if (node->getChildrenCount() == 0) return;
+    CCArray* children = node->getChildren();
+    std::vector<CCNode*> ordered;
+    for (CCObject* o : children->data()) ordered.push_back(static_cast<CCNode*>(o));
+    std::stable_sort(ordered.begin(), ordered.end(), [](CCNode* a, CCNode* b) {
+        if (a->getZOrder() != b->getZOrder()) return a->getZOrder() < b->getZOrder();
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    for (CCNode* child : ordered) dumpInto(child, depth + 1, out);
+}
+
+}  // namespace
+
+TestDriver::TestDriver() : TestDriver(Options()) {}
+
+TestDriver::TestDriver(const Options& options) : m_options(options) {
+    if (m_options.frameInterval <= 0) m_options.frameInterval = 0.05f;
+    resetEngine();
+    setUpWindow();
+}
+
+TestDriver::~TestDriver() {
+    resetEngine();
+}
+
+void TestDriver::resetEngine() {
+    CCDirector::sharedDirector()->resetForTesting();
+    CCNotificationCenter::purgeNotificationCenter();
+    CocosDenshion::SimpleAudioEngine::end();
+    CCUserDefault::purgeSharedUserDefault();
+    CCTime::unpinWallClock();
+    CCAutoreleasePool::sharedPool()->clear();
+}
+
+void TestDriver::setUpWindow() {
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    view->setFrameSize(m_options.frameSize.width, m_options.frameSize.height);
+    view->setDesignResolutionSize(m_options.designSize.width, m_options.designSize.height, m_options.policy);
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->onDesignResolutionChanged(view);
+    director->setAnimationInterval(m_options.frameInterval);
+}
+
+void TestDriver::runScene(CCScene* scene) {
+    if (!scene) {
+        CCLog("TestDriver::runScene: null scene");
+        return;
+    }
+    CCDirector* director = CCDirector::sharedDirector();
+    if (director->getRunningScene() || director->getSceneCount() > 0) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+    advanceFrames(1);
+}
+
+void TestDriver::advanceFrames(int frames) {
+    for (int i = 0; i < frames; ++i) advanceFrame(m_options.frameInterval);
+}
+
+void TestDriver::advanceFrame(float dt) {
+    CCDirector::sharedDirector()->mainLoop(dt);
+    m_elapsed += dt;
+}
+
+void TestDriver::advanceSeconds(double seconds) {
+    if (seconds <= 0) return;
+    // The tolerance keeps 1.0 / 0.05f at 20 frames despite float rounding.
+    int frames = static_cast<int>(std::floor(seconds / m_options.frameInterval + 1e-4));
+    advanceFrames(std::max(1, frames));
+}
+
+void TestDriver::sendTouch(int phase, const CCPoint& glPoint, int id) {
+    CCDirector* director = CCDirector::sharedDirector();
+    CCEGLView* view = director->getOpenGLView();
+    if (!view) {
+        CCLog("TestDriver: no window for touches");
+        return;
+    }
+    CCPoint frame = view->designToFrame(director->convertToUI(glPoint));
+    int ids[1] = {id};
+    float xs[1] = {frame.x};
+    float ys[1] = {frame.y};
+    switch (phase) {
+        case kDown:
+            view->handleTouchesBegin(1, ids, xs, ys);
+            break;
+        case kMove:
+            view->handleTouchesMove(1, ids, xs, ys);
+            break;
+        case kUp:
+            view->handleTouchesEnd(1, ids, xs, ys);
+            break;
+        default:
+            view->handleTouchesCancel(1, ids, xs, ys);
+            break;
+    }
+}
+
+void TestDriver::touchDown(const CCPoint& glPoint, int id) {
+    sendTouch(kDown, glPoint, id);
+}
+
+void TestDriver::touchMove(const CCPoint& glPoint, int id) {
+    sendTouch(kMove, glPoint, id);
+}
+
+void TestDriver::touchUp(const CCPoint& glPoint, int id) {
+    sendTouch(kUp, glPoint, id);
+}
+
+void TestDriver::touchCancel(const CCPoint& glPoint, int id) {
+    sendTouch(kCancel, glPoint, id);
+}
+
+void TestDriver::tap(const CCPoint& glPoint, int id) {
+    touchDown(glPoint, id);
+    touchUp(glPoint, id);
+}
+
+void TestDriver::drag(const CCPoint& from, const CCPoint& to, int steps, int id) {
+    steps = std::max(1, steps);
+    touchDown(from, id);
+    for (int i = 1; i <= steps; ++i) {
+        touchMove(from + (to - from) * (static_cast<float>(i) / steps), id);
+        advanceFrames(1);
+    }
+    touchUp(to, id);
+}
+
+std::string TestDriver::dumpScene() const {
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    return scene ? dumpNode(scene) : std::string();
+}
+
+std::string TestDriver::dumpNode(CCNode* node) {
+    std::string out;
+    if (node) dumpInto(node, 0, out);
+    return out;
+}
+
+}  // namespace headless
+}  // namespace cocos2d

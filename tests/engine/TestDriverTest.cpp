@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "cocos2d.h"
+
+using namespace cocos2d;
+
+namespace {
+
+TEST(TestDriverTest, DumpsTheRunningSceneInDrawingOrder) {
+    headless::TestDriver driver;
+    EXPECT_EQ("", driver.dumpScene());
+    CCScene* scene = CCScene::create();
+    CCLayerColor* back = CCLayerColor::create(ccc4(255, 0, 0, 128), 100, 50);
+    back->setTag(3);
+    CCNode* front = CCNode::create();
+    front->setPosition(ccp(1.5f, 2));
+    front->setVisible(false);
+    scene->addChild(front, 2, 7);
+    scene->addChild(back, 1);
+    driver.runScene(scene);
+    EXPECT_EQ(
+        "CCScene tag=-1 z=0 visible=1 pos=(0,0) size=(960,640)\n"
+        "  CCLayerColor tag=3 z=1 visible=1 pos=(0,0) size=(100,50) color=(255,0,0) opacity=128\n"
+        "  CCNode tag=7 z=2 visible=0 pos=(1.5,2) size=(0,0)\n",
+        driver.dumpScene());
+}
+
+TEST(TestDriverTest, ClockAndTouchesOnAWideScreen) {
+    headless::TestDriver::Options options;
+    options.frameSize = CCSizeMake(1136, 640);
+    options.policy = kResolutionFixedHeight;
+    headless::TestDriver driver(options);
+    EXPECT_TRUE(CCDirector::sharedDirector()->getWinSize().equals(CCSizeMake(1136, 640)));
+    struct Pad : CCLayer {
+        bool ccTouchBegan(CCTouch* t, CCEvent*) override {
+            local = convertTouchToNodeSpace(t);
+            return true;
+        }
+        CCPoint local;
+    };
+    Pad* pad = new Pad();
+    pad->init();
+    pad->autorelease();
+    pad->setTouchMode(kCCTouchesOneByOne);
+    pad->setTouchEnabled(true);
+    pad->setPosition(ccp(100, 100));
+    CCScene* scene = CCScene::create();
+    scene->addChild(pad);
+    driver.runScene(scene);
+    driver.tap(ccp(1000, 150));
+    EXPECT_TRUE(pad->local.fuzzyEquals(ccp(900, 50), 1e-3f));
+
+    double before = driver.elapsedSeconds();
+    driver.advanceSeconds(1.0);
+    EXPECT_NEAR(1.0, driver.elapsedSeconds() - before, 1e-5);
+    EXPECT_EQ(21u, CCDirector::sharedDirector()->getTotalFrames());  // 1 + 1 s of 0.05 s
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CCTimeTest, APinnedWallClockStandsStillUntilMoved) {
+    headless::TestDriver driver;
+    CCTime::pinWallClock(1000.25);
+    cc_timeval a, b;
+    ASSERT_EQ(0, CCTime::gettimeofdayCocos2d(&a, nullptr));
+    EXPECT_EQ(1000, a.tv_sec);
+    EXPECT_EQ(250000, a.tv_usec);
+    CCTime::pinWallClock(1075.25);
+    CCTime::gettimeofdayCocos2d(&b, nullptr);
+    EXPECT_DOUBLE_EQ(75000, CCTime::timersubCocos2d(&a, &b));
+    EXPECT_EQ(-1, CCTime::gettimeofdayCocos2d(nullptr, nullptr));
+    CCTime::unpinWallClock();
+    CCTime::gettimeofdayCocos2d(&b, nullptr);
+    EXPECT_GT(b.tv_sec, 1600000000L);
+}
+
+}  // namespace
