@@ -58,7 +58,9 @@ TEST(KeychainStoreTest, AnUnreadableOrForeignItemCountsAsNoIdentifier) {
              std::ofstream(folder + "/keychain/com.wz.udid1.item") << "not a keychain item";
          }},
         {"entry under another name",
-         [](const std::string&) { KeychainStore::save(KEY_UDID, {{"other", kDeviceId}}); }},
+         [](const std::string&) {
+             KeychainStore::save(KEY_UDID, {{"other", kDeviceId}});
+         }},
         {"empty identifier", [](const std::string&) { KeychainStore::saveText(KEY_UDID, ""); }},
     };
     for (const Case& c : cases) {
