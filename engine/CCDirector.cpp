@@ -63,7 +63,9 @@ void CCDirector::onDesignResolutionChanged(CCEGLView* view) {
     m_obWinSizeInPoints = view->getDesignResolutionSize();
 }
 
-CCSize CCDirector::getWinSizeInPixels() const { return m_obWinSizeInPoints * m_fContentScaleFactor; }
+CCSize CCDirector::getWinSizeInPixels() const {
+    return m_obWinSizeInPoints * m_fContentScaleFactor;
+}
 
 CCSize CCDirector::getVisibleSize() const {
     return m_pobOpenGLView ? m_pobOpenGLView->getVisibleSize() : m_obWinSizeInPoints;
@@ -156,7 +158,9 @@ void CCDirector::replaceScene(CCScene* pScene) {
     m_pNextScene = pScene;
 }
 
-void CCDirector::end() { m_bPurgeInNextLoop = true; }
+void CCDirector::end() {
+    m_bPurgeInNextLoop = true;
+}
 
 void CCDirector::pause() {
     if (m_bPaused) return;
@@ -172,9 +176,13 @@ void CCDirector::resume() {
     m_fDeltaTime = 0;
 }
 
-void CCDirector::stopAnimation() { m_bInvalid = true; }
+void CCDirector::stopAnimation() {
+    m_bInvalid = true;
+}
 
-void CCDirector::startAnimation() { m_bInvalid = false; }
+void CCDirector::startAnimation() {
+    m_bInvalid = false;
+}
 
 void CCDirector::setContentScaleFactor(float scaleFactor) {
     if (scaleFactor <= 0) {
@@ -240,7 +248,9 @@ void CCDirector::mainLoop(float dt) {
     CCAutoreleasePool::sharedPool()->clear();
 }
 
-void CCDirector::mainLoop() { mainLoop(static_cast<float>(m_dAnimationInterval)); }
+void CCDirector::mainLoop() {
+    mainLoop(static_cast<float>(m_dAnimationInterval));
+}
 
 void CCDirector::purgeDirector() {
     if (m_pRunningScene) {

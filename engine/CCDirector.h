@@ -103,10 +103,10 @@ private:
     void drawScene(float dt);
     void purgeDirector();
 
-    CCScheduler* m_pScheduler = nullptr;            // retained
-    CCActionManager* m_pActionManager = nullptr;    // retained
+    CCScheduler* m_pScheduler = nullptr;              // retained
+    CCActionManager* m_pActionManager = nullptr;      // retained
     CCTouchDispatcher* m_pTouchDispatcher = nullptr;  // retained
-    CCEGLView* m_pobOpenGLView = nullptr;           // borrowed: the process-wide view
+    CCEGLView* m_pobOpenGLView = nullptr;             // borrowed: the process-wide view
     double m_dAnimationInterval = 1.0 / 60;
     double m_dOldAnimationInterval = 1.0 / 60;
     bool m_bPaused = false;

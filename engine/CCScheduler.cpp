@@ -46,8 +46,8 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
     scheduleSelector(selector, target, interval, kCCRepeatForever, 0.0f, paused);
 }
 
-void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval, unsigned int repeat,
-                                   float delay, bool paused) {
+void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval,
+                                   unsigned int repeat, float delay, bool paused) {
     if (!selector || !target) {
         CCLog("CCScheduler: schedule without %s ignored", target ? "selector" : "target");
         return;
@@ -83,8 +83,9 @@ void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool p
     target->retain();
     entry->pending = m_bUpdating;
     m_updatesByTarget[target] = entry.get();
-    std::vector<std::shared_ptr<UpdateEntry>>& list =
-        priority < 0 ? m_updatesNeg : priority == 0 ? m_updates0 : m_updatesPos;
+    std::vector<std::shared_ptr<UpdateEntry>>& list = priority < 0    ? m_updatesNeg
+                                                      : priority == 0 ? m_updates0
+                                                                      : m_updatesPos;
     // After every entry of the same or a lower priority.
     auto pos = std::upper_bound(list.begin(), list.end(), priority,
                                 [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
@@ -133,7 +134,9 @@ void CCScheduler::unscheduleAllForTarget(CCObject* target) {
     unscheduleUpdateForTarget(target);
 }
 
-void CCScheduler::unscheduleAll() { unscheduleAllWithMinPriority(kCCPrioritySystem); }
+void CCScheduler::unscheduleAll() {
+    unscheduleAllWithMinPriority(kCCPrioritySystem);
+}
 
 void CCScheduler::unscheduleAllWithMinPriority(int minPriority) {
     if (minPriority <= 0) {
@@ -169,7 +172,9 @@ bool CCScheduler::isTargetPaused(CCObject* target) {
     return false;
 }
 
-CCSet* CCScheduler::pauseAllTargets() { return pauseAllTargetsWithMinPriority(kCCPrioritySystem); }
+CCSet* CCScheduler::pauseAllTargets() {
+    return pauseAllTargetsWithMinPriority(kCCPrioritySystem);
+}
 
 CCSet* CCScheduler::pauseAllTargetsWithMinPriority(int minPriority) {
     CCSet* paused = CCSet::create();

@@ -74,6 +74,7 @@
 #include "CCTimer.h"
 #include "platform/CCApplication.h"
 #include "platform/CCEGLView.h"
+#include "platform/CCTime.h"
 
 // Actions
 #include "actions/CCAction.h"

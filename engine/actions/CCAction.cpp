@@ -16,11 +16,17 @@ CCAction* CCAction::create() {
     return action;
 }
 
-bool CCAction::isDone() { return true; }
+bool CCAction::isDone() {
+    return true;
+}
 
-void CCAction::startWithTarget(CCNode* target) { m_pOriginalTarget = m_pTarget = target; }
+void CCAction::startWithTarget(CCNode* target) {
+    m_pOriginalTarget = m_pTarget = target;
+}
 
-void CCAction::stop() { m_pTarget = nullptr; }
+void CCAction::stop() {
+    m_pTarget = nullptr;
+}
 
 void CCAction::step(float) {}
 
@@ -39,7 +45,9 @@ CCFiniteTimeAction* CCFiniteTimeAction::reverse() {
 
 // CCSpeed
 
-CCSpeed::~CCSpeed() { CC_SAFE_RELEASE(m_pInnerAction); }
+CCSpeed::~CCSpeed() {
+    CC_SAFE_RELEASE(m_pInnerAction);
+}
 
 CCSpeed* CCSpeed::create(CCActionInterval* action, float speed) {
     CCSpeed* s = new CCSpeed();
@@ -84,7 +92,9 @@ void CCSpeed::step(float dt) {
     if (m_pInnerAction) m_pInnerAction->step(dt * m_fSpeed);
 }
 
-bool CCSpeed::isDone() { return !m_pInnerAction || m_pInnerAction->isDone(); }
+bool CCSpeed::isDone() {
+    return !m_pInnerAction || m_pInnerAction->isDone();
+}
 
 CCSpeed* CCSpeed::reverse() {
     CCActionInterval* inner = m_pInnerAction ? m_pInnerAction->reverse() : nullptr;
@@ -94,7 +104,8 @@ CCSpeed* CCSpeed::reverse() {
 
 CCObject* CCSpeed::copyWithZone(CCZone*) {
     CCSpeed* copy = new CCSpeed();
-    CCActionInterval* inner = m_pInnerAction ? static_cast<CCActionInterval*>(m_pInnerAction->copy()) : nullptr;
+    CCActionInterval* inner =
+        m_pInnerAction ? static_cast<CCActionInterval*>(m_pInnerAction->copy()) : nullptr;
     copy->m_fSpeed = m_fSpeed;
     copy->m_pInnerAction = inner;  // the copy's reference goes to the new speed action
     copyBaseInto(copy);
@@ -103,7 +114,9 @@ CCObject* CCSpeed::copyWithZone(CCZone*) {
 
 // CCFollow
 
-CCFollow::~CCFollow() { CC_SAFE_RELEASE(m_pobFollowedNode); }
+CCFollow::~CCFollow() {
+    CC_SAFE_RELEASE(m_pobFollowedNode);
+}
 
 CCFollow* CCFollow::create(CCNode* followedNode, const CCRect& rect) {
     CCFollow* follow = new CCFollow();
@@ -134,9 +147,12 @@ bool CCFollow::initWithTarget(CCNode* followedNode, const CCRect& rect) {
         m_fRightBoundary = -rect.origin.x;
         m_fTopBoundary = -rect.origin.y;
         m_fBottomBoundary = -((rect.origin.y + rect.size.height) - m_obFullScreenSize.y);
-        if (m_fRightBoundary < m_fLeftBoundary) m_fRightBoundary = m_fLeftBoundary = (m_fLeftBoundary + m_fRightBoundary) / 2;
-        if (m_fTopBoundary < m_fBottomBoundary) m_fTopBoundary = m_fBottomBoundary = (m_fTopBoundary + m_fBottomBoundary) / 2;
-        if (m_fTopBoundary == m_fBottomBoundary && m_fLeftBoundary == m_fRightBoundary) m_bBoundaryFullyCovered = true;
+        if (m_fRightBoundary < m_fLeftBoundary)
+            m_fRightBoundary = m_fLeftBoundary = (m_fLeftBoundary + m_fRightBoundary) / 2;
+        if (m_fTopBoundary < m_fBottomBoundary)
+            m_fTopBoundary = m_fBottomBoundary = (m_fTopBoundary + m_fBottomBoundary) / 2;
+        if (m_fTopBoundary == m_fBottomBoundary && m_fLeftBoundary == m_fRightBoundary)
+            m_bBoundaryFullyCovered = true;
     }
     return true;
 }
@@ -153,9 +169,13 @@ void CCFollow::step(float) {
     }
 }
 
-bool CCFollow::isDone() { return !m_pobFollowedNode || !m_pobFollowedNode->isRunning(); }
+bool CCFollow::isDone() {
+    return !m_pobFollowedNode || !m_pobFollowedNode->isRunning();
+}
 
-void CCFollow::stop() { CCAction::stop(); }
+void CCFollow::stop() {
+    CCAction::stop();
+}
 
 CCObject* CCFollow::copyWithZone(CCZone*) {
     CCFollow* copy = new CCFollow();

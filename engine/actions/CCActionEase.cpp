@@ -42,13 +42,17 @@ CCActionInterval* innerCopy(CCActionInterval* inner) {
 }
 
 // A reversed inner action (autoreleased), or null.
-CCActionInterval* innerReverse(CCActionInterval* inner) { return inner ? inner->reverse() : nullptr; }
+CCActionInterval* innerReverse(CCActionInterval* inner) {
+    return inner ? inner->reverse() : nullptr;
+}
 
 }  // namespace
 
 // CCActionEase
 
-CCActionEase::~CCActionEase() { CC_SAFE_RELEASE(m_pInner); }
+CCActionEase::~CCActionEase() {
+    CC_SAFE_RELEASE(m_pInner);
+}
 
 CCActionEase* CCActionEase::create(CCActionInterval* action) {
     CCActionEase* a = new CCActionEase();
@@ -77,7 +81,9 @@ void CCActionEase::stop() {
     CCActionInterval::stop();
 }
 
-void CCActionEase::update(float time) { m_pInner->update(time); }
+void CCActionEase::update(float time) {
+    m_pInner->update(time);
+}
 
 CCActionInterval* CCActionEase::reverse() {
     CCActionInterval* r = innerReverse(m_pInner);
@@ -121,23 +127,25 @@ CCObject* CCEaseRateAction::copyWithZone(CCZone*) {
 }
 
 // Rate eases. Each class: create, update, reverse, copy.
-#define CC_EASE_RATE_IMPL(Name, Reverse, Curve)                           \
-    Name* Name::create(CCActionInterval* action, float rate) {            \
-        Name* a = new Name();                                             \
-        return autoreleased(a, a->initWithAction(action, rate));          \
-    }                                                                     \
-    void Name::update(float t) { m_pInner->update(Curve); }               \
-    CCActionInterval* Name::reverse() {                                   \
-        CCActionInterval* r = innerReverse(m_pInner);                     \
-        return r ? Reverse::create(r, 1 / m_fRate) : nullptr;             \
-    }                                                                     \
-    CCObject* Name::copyWithZone(CCZone*) {                               \
-        CCActionInterval* inner = innerCopy(m_pInner);                    \
-        Name* copy = new Name();                                          \
-        copy->initWithAction(inner, m_fRate);                             \
-        CC_SAFE_RELEASE(inner);                                           \
-        copyBaseInto(copy);                                               \
-        return copy;                                                      \
+#define CC_EASE_RATE_IMPL(Name, Reverse, Curve)                  \
+    Name* Name::create(CCActionInterval* action, float rate) {   \
+        Name* a = new Name();                                    \
+        return autoreleased(a, a->initWithAction(action, rate)); \
+    }                                                            \
+    void Name::update(float t) {                                 \
+        m_pInner->update(Curve);                                 \
+    }                                                            \
+    CCActionInterval* Name::reverse() {                          \
+        CCActionInterval* r = innerReverse(m_pInner);            \
+        return r ? Reverse::create(r, 1 / m_fRate) : nullptr;    \
+    }                                                            \
+    CCObject* Name::copyWithZone(CCZone*) {                      \
+        CCActionInterval* inner = innerCopy(m_pInner);           \
+        Name* copy = new Name();                                 \
+        copy->initWithAction(inner, m_fRate);                    \
+        CC_SAFE_RELEASE(inner);                                  \
+        copyBaseInto(copy);                                      \
+        return copy;                                             \
     }
 
 namespace {
@@ -154,44 +162,62 @@ CC_EASE_RATE_IMPL(CCEaseInOut, CCEaseInOut, easeInOut(t, m_fRate))
 #undef CC_EASE_RATE_IMPL
 
 // Simple eases.
-#define CC_EASE_SIMPLE_IMPL(Name, Reverse, Curve)                         \
-    Name* Name::create(CCActionInterval* action) {                        \
-        Name* a = new Name();                                             \
-        return autoreleased(a, a->initWithAction(action));                \
-    }                                                                     \
-    void Name::update(float t) { m_pInner->update(Curve); }               \
-    CCActionInterval* Name::reverse() {                                   \
-        CCActionInterval* r = innerReverse(m_pInner);                     \
-        return r ? Reverse::create(r) : nullptr;                          \
-    }                                                                     \
-    CCObject* Name::copyWithZone(CCZone*) {                               \
-        CCActionInterval* inner = innerCopy(m_pInner);                    \
-        Name* copy = new Name();                                          \
-        copy->initWithAction(inner);                                      \
-        CC_SAFE_RELEASE(inner);                                           \
-        copyBaseInto(copy);                                               \
-        return copy;                                                      \
+#define CC_EASE_SIMPLE_IMPL(Name, Reverse, Curve)          \
+    Name* Name::create(CCActionInterval* action) {         \
+        Name* a = new Name();                              \
+        return autoreleased(a, a->initWithAction(action)); \
+    }                                                      \
+    void Name::update(float t) {                           \
+        m_pInner->update(Curve);                           \
+    }                                                      \
+    CCActionInterval* Name::reverse() {                    \
+        CCActionInterval* r = innerReverse(m_pInner);      \
+        return r ? Reverse::create(r) : nullptr;           \
+    }                                                      \
+    CCObject* Name::copyWithZone(CCZone*) {                \
+        CCActionInterval* inner = innerCopy(m_pInner);     \
+        Name* copy = new Name();                           \
+        copy->initWithAction(inner);                       \
+        CC_SAFE_RELEASE(inner);                            \
+        copyBaseInto(copy);                                \
+        return copy;                                       \
     }
 
 namespace {
 
-float expoIn(float t) { return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1)) - 0.001f; }
-float expoOut(float t) { return t == 1 ? 1 : -std::pow(2.0f, -10 * t) + 1; }
+float expoIn(float t) {
+    return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1)) - 0.001f;
+}
+float expoOut(float t) {
+    return t == 1 ? 1 : -std::pow(2.0f, -10 * t) + 1;
+}
 float expoInOut(float t) {
     t /= 0.5f;
     if (t < 1) return 0.5f * std::pow(2.0f, 10 * (t - 1));
     return 0.5f * (-std::pow(2.0f, -10 * (t - 1)) + 2);
 }
-float sineIn(float t) { return -1 * std::cos(t * kPi2) + 1; }
-float sineOut(float t) { return std::sin(t * kPi2); }
-float sineInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1); }
-float bounceIn(float t) { return 1 - bounceTime(1 - t); }
-float bounceOut(float t) { return bounceTime(t); }
+float sineIn(float t) {
+    return -1 * std::cos(t * kPi2) + 1;
+}
+float sineOut(float t) {
+    return std::sin(t * kPi2);
+}
+float sineInOut(float t) {
+    return -0.5f * (std::cos(kPi * t) - 1);
+}
+float bounceIn(float t) {
+    return 1 - bounceTime(1 - t);
+}
+float bounceOut(float t) {
+    return bounceTime(t);
+}
 float bounceInOut(float t) {
     if (t < 0.5f) return (1 - bounceTime(1 - t * 2)) * 0.5f;
     return bounceTime(t * 2 - 1) * 0.5f + 0.5f;
 }
-float backIn(float t) { return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot); }
+float backIn(float t) {
+    return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+}
 float backOut(float t) {
     t = t - 1;
     return t * t * ((kBackOvershoot + 1) * t + kBackOvershoot) + 1;
@@ -272,23 +298,25 @@ float elasticInOut(float t, float period) {
 
 }  // namespace
 
-#define CC_EASE_ELASTIC_IMPL(Name, Reverse, Curve)                        \
-    Name* Name::create(CCActionInterval* action, float fPeriod) {         \
-        Name* a = new Name();                                             \
-        return autoreleased(a, a->initWithAction(action, fPeriod));       \
-    }                                                                     \
-    void Name::update(float t) { m_pInner->update(Curve); }               \
-    CCActionInterval* Name::reverse() {                                   \
-        CCActionInterval* r = innerReverse(m_pInner);                     \
-        return r ? Reverse::create(r, m_fPeriod) : nullptr;               \
-    }                                                                     \
-    CCObject* Name::copyWithZone(CCZone*) {                               \
-        CCActionInterval* inner = innerCopy(m_pInner);                    \
-        Name* copy = new Name();                                          \
-        copy->initWithAction(inner, m_fPeriod);                           \
-        CC_SAFE_RELEASE(inner);                                           \
-        copyBaseInto(copy);                                               \
-        return copy;                                                      \
+#define CC_EASE_ELASTIC_IMPL(Name, Reverse, Curve)                  \
+    Name* Name::create(CCActionInterval* action, float fPeriod) {   \
+        Name* a = new Name();                                       \
+        return autoreleased(a, a->initWithAction(action, fPeriod)); \
+    }                                                               \
+    void Name::update(float t) {                                    \
+        m_pInner->update(Curve);                                    \
+    }                                                               \
+    CCActionInterval* Name::reverse() {                             \
+        CCActionInterval* r = innerReverse(m_pInner);               \
+        return r ? Reverse::create(r, m_fPeriod) : nullptr;         \
+    }                                                               \
+    CCObject* Name::copyWithZone(CCZone*) {                         \
+        CCActionInterval* inner = innerCopy(m_pInner);              \
+        Name* copy = new Name();                                    \
+        copy->initWithAction(inner, m_fPeriod);                     \
+        CC_SAFE_RELEASE(inner);                                     \
+        copyBaseInto(copy);                                         \
+        return copy;                                                \
     }
 
 CC_EASE_ELASTIC_IMPL(CCEaseElasticIn, CCEaseElasticOut, elasticIn(t, m_fPeriod))

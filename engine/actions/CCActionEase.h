@@ -37,13 +37,13 @@ protected:
     float m_fRate = 2;
 };
 
-#define CC_EASE_RATE_CLASS(Name)                                            \
-    class Name : public CCEaseRateAction {                                  \
-    public:                                                                 \
-        static Name* create(CCActionInterval* action, float rate);          \
-        void update(float time) override;                                   \
-        CCActionInterval* reverse() override;                               \
-        CCObject* copyWithZone(CCZone* zone) override;                      \
+#define CC_EASE_RATE_CLASS(Name)                                   \
+    class Name : public CCEaseRateAction {                         \
+    public:                                                        \
+        static Name* create(CCActionInterval* action, float rate); \
+        void update(float time) override;                          \
+        CCActionInterval* reverse() override;                      \
+        CCObject* copyWithZone(CCZone* zone) override;             \
     };
 
 // t^rate
@@ -54,13 +54,13 @@ CC_EASE_RATE_CLASS(CCEaseOut)
 CC_EASE_RATE_CLASS(CCEaseInOut)
 #undef CC_EASE_RATE_CLASS
 
-#define CC_EASE_SIMPLE_CLASS(Name)                                          \
-    class Name : public CCActionEase {                                      \
-    public:                                                                 \
-        static Name* create(CCActionInterval* action);                      \
-        void update(float time) override;                                   \
-        CCActionInterval* reverse() override;                               \
-        CCObject* copyWithZone(CCZone* zone) override;                      \
+#define CC_EASE_SIMPLE_CLASS(Name)                     \
+    class Name : public CCActionEase {                 \
+    public:                                            \
+        static Name* create(CCActionInterval* action); \
+        void update(float time) override;              \
+        CCActionInterval* reverse() override;          \
+        CCObject* copyWithZone(CCZone* zone) override; \
     };
 
 CC_EASE_SIMPLE_CLASS(CCEaseExponentialIn)
@@ -93,13 +93,13 @@ protected:
     float m_fPeriod = 0.3f;
 };
 
-#define CC_EASE_ELASTIC_CLASS(Name)                                                   \
-    class Name : public CCEaseElastic {                                               \
-    public:                                                                           \
-        static Name* create(CCActionInterval* action, float fPeriod = 0.3f);          \
-        void update(float time) override;                                             \
-        CCActionInterval* reverse() override;                                         \
-        CCObject* copyWithZone(CCZone* zone) override;                                \
+#define CC_EASE_ELASTIC_CLASS(Name)                                          \
+    class Name : public CCEaseElastic {                                      \
+    public:                                                                  \
+        static Name* create(CCActionInterval* action, float fPeriod = 0.3f); \
+        void update(float time) override;                                    \
+        CCActionInterval* reverse() override;                                \
+        CCObject* copyWithZone(CCZone* zone) override;                       \
     };
 
 CC_EASE_ELASTIC_CLASS(CCEaseElasticIn)

@@ -19,11 +19,15 @@ T* autoreleased(T* action, bool ok) {
 
 }  // namespace
 
-void CCActionInstant::step(float) { update(1); }
+void CCActionInstant::step(float) {
+    update(1);
+}
 
 void CCActionInstant::update(float) {}
 
-CCFiniteTimeAction* CCActionInstant::reverse() { return static_cast<CCFiniteTimeAction*>(copy()->autorelease()); }
+CCFiniteTimeAction* CCActionInstant::reverse() {
+    return static_cast<CCFiniteTimeAction*>(copy()->autorelease());
+}
 
 CCObject* CCActionInstant::copyWithZone(CCZone*) {
     CCActionInstant* copy = new CCActionInstant();
@@ -31,13 +35,17 @@ CCObject* CCActionInstant::copyWithZone(CCZone*) {
     return copy;
 }
 
-CCShow* CCShow::create() { return autoreleased(new CCShow(), true); }
+CCShow* CCShow::create() {
+    return autoreleased(new CCShow(), true);
+}
 
 void CCShow::update(float) {
     if (m_pTarget) m_pTarget->setVisible(true);
 }
 
-CCFiniteTimeAction* CCShow::reverse() { return CCHide::create(); }
+CCFiniteTimeAction* CCShow::reverse() {
+    return CCHide::create();
+}
 
 CCObject* CCShow::copyWithZone(CCZone*) {
     CCShow* copy = new CCShow();
@@ -45,13 +53,17 @@ CCObject* CCShow::copyWithZone(CCZone*) {
     return copy;
 }
 
-CCHide* CCHide::create() { return autoreleased(new CCHide(), true); }
+CCHide* CCHide::create() {
+    return autoreleased(new CCHide(), true);
+}
 
 void CCHide::update(float) {
     if (m_pTarget) m_pTarget->setVisible(false);
 }
 
-CCFiniteTimeAction* CCHide::reverse() { return CCShow::create(); }
+CCFiniteTimeAction* CCHide::reverse() {
+    return CCShow::create();
+}
 
 CCObject* CCHide::copyWithZone(CCZone*) {
     CCHide* copy = new CCHide();
@@ -59,7 +71,9 @@ CCObject* CCHide::copyWithZone(CCZone*) {
     return copy;
 }
 
-CCToggleVisibility* CCToggleVisibility::create() { return autoreleased(new CCToggleVisibility(), true); }
+CCToggleVisibility* CCToggleVisibility::create() {
+    return autoreleased(new CCToggleVisibility(), true);
+}
 
 void CCToggleVisibility::update(float) {
     if (m_pTarget) m_pTarget->setVisible(!m_pTarget->isVisible());
@@ -85,7 +99,9 @@ void CCRemoveSelf::update(float) {
     if (m_pTarget) m_pTarget->removeFromParentAndCleanup(m_bIsNeedCleanUp);
 }
 
-CCFiniteTimeAction* CCRemoveSelf::reverse() { return create(m_bIsNeedCleanUp); }
+CCFiniteTimeAction* CCRemoveSelf::reverse() {
+    return create(m_bIsNeedCleanUp);
+}
 
 CCObject* CCRemoveSelf::copyWithZone(CCZone*) {
     CCRemoveSelf* copy = new CCRemoveSelf();
@@ -117,7 +133,9 @@ CCObject* CCPlace::copyWithZone(CCZone*) {
 
 // CCCallFunc family
 
-CCCallFunc::~CCCallFunc() { CC_SAFE_RELEASE(m_pSelectorTarget); }
+CCCallFunc::~CCCallFunc() {
+    CC_SAFE_RELEASE(m_pSelectorTarget);
+}
 
 CCCallFunc* CCCallFunc::create(CCObject* pSelectorTarget, SEL_CallFunc selector) {
     CCCallFunc* a = new CCCallFunc();
@@ -138,7 +156,9 @@ void CCCallFunc::setTargetCallback(CCObject* sel) {
     m_pSelectorTarget = sel;
 }
 
-void CCCallFunc::update(float) { execute(); }
+void CCCallFunc::update(float) {
+    execute();
+}
 
 void CCCallFunc::execute() {
     // Locals: GCC's vptr check misreads a member-pointer call on a base-class member.
@@ -207,7 +227,9 @@ CCObject* CCCallFuncND::copyWithZone(CCZone*) {
     return copy;
 }
 
-CCCallFuncO::~CCCallFuncO() { CC_SAFE_RELEASE(m_pObject); }
+CCCallFuncO::~CCCallFuncO() {
+    CC_SAFE_RELEASE(m_pObject);
+}
 
 CCCallFuncO* CCCallFuncO::create(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject) {
     CCCallFuncO* a = new CCCallFuncO();

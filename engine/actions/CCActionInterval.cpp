@@ -38,7 +38,9 @@ T* autoreleased(T* action, bool ok) {
     return nullptr;
 }
 
-GLubyte toByte(float v) { return static_cast<GLubyte>(std::max(0.0f, std::min(255.0f, v))); }
+GLubyte toByte(float v) {
+    return static_cast<GLubyte>(std::max(0.0f, std::min(255.0f, v)));
+}
 
 float bezierAt(float a, float b, float c, float d, float t) {
     return std::pow(1 - t, 3) * a + 3 * t * std::pow(1 - t, 2) * b + 3 * std::pow(t, 2) * (1 - t) * c +
@@ -68,7 +70,9 @@ bool CCActionInterval::initWithDuration(float d) {
     return true;
 }
 
-bool CCActionInterval::isDone() { return m_elapsed + kCCTimeEpsilon >= m_fDuration; }
+bool CCActionInterval::isDone() {
+    return m_elapsed + kCCTimeEpsilon >= m_fDuration;
+}
 
 void CCActionInterval::step(float dt) {
     if (m_bFirstTick) {
@@ -144,7 +148,8 @@ CCSequence* CCSequence::create(CCArray* arrayOfActions) {
     CCFiniteTimeAction* prev = dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(0));
     if (count == 1) return createWithTwoActions(prev, ExtraAction::create());
     for (unsigned int i = 1; i < count && prev; ++i) {
-        prev = createWithTwoActions(prev, dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
+        prev =
+            createWithTwoActions(prev, dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
     }
     return static_cast<CCSequence*>(prev);
 }
@@ -228,7 +233,9 @@ CCObject* CCSequence::copyWithZone(CCZone*) {
 
 // CCRepeat
 
-CCRepeat::~CCRepeat() { CC_SAFE_RELEASE(m_pInnerAction); }
+CCRepeat::~CCRepeat() {
+    CC_SAFE_RELEASE(m_pInnerAction);
+}
 
 CCRepeat* CCRepeat::create(CCFiniteTimeAction* action, unsigned int times) {
     CCRepeat* repeat = new CCRepeat();
@@ -290,7 +297,9 @@ void CCRepeat::update(float dt) {
     }
 }
 
-bool CCRepeat::isDone() { return m_uTotal == m_uTimes; }
+bool CCRepeat::isDone() {
+    return m_uTotal == m_uTimes;
+}
 
 CCActionInterval* CCRepeat::reverse() {
     CCFiniteTimeAction* inner = m_pInnerAction->reverse();
@@ -309,7 +318,9 @@ CCObject* CCRepeat::copyWithZone(CCZone*) {
 
 // CCRepeatForever
 
-CCRepeatForever::~CCRepeatForever() { CC_SAFE_RELEASE(m_pInnerAction); }
+CCRepeatForever::~CCRepeatForever() {
+    CC_SAFE_RELEASE(m_pInnerAction);
+}
 
 CCRepeatForever* CCRepeatForever::create(CCActionInterval* action) {
     CCRepeatForever* repeat = new CCRepeatForever();
@@ -410,7 +421,8 @@ CCSpawn* CCSpawn::create(CCArray* arrayOfActions) {
     CCFiniteTimeAction* prev = dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(0));
     if (count == 1) return createWithTwoActions(prev, ExtraAction::create());
     for (unsigned int i = 1; i < count && prev; ++i) {
-        prev = createWithTwoActions(prev, dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
+        prev =
+            createWithTwoActions(prev, dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
     }
     return static_cast<CCSpawn*>(prev);
 }
@@ -529,7 +541,9 @@ void CCRotateBy::update(float time) {
     if (m_pTarget) m_pTarget->setRotation(m_fStartAngle + m_fAngle * time);
 }
 
-CCActionInterval* CCRotateBy::reverse() { return create(m_fDuration, -m_fAngle); }
+CCActionInterval* CCRotateBy::reverse() {
+    return create(m_fDuration, -m_fAngle);
+}
 
 CCObject* CCRotateBy::copyWithZone(CCZone*) {
     CCRotateBy* copy = new CCRotateBy();
@@ -565,7 +579,9 @@ void CCMoveBy::update(float t) {
     m_previousPosition = newPos;
 }
 
-CCActionInterval* CCMoveBy::reverse() { return create(m_fDuration, CCPoint(-m_positionDelta.x, -m_positionDelta.y)); }
+CCActionInterval* CCMoveBy::reverse() {
+    return create(m_fDuration, CCPoint(-m_positionDelta.x, -m_positionDelta.y));
+}
 
 CCObject* CCMoveBy::copyWithZone(CCZone*) {
     CCMoveBy* copy = new CCMoveBy();
@@ -658,7 +674,9 @@ void CCSkewBy::startWithTarget(CCNode* target) {
     m_fEndSkewY = m_fStartSkewY + m_fDeltaY;
 }
 
-CCActionInterval* CCSkewBy::reverse() { return create(m_fDuration, -m_fSkewX, -m_fSkewY); }
+CCActionInterval* CCSkewBy::reverse() {
+    return create(m_fDuration, -m_fSkewX, -m_fSkewY);
+}
 
 CCObject* CCSkewBy::copyWithZone(CCZone*) {
     CCSkewBy* copy = new CCSkewBy();
@@ -712,7 +730,8 @@ CCObject* CCJumpBy::copyWithZone(CCZone*) {
 
 CCJumpTo* CCJumpTo::create(float duration, const CCPoint& position, float height, int jumps) {
     CCJumpTo* a = new CCJumpTo();
-    return autoreleased(a, a->initWithDuration(duration, position, height, static_cast<unsigned int>(std::max(0, jumps))));
+    return autoreleased(
+        a, a->initWithDuration(duration, position, height, static_cast<unsigned int>(std::max(0, jumps))));
 }
 
 bool CCJumpTo::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {
@@ -753,8 +772,10 @@ void CCBezierBy::startWithTarget(CCNode* target) {
 
 void CCBezierBy::update(float time) {
     if (!m_pTarget) return;
-    float x = bezierAt(0, m_sConfig.controlPoint_1.x, m_sConfig.controlPoint_2.x, m_sConfig.endPosition.x, time);
-    float y = bezierAt(0, m_sConfig.controlPoint_1.y, m_sConfig.controlPoint_2.y, m_sConfig.endPosition.y, time);
+    float x =
+        bezierAt(0, m_sConfig.controlPoint_1.x, m_sConfig.controlPoint_2.x, m_sConfig.endPosition.x, time);
+    float y =
+        bezierAt(0, m_sConfig.controlPoint_1.y, m_sConfig.controlPoint_2.y, m_sConfig.endPosition.y, time);
     CCPoint currentPos = m_pTarget->getPosition();
     m_startPosition = m_startPosition + (currentPos - m_previousPosition);
     CCPoint newPos = m_startPosition + CCPoint(x, y);
@@ -814,7 +835,9 @@ CCScaleTo* CCScaleTo::create(float duration, float sx, float sy) {
     return autoreleased(a, a->initWithDuration(duration, sx, sy));
 }
 
-bool CCScaleTo::initWithDuration(float duration, float s) { return initWithDuration(duration, s, s); }
+bool CCScaleTo::initWithDuration(float duration, float s) {
+    return initWithDuration(duration, s, s);
+}
 
 bool CCScaleTo::initWithDuration(float duration, float sx, float sy) {
     CCActionInterval::initWithDuration(duration);
@@ -905,7 +928,9 @@ void CCBlink::update(float time) {
     m_pTarget->setVisible(m > slice / 2);
 }
 
-CCActionInterval* CCBlink::reverse() { return create(m_fDuration, m_nTimes); }
+CCActionInterval* CCBlink::reverse() {
+    return create(m_fDuration, m_nTimes);
+}
 
 CCObject* CCBlink::copyWithZone(CCZone*) {
     CCBlink* copy = new CCBlink();
@@ -925,7 +950,9 @@ void CCFadeIn::update(float time) {
     if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) rgba->setOpacity(toByte(255 * time));
 }
 
-CCActionInterval* CCFadeIn::reverse() { return CCFadeOut::create(m_fDuration); }
+CCActionInterval* CCFadeIn::reverse() {
+    return CCFadeOut::create(m_fDuration);
+}
 
 CCObject* CCFadeIn::copyWithZone(CCZone*) {
     CCFadeIn* copy = new CCFadeIn();
@@ -940,10 +967,13 @@ CCFadeOut* CCFadeOut::create(float d) {
 }
 
 void CCFadeOut::update(float time) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) rgba->setOpacity(toByte(255 * (1 - time)));
+    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget))
+        rgba->setOpacity(toByte(255 * (1 - time)));
 }
 
-CCActionInterval* CCFadeOut::reverse() { return CCFadeIn::create(m_fDuration); }
+CCActionInterval* CCFadeOut::reverse() {
+    return CCFadeIn::create(m_fDuration);
+}
 
 CCObject* CCFadeOut::copyWithZone(CCZone*) {
     CCFadeOut* copy = new CCFadeOut();
@@ -1001,7 +1031,8 @@ void CCTintTo::startWithTarget(CCNode* target) {
 
 void CCTintTo::update(float time) {
     if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
-        rgba->setColor(ccc3(toByte(m_from.r + (m_to.r - m_from.r) * time), toByte(m_from.g + (m_to.g - m_from.g) * time),
+        rgba->setColor(ccc3(toByte(m_from.r + (m_to.r - m_from.r) * time),
+                            toByte(m_from.g + (m_to.g - m_from.g) * time),
                             toByte(m_from.b + (m_to.b - m_from.b) * time)));
     }
 }
@@ -1064,7 +1095,9 @@ CCDelayTime* CCDelayTime::create(float d) {
 
 void CCDelayTime::update(float) {}
 
-CCActionInterval* CCDelayTime::reverse() { return create(m_fDuration); }
+CCActionInterval* CCDelayTime::reverse() {
+    return create(m_fDuration);
+}
 
 CCObject* CCDelayTime::copyWithZone(CCZone*) {
     CCDelayTime* copy = new CCDelayTime();
@@ -1075,7 +1108,9 @@ CCObject* CCDelayTime::copyWithZone(CCZone*) {
 
 // CCReverseTime
 
-CCReverseTime::~CCReverseTime() { CC_SAFE_RELEASE(m_pOther); }
+CCReverseTime::~CCReverseTime() {
+    CC_SAFE_RELEASE(m_pOther);
+}
 
 CCReverseTime* CCReverseTime::create(CCFiniteTimeAction* action) {
     CCReverseTime* a = new CCReverseTime();

@@ -68,7 +68,8 @@ void CCActionManager::removeActionAt(Element* element, size_t index) {
 }
 
 void CCActionManager::dropIfEmpty(Element* element) {
-    bool empty = std::none_of(element->actions.begin(), element->actions.end(), [](CCAction* a) { return a; });
+    bool empty =
+        std::none_of(element->actions.begin(), element->actions.end(), [](CCAction* a) { return a; });
     if (!empty || element->removed) return;
     element->removed = true;
     m_byTarget.erase(element->target);

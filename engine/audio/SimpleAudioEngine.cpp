@@ -10,7 +10,9 @@ namespace CocosDenshion {
 namespace {
 std::unique_ptr<SimpleAudioEngine> s_engine;
 
-std::string safePath(const char* path) { return path ? path : ""; }
+std::string safePath(const char* path) {
+    return path ? path : "";
+}
 }  // namespace
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
@@ -18,7 +20,9 @@ SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
     return s_engine.get();
 }
 
-void SimpleAudioEngine::end() { s_engine.reset(); }
+void SimpleAudioEngine::end() {
+    s_engine.reset();
+}
 
 void SimpleAudioEngine::record(const char* op, const std::string& path, bool loop, unsigned int id) {
     AudioEvent event;
@@ -69,19 +73,29 @@ void SimpleAudioEngine::rewindBackgroundMusic() {
     record("rewindBackgroundMusic", m_bgPath);
 }
 
-bool SimpleAudioEngine::willPlayBackgroundMusic() { return false; }
+bool SimpleAudioEngine::willPlayBackgroundMusic() {
+    return false;
+}
 
-bool SimpleAudioEngine::isBackgroundMusicPlaying() { return m_bgState == MusicState::Playing; }
+bool SimpleAudioEngine::isBackgroundMusicPlaying() {
+    return m_bgState == MusicState::Playing;
+}
 
-float SimpleAudioEngine::getBackgroundMusicVolume() { return m_bgVolume; }
+float SimpleAudioEngine::getBackgroundMusicVolume() {
+    return m_bgVolume;
+}
 
 void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
     m_bgVolume = std::max(0.0f, std::min(1.0f, volume));
 }
 
-float SimpleAudioEngine::getEffectsVolume() { return m_effectsVolume; }
+float SimpleAudioEngine::getEffectsVolume() {
+    return m_effectsVolume;
+}
 
-void SimpleAudioEngine::setEffectsVolume(float volume) { m_effectsVolume = std::max(0.0f, std::min(1.0f, volume)); }
+void SimpleAudioEngine::setEffectsVolume(float volume) {
+    m_effectsVolume = std::max(0.0f, std::min(1.0f, volume));
+}
 
 unsigned int SimpleAudioEngine::playEffect(const char* pszFilePath, bool bLoop, float, float, float) {
     if (!pszFilePath || !*pszFilePath) {
@@ -138,9 +152,13 @@ void SimpleAudioEngine::stopAllEffects() {
     record("stopAllEffects", "");
 }
 
-void SimpleAudioEngine::preloadEffect(const char* pszFilePath) { record("preloadEffect", safePath(pszFilePath)); }
+void SimpleAudioEngine::preloadEffect(const char* pszFilePath) {
+    record("preloadEffect", safePath(pszFilePath));
+}
 
-void SimpleAudioEngine::unloadEffect(const char* pszFilePath) { record("unloadEffect", safePath(pszFilePath)); }
+void SimpleAudioEngine::unloadEffect(const char* pszFilePath) {
+    record("unloadEffect", safePath(pszFilePath));
+}
 
 std::vector<unsigned int> SimpleAudioEngine::playingEffects() const {
     std::vector<unsigned int> ids;

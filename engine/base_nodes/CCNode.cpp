@@ -64,7 +64,9 @@ CCNode::~CCNode() {
     }
 }
 
-bool CCNode::init() { return true; }
+bool CCNode::init() {
+    return true;
+}
 
 CCNode* CCNode::create() {
     CCNode* node = new CCNode();
@@ -82,16 +84,24 @@ std::string CCNode::typeName() const {
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    const std::string prefix = "cocos2d::";
-    if (name.compare(0, prefix.size(), prefix) == 0) name.erase(0, prefix.size());
+    for (const std::string prefix : {"cocos2d::", "(anonymous namespace)::"}) {
+        if (name.compare(0, prefix.size(), prefix) == 0) name.erase(0, prefix.size());
+    }
     return name;
 }
 
 std::string CCNode::describe() {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, " tag=%d z=%d visible=%d pos=(%g,%g) size=(%g,%g)", m_nTag, m_nZOrder,
-                  m_bVisible ? 1 : 0, m_obPosition.x, m_obPosition.y, m_obContentSize.width,
-                  m_obContentSize.height);
+    char buf[320];
+    int n = std::snprintf(buf, sizeof buf, " tag=%d z=%d visible=%d pos=(%g,%g) size=(%g,%g)", m_nTag,
+                          m_nZOrder, m_bVisible ? 1 : 0, m_obPosition.x, m_obPosition.y,
+                          m_obContentSize.width, m_obContentSize.height);
+    // Transforms only when they differ from the identity, to keep dumps short.
+    if (m_fRotation != 0 && n > 0 && n < static_cast<int>(sizeof buf)) {
+        n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " rot=%g", m_fRotation);
+    }
+    if ((m_fScaleX != 1 || m_fScaleY != 1) && n > 0 && n < static_cast<int>(sizeof buf)) {
+        std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " scale=(%g,%g)", m_fScaleX, m_fScaleY);
+    }
     return typeName() + buf;
 }
 
@@ -121,23 +131,31 @@ void CCNode::setScale(float sx, float sy) {
     markTransformDirty();
 }
 
-float CCNode::getScale() const { return m_fScaleX; }
+float CCNode::getScale() const {
+    return m_fScaleX;
+}
 
 void CCNode::setPosition(const CCPoint& position) {
     m_obPosition = position;
     markTransformDirty();
 }
 
-void CCNode::setPosition(float x, float y) { setPosition(CCPoint(x, y)); }
+void CCNode::setPosition(float x, float y) {
+    setPosition(CCPoint(x, y));
+}
 
 void CCNode::getPosition(float* x, float* y) const {
     if (x) *x = m_obPosition.x;
     if (y) *y = m_obPosition.y;
 }
 
-void CCNode::setPositionX(float x) { setPosition(CCPoint(x, m_obPosition.y)); }
+void CCNode::setPositionX(float x) {
+    setPosition(CCPoint(x, m_obPosition.y));
+}
 
-void CCNode::setPositionY(float y) { setPosition(CCPoint(m_obPosition.x, y)); }
+void CCNode::setPositionY(float y) {
+    setPosition(CCPoint(m_obPosition.x, y));
+}
 
 void CCNode::setSkewX(float s) {
     m_fSkewX = s;
@@ -202,7 +220,9 @@ CCArray* CCNode::getChildren() {
     return m_pChildren;
 }
 
-unsigned int CCNode::getChildrenCount() const { return m_pChildren ? m_pChildren->count() : 0; }
+unsigned int CCNode::getChildrenCount() const {
+    return m_pChildren ? m_pChildren->count() : 0;
+}
 
 CCNode* CCNode::getChildByTag(int tag) {
     if (!m_pChildren) return nullptr;
@@ -259,20 +279,26 @@ void CCNode::insertChild(CCNode* child, int z) {
     child->_setZOrder(z);
 }
 
-void CCNode::removeFromParent() { removeFromParentAndCleanup(true); }
+void CCNode::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void CCNode::removeFromParentAndCleanup(bool cleanup) {
     if (m_pParent) m_pParent->removeChild(this, cleanup);
 }
 
-void CCNode::removeChild(CCNode* child) { removeChild(child, true); }
+void CCNode::removeChild(CCNode* child) {
+    removeChild(child, true);
+}
 
 void CCNode::removeChild(CCNode* child, bool cleanup) {
     if (!child || !m_pChildren) return;
     if (m_pChildren->containsObject(child)) detachChild(child, cleanup);
 }
 
-void CCNode::removeChildByTag(int tag) { removeChildByTag(tag, true); }
+void CCNode::removeChildByTag(int tag) {
+    removeChildByTag(tag, true);
+}
 
 void CCNode::removeChildByTag(int tag, bool cleanup) {
     CCNode* child = getChildByTag(tag);
@@ -283,7 +309,9 @@ void CCNode::removeChildByTag(int tag, bool cleanup) {
     removeChild(child, cleanup);
 }
 
-void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void CCNode::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup) {
     if (!m_pChildren || m_pChildren->count() == 0) return;
@@ -446,7 +474,8 @@ CCAction* CCNode::getActionByTag(int tag) {
         CCLog("CCNode::getActionByTag: invalid tag");
         return nullptr;
     }
-    return m_pActionManager ? m_pActionManager->getActionByTag(static_cast<unsigned int>(tag), this) : nullptr;
+    return m_pActionManager ? m_pActionManager->getActionByTag(static_cast<unsigned int>(tag), this)
+                            : nullptr;
 }
 
 unsigned int CCNode::numberOfRunningActions() {
@@ -461,9 +490,13 @@ void CCNode::setScheduler(CCScheduler* scheduler) {
     m_pScheduler = scheduler;
 }
 
-bool CCNode::isScheduled(SEL_SCHEDULE selector) { return m_pScheduler && m_pScheduler->isScheduled(selector, this); }
+bool CCNode::isScheduled(SEL_SCHEDULE selector) {
+    return m_pScheduler && m_pScheduler->isScheduled(selector, this);
+}
 
-void CCNode::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void CCNode::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void CCNode::scheduleUpdateWithPriority(int priority) {
     if (m_pScheduler) m_pScheduler->scheduleUpdateForTarget(this, priority, !m_bRunning);
@@ -473,9 +506,13 @@ void CCNode::unscheduleUpdate() {
     if (m_pScheduler) m_pScheduler->unscheduleUpdateForTarget(this);
 }
 
-void CCNode::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, kCCRepeatForever, 0.0f); }
+void CCNode::schedule(SEL_SCHEDULE selector) {
+    schedule(selector, 0.0f, kCCRepeatForever, 0.0f);
+}
 
-void CCNode::schedule(SEL_SCHEDULE selector, float interval) { schedule(selector, interval, kCCRepeatForever, 0.0f); }
+void CCNode::schedule(SEL_SCHEDULE selector, float interval) {
+    schedule(selector, interval, kCCRepeatForever, 0.0f);
+}
 
 void CCNode::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
     if (!selector) {
@@ -489,7 +526,9 @@ void CCNode::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat
     if (m_pScheduler) m_pScheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_bRunning);
 }
 
-void CCNode::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+void CCNode::scheduleOnce(SEL_SCHEDULE selector, float delay) {
+    schedule(selector, 0.0f, 0, delay);
+}
 
 void CCNode::unschedule(SEL_SCHEDULE selector) {
     if (selector && m_pScheduler) m_pScheduler->unscheduleSelector(selector, this);
@@ -551,11 +590,14 @@ CCAffineTransform CCNode::parentToNodeTransform() {
 
 CCAffineTransform CCNode::nodeToWorldTransform() {
     CCAffineTransform t = nodeToParentTransform();
-    for (CCNode* p = m_pParent; p; p = p->getParent()) t = CCAffineTransformConcat(t, p->nodeToParentTransform());
+    for (CCNode* p = m_pParent; p; p = p->getParent())
+        t = CCAffineTransformConcat(t, p->nodeToParentTransform());
     return t;
 }
 
-CCAffineTransform CCNode::worldToNodeTransform() { return CCAffineTransformInvert(nodeToWorldTransform()); }
+CCAffineTransform CCNode::worldToNodeTransform() {
+    return CCAffineTransformInvert(nodeToWorldTransform());
+}
 
 CCPoint CCNode::convertToNodeSpace(const CCPoint& worldPoint) {
     return CCPointApplyAffineTransform(worldPoint, worldToNodeTransform());

@@ -40,8 +40,9 @@ public:
     virtual bool init();
     static CCNode* create();
 
-    // One line describing the node for scene dumps; subclasses add what they show
-    // (labels their text). The default gives the class name and tag.
+    // One line describing the node for scene dumps: "<type> tag=.. z=.. visible=.. pos=(x,y)
+    // size=(w,h)", then " rot=.." and " scale=(x,y)" when they are not the identity.
+    // Subclasses append what they show (colour nodes their colour, labels their text).
     virtual std::string describe();
     // The class name used in dumps ("CCNode", "CCLayer", "WzLayer"), from the dynamic type.
     std::string typeName() const;
@@ -222,8 +223,8 @@ protected:
     CCNode* m_pParent = nullptr;     // borrowed: the parent owns this node
     int m_nTag = kCCNodeTagInvalid;
     void* m_pUserData = nullptr;
-    CCObject* m_pUserObject = nullptr;  // retained
-    CCScheduler* m_pScheduler = nullptr;  // retained
+    CCObject* m_pUserObject = nullptr;            // retained
+    CCScheduler* m_pScheduler = nullptr;          // retained
     CCActionManager* m_pActionManager = nullptr;  // retained
     bool m_bRunning = false;
     bool m_bTransformDirty = true;

@@ -19,21 +19,26 @@ ccColor3B parentColorFor(CCNode* node) {
 void cascadeOpacityToChildren(CCNode* node, GLubyte displayedOpacity) {
     CCObject* o = nullptr;
     CCARRAY_FOREACH(node->getChildren(), o) {
-        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(o)) item->updateDisplayedOpacity(displayedOpacity);
+        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(o))
+            item->updateDisplayedOpacity(displayedOpacity);
     }
 }
 
 void cascadeColorToChildren(CCNode* node, const ccColor3B& displayedColor) {
     CCObject* o = nullptr;
     CCARRAY_FOREACH(node->getChildren(), o) {
-        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(o)) item->updateDisplayedColor(displayedColor);
+        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(o))
+            item->updateDisplayedColor(displayedColor);
     }
 }
 
-GLubyte mixOpacity(GLubyte own, GLubyte parent) { return static_cast<GLubyte>(own * parent / 255.0f); }
+GLubyte mixOpacity(GLubyte own, GLubyte parent) {
+    return static_cast<GLubyte>(own * parent / 255.0f);
+}
 
 ccColor3B mixColor(const ccColor3B& own, const ccColor3B& parent) {
-    return ccc3(static_cast<GLubyte>(own.r * parent.r / 255.0f), static_cast<GLubyte>(own.g * parent.g / 255.0f),
+    return ccc3(static_cast<GLubyte>(own.r * parent.r / 255.0f),
+                static_cast<GLubyte>(own.g * parent.g / 255.0f),
                 static_cast<GLubyte>(own.b * parent.b / 255.0f));
 }
 
@@ -66,7 +71,9 @@ CCNodeRGBA* CCNodeRGBA::create() {
     return nullptr;
 }
 
-std::string CCNodeRGBA::describe() { return CCNode::describe() + rgba::describeColor(this); }
+std::string CCNodeRGBA::describe() {
+    return CCNode::describe() + rgba::describeColor(this);
+}
 
 void CCNodeRGBA::setOpacity(GLubyte opacity) {
     _displayedOpacity = _realOpacity = opacity;

@@ -28,7 +28,9 @@ CCSize __CCSizeApplyAffineTransform(const CCSize& size, const CCAffineTransform&
     return CCSize(t.a * size.width + t.c * size.height, t.b * size.width + t.d * size.height);
 }
 
-CCAffineTransform CCAffineTransformMakeIdentity() { return CCAffineTransformIdentity; }
+CCAffineTransform CCAffineTransformMakeIdentity() {
+    return CCAffineTransformIdentity;
+}
 
 CCRect CCRectApplyAffineTransform(const CCRect& rect, const CCAffineTransform& t) {
     float top = rect.getMinY();
@@ -52,7 +54,8 @@ CCRect CCRectApplyAffineTransform(const CCRect& rect, const CCAffineTransform& t
 }
 
 CCAffineTransform CCAffineTransformTranslate(const CCAffineTransform& t, float tx, float ty) {
-    return __CCAffineTransformMake(t.a, t.b, t.c, t.d, t.tx + t.a * tx + t.c * ty, t.ty + t.b * tx + t.d * ty);
+    return __CCAffineTransformMake(t.a, t.b, t.c, t.d, t.tx + t.a * tx + t.c * ty,
+                                   t.ty + t.b * tx + t.d * ty);
 }
 
 CCAffineTransform CCAffineTransformRotate(const CCAffineTransform& t, float angle) {
@@ -81,8 +84,8 @@ CCAffineTransform CCAffineTransformInvert(const CCAffineTransform& t) {
     // A node scaled to 0 has no inverse: its points become non-finite, so no hit test inside a
     // collapsed node succeeds.
     float inv = det != 0.f ? 1.0f / det : INFINITY;
-    return __CCAffineTransformMake(inv * t.d, -inv * t.b, -inv * t.c, inv * t.a, inv * (t.c * t.ty - t.d * t.tx),
-                                   inv * (t.b * t.tx - t.a * t.ty));
+    return __CCAffineTransformMake(inv * t.d, -inv * t.b, -inv * t.c, inv * t.a,
+                                   inv * (t.c * t.ty - t.d * t.tx), inv * (t.b * t.tx - t.a * t.ty));
 }
 
 }  // namespace cocos2d

@@ -10,7 +10,9 @@ namespace cocos2d {
 
 CCArray::CCArray() = default;
 
-CCArray::~CCArray() { removeAllObjects(); }
+CCArray::~CCArray() {
+    removeAllObjects();
+}
 
 CCArray* CCArray::create() {
     CCArray* array = new CCArray();
@@ -99,7 +101,9 @@ CCObject* CCArray::randomObject() const {
     return m_objects[static_cast<size_t>(std::rand()) % m_objects.size()];
 }
 
-bool CCArray::containsObject(CCObject* object) const { return indexOfObject(object) != CC_INVALID_INDEX; }
+bool CCArray::containsObject(CCObject* object) const {
+    return indexOfObject(object) != CC_INVALID_INDEX;
+}
 
 bool CCArray::isEqualToArray(CCArray* other) const {
     if (!other || other->count() != count()) return false;
@@ -215,7 +219,9 @@ void CCArray::replaceObjectAtIndex(unsigned int index, CCObject* object, bool re
     if (releaseObject) old->release();
 }
 
-void CCArray::reverseObjects() { std::reverse(m_objects.begin(), m_objects.end()); }
+void CCArray::reverseObjects() {
+    std::reverse(m_objects.begin(), m_objects.end());
+}
 
 CCObject* CCArray::copyWithZone(CCZone*) {
     CCArray* array = new CCArray();

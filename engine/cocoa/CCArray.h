@@ -79,13 +79,13 @@ private:
 
 // Iterates by index, so an element removed inside the loop never leaves a dangling pointer
 // (the element after it is then skipped, as with any index loop).
-#define CCARRAY_FOREACH(__array__, __object__)                                                    \
-    for (unsigned int __cc_i = 0; (__array__) && __cc_i < (__array__)->count() &&                 \
+#define CCARRAY_FOREACH(__array__, __object__)                                                      \
+    for (unsigned int __cc_i = 0; (__array__) && __cc_i < (__array__)->count() &&                   \
                                   (((__object__) = (__array__)->objectAtIndex(__cc_i)) != nullptr); \
          ++__cc_i)
 
-#define CCARRAY_FOREACH_REVERSE(__array__, __object__)                                             \
-    for (unsigned int __cc_i = (__array__) ? (__array__)->count() : 0;                             \
-         __cc_i > 0 && __cc_i <= (__array__)->count() &&                                          \
-         (((__object__) = (__array__)->objectAtIndex(__cc_i - 1)) != nullptr);                     \
+#define CCARRAY_FOREACH_REVERSE(__array__, __object__)                         \
+    for (unsigned int __cc_i = (__array__) ? (__array__)->count() : 0;         \
+         __cc_i > 0 && __cc_i <= (__array__)->count() &&                       \
+         (((__object__) = (__array__)->objectAtIndex(__cc_i - 1)) != nullptr); \
          --__cc_i)

@@ -10,7 +10,9 @@ namespace cocos2d {
 
 CCDictionary::CCDictionary() = default;
 
-CCDictionary::~CCDictionary() { removeAllObjects(); }
+CCDictionary::~CCDictionary() {
+    removeAllObjects();
+}
 
 CCDictionary* CCDictionary::create() {
     CCDictionary* dict = new CCDictionary();

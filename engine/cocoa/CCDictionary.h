@@ -83,9 +83,9 @@ private:
 }  // namespace cocos2d
 
 // Visits every entry in insertion order; the current entry may be removed inside the loop.
-#define CCDICT_FOREACH(__dict__, __el__)                                                           \
-    for (cocos2d::CCDictElement* __cc_next =                                                      \
-             ((__el__) = (__dict__) ? (__dict__)->firstElement() : nullptr) ? (__el__)->nextElement() \
-                                                                             : nullptr;           \
-         (__el__) != nullptr;                                                                      \
+#define CCDICT_FOREACH(__dict__, __el__)                                                                    \
+    for (cocos2d::CCDictElement* __cc_next = ((__el__) = (__dict__) ? (__dict__)->firstElement() : nullptr) \
+                                                 ? (__el__)->nextElement()                                  \
+                                                 : nullptr;                                                 \
+         (__el__) != nullptr;                                                                               \
          (__el__) = __cc_next, __cc_next = __cc_next ? __cc_next->nextElement() : nullptr)

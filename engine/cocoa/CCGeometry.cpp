@@ -26,9 +26,13 @@ CCPoint CCPoint::operator/(float a) const {
     return CCPoint(x / a, y / a);
 }
 
-float CCPoint::getLength() const { return std::sqrt(x * x + y * y); }
+float CCPoint::getLength() const {
+    return std::sqrt(x * x + y * y);
+}
 
-float CCPoint::getAngle() const { return std::atan2(y, x); }
+float CCPoint::getAngle() const {
+    return std::atan2(y, x);
+}
 
 float CCPoint::getAngle(const CCPoint& other) const {
     CCPoint a2 = normalize();
@@ -62,7 +66,9 @@ CCPoint CCPoint::rotateByAngle(const CCPoint& pivot, float angle) const {
     return pivot + (*this - pivot).rotate(forAngle(angle));
 }
 
-CCPoint CCPoint::forAngle(float a) { return CCPoint(std::cos(a), std::sin(a)); }
+CCPoint CCPoint::forAngle(float a) {
+    return CCPoint(std::cos(a), std::sin(a));
+}
 
 CCSize CCSize::operator/(float a) const {
     if (a == 0) {

@@ -106,4 +106,5 @@ extern const CCRect CCRectZero;
 
 #define CCPointMake(x, y) cocos2d::CCPoint((float)(x), (float)(y))
 #define CCSizeMake(width, height) cocos2d::CCSize((float)(width), (float)(height))
-#define CCRectMake(x, y, width, height) cocos2d::CCRect((float)(x), (float)(y), (float)(width), (float)(height))
+#define CCRectMake(x, y, width, height) \
+    cocos2d::CCRect((float)(x), (float)(y), (float)(width), (float)(height))

@@ -10,7 +10,9 @@ CCSet::CCSet(const CCSet& other) : CCObject() {
     for (CCObject* object : other.m_objects) addObject(object);
 }
 
-CCSet::~CCSet() { removeAllObjects(); }
+CCSet::~CCSet() {
+    removeAllObjects();
+}
 
 CCSet* CCSet::create() {
     CCSet* set = new CCSet();
@@ -18,9 +20,13 @@ CCSet* CCSet::create() {
     return set;
 }
 
-CCSet* CCSet::copy() { return new CCSet(*this); }
+CCSet* CCSet::copy() {
+    return new CCSet(*this);
+}
 
-CCSet* CCSet::mutableCopy() { return copy(); }
+CCSet* CCSet::mutableCopy() {
+    return copy();
+}
 
 void CCSet::addObject(CCObject* object) {
     if (!object || containsObject(object)) return;

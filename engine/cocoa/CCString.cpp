@@ -60,23 +60,37 @@ bool CCString::initWithFormat(const char* format, ...) {
     return true;
 }
 
-int CCString::intValue() const { return std::atoi(m_sString.c_str()); }
+int CCString::intValue() const {
+    return std::atoi(m_sString.c_str());
+}
 
-unsigned int CCString::uintValue() const { return static_cast<unsigned int>(std::atoi(m_sString.c_str())); }
+unsigned int CCString::uintValue() const {
+    return static_cast<unsigned int>(std::atoi(m_sString.c_str()));
+}
 
-float CCString::floatValue() const { return static_cast<float>(std::atof(m_sString.c_str())); }
+float CCString::floatValue() const {
+    return static_cast<float>(std::atof(m_sString.c_str()));
+}
 
-double CCString::doubleValue() const { return std::atof(m_sString.c_str()); }
+double CCString::doubleValue() const {
+    return std::atof(m_sString.c_str());
+}
 
-bool CCString::boolValue() const { return !(m_sString.empty() || m_sString == "0" || m_sString == "false"); }
+bool CCString::boolValue() const {
+    return !(m_sString.empty() || m_sString == "0" || m_sString == "false");
+}
 
-int CCString::compare(const char* other) const { return std::strcmp(m_sString.c_str(), other ? other : ""); }
+int CCString::compare(const char* other) const {
+    return std::strcmp(m_sString.c_str(), other ? other : "");
+}
 
 bool CCString::isEqual(const CCObject* other) {
     const CCString* s = dynamic_cast<const CCString*>(other);
     return s && s->m_sString == m_sString;
 }
 
-CCObject* CCString::copyWithZone(CCZone*) { return new CCString(m_sString); }
+CCObject* CCString::copyWithZone(CCZone*) {
+    return new CCString(m_sString);
+}
 
 }  // namespace cocos2d

@@ -8,18 +8,18 @@
 #include "platform/CCCommon.h"
 
 // A programmer's mistake: logged, then asserted in debug builds.
-#define CCAssert(cond, msg)                                                     \
-    do {                                                                        \
-        if (!(cond)) {                                                          \
+#define CCAssert(cond, msg)                                                         \
+    do {                                                                            \
+        if (!(cond)) {                                                              \
             cocos2d::CCLog("Assert failed: %s (%s:%d)", (msg), __FILE__, __LINE__); \
-            assert(cond);                                                       \
-        }                                                                       \
+            assert(cond);                                                           \
+        }                                                                           \
     } while (0)
 
 #define CC_UNUSED_PARAM(unusedparam) (void)(unusedparam)
 
-#define CC_DEGREES_TO_RADIANS(__ANGLE__) ((__ANGLE__) * 0.01745329252f)
-#define CC_RADIANS_TO_DEGREES(__ANGLE__) ((__ANGLE__) * 57.29577951f)
+#define CC_DEGREES_TO_RADIANS(__ANGLE__) ((__ANGLE__)*0.01745329252f)
+#define CC_RADIANS_TO_DEGREES(__ANGLE__) ((__ANGLE__)*57.29577951f)
 
 #define CC_SWAP(x, y, type) \
     do {                    \
@@ -41,7 +41,9 @@
 #define kCCPriorityNonSystemMin (kCCPrioritySystem + 1)
 
 #define CCLOG(...) cocos2d::CCLog(__VA_ARGS__)
-#define CCLOGINFO(...) do { } while (0)
+#define CCLOGINFO(...) \
+    do {               \
+    } while (0)
 #define CCLOGERROR(...) cocos2d::CCLog(__VA_ARGS__)
 #define CCLOGWARN(...) cocos2d::CCLog(__VA_ARGS__)
 
@@ -49,14 +51,14 @@
 #define CC_POINT_PIXELS_TO_POINTS(p) \
     cocos2d::CCPoint((p).x / CC_CONTENT_SCALE_FACTOR(), (p).y / CC_CONTENT_SCALE_FACTOR())
 #define CC_POINT_POINTS_TO_PIXELS(p) \
-    cocos2d::CCPoint((p).x * CC_CONTENT_SCALE_FACTOR(), (p).y * CC_CONTENT_SCALE_FACTOR())
+    cocos2d::CCPoint((p).x* CC_CONTENT_SCALE_FACTOR(), (p).y* CC_CONTENT_SCALE_FACTOR())
 #define CC_SIZE_PIXELS_TO_POINTS(s) \
     cocos2d::CCSize((s).width / CC_CONTENT_SCALE_FACTOR(), (s).height / CC_CONTENT_SCALE_FACTOR())
 #define CC_SIZE_POINTS_TO_PIXELS(s) \
-    cocos2d::CCSize((s).width * CC_CONTENT_SCALE_FACTOR(), (s).height * CC_CONTENT_SCALE_FACTOR())
-#define CC_RECT_PIXELS_TO_POINTS(r)                                                              \
+    cocos2d::CCSize((s).width* CC_CONTENT_SCALE_FACTOR(), (s).height* CC_CONTENT_SCALE_FACTOR())
+#define CC_RECT_PIXELS_TO_POINTS(r)                                                                     \
     cocos2d::CCRect((r).origin.x / CC_CONTENT_SCALE_FACTOR(), (r).origin.y / CC_CONTENT_SCALE_FACTOR(), \
                     (r).size.width / CC_CONTENT_SCALE_FACTOR(), (r).size.height / CC_CONTENT_SCALE_FACTOR())
-#define CC_RECT_POINTS_TO_PIXELS(r)                                                              \
-    cocos2d::CCRect((r).origin.x * CC_CONTENT_SCALE_FACTOR(), (r).origin.y * CC_CONTENT_SCALE_FACTOR(), \
-                    (r).size.width * CC_CONTENT_SCALE_FACTOR(), (r).size.height * CC_CONTENT_SCALE_FACTOR())
+#define CC_RECT_POINTS_TO_PIXELS(r)                                                                   \
+    cocos2d::CCRect((r).origin.x* CC_CONTENT_SCALE_FACTOR(), (r).origin.y* CC_CONTENT_SCALE_FACTOR(), \
+                    (r).size.width* CC_CONTENT_SCALE_FACTOR(), (r).size.height* CC_CONTENT_SCALE_FACTOR())

@@ -34,8 +34,12 @@ struct ccColor3B {
     GLubyte b;
 };
 
-inline ccColor3B ccc3(GLubyte r, GLubyte g, GLubyte b) { return ccColor3B{r, g, b}; }
-inline bool ccc3BEqual(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+inline ccColor3B ccc3(GLubyte r, GLubyte g, GLubyte b) {
+    return ccColor3B{r, g, b};
+}
+inline bool ccc3BEqual(const ccColor3B& a, const ccColor3B& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 struct ccColor4B {
     GLubyte r;
@@ -44,7 +48,9 @@ struct ccColor4B {
     GLubyte a;
 };
 
-inline ccColor4B ccc4(GLubyte r, GLubyte g, GLubyte b, GLubyte o) { return ccColor4B{r, g, b, o}; }
+inline ccColor4B ccc4(GLubyte r, GLubyte g, GLubyte b, GLubyte o) {
+    return ccColor4B{r, g, b, o};
+}
 
 struct ccColor4F {
     GLfloat r;
@@ -53,15 +59,21 @@ struct ccColor4F {
     GLfloat a;
 };
 
-inline ccColor4F ccc4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { return ccColor4F{r, g, b, a}; }
-inline ccColor4F ccc4FFromccc3B(ccColor3B c) { return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f}; }
+inline ccColor4F ccc4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+    return ccColor4F{r, g, b, a};
+}
+inline ccColor4F ccc4FFromccc3B(ccColor3B c) {
+    return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f};
+}
 inline ccColor4F ccc4FFromccc4B(ccColor4B c) {
     return ccColor4F{c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
 }
 inline ccColor4B ccc4BFromccc4F(ccColor4F c) {
     return ccColor4B{(GLubyte)(c.r * 255), (GLubyte)(c.g * 255), (GLubyte)(c.b * 255), (GLubyte)(c.a * 255)};
 }
-inline bool ccc4FEqual(ccColor4F a, ccColor4F b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+inline bool ccc4FEqual(ccColor4F a, ccColor4F b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 extern const ccColor3B ccWHITE;
 extern const ccColor3B ccYELLOW;

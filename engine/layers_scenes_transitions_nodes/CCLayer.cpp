@@ -39,7 +39,9 @@ void CCLayer::registerWithTouchDispatcher() {
     }
 }
 
-bool CCLayer::isTouchEnabled() { return m_bTouchEnabled; }
+bool CCLayer::isTouchEnabled() {
+    return m_bTouchEnabled;
+}
 
 void CCLayer::setTouchEnabled(bool enabled) {
     if (m_bTouchEnabled == enabled) return;
@@ -61,7 +63,9 @@ void CCLayer::setTouchMode(ccTouchesMode mode) {
     }
 }
 
-int CCLayer::getTouchMode() { return m_eTouchMode; }
+int CCLayer::getTouchMode() {
+    return m_eTouchMode;
+}
 
 void CCLayer::setTouchPriority(int priority) {
     if (m_nTouchPriority == priority) return;
@@ -72,7 +76,9 @@ void CCLayer::setTouchPriority(int priority) {
     }
 }
 
-int CCLayer::getTouchPriority() { return m_nTouchPriority; }
+int CCLayer::getTouchPriority() {
+    return m_nTouchPriority;
+}
 
 void CCLayer::onEnter() {
     // Registered before the children enter, so children registering at the same priority
@@ -86,9 +92,13 @@ void CCLayer::onExit() {
     CCNode::onExit();
 }
 
-void CCLayer::onEnterTransitionDidFinish() { CCNode::onEnterTransitionDidFinish(); }
+void CCLayer::onEnterTransitionDidFinish() {
+    CCNode::onEnterTransitionDidFinish();
+}
 
-bool CCLayer::ccTouchBegan(CCTouch*, CCEvent*) { return false; }
+bool CCLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    return false;
+}
 void CCLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 void CCLayer::ccTouchEnded(CCTouch*, CCEvent*) {}
 void CCLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}

@@ -60,16 +60,28 @@ bool CCLayerColor::initWithColor(const ccColor4B& color) {
     return initWithColor(color, s.width, s.height);
 }
 
-void CCLayerColor::changeWidth(GLfloat w) { setContentSize(CCSize(w, m_obContentSize.height)); }
+void CCLayerColor::changeWidth(GLfloat w) {
+    setContentSize(CCSize(w, m_obContentSize.height));
+}
 
-void CCLayerColor::changeHeight(GLfloat h) { setContentSize(CCSize(m_obContentSize.width, h)); }
+void CCLayerColor::changeHeight(GLfloat h) {
+    setContentSize(CCSize(m_obContentSize.width, h));
+}
 
-void CCLayerColor::changeWidthAndHeight(GLfloat w, GLfloat h) { setContentSize(CCSize(w, h)); }
+void CCLayerColor::changeWidthAndHeight(GLfloat w, GLfloat h) {
+    setContentSize(CCSize(w, h));
+}
 
-void CCLayerColor::setContentSize(const CCSize& size) { CCLayerRGBA::setContentSize(size); }
+void CCLayerColor::setContentSize(const CCSize& size) {
+    CCLayerRGBA::setContentSize(size);
+}
 
-void CCLayerColor::setColor(const ccColor3B& color) { CCLayerRGBA::setColor(color); }
+void CCLayerColor::setColor(const ccColor3B& color) {
+    CCLayerRGBA::setColor(color);
+}
 
-void CCLayerColor::setOpacity(GLubyte opacity) { CCLayerRGBA::setOpacity(opacity); }
+void CCLayerColor::setOpacity(GLubyte opacity) {
+    CCLayerRGBA::setOpacity(opacity);
+}
 
 }  // namespace cocos2d

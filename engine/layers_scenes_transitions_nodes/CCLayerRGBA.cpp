@@ -24,7 +24,9 @@ CCLayerRGBA* CCLayerRGBA::create() {
     return nullptr;
 }
 
-std::string CCLayerRGBA::describe() { return CCLayer::describe() + rgba::describeColor(this); }
+std::string CCLayerRGBA::describe() {
+    return CCLayer::describe() + rgba::describeColor(this);
+}
 
 void CCLayerRGBA::setOpacity(GLubyte opacity) {
     _displayedOpacity = _realOpacity = opacity;

@@ -17,14 +17,18 @@ public:
     void setOpacity(GLubyte opacity) override;
     void updateDisplayedOpacity(GLubyte parentOpacity) override;
     bool isCascadeOpacityEnabled() override { return _cascadeOpacityEnabled; }
-    void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override { _cascadeOpacityEnabled = cascadeOpacityEnabled; }
+    void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override {
+        _cascadeOpacityEnabled = cascadeOpacityEnabled;
+    }
 
     const ccColor3B& getColor() override { return _realColor; }
     const ccColor3B& getDisplayedColor() override { return _displayedColor; }
     void setColor(const ccColor3B& color) override;
     void updateDisplayedColor(const ccColor3B& parentColor) override;
     bool isCascadeColorEnabled() override { return _cascadeColorEnabled; }
-    void setCascadeColorEnabled(bool cascadeColorEnabled) override { _cascadeColorEnabled = cascadeColorEnabled; }
+    void setCascadeColorEnabled(bool cascadeColorEnabled) override {
+        _cascadeColorEnabled = cascadeColorEnabled;
+    }
 
     void setOpacityModifyRGB(bool) override {}
     bool isOpacityModifyRGB() override { return false; }

@@ -26,7 +26,9 @@ CCApplication::~CCApplication() {
     if (s_sharedApplication == this) s_sharedApplication = nullptr;
 }
 
-CCApplication* CCApplication::sharedApplication() { return s_sharedApplication; }
+CCApplication* CCApplication::sharedApplication() {
+    return s_sharedApplication;
+}
 
 void CCApplication::setAnimationInterval(double interval) {
     if (interval > 0) m_animationInterval = interval;
@@ -38,7 +40,9 @@ ccLanguageType CCApplication::getCurrentLanguage() {
     return kLanguageEnglish;
 }
 
-TargetPlatform CCApplication::getTargetPlatform() { return kTargetLinux; }
+TargetPlatform CCApplication::getTargetPlatform() {
+    return kTargetLinux;
+}
 
 int CCApplication::run() {
     if (!applicationDidFinishLaunching()) return 1;

@@ -147,7 +147,9 @@ void CCEGLView::finishTouches(int num, int ids[], float xs[], float ys[], bool c
     if (m_touches.empty()) m_nextTouchId = 0;
 }
 
-void CCEGLView::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) { finishTouches(num, ids, xs, ys, false); }
+void CCEGLView::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {
+    finishTouches(num, ids, xs, ys, false);
+}
 
 void CCEGLView::handleTouchesCancel(int num, int ids[], float xs[], float ys[]) {
     finishTouches(num, ids, xs, ys, true);

@@ -19,7 +19,9 @@ CCNotificationCenter* CCNotificationCenter::sharedNotificationCenter() {
     return s_sharedCenter;
 }
 
-void CCNotificationCenter::purgeNotificationCenter() { CC_SAFE_RELEASE_NULL(s_sharedCenter); }
+void CCNotificationCenter::purgeNotificationCenter() {
+    CC_SAFE_RELEASE_NULL(s_sharedCenter);
+}
 
 bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) const {
     for (const auto& o : m_observers) {
@@ -28,7 +30,8 @@ bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) c
     return false;
 }
 
-void CCNotificationCenter::addObserver(CCObject* target, SEL_CallFuncO selector, const char* name, CCObject* obj) {
+void CCNotificationCenter::addObserver(CCObject* target, SEL_CallFuncO selector, const char* name,
+                                       CCObject* obj) {
     if (!target || !selector || !name) {
         CCLog("CCNotificationCenter::addObserver: incomplete registration ignored");
         return;
@@ -67,7 +70,9 @@ int CCNotificationCenter::removeAllObservers(CCObject* target) {
     return removed;
 }
 
-void CCNotificationCenter::postNotification(const char* name) { postNotification(name, nullptr); }
+void CCNotificationCenter::postNotification(const char* name) {
+    postNotification(name, nullptr);
+}
 
 void CCNotificationCenter::postNotification(const char* name, CCObject* object) {
     if (!name) return;

@@ -6,15 +6,25 @@
 
 namespace cocos2d {
 
-float ccpLength(const CCPoint& v) { return v.getLength(); }
+float ccpLength(const CCPoint& v) {
+    return v.getLength();
+}
 
-float ccpDistance(const CCPoint& v1, const CCPoint& v2) { return v1.getDistance(v2); }
+float ccpDistance(const CCPoint& v1, const CCPoint& v2) {
+    return v1.getDistance(v2);
+}
 
-CCPoint ccpNormalize(const CCPoint& v) { return v.normalize(); }
+CCPoint ccpNormalize(const CCPoint& v) {
+    return v.normalize();
+}
 
-CCPoint ccpForAngle(float a) { return CCPoint::forAngle(a); }
+CCPoint ccpForAngle(float a) {
+    return CCPoint::forAngle(a);
+}
 
-float ccpToAngle(const CCPoint& v) { return v.getAngle(); }
+float ccpToAngle(const CCPoint& v) {
+    return v.getAngle();
+}
 
 float clampf(float value, float min_inclusive, float max_inclusive) {
     if (min_inclusive > max_inclusive) std::swap(min_inclusive, max_inclusive);
@@ -25,17 +35,29 @@ CCPoint ccpClamp(const CCPoint& p, const CCPoint& from, const CCPoint& to) {
     return CCPoint(clampf(p.x, from.x, to.x), clampf(p.y, from.y, to.y));
 }
 
-CCPoint ccpFromSize(const CCSize& s) { return CCPoint(s); }
+CCPoint ccpFromSize(const CCSize& s) {
+    return CCPoint(s);
+}
 
-CCPoint ccpCompOp(const CCPoint& p, float (*opFunc)(float)) { return CCPoint(opFunc(p.x), opFunc(p.y)); }
+CCPoint ccpCompOp(const CCPoint& p, float (*opFunc)(float)) {
+    return CCPoint(opFunc(p.x), opFunc(p.y));
+}
 
-CCPoint ccpLerp(const CCPoint& a, const CCPoint& b, float alpha) { return a.lerp(b, alpha); }
+CCPoint ccpLerp(const CCPoint& a, const CCPoint& b, float alpha) {
+    return a.lerp(b, alpha);
+}
 
-bool ccpFuzzyEqual(const CCPoint& a, const CCPoint& b, float variance) { return a.fuzzyEquals(b, variance); }
+bool ccpFuzzyEqual(const CCPoint& a, const CCPoint& b, float variance) {
+    return a.fuzzyEquals(b, variance);
+}
 
-CCPoint ccpCompMult(const CCPoint& a, const CCPoint& b) { return CCPoint(a.x * b.x, a.y * b.y); }
+CCPoint ccpCompMult(const CCPoint& a, const CCPoint& b) {
+    return CCPoint(a.x * b.x, a.y * b.y);
+}
 
-float ccpAngleSigned(const CCPoint& a, const CCPoint& b) { return a.getAngle(b); }
+float ccpAngleSigned(const CCPoint& a, const CCPoint& b) {
+    return a.getAngle(b);
+}
 
 float ccpAngle(const CCPoint& a, const CCPoint& b) {
     float angle = std::acos(std::max(-1.f, std::min(1.f, a.normalize().dot(b.normalize()))));
@@ -47,7 +69,8 @@ CCPoint ccpRotateByAngle(const CCPoint& v, const CCPoint& pivot, float angle) {
     return v.rotateByAngle(pivot, angle);
 }
 
-bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* S, float* T) {
+bool ccpLineIntersect(const CCPoint& A, const CCPoint& B, const CCPoint& C, const CCPoint& D, float* S,
+                      float* T) {
     if ((A.x == B.x && A.y == B.y) || (C.x == D.x && C.y == D.y)) return false;
     float BAx = B.x - A.x, BAy = B.y - A.y;
     float DCx = D.x - C.x, DCy = D.y - C.y;

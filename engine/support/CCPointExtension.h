@@ -6,20 +6,48 @@ namespace cocos2d {
 
 #define ccp(__X__, __Y__) cocos2d::CCPoint((float)(__X__), (float)(__Y__))
 
-inline CCPoint ccpNeg(const CCPoint& v) { return -v; }
-inline CCPoint ccpAdd(const CCPoint& v1, const CCPoint& v2) { return v1 + v2; }
-inline CCPoint ccpSub(const CCPoint& v1, const CCPoint& v2) { return v1 - v2; }
-inline CCPoint ccpMult(const CCPoint& v, float s) { return v * s; }
-inline CCPoint ccpMidpoint(const CCPoint& v1, const CCPoint& v2) { return (v1 + v2) * 0.5f; }
-inline float ccpDot(const CCPoint& v1, const CCPoint& v2) { return v1.dot(v2); }
-inline float ccpCross(const CCPoint& v1, const CCPoint& v2) { return v1.cross(v2); }
-inline CCPoint ccpPerp(const CCPoint& v) { return v.getPerp(); }
-inline CCPoint ccpRPerp(const CCPoint& v) { return v.getRPerp(); }
-inline CCPoint ccpProject(const CCPoint& v1, const CCPoint& v2) { return v1.project(v2); }
-inline CCPoint ccpRotate(const CCPoint& v1, const CCPoint& v2) { return v1.rotate(v2); }
-inline CCPoint ccpUnrotate(const CCPoint& v1, const CCPoint& v2) { return v1.unrotate(v2); }
-inline float ccpLengthSQ(const CCPoint& v) { return v.getLengthSq(); }
-inline float ccpDistanceSQ(const CCPoint& p1, const CCPoint& p2) { return p1.getDistanceSq(p2); }
+inline CCPoint ccpNeg(const CCPoint& v) {
+    return -v;
+}
+inline CCPoint ccpAdd(const CCPoint& v1, const CCPoint& v2) {
+    return v1 + v2;
+}
+inline CCPoint ccpSub(const CCPoint& v1, const CCPoint& v2) {
+    return v1 - v2;
+}
+inline CCPoint ccpMult(const CCPoint& v, float s) {
+    return v * s;
+}
+inline CCPoint ccpMidpoint(const CCPoint& v1, const CCPoint& v2) {
+    return (v1 + v2) * 0.5f;
+}
+inline float ccpDot(const CCPoint& v1, const CCPoint& v2) {
+    return v1.dot(v2);
+}
+inline float ccpCross(const CCPoint& v1, const CCPoint& v2) {
+    return v1.cross(v2);
+}
+inline CCPoint ccpPerp(const CCPoint& v) {
+    return v.getPerp();
+}
+inline CCPoint ccpRPerp(const CCPoint& v) {
+    return v.getRPerp();
+}
+inline CCPoint ccpProject(const CCPoint& v1, const CCPoint& v2) {
+    return v1.project(v2);
+}
+inline CCPoint ccpRotate(const CCPoint& v1, const CCPoint& v2) {
+    return v1.rotate(v2);
+}
+inline CCPoint ccpUnrotate(const CCPoint& v1, const CCPoint& v2) {
+    return v1.unrotate(v2);
+}
+inline float ccpLengthSQ(const CCPoint& v) {
+    return v.getLengthSq();
+}
+inline float ccpDistanceSQ(const CCPoint& p1, const CCPoint& p2) {
+    return p1.getDistanceSq(p2);
+}
 float ccpLength(const CCPoint& v);
 float ccpDistance(const CCPoint& v1, const CCPoint& v2);
 CCPoint ccpNormalize(const CCPoint& v);

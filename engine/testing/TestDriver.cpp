@@ -10,6 +10,7 @@
 #include "cocoa/CCAutoreleasePool.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
+#include "platform/CCTime.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
 #include "shaders/CCShaderCache.h"
@@ -49,13 +50,16 @@ TestDriver::TestDriver(const Options& options) : m_options(options) {
     setUpWindow();
 }
 
-TestDriver::~TestDriver() { resetEngine(); }
+TestDriver::~TestDriver() {
+    resetEngine();
+}
 
 void TestDriver::resetEngine() {
     CCDirector::sharedDirector()->resetForTesting();
     CCNotificationCenter::purgeNotificationCenter();
     CocosDenshion::SimpleAudioEngine::end();
     CCUserDefault::purgeSharedUserDefault();
+    CCTime::unpinWallClock();
     // Caches go after the scenes, whose nodes hold their textures, frames and programs.
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
@@ -131,13 +135,21 @@ void TestDriver::sendTouch(int phase, const CCPoint& glPoint, int id) {
     }
 }
 
-void TestDriver::touchDown(const CCPoint& glPoint, int id) { sendTouch(kDown, glPoint, id); }
+void TestDriver::touchDown(const CCPoint& glPoint, int id) {
+    sendTouch(kDown, glPoint, id);
+}
 
-void TestDriver::touchMove(const CCPoint& glPoint, int id) { sendTouch(kMove, glPoint, id); }
+void TestDriver::touchMove(const CCPoint& glPoint, int id) {
+    sendTouch(kMove, glPoint, id);
+}
 
-void TestDriver::touchUp(const CCPoint& glPoint, int id) { sendTouch(kUp, glPoint, id); }
+void TestDriver::touchUp(const CCPoint& glPoint, int id) {
+    sendTouch(kUp, glPoint, id);
+}
 
-void TestDriver::touchCancel(const CCPoint& glPoint, int id) { sendTouch(kCancel, glPoint, id); }
+void TestDriver::touchCancel(const CCPoint& glPoint, int id) {
+    sendTouch(kCancel, glPoint, id);
+}
 
 void TestDriver::tap(const CCPoint& glPoint, int id) {
     touchDown(glPoint, id);

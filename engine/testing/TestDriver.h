@@ -8,7 +8,7 @@
 // mapping and the touch dispatcher exactly like platform touches.
 //
 // Constructing a driver resets the engine's process-wide state (director, scheduler,
-// actions, touch handlers, notification centre, audio recorder, user-default store, and the
+// actions, touch handlers, notification centre, audio recorder, user-default store, a pinned wall clock, and the
 // texture, sprite-frame, animation and shader caches, dropping any client cache installed in
 // their place) and sets up the window; destroying it resets the engine again.
 #include <string>
@@ -63,8 +63,7 @@ public:
     void drag(const CCPoint& from, const CCPoint& to, int steps = 5, int id = 0);
 
     // The running scene as text, one node per line, indented by depth, children in drawing
-    // order: "<type> tag=.. z=.. visible=.. pos=(x,y) size=(w,h)" plus what the node adds
-    // (colour, label text). Empty when no scene runs.
+    // order, each as CCNode::describe() gives it. Empty when no scene runs.
     std::string dumpScene() const;
     static std::string dumpNode(CCNode* node);
 

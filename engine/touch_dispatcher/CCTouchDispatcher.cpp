@@ -22,7 +22,9 @@ struct CCTouchDispatcher::Handler {
     Handler(const Handler&) = delete;
     Handler& operator=(const Handler&) = delete;
 
-    bool claims(CCTouch* touch) const { return std::find(claimed.begin(), claimed.end(), touch) != claimed.end(); }
+    bool claims(CCTouch* touch) const {
+        return std::find(claimed.begin(), claimed.end(), touch) != claimed.end();
+    }
     void claim(CCTouch* touch) {
         if (claims(touch)) return;
         touch->retain();
@@ -46,7 +48,9 @@ struct CCTouchDispatcher::Handler {
 
 CCTouchDispatcher::CCTouchDispatcher() = default;
 
-CCTouchDispatcher::~CCTouchDispatcher() { removeAllDelegates(); }
+CCTouchDispatcher::~CCTouchDispatcher() {
+    removeAllDelegates();
+}
 
 bool CCTouchDispatcher::init() {
     m_bDispatchEvents = true;
@@ -79,7 +83,8 @@ void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* pDelegate, int nPri
     insertHandler(m_standard, std::make_shared<Handler>(pDelegate, nPriority, false, false));
 }
 
-void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches) {
+void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* pDelegate, int nPriority,
+                                            bool bSwallowsTouches) {
     if (!pDelegate) return;
     if (find(pDelegate)) {
         CCLog("CCTouchDispatcher: delegate already registered; not added again");
@@ -124,7 +129,9 @@ void CCTouchDispatcher::setPriority(int nPriority, CCTouchDelegate* pDelegate) {
     insertHandler(list, handler);
 }
 
-bool CCTouchDispatcher::isRegistered(CCTouchDelegate* pDelegate) const { return find(pDelegate) != nullptr; }
+bool CCTouchDispatcher::isRegistered(CCTouchDelegate* pDelegate) const {
+    return find(pDelegate) != nullptr;
+}
 
 int CCTouchDispatcher::priorityOf(CCTouchDelegate* pDelegate) const {
     std::shared_ptr<Handler> handler = find(pDelegate);
@@ -205,11 +212,17 @@ void CCTouchDispatcher::touches(CCSet* pTouches, CCEvent* pEvent, unsigned int u
     for (CCObject* o : touchList) o->release();
 }
 
-void CCTouchDispatcher::touchesBegan(CCSet* touches, CCEvent* pEvent) { this->touches(touches, pEvent, CCTOUCHBEGAN); }
+void CCTouchDispatcher::touchesBegan(CCSet* touches, CCEvent* pEvent) {
+    this->touches(touches, pEvent, CCTOUCHBEGAN);
+}
 
-void CCTouchDispatcher::touchesMoved(CCSet* touches, CCEvent* pEvent) { this->touches(touches, pEvent, CCTOUCHMOVED); }
+void CCTouchDispatcher::touchesMoved(CCSet* touches, CCEvent* pEvent) {
+    this->touches(touches, pEvent, CCTOUCHMOVED);
+}
 
-void CCTouchDispatcher::touchesEnded(CCSet* touches, CCEvent* pEvent) { this->touches(touches, pEvent, CCTOUCHENDED); }
+void CCTouchDispatcher::touchesEnded(CCSet* touches, CCEvent* pEvent) {
+    this->touches(touches, pEvent, CCTOUCHENDED);
+}
 
 void CCTouchDispatcher::touchesCancelled(CCSet* touches, CCEvent* pEvent) {
     this->touches(touches, pEvent, CCTOUCHCANCELLED);

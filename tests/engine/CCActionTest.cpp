@@ -43,9 +43,10 @@ TEST_F(CCActionTest, AnIntervalActionStartsAtZeroAndEndsAfterItsDuration) {
 }
 
 TEST_F(CCActionTest, SequenceCallsBackWhenItsTurnComes) {
-    node->runAction(CCSequence::create(CCDelayTime::create(0.5f), CCCallFunc::create(node, callfunc_selector(JournalNode::call)),
-                                       CCMoveBy::create(0.5f, ccp(10, 0)),
-                                       CCCallFuncN::create(node, callfuncN_selector(JournalNode::callN)), nullptr));
+    node->runAction(CCSequence::create(
+        CCDelayTime::create(0.5f), CCCallFunc::create(node, callfunc_selector(JournalNode::call)),
+        CCMoveBy::create(0.5f, ccp(10, 0)), CCCallFuncN::create(node, callfuncN_selector(JournalNode::callN)),
+        nullptr));
     driver.advanceFrames(10);
     EXPECT_TRUE(journal.empty());
     driver.advanceFrames(1);  // 0.5 s counted
@@ -60,7 +61,8 @@ TEST_F(CCActionTest, SequenceCallsBackWhenItsTurnComes) {
 }
 
 TEST_F(CCActionTest, SequenceFromArrayAndOfOneAction) {
-    CCArray* list = CCArray::create(CCMoveBy::create(0.1f, ccp(1, 0)), CCMoveBy::create(0.1f, ccp(0, 1)), nullptr);
+    CCArray* list =
+        CCArray::create(CCMoveBy::create(0.1f, ccp(1, 0)), CCMoveBy::create(0.1f, ccp(0, 1)), nullptr);
     node->runAction(CCSequence::create(list));
     node->runAction(CCSequence::create(CCScaleTo::create(0.1f, 2), nullptr));
     EXPECT_EQ(nullptr, CCSequence::create(static_cast<CCArray*>(nullptr)));
@@ -71,7 +73,8 @@ TEST_F(CCActionTest, SequenceFromArrayAndOfOneAction) {
 }
 
 TEST_F(CCActionTest, SpawnRepeatAndRepeatForever) {
-    node->runAction(CCSpawn::create(CCMoveBy::create(0.2f, ccp(10, 0)), CCRotateBy::create(0.4f, 90), nullptr));
+    node->runAction(
+        CCSpawn::create(CCMoveBy::create(0.2f, ccp(10, 0)), CCRotateBy::create(0.4f, 90), nullptr));
     driver.advanceFrames(5);
     EXPECT_FLOAT_EQ(10, node->getPositionX());
     EXPECT_NEAR(45, node->getRotation(), 1e-3);
@@ -89,7 +92,8 @@ TEST_F(CCActionTest, SpawnRepeatAndRepeatForever) {
     // Four wiggles of +10 then -10 degrees, forever; the overshoot carries into the next run.
     CCNode* hat = CCNode::create();
     scene->addChild(hat);
-    CCAction* wiggle = CCRepeatForever::create(CCSequence::create(CCRotateBy::create(0.1f, 10), CCRotateBy::create(0.1f, -10), nullptr));
+    CCAction* wiggle = CCRepeatForever::create(
+        CCSequence::create(CCRotateBy::create(0.1f, 10), CCRotateBy::create(0.1f, -10), nullptr));
     wiggle->setTag(5);
     hat->runAction(wiggle);
     driver.advanceFrames(3);
@@ -147,9 +151,10 @@ TEST_F(CCActionTest, InstantActions) {
     };
     Holder* h = new Holder();  // the test's own reference; the call-backs retain it too
     CCString* payload = CCString::create("x");
-    node->runAction(CCSequence::create(CCHide::create(), CCPlace::create(ccp(3, 4)),
-                                       CCCallFuncND::create(h, callfuncND_selector(Holder::withData), reinterpret_cast<void*>(42)),
-                                       CCCallFuncO::create(h, callfuncO_selector(Holder::withObject), payload), nullptr));
+    node->runAction(CCSequence::create(
+        CCHide::create(), CCPlace::create(ccp(3, 4)),
+        CCCallFuncND::create(h, callfuncND_selector(Holder::withData), reinterpret_cast<void*>(42)),
+        CCCallFuncO::create(h, callfuncO_selector(Holder::withObject), payload), nullptr));
     driver.advanceFrames(2);
     EXPECT_FALSE(node->isVisible());
     EXPECT_TRUE(node->getPosition().equals(ccp(3, 4)));
@@ -230,15 +235,23 @@ TEST_F(CCActionTest, EaseCurvesMeetTheirEnds) {
         float mid;  // progress given to the inner action at t = 0.5
     } cases[] = {
         {"in2", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseIn::create(a, 2); }, 0.25f},
-        {"out2", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseOut::create(a, 2); }, 0.70710678f},
+        {"out2", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseOut::create(a, 2); },
+         0.70710678f},
         {"inout2", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseInOut::create(a, 2); }, 0.5f},
-        {"sineOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineOut::create(a); }, 0.70710678f},
-        {"sineIn", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineIn::create(a); }, 0.29289322f},
-        {"sineInOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineInOut::create(a); }, 0.5f},
-        {"expoOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseExponentialOut::create(a); }, 0.96875f},
-        {"backOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBackOut::create(a); }, 1.0876975f},
-        {"bounceOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounceOut::create(a); }, 0.765625f},
-        {"elasticOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseElasticOut::create(a); }, 1.015625f},
+        {"sineOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineOut::create(a); },
+         0.70710678f},
+        {"sineIn", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineIn::create(a); },
+         0.29289322f},
+        {"sineInOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseSineInOut::create(a); },
+         0.5f},
+        {"expoOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseExponentialOut::create(a); },
+         0.96875f},
+        {"backOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBackOut::create(a); },
+         1.0876975f},
+        {"bounceOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseBounceOut::create(a); },
+         0.765625f},
+        {"elasticOut", [](CCActionInterval* a) -> CCActionInterval* { return CCEaseElasticOut::create(a); },
+         1.015625f},
     };
     for (const Case& c : cases) {
         CCNode* n = CCNode::create();
@@ -252,7 +265,8 @@ TEST_F(CCActionTest, EaseCurvesMeetTheirEnds) {
 }
 
 TEST_F(CCActionTest, CopiesAndReverses) {
-    CCSequence* seq = CCSequence::create(CCMoveBy::create(0.1f, ccp(10, 0)), CCScaleTo::create(0.1f, 3), nullptr);
+    CCSequence* seq =
+        CCSequence::create(CCMoveBy::create(0.1f, ccp(10, 0)), CCScaleTo::create(0.1f, 3), nullptr);
     seq->setTag(9);
     CCSequence* copy = static_cast<CCSequence*>(seq->copy());
     copy->autorelease();

@@ -19,17 +19,18 @@ TEST(CCEGLViewTest, ResolutionPoliciesGiveWindowAndVisibleArea) {
         CCPoint origin;
         CCPoint frameOfDesignCorner;  // frame pixel of the design area's top-left corner
     } cases[] = {
-        {"3:2 show all", CCSizeMake(960, 640), kResolutionShowAll, CCSizeMake(960, 640), CCSizeMake(960, 640), ccp(0, 0), ccp(0, 0)},
-        {"4:3 show all", CCSizeMake(1024, 768), kResolutionShowAll, CCSizeMake(960, 640), CCSizeMake(960, 640), ccp(0, 0),
-         ccp(0, 42.6666667f)},
-        {"16:9 fixed height", CCSizeMake(1136, 640), kResolutionFixedHeight, CCSizeMake(1136, 640), CCSizeMake(1136, 640),
+        {"3:2 show all", CCSizeMake(960, 640), kResolutionShowAll, CCSizeMake(960, 640), CCSizeMake(960, 640),
          ccp(0, 0), ccp(0, 0)},
-        {"small fixed height", CCSizeMake(480, 320), kResolutionFixedHeight, CCSizeMake(960, 640), CCSizeMake(960, 640),
+        {"4:3 show all", CCSizeMake(1024, 768), kResolutionShowAll, CCSizeMake(960, 640),
+         CCSizeMake(960, 640), ccp(0, 0), ccp(0, 42.6666667f)},
+        {"16:9 fixed height", CCSizeMake(1136, 640), kResolutionFixedHeight, CCSizeMake(1136, 640),
+         CCSizeMake(1136, 640), ccp(0, 0), ccp(0, 0)},
+        {"small fixed height", CCSizeMake(480, 320), kResolutionFixedHeight, CCSizeMake(960, 640),
+         CCSizeMake(960, 640), ccp(0, 0), ccp(0, 0)},
+        {"16:9 no border", CCSizeMake(1136, 640), kResolutionNoBorder, CCSizeMake(960, 640),
+         CCSizeMake(960, 540.8451f), ccp(0, 49.57746f), ccp(0, -58.66667f)},
+        {"exact fit", CCSizeMake(1920, 640), kResolutionExactFit, CCSizeMake(960, 640), CCSizeMake(960, 640),
          ccp(0, 0), ccp(0, 0)},
-        {"16:9 no border", CCSizeMake(1136, 640), kResolutionNoBorder, CCSizeMake(960, 640), CCSizeMake(960, 540.8451f),
-         ccp(0, 49.57746f), ccp(0, -58.66667f)},
-        {"exact fit", CCSizeMake(1920, 640), kResolutionExactFit, CCSizeMake(960, 640), CCSizeMake(960, 640), ccp(0, 0),
-         ccp(0, 0)},
     };
     for (const Case& c : cases) {
         headless::TestDriver::Options options;
@@ -104,7 +105,8 @@ TEST_F(CCDirectorTest, SceneChangesHappenInTheNextFrame) {
     driver.advanceFrames(1);
     EXPECT_EQ(a, director->getRunningScene());
     // A pushed scene exits without cleanup; a popped one is cleaned up.
-    EXPECT_EQ((std::vector<std::string>{"a.enter", "a.exit", "b.enter", "b.exit", "b.cleanup", "a.enter"}), journal);
+    EXPECT_EQ((std::vector<std::string>{"a.enter", "a.exit", "b.enter", "b.exit", "b.cleanup", "a.enter"}),
+              journal);
 
     journal.clear();
     director->replaceScene(makeScene("c"));
@@ -176,6 +178,40 @@ TEST_F(CCDirectorTest, ContentScaleAndEnd) {
     EXPECT_TRUE(director->isEnded());
     EXPECT_EQ(nullptr, director->getRunningScene());
     EXPECT_EQ((std::vector<std::string>{"a.enter", "a.exit", "a.cleanup"}), journal);
+}
+
+}  // namespace
+
+namespace {
+
+class QuickApp : public CCApplication {
+public:
+    explicit QuickApp(bool launches) : launches_(launches) {}
+    bool applicationDidFinishLaunching() override {
+        ++launched;
+        quit();  // the real-time loop ends before its first frame
+        return launches_;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    int launched = 0;
+
+private:
+    bool launches_;
+};
+
+TEST(CCApplicationTest, RunLaunchesOnceAndReportsAFailedLaunch) {
+    headless::TestDriver driver;
+    QuickApp ok(true);
+    EXPECT_EQ(&ok, CCApplication::sharedApplication());
+    EXPECT_EQ(0, ok.run());
+    EXPECT_EQ(1, ok.launched);
+    EXPECT_EQ(kTargetLinux, ok.getTargetPlatform());
+    {
+        QuickApp bad(false);
+        EXPECT_EQ(1, bad.run());
+    }
+    EXPECT_EQ(nullptr, CCApplication::sharedApplication());
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST_F(CCNodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
         {ccp(0, 0), 1, 1, 0, false, CCRectMake(100, 50, 40, 20)},
         {ccp(0.5f, 0.5f), 1, 1, 0, false, CCRectMake(80, 40, 40, 20)},
         {ccp(0.5f, 0.5f), 2, 0.5f, 0, false, CCRectMake(60, 45, 80, 10)},
-        {ccp(0.5f, 0.5f), -1, 1, 0, false, CCRectMake(80, 40, 40, 20)},   // mirrored in place
-        {ccp(0, 0), -1, 1, 0, false, CCRectMake(60, 50, 40, 20)},         // mirrored to the left
+        {ccp(0.5f, 0.5f), -1, 1, 0, false, CCRectMake(80, 40, 40, 20)},  // mirrored in place
+        {ccp(0, 0), -1, 1, 0, false, CCRectMake(60, 50, 40, 20)},        // mirrored to the left
         {ccp(0.5f, 0.5f), 1, 1, 90, false, CCRectMake(90, 30, 20, 40)},
         {ccp(0.5f, 0.5f), 1, 1, 0, true, CCRectMake(100, 50, 40, 20)},
     };
@@ -138,8 +138,9 @@ TEST_F(CCNodeTest, EnterAndExitWalkTheTreeAndRemovalCleansUp) {
     b->schedule(schedule_selector(JournalNode::tick), 0.1f);
     a->retain();
     a->removeFromParent();
-    EXPECT_EQ((std::vector<std::string>{"a.exit", "b.exit", "late.exit", "a.cleanup", "b.cleanup", "late.cleanup"}),
-              journal);
+    EXPECT_EQ(
+        (std::vector<std::string>{"a.exit", "b.exit", "late.exit", "a.cleanup", "b.cleanup", "late.cleanup"}),
+        journal);
     EXPECT_EQ(0u, a->numberOfRunningActions());
     EXPECT_FALSE(b->isScheduled(schedule_selector(JournalNode::tick)));
     EXPECT_EQ(nullptr, a->getParent());

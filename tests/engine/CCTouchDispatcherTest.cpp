@@ -124,7 +124,8 @@ TEST_F(CCTouchDispatcherTest, StandardHandlersGetWhatIsNotSwallowed) {
     driver.tap(ccp(1, 1));
     add("eat", -1, true, true);
     driver.tap(ccp(1, 1));
-    EXPECT_EQ((std::vector<std::string>{"pass.began", "std.touchesBegan1", "eat.began", "eat.ended"}), journal);
+    EXPECT_EQ((std::vector<std::string>{"pass.began", "std.touchesBegan1", "eat.began", "eat.ended"}),
+              journal);
 }
 
 TEST_F(CCTouchDispatcherTest, LayersRegisterOnEnterAndThroughThePriorityAndSwitch) {

@@ -64,7 +64,7 @@ TEST_F(ContainersTest, ArrayForeachSurvivesRemovalInsideTheLoop) {
 
     CCArray* none = nullptr;
     int visits = 0;
-    CCARRAY_FOREACH(none, o) ++visits;
+    CCARRAY_FOREACH(none, o)++ visits;
     EXPECT_EQ(0, visits);
 }
 
@@ -132,9 +132,9 @@ TEST_F(ContainersTest, StringConversions) {
         float f;
         bool b;
     } cases[] = {
-        {"42", 42, 42.f, true}, {"-7", -7, -7.f, true}, {"3.5", 3, 3.5f, true}, {"", 0, 0.f, false},
-        {"0", 0, 0.f, false},   {"false", 0, 0.f, false}, {"true", 0, 0.f, true}, {"abc", 0, 0.f, true},
-        {"12abc", 12, 12.f, true},
+        {"42", 42, 42.f, true}, {"-7", -7, -7.f, true}, {"3.5", 3, 3.5f, true},
+        {"", 0, 0.f, false},    {"0", 0, 0.f, false},   {"false", 0, 0.f, false},
+        {"true", 0, 0.f, true}, {"abc", 0, 0.f, true},  {"12abc", 12, 12.f, true},
     };
     for (const Case& c : cases) {
         CCString* s = CCString::create(c.text);

@@ -42,7 +42,8 @@ struct Probe : cocos2d::CCObject {
 // A node that records its lifecycle calls into a shared journal.
 class JournalNode : public cocos2d::CCNode {
 public:
-    JournalNode(std::vector<std::string>* journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    JournalNode(std::vector<std::string>* journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
     static JournalNode* create(std::vector<std::string>* journal, const std::string& name) {
         JournalNode* n = new JournalNode(journal, name);
         n->init();

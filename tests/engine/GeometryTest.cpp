@@ -14,7 +14,7 @@ TEST(GeometryTest, RectContainsAndIntersectsWithEdgesInside) {
         CCPoint p;
         bool inside;
     } points[] = {
-        {ccp(10, 20), true},  {ccp(110, 70), true}, {ccp(60, 45), true},
+        {ccp(10, 20), true},    {ccp(110, 70), true},     {ccp(60, 45), true},
         {ccp(9.9f, 20), false}, {ccp(110.1f, 45), false}, {ccp(60, 70.1f), false},
     };
     for (const Case& c : points) EXPECT_EQ(c.inside, r.containsPoint(c.p)) << c.p.x << "," << c.p.y;
@@ -23,11 +23,9 @@ TEST(GeometryTest, RectContainsAndIntersectsWithEdgesInside) {
         CCRect other;
         bool hits;
     } rects[] = {
-        {CCRectMake(110, 70, 5, 5), true},   // corner touch
-        {CCRectMake(0, 0, 5, 5), false},
-        {CCRectMake(20, 30, 10, 10), true},  // inside
-        {CCRectMake(-50, 0, 500, 500), true},
-        {CCRectMake(111, 20, 5, 5), false},
+        {CCRectMake(110, 70, 5, 5), true},                                         // corner touch
+        {CCRectMake(0, 0, 5, 5), false},      {CCRectMake(20, 30, 10, 10), true},  // inside
+        {CCRectMake(-50, 0, 500, 500), true}, {CCRectMake(111, 20, 5, 5), false},
     };
     for (const RectCase& c : rects) EXPECT_EQ(c.hits, r.intersectsRect(c.other));
     EXPECT_FLOAT_EQ(60, r.getMidX());
@@ -55,7 +53,8 @@ TEST(GeometryTest, PointMaths) {
 }
 
 TEST(GeometryTest, AffineTransformsComposeAndInvert) {
-    CCAffineTransform t = CCAffineTransformTranslate(CCAffineTransformScale(CCAffineTransformIdentity, 2, 3), 5, 7);
+    CCAffineTransform t =
+        CCAffineTransformTranslate(CCAffineTransformScale(CCAffineTransformIdentity, 2, 3), 5, 7);
     CCPoint p = CCPointApplyAffineTransform(ccp(1, 1), t);
     EXPECT_TRUE(p.equals(ccp(12, 24)));
     CCPoint back = CCPointApplyAffineTransform(p, CCAffineTransformInvert(t));
@@ -63,12 +62,15 @@ TEST(GeometryTest, AffineTransformsComposeAndInvert) {
     // Concat applies the first transform first.
     CCAffineTransform move = CCAffineTransformMake(1, 0, 0, 1, 10, 0);
     CCAffineTransform twice = CCAffineTransformMake(2, 0, 0, 2, 0, 0);
-    EXPECT_TRUE(CCPointApplyAffineTransform(ccp(1, 0), CCAffineTransformConcat(move, twice)).equals(ccp(22, 0)));
-    CCRect box = CCRectApplyAffineTransform(CCRectMake(0, 0, 10, 20), CCAffineTransformRotate(CCAffineTransformIdentity, M_PI / 2));
+    EXPECT_TRUE(
+        CCPointApplyAffineTransform(ccp(1, 0), CCAffineTransformConcat(move, twice)).equals(ccp(22, 0)));
+    CCRect box = CCRectApplyAffineTransform(CCRectMake(0, 0, 10, 20),
+                                            CCAffineTransformRotate(CCAffineTransformIdentity, M_PI / 2));
     EXPECT_NEAR(20, box.size.width, 1e-4);
     EXPECT_NEAR(10, box.size.height, 1e-4);
     // A collapsed transform has no finite inverse.
-    CCPoint lost = CCPointApplyAffineTransform(ccp(1, 1), CCAffineTransformInvert(CCAffineTransformMake(1, 0, 0, 0, 0, 0)));
+    CCPoint lost = CCPointApplyAffineTransform(
+        ccp(1, 1), CCAffineTransformInvert(CCAffineTransformMake(1, 0, 0, 0, 0, 0)));
     EXPECT_FALSE(std::isfinite(lost.x) && std::isfinite(lost.y));
 }
 

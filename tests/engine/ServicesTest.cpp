@@ -15,7 +15,8 @@ namespace {
 
 class Listener : public CCObject {
 public:
-    Listener(std::vector<std::string>* journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    Listener(std::vector<std::string>* journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
     void heard(CCObject* object) {
         journal_->push_back(name_ + ":" + std::to_string(reinterpret_cast<intptr_t>(object)));
         if (onHeard) onHeard();
@@ -151,7 +152,8 @@ TEST_F(AudioTest, EffectsGetUniqueIdsAndAreRecorded) {
     EXPECT_EQ("music/ui/button.caf", audio()->history()[0].path);
     EXPECT_TRUE(audio()->history()[1].loop);
     // Old one-shot effects stop counting once many newer ones have started.
-    for (size_t i = 0; i < SimpleAudioEngine::kMaxTrackedEffects + 10; ++i) audio()->playEffect("music/ui/tab.mp3");
+    for (size_t i = 0; i < SimpleAudioEngine::kMaxTrackedEffects + 10; ++i)
+        audio()->playEffect("music/ui/tab.mp3");
     EXPECT_EQ(SimpleAudioEngine::kMaxTrackedEffects, audio()->playingEffects().size());
 }
 

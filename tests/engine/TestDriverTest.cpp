@@ -57,3 +57,23 @@ TEST(TestDriverTest, ClockAndTouchesOnAWideScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CCTimeTest, APinnedWallClockStandsStillUntilMoved) {
+    headless::TestDriver driver;
+    CCTime::pinWallClock(1000.25);
+    cc_timeval a, b;
+    ASSERT_EQ(0, CCTime::gettimeofdayCocos2d(&a, nullptr));
+    EXPECT_EQ(1000, a.tv_sec);
+    EXPECT_EQ(250000, a.tv_usec);
+    CCTime::pinWallClock(1075.25);
+    CCTime::gettimeofdayCocos2d(&b, nullptr);
+    EXPECT_DOUBLE_EQ(75000, CCTime::timersubCocos2d(&a, &b));
+    EXPECT_EQ(-1, CCTime::gettimeofdayCocos2d(nullptr, nullptr));
+    CCTime::unpinWallClock();
+    CCTime::gettimeofdayCocos2d(&b, nullptr);
+    EXPECT_GT(b.tv_sec, 1600000000L);
+}
+
+}  // namespace

@@ -36,7 +36,9 @@ CCUserDefault* CCUserDefault::sharedUserDefault() {
     return s_sharedUserDefault.get();
 }
 
-void CCUserDefault::purgeSharedUserDefault() { s_sharedUserDefault.reset(); }
+void CCUserDefault::purgeSharedUserDefault() {
+    s_sharedUserDefault.reset();
+}
 
 const std::string& CCUserDefault::getXMLFilePath() {
     if (s_filePath.empty()) s_filePath = CCFileUtils::sharedFileUtils()->getWritablePath() + kFileName;
@@ -111,7 +113,9 @@ void CCUserDefault::store(const char* key, const std::string& value) {
     save();
 }
 
-bool CCUserDefault::getBoolForKey(const char* pKey) { return getBoolForKey(pKey, false); }
+bool CCUserDefault::getBoolForKey(const char* pKey) {
+    return getBoolForKey(pKey, false);
+}
 
 bool CCUserDefault::getBoolForKey(const char* pKey, bool defaultValue) {
     std::string value;
@@ -119,7 +123,9 @@ bool CCUserDefault::getBoolForKey(const char* pKey, bool defaultValue) {
     return value == "true";
 }
 
-int CCUserDefault::getIntegerForKey(const char* pKey) { return getIntegerForKey(pKey, 0); }
+int CCUserDefault::getIntegerForKey(const char* pKey) {
+    return getIntegerForKey(pKey, 0);
+}
 
 int CCUserDefault::getIntegerForKey(const char* pKey, int defaultValue) {
     std::string value;
@@ -127,7 +133,9 @@ int CCUserDefault::getIntegerForKey(const char* pKey, int defaultValue) {
     return std::atoi(value.c_str());
 }
 
-float CCUserDefault::getFloatForKey(const char* pKey) { return getFloatForKey(pKey, 0.0f); }
+float CCUserDefault::getFloatForKey(const char* pKey) {
+    return getFloatForKey(pKey, 0.0f);
+}
 
 float CCUserDefault::getFloatForKey(const char* pKey, float defaultValue) {
     std::string value;
@@ -135,7 +143,9 @@ float CCUserDefault::getFloatForKey(const char* pKey, float defaultValue) {
     return static_cast<float>(std::atof(value.c_str()));
 }
 
-double CCUserDefault::getDoubleForKey(const char* pKey) { return getDoubleForKey(pKey, 0.0); }
+double CCUserDefault::getDoubleForKey(const char* pKey) {
+    return getDoubleForKey(pKey, 0.0);
+}
 
 double CCUserDefault::getDoubleForKey(const char* pKey, double defaultValue) {
     std::string value;
@@ -143,7 +153,9 @@ double CCUserDefault::getDoubleForKey(const char* pKey, double defaultValue) {
     return std::atof(value.c_str());
 }
 
-std::string CCUserDefault::getStringForKey(const char* pKey) { return getStringForKey(pKey, ""); }
+std::string CCUserDefault::getStringForKey(const char* pKey) {
+    return getStringForKey(pKey, "");
+}
 
 std::string CCUserDefault::getStringForKey(const char* pKey, const std::string& defaultValue) {
     std::string value;
@@ -151,9 +163,13 @@ std::string CCUserDefault::getStringForKey(const char* pKey, const std::string& 
     return value;
 }
 
-void CCUserDefault::setBoolForKey(const char* pKey, bool value) { store(pKey, value ? "true" : "false"); }
+void CCUserDefault::setBoolForKey(const char* pKey, bool value) {
+    store(pKey, value ? "true" : "false");
+}
 
-void CCUserDefault::setIntegerForKey(const char* pKey, int value) { store(pKey, std::to_string(value)); }
+void CCUserDefault::setIntegerForKey(const char* pKey, int value) {
+    store(pKey, std::to_string(value));
+}
 
 void CCUserDefault::setFloatForKey(const char* pKey, float value) {
     char buf[64];
@@ -167,8 +183,12 @@ void CCUserDefault::setDoubleForKey(const char* pKey, double value) {
     store(pKey, buf);
 }
 
-void CCUserDefault::setStringForKey(const char* pKey, const std::string& value) { store(pKey, value); }
+void CCUserDefault::setStringForKey(const char* pKey, const std::string& value) {
+    store(pKey, value);
+}
 
-void CCUserDefault::flush() { save(); }
+void CCUserDefault::flush() {
+    save();
+}
 
 }  // namespace cocos2d
