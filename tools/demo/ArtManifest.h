@@ -1,0 +1,79 @@
+#pragma once
+// Placeholder art for the demo: a manifest names every asset the screens load, with a
+// size and a colour, and the generator writes solid images with a darker border, sprite
+// sheets (an XML property list of format 2 with its packed PNG texture) and filler files.
+//
+//     image start/start.jpg 960 640 40,60,120        a loose image (.png or .jpg)
+//     sheet start/start.plist                        opens a sheet; texture start/start.png
+//     frame start_cloud.png 160 80 240,240,250,200   a frame of the open sheet
+//     blob movie.mp4 64                              a filler file of that many bytes
+//
+// "#" starts a comment. Colours are r,g,b or r,g,b,a (0-255). Paths are relative to the
+// output folder and may not climb out of it.
+#include <string>
+#include <vector>
+
+namespace demoart {
+
+struct Colour {
+    unsigned char r = 0, g = 0, b = 0, a = 255;
+};
+
+struct Frame {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    Colour colour;
+    // Placement in the sheet's texture, set by layoutSheet.
+    int x = 0;
+    int y = 0;
+};
+
+struct Sheet {
+    std::string plistPath;
+    std::vector<Frame> frames;
+    // The texture's size, set by layoutSheet.
+    int width = 0;
+    int height = 0;
+};
+
+struct Image {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    Colour colour;
+};
+
+struct Blob {
+    std::string path;
+    int bytes = 0;
+};
+
+struct Manifest {
+    std::vector<Image> images;
+    std::vector<Sheet> sheets;
+    std::vector<Blob> blobs;
+};
+
+// Largest side of an image or frame, and of a sheet's texture row.
+constexpr int kMaxSide = 2048;
+// Gap between frames in a texture, so sampling never bleeds into a neighbour.
+constexpr int kFramePadding = 2;
+
+// False with "line N: reason" in `error` on the first bad line.
+bool parseManifest(const std::string& text, Manifest& out, std::string& error);
+
+// Places the frames in rows of at most kMaxSide points, in manifest order.
+void layoutSheet(Sheet& sheet);
+
+// The texture path of a sheet: the plist path with ".plist" replaced by ".png".
+std::string texturePath(const Sheet& sheet);
+
+// The sheet's property list (frames and metadata, format 2) as XML text. Call after layoutSheet.
+std::string sheetPlist(const Sheet& sheet);
+
+// Writes every asset below `folder`. False, with the failing path in `error`, on the first
+// file that cannot be written.
+bool writeManifest(const Manifest& manifest, const std::string& folder, std::string& error);
+
+}  // namespace demoart
