@@ -7,9 +7,11 @@
 #include "WzModel.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "network/CCHttpResponse.h"
 #include "platform/CCCommon.h"
 #include "platform/CCTime.h"
+#include "sprite_nodes/CCSprite.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
 
@@ -274,15 +276,20 @@ void RootLayer::BounchTip(CCNode* parent, const char* text, float x, float y, bo
 }
 
 CCNode* RootLayer::createTipImage(const char* name, bool* logged) {
-    // Sprites arrive with the visual nodes; until then an empty piece.
+    if (CCSprite* sprite = CCSprite::create(name)) return sprite;
     if (!*logged) {
-        CCLog("RootLayer: tip image %s is missing; the tip shows its text alone", name);
+        CCLog("RootLayer: tip image %s is missing; tips show their text alone", name);
         *logged = true;
     }
-    return CCNode::create();
+    // An empty sprite: no size, but it still fades and carries the rest.
+    return CCSprite::create();
 }
 
-CCNode* RootLayer::createTipLabel(const char*) { return CCNode::create(); }
+CCNode* RootLayer::createTipLabel(const char* text) {
+    CCLabelTTF* label = CCLabelTTF::create(text, kTipFont, kTipFontSize);
+    label->setColor(ccWHITE);
+    return label;
+}
 
 void RootLayer::RemoveNode(CCNode* node) {
     if (!node) return;
