@@ -10,6 +10,7 @@
 
 class atkTimes_atkTimes final : public DataBaseTable<atkTimes_atkTimes> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadAll;
     static const char* tableName() { return "atkTimes_atkTimes"; }
     void parseStatement(sqlite3_stmt* stmt) override;

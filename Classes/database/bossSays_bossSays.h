@@ -12,6 +12,7 @@
 
 class bossSays_bossSays final : public DataBaseTable<bossSays_bossSays> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadAll;
     static const char* tableName() { return "bossSays_bossSays"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -10,6 +10,7 @@
 
 class buffs_buffs final : public DataBaseTable<buffs_buffs> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "buffs_buffs"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -23,6 +23,7 @@ enum class DailyDestination {
 
 class dailyMissions_dailyMissions final : public DataBaseTable<dailyMissions_dailyMissions> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "dailyMissions_dailyMissions"; }
     void parseStatement(sqlite3_stmt* stmt) override;

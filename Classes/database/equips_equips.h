@@ -11,6 +11,7 @@
 
 class equips_equips final : public DataBaseTable<equips_equips> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "equips_equips"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -11,6 +11,7 @@
 
 class guideFights_guideFights final : public DataBaseTable<guideFights_guideFights> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadAll;
     static const char* tableName() { return "guideFights_guideFights"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -11,6 +11,7 @@
 
 class guideSays_guideSays final : public DataBaseTable<guideSays_guideSays> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadAll;
     static const char* tableName() { return "guideSays_guideSays"; }
     void parseStatement(sqlite3_stmt* stmt) override;

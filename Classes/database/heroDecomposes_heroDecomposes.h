@@ -10,6 +10,7 @@
 
 class heroDecomposes_heroDecomposes final : public DataBaseTable<heroDecomposes_heroDecomposes> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "heroDecomposes_heroDecomposes"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -28,6 +28,7 @@ struct EvolveCheck {
 
 class heroEvolves_heroEvolves final : public DataBaseTable<heroEvolves_heroEvolves> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "heroEvolves_heroEvolves"; }
     void parseStatement(sqlite3_stmt* stmt) override;

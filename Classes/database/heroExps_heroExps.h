@@ -18,6 +18,7 @@ struct UpgradeCheck {
 
 class heroExps_heroExps final : public DataBaseTable<heroExps_heroExps> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadFirst;
     static const char* tableName() { return "heroExps_heroExps"; }
     void parseStatement(sqlite3_stmt* stmt) override;

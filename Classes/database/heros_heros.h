@@ -11,6 +11,7 @@
 
 class heros_heros final : public DataBaseTable<heros_heros> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "heros_heros"; }
     void parseStatement(sqlite3_stmt* stmt) override;

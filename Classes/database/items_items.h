@@ -11,6 +11,7 @@
 
 class items_items final : public DataBaseTable<items_items> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "items_items"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+using cocos2d::CCPoint;
+using cocos2d::CCSize;
+
 namespace {
 
 constexpr float kDesignWidth = 960;
@@ -26,26 +29,26 @@ void maps_maps::parseStatement(sqlite3_stmt* stmt) {
     readColumns(stmt, columns());
 }
 
-std::vector<MapPoint> maps_maps::parsePoints(const std::string& text) {
-    std::vector<MapPoint> points;
+std::vector<CCPoint> maps_maps::parsePoints(const std::string& text) {
+    std::vector<CCPoint> points;
     for (const std::string& piece : split(text, ';')) {
         std::vector<std::string> pair = split(piece, ',');
         if (pair.size() != 2) continue;
-        points.push_back({static_cast<float>(std::strtod(pair[0].c_str(), nullptr)),
-                          static_cast<float>(std::strtod(pair[1].c_str(), nullptr))});
+        points.emplace_back(static_cast<float>(std::strtod(pair[0].c_str(), nullptr)),
+                            static_cast<float>(std::strtod(pair[1].c_str(), nullptr)));
     }
     return points;
 }
 
-MapPoint maps_maps::pointAt(const std::vector<MapPoint>& points, int element) {
+CCPoint maps_maps::pointAt(const std::vector<CCPoint>& points, int element) {
     if (element >= 0 && static_cast<size_t>(element) < points.size())
         return points[static_cast<size_t>(element)];
     cocos2d::CCLog("map point list has %zu points; element %d is missing, using (0, 0)", points.size(),
                    element);
-    return {};
+    return CCPoint();
 }
 
-MapPoint maps_maps::toScreen(MapPoint point, float width, float height, MapPoint origin) {
-    return {point.x + (width - kDesignWidth) / 2 + origin.x,
-            point.y + (height - kDesignHeight) / 2 + origin.y};
+CCPoint maps_maps::toScreen(const CCPoint& point, const CCSize& windowSize, const CCPoint& visibleOrigin) {
+    return CCPoint(point.x + (windowSize.width - kDesignWidth) / 2 + visibleOrigin.x,
+                   point.y + (windowSize.height - kDesignHeight) / 2 + visibleOrigin.y);
 }

@@ -16,6 +16,7 @@ struct MissionProgress {
 
 class missions_missions final : public DataBaseTable<missions_missions> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "missions_missions"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -15,6 +15,7 @@ enum class PropEffect { None, CatAttack, Sheep, Treatment, Whistle };
 
 class props_props final : public DataBaseTable<props_props> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "props_props"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -11,6 +11,7 @@
 
 class sceneNpcs_sceneNpcs final : public DataBaseTable<sceneNpcs_sceneNpcs> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadAll;
     static const char* tableName() { return "sceneNpcs_sceneNpcs"; }
     void parseStatement(sqlite3_stmt* stmt) override;

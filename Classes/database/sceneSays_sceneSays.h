@@ -12,6 +12,7 @@
 
 class sceneSays_sceneSays final : public DataBaseTable<sceneSays_sceneSays> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadAll;
     static const char* tableName() { return "sceneSays_sceneSays"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -10,6 +10,7 @@
 
 class sceneStarsAwards_sceneStarsAwards final : public DataBaseTable<sceneStarsAwards_sceneStarsAwards> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadFirst;
     static const char* tableName() { return "sceneStarsAwards_sceneStarsAwards"; }
     void parseStatement(sqlite3_stmt* stmt) override;

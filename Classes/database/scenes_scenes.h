@@ -18,6 +18,7 @@ struct DropSlot {
 
 class scenes_scenes final : public DataBaseTable<scenes_scenes> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById | kReadFirst | kReadAll;
     static const char* tableName() { return "scenes_scenes"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -10,6 +10,7 @@
 
 class skills_skills final : public DataBaseTable<skills_skills> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "skills_skills"; }
     void parseStatement(sqlite3_stmt* stmt) override;

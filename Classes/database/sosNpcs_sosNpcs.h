@@ -11,6 +11,7 @@
 
 class sosNpcs_sosNpcs final : public DataBaseTable<sosNpcs_sosNpcs> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadAll;
     static const char* tableName() { return "sosNpcs_sosNpcs"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -10,6 +10,7 @@
 
 class soss_soss final : public DataBaseTable<soss_soss> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "soss_soss"; }
     void parseStatement(sqlite3_stmt* stmt) override;

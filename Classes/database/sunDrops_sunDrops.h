@@ -10,6 +10,7 @@
 
 class sunDrops_sunDrops final : public DataBaseTable<sunDrops_sunDrops> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "sunDrops_sunDrops"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -12,6 +12,7 @@
 
 class systemTipss_systemTipss final : public DataBaseTable<systemTipss_systemTipss> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById;
     static const char* tableName() { return "systemTipss_systemTipss"; }
     void parseStatement(sqlite3_stmt* stmt) override;

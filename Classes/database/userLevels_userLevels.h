@@ -12,6 +12,7 @@
 
 class userLevels_userLevels final : public DataBaseTable<userLevels_userLevels> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById | kReadAll;
     static const char* tableName() { return "userLevels_userLevels"; }
     void parseStatement(sqlite3_stmt* stmt) override;

@@ -10,6 +10,7 @@
 
 class vipDescs_vipDescs final : public DataBaseTable<vipDescs_vipDescs> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadAll;
     static const char* tableName() { return "vipDescs_vipDescs"; }
     void parseStatement(sqlite3_stmt* stmt) override;

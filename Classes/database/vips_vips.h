@@ -11,6 +11,7 @@
 
 class vips_vips final : public DataBaseTable<vips_vips> {
 public:
+    // The table template's contract (DataBaseTable.h).
     static constexpr unsigned kReaders = kReadById | kReadAll;
     static const char* tableName() { return "vips_vips"; }
     void parseStatement(sqlite3_stmt* stmt) override;

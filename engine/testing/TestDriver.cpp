@@ -13,6 +13,10 @@
 #include "platform/CCTime.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
+#include "shaders/CCShaderCache.h"
+#include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
 
 namespace cocos2d {
 namespace headless {
@@ -56,6 +60,11 @@ void TestDriver::resetEngine() {
     CocosDenshion::SimpleAudioEngine::end();
     CCUserDefault::purgeSharedUserDefault();
     CCTime::unpinWallClock();
+    // Caches go after the scenes, whose nodes hold their textures, frames and programs.
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
+    CCShaderCache::purgeSharedShaderCache();
     CCAutoreleasePool::sharedPool()->clear();
 }
 

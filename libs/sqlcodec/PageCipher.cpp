@@ -27,6 +27,8 @@ constexpr int kOwnerKeyRounds = 20;
 constexpr size_t kMovedCipherOffset = 8;
 constexpr size_t kPlainHeaderOffset = 16;
 constexpr size_t kPlainHeaderBytes = 8;
+// 1 MiB of derived page secrets at most: every page of a game-sized file.
+constexpr uint32_t kRememberedPages = 32768;
 
 // Fetched once; the method objects are shared and read-only, so safe across threads.
 const EVP_MD* md5Method() {
@@ -173,12 +175,17 @@ PageCipher::PageCipher(const Block& fileKey) : m_fileKey(fileKey), m_ctx(new Con
 
 PageCipher::~PageCipher() = default;
 
-Block PageCipher::keyOf(uint32_t page) {
-    return pageKeyWith(m_ctx->md, m_fileKey, page);
-}
-
-Block PageCipher::ivOf(uint32_t page) {
-    return pageIvWith(m_ctx->md, page);
+const PageCipher::PageSecrets& PageCipher::secretsOf(uint32_t page) {
+    PageSecrets* slot = &m_lastSecrets;
+    if (page < kRememberedPages) {
+        if (m_secrets.size() <= page) m_secrets.resize(page + 1);
+        slot = &m_secrets[page];
+        if (slot->known) return *slot;
+    }
+    slot->key = pageKeyWith(m_ctx->md, m_fileKey, page);
+    slot->iv = pageIvWith(m_ctx->md, page);
+    slot->known = page < kRememberedPages;
+    return *slot;
 }
 
 bool PageCipher::cbc(bool encrypt, const Block& key, const unsigned char* iv, const unsigned char* in,
@@ -189,9 +196,10 @@ bool PageCipher::cbc(bool encrypt, const Block& key, const unsigned char* iv, co
     // After the first use only the key and IV change, which skips the method set-up.
     if (EVP_CipherInit_ex2(ctx, ready ? nullptr : aesMethod(), key.data(), iv, encrypt ? 1 : 0, nullptr) != 1)
         return false;
+    // Without this the decryptor would hold the last block back for a padding check; the
+    // setting survives the later key-only initialisations.
+    if (!ready) EVP_CIPHER_CTX_set_padding(ctx, 0);
     ready = true;
-    // Without this the decryptor holds the last block back for a padding check.
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
     int written = 0;
     if (EVP_CipherUpdate(ctx, out, &written, in, static_cast<int>(length)) != 1) return false;
     return written == static_cast<int>(length);
@@ -199,8 +207,9 @@ bool PageCipher::cbc(bool encrypt, const Block& key, const unsigned char* iv, co
 
 bool PageCipher::encryptPage(uint32_t page, const unsigned char* plain, unsigned char* stored, size_t size,
                              PageOneLayout layout) {
-    Block key = keyOf(page);
-    Block iv = ivOf(page);
+    const PageSecrets& secrets = secretsOf(page);
+    const Block& key = secrets.key;
+    const Block& iv = secrets.iv;
     if (page != 1 || layout == PageOneLayout::WholePage)
         return cbc(true, key, iv.data(), plain, stored, size);
     // Newer layout: two runs under the same key and IV, then the swap of bytes 16-23.
@@ -214,8 +223,9 @@ bool PageCipher::encryptPage(uint32_t page, const unsigned char* plain, unsigned
 }
 
 bool PageCipher::decryptPage(uint32_t page, unsigned char* data, size_t size) {
-    Block key = keyOf(page);
-    Block iv = ivOf(page);
+    const PageSecrets& secrets = secretsOf(page);
+    const Block& key = secrets.key;
+    const Block& iv = secrets.iv;
     if (page != 1 || storedLayout(data) == PageOneLayout::WholePage)
         return cbc(false, key, iv.data(), data, data, size);
     // The second run's cipher text is bytes 8-15 followed by bytes 24 to the end; the first
@@ -236,8 +246,9 @@ bool PageCipher::decryptPage(uint32_t page, unsigned char* data, size_t size) {
 
 bool PageCipher::decryptRange(uint32_t page, const unsigned char* stored, ByteSpan span, size_t from,
                               size_t to, unsigned char* out) {
-    Block key = keyOf(page);
-    Block iv = ivOf(page);
+    const PageSecrets& secrets = secretsOf(page);
+    const Block& key = secrets.key;
+    const Block& iv = secrets.iv;
     if (page != 1 || storedLayout(stored) == PageOneLayout::WholePage) {
         // CBC decrypts block by block: each block needs only the cipher block before it.
         size_t first = from / kBlockSize;

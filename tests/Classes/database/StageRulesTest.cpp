@@ -17,6 +17,18 @@ namespace {
 
 class StageRulesTest : public dbtest::GameDataFixture {};
 
+using Points = std::vector<std::pair<float, float>>;
+
+Points pairsOf(const std::vector<cocos2d::CCPoint>& points) {
+    Points out;
+    for (const cocos2d::CCPoint& p : points) out.emplace_back(p.x, p.y);
+    return out;
+}
+
+std::pair<float, float> pairOf(const cocos2d::CCPoint& p) {
+    return {p.x, p.y};
+}
+
 // Chapter 1 has stages 1-10 in normal mode and 1-2 in elite mode. Stage 10's row is stored
 // before stage 1's. The line-ups belong to scene 1001 (two rounds) and challenge 7.
 const char* kStageRows = R"sql(
@@ -93,7 +105,7 @@ TEST_F(StageRulesTest, DropSlotsShowOnlyKnownKindsWithIds) {
 TEST_F(StageRulesTest, PointListsSkipMalformedPiecesAndShortListsAreSafe) {
     struct Case {
         const char* text;
-        std::vector<MapPoint> points;
+        Points points;
     };
     const Case cases[] = {
         {"10,20;30;50.5,60", {{10, 20}, {50.5f, 60}}},  // the middle piece has no comma
@@ -101,19 +113,21 @@ TEST_F(StageRulesTest, PointListsSkipMalformedPiecesAndShortListsAreSafe) {
         {"", {}},
         {"a,b", {{0, 0}}},  // strtod of text reads 0
     };
-    for (const Case& c : cases) EXPECT_EQ(c.points, maps_maps::parsePoints(c.text)) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(c.points, pairsOf(maps_maps::parsePoints(c.text))) << c.text;
 
     maps_maps map;
     map.right_points = "1,1;2,2;3,3;4,4;5,5;6,6;7,7;8,8;9,9";
-    std::vector<MapPoint> right = map.rightPoints();
-    EXPECT_EQ((MapPoint{8, 8}), maps_maps::pointAt(right, maps_maps::kBossElement));
+    std::vector<cocos2d::CCPoint> right = map.rightPoints();
+    EXPECT_EQ(std::make_pair(8.f, 8.f), pairOf(maps_maps::pointAt(right, maps_maps::kBossElement)));
     EXPECT_TRUE(logs.empty());
     map.left_points = "1,1;2,2";
-    EXPECT_EQ((MapPoint{0, 0}), maps_maps::pointAt(map.leftPoints(), 8));
+    EXPECT_EQ(std::make_pair(0.f, 0.f), pairOf(maps_maps::pointAt(map.leftPoints(), 8)));
     EXPECT_TRUE(anyLogContains("map point list has 2 points; element 8 is missing"));
-    EXPECT_EQ((MapPoint{0, 0}), maps_maps::pointAt(right, -1));
+    EXPECT_EQ(std::make_pair(0.f, 0.f), pairOf(maps_maps::pointAt(right, -1)));
 
-    EXPECT_EQ((MapPoint{100 + 88 + 5, 200 + 0 + 7}), maps_maps::toScreen({100, 200}, 1136, 640, {5, 7}));
+    cocos2d::CCPoint screen =
+        maps_maps::toScreen(cocos2d::CCPoint(100, 200), cocos2d::CCSize(1136, 640), cocos2d::CCPoint(5, 7));
+    EXPECT_EQ(std::make_pair(100.f + 88 + 5, 200.f + 0 + 7), pairOf(screen));
     map.map_file = "m1.png";
     EXPECT_EQ("fight/maps/m1.png", map.backgroundPath());
 }

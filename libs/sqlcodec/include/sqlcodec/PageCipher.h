@@ -72,13 +72,20 @@ public:
 private:
     bool cbc(bool encrypt, const Block& key, const unsigned char* iv, const unsigned char* in,
              unsigned char* out, size_t length);
-    Block keyOf(uint32_t page);
-    Block ivOf(uint32_t page);
+    // The key and IV of a page, derived once per page number (two MD5s saved per read).
+    struct PageSecrets {
+        Block key;
+        Block iv;
+        bool known = false;
+    };
+    const PageSecrets& secretsOf(uint32_t page);
 
     Block m_fileKey;
     struct Contexts;
     std::unique_ptr<Contexts> m_ctx;
     std::vector<unsigned char> m_scratch;
+    std::vector<PageSecrets> m_secrets;  // by page number, for the first kRememberedPages pages
+    PageSecrets m_lastSecrets;           // for pages beyond them
 };
 
 }  // namespace wz::sqlcodec

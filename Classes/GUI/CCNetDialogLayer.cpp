@@ -1,0 +1,90 @@
+#include "CCNetDialogLayer.h"
+
+#include "CCDirector.h"
+#include "RootLayer.h"
+#include "SoundUtil.h"
+#include "WzLoading.h"
+#include "network/CCHttpClient.h"
+#include "network/CCHttpRequest.h"
+#include "platform/CCCommon.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+CCNetDialogLayer::CCNetDialogLayer() = default;
+
+CCNetDialogLayer::~CCNetDialogLayer() {
+    if (request) request->release();
+}
+
+CCNetDialogLayer* CCNetDialogLayer::create(CCHttpRequest* request) {
+    if (!request) {
+        CCLog("CCNetDialogLayer: no request to retry");
+        return nullptr;
+    }
+    CCNetDialogLayer* dialog = new CCNetDialogLayer();
+    if (dialog->initInfo(request)) {
+        dialog->autorelease();
+        return dialog;
+    }
+    delete dialog;
+    return nullptr;
+}
+
+bool CCNetDialogLayer::initInfo(CCHttpRequest* failed) {
+    if (!CCLayer::init()) return false;
+
+    request = new CCHttpRequest();
+    request->setRequestType(failed->getRequestType());
+    request->setUrl(failed->getUrl());
+    request->setRequestData(failed->getRequestData(), static_cast<unsigned int>(failed->getRequestDataSize()));
+    request->setTag(failed->getTag());
+    request->setResponseCallback(failed->getTarget(), failed->getSelector());
+    request->setUserData(failed->getUserData());
+    request->setHeaders(failed->getHeaders());
+
+    RootLayer::getInstance()->addTipDialog(this, false, 0);
+    WzLoading::stopLoading();
+
+    CCDirector* director = CCDirector::sharedDirector();
+    winSize = director->getWinSize();
+    visibleSize = director->getVisibleSize();
+    setContentSize(visibleSize);
+    visibleOrigin = director->getVisibleOrigin();
+    center = CCPoint(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+
+    touchPriority = kTouchPriority;
+    setTouchPriority(touchPriority);
+    setTouchEnabled(true);
+    return true;
+}
+
+void CCNetDialogLayer::AgainconnectionCall(CCObject*, unsigned int*) {
+    playButtonSound();
+    WzLoading::startLoading();
+    CCHttpClient::getInstance()->send(request);
+    // Kept until the method returns: the tip container may hold the last reference.
+    retain();
+    removeFromParentAndCleanup(true);
+    release();
+}
+
+void CCNetDialogLayer::onEnter() { CCLayer::onEnter(); }
+
+void CCNetDialogLayer::onExit() {
+    CCLayer::onExit();
+    CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+}
+
+bool CCNetDialogLayer::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+
+void CCNetDialogLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
+
+void CCNetDialogLayer::ccTouchEnded(CCTouch*, CCEvent*) {}
+
+void CCNetDialogLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}
+
+void CCNetDialogLayer::registerWithTouchDispatcher() {
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority, true);
+}

@@ -1,0 +1,284 @@
+#include "WzCommonUI.h"
+
+#include "RootLayer.h"
+#include "SoundUtil.h"
+#include "UserInfoParam.h"
+#include "WzModelCenter.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInterval.h"
+#include "include/CCProtocols.h"
+#include "platform/CCCommon.h"
+#include "support/CCNotificationCenter.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
+#include "CCDirector.h"
+
+#include <cstdint>
+#include <string>
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr float kPulseScale = 1.5f;
+constexpr float kPulseStep = 0.3f;
+constexpr float kPulseRate = 0.5f;
+// Where a "full" tip stands from the energy group's position.
+constexpr float kFullTipDx = 175;
+constexpr float kFullTipDy = 10;
+
+bool s_loggedMissingScene = false;
+
+LoginResp* loginReply() { return WzModelCenter::getSingleton()->getLoginInfo(); }
+
+const Characters& character() {
+    LoginResp* login = loginReply();
+    return login ? login->characters() : Characters::default_instance();
+}
+
+void setLabel(CCNode* node, const std::string& text) {
+    if (CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(node)) label->setString(text.c_str());
+}
+
+std::string minutesAndSeconds(int total) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", total / 60, total % 60);
+    return text;
+}
+
+void pulse(CCNode* label) {
+    if (!label) return;
+    label->stopAllActions();
+    label->runAction(CCSequence::create(CCEaseIn::create(CCScaleTo::create(kPulseStep, kPulseScale), kPulseRate),
+                                        CCEaseIn::create(CCScaleTo::create(kPulseStep, 1.0f), kPulseRate), nullptr));
+}
+
+}  // namespace
+
+WzCommonUI::WzCommonUI() {
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->addObserver(this, callfuncO_selector(WzCommonUI::updateUIInfo), "UPDATE_UIINFO", nullptr);
+    center->addObserver(this, callfuncO_selector(WzCommonUI::OnSynchroTime), "synchroTime", nullptr);
+    if (LoginResp* login = loginReply()) {
+        energyCountdown = static_cast<float>(login->energycounter());
+        robEnergyCountdown = static_cast<float>(login->robenergycounter());
+    }
+}
+
+WzCommonUI::~WzCommonUI() {
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->removeObserver(this, "UPDATE_UIINFO");
+    center->removeObserver(this, "synchroTime");
+}
+
+bool WzCommonUI::init(bool showBackdrop, int, bool showBars) {
+    if (!WzLayer::init()) return false;
+    readScene(showBackdrop, showBars);
+    wireButtons();
+
+    CCNode* group1 = sceneRoot->getChildByTag(kCurrencyGroupTag);
+    CCNode* group2 = sceneRoot->getChildByTag(kEnergyGroupTag);
+    goldLabel = group1 ? group1->getChildByTag(kGoldLabelTag) : nullptr;
+    lancoinLabel = group1 ? group1->getChildByTag(kLancoinLabelTag) : nullptr;
+    energyLabel = group2 ? group2->getChildByTag(kEnergyLabelTag) : nullptr;
+    robEnergyLabel = group2 ? group2->getChildByTag(kRobEnergyLabelTag) : nullptr;
+
+    LoginResp* login = loginReply();
+    for (Pool pool : {kEnergy, kRobEnergy}) {
+        CCNode* node = countdownNode(pool);
+        if (node) node->setZOrder(kBarZ);
+        CCNode* label = node ? node->getChildByTag(kCountdownLabelTag) : nullptr;
+        (pool == kEnergy ? energyCountdownLabel : robEnergyCountdownLabel) = label;
+        int stored = !login ? 0 : pool == kEnergy ? login->energycounter() : login->robenergycounter();
+        seconds(pool) = static_cast<float>(stored);
+        if (stored > 0) {
+            setLabel(label, minutesAndSeconds(stored));
+            running(pool) = true;
+            if (node) node->setVisible(true);
+        }
+    }
+
+    updateUIInfo(nullptr);
+    scheduleUpdate();
+    return true;
+}
+
+void WzCommonUI::readScene(bool showBackdrop, bool showBars) {
+    // The scene reader arrives with the visual nodes; until then the bare root.
+    if (!s_loggedMissingScene) {
+        CCLog("WzCommonUI: %s cannot be read; the frame stands without its bars", kSceneFile);
+        s_loggedMissingScene = true;
+    }
+    sceneRoot = CCNode::create();
+    sceneRoot->setTag(kRootTag);
+    addChild(sceneRoot);
+
+    if (CCNode* backdrop = sceneRoot->getChildByTag(kBackdropTag)) {
+        backdrop->setZOrder(kBackdropZ);
+        backdrop->setVisible(showBackdrop);
+    }
+    CCNode* group1 = sceneRoot->getChildByTag(kCurrencyGroupTag);
+    CCNode* group2 = sceneRoot->getChildByTag(kEnergyGroupTag);
+    for (CCNode* group : {group1, group2}) {
+        if (!group) continue;
+        group->setZOrder(kBarZ);
+        if (!showBars) group->setVisible(false);
+    }
+    if (group2) {
+        float y = group1 ? group1->getPositionY() : group2->getPositionY();
+        group2->setPosition(CCPoint(winSize.width - group2->getContentSize().width, y));
+    }
+}
+
+void WzCommonUI::wireButtons() {}
+
+void WzCommonUI::addSubChild(CCNode* node, int z) {
+    if (!node) return;
+    node->setTag(z);
+    sceneRoot->addChild(node, z);
+}
+
+CCNode* WzCommonUI::countdownNode(Pool pool) {
+    CCNode* group = sceneRoot ? sceneRoot->getChildByTag(kEnergyGroupTag) : nullptr;
+    return group ? group->getChildByTag(pool == kEnergy ? kEnergyCountdownTag : kRobEnergyCountdownTag) : nullptr;
+}
+
+void WzCommonUI::stopCountdown(Pool pool) {
+    running(pool) = false;
+    seconds(pool) = 0;
+    if (CCNode* node = countdownNode(pool)) node->setVisible(false);
+    if (LoginResp* login = loginReply()) {
+        if (pool == kEnergy)
+            login->set_energycounter(0);
+        else
+            login->set_robenergycounter(0);
+    }
+}
+
+void WzCommonUI::startCountdown(Pool pool, float value) {
+    running(pool) = true;
+    seconds(pool) = value;
+    if (CCNode* node = countdownNode(pool)) node->setVisible(true);
+}
+
+void WzCommonUI::updateUIInfo(CCObject* param) {
+    const Characters& c = character();
+    setLabel(goldLabel, std::to_string(c.gold()));
+    setLabel(lancoinLabel, std::to_string(c.lancoin()));
+    setLabel(energyLabel, std::to_string(c.energy()) + "/" + std::to_string(c.maxenergy()));
+    setLabel(robEnergyLabel, std::to_string(c.robenergy()) + "/" + std::to_string(c.maxrobenergy()));
+
+    if (UserInfoParam* changed = dynamic_cast<UserInfoParam*>(param)) {
+        if (changed->goldChanged) pulse(goldLabel);
+        if (changed->lancoinChanged) pulse(lancoinLabel);
+        if (changed->energyChanged) pulse(energyLabel);
+        if (changed->robEnergyChanged) pulse(robEnergyLabel);
+    }
+
+    LoginResp* login = loginReply();
+    if (c.energy() < c.maxenergy())
+        startCountdown(kEnergy, static_cast<float>(login ? login->energycounter() : 0));
+    else
+        stopCountdown(kEnergy);
+    if (c.robenergy() < c.maxrobenergy())
+        startCountdown(kRobEnergy, static_cast<float>(login ? login->robenergycounter() : 0));
+    else
+        stopCountdown(kRobEnergy);
+}
+
+void WzCommonUI::OnSynchroTime(CCObject* object) {
+    const int away = static_cast<int>(reinterpret_cast<std::intptr_t>(object));
+    const Characters& c = character();
+    if (c.energy() < c.maxenergy())
+        startCountdown(kEnergy, energyCountdown - static_cast<float>(away));
+    else
+        stopCountdown(kEnergy);
+    if (c.robenergy() < c.maxrobenergy())
+        startCountdown(kRobEnergy, robEnergyCountdown - static_cast<float>(away));
+    else
+        stopCountdown(kRobEnergy);
+}
+
+void WzCommonUI::update(float dt) {
+    secondAccumulator += dt;
+    const Characters& c = character();
+    if (energyRunning && c.energy() >= c.maxenergy()) stopCountdown(kEnergy);
+    if (robEnergyRunning && c.robenergy() >= c.maxrobenergy()) stopCountdown(kRobEnergy);
+    if (secondAccumulator < 1) return;
+    secondAccumulator -= 1;
+    tick(kEnergy);
+    tick(kRobEnergy);
+}
+
+void WzCommonUI::tick(Pool pool) {
+    if (!running(pool)) return;
+    float& left = seconds(pool);
+    left -= 1;
+    if (left >= 0) {
+        const int whole = static_cast<int>(left);
+        if (LoginResp* login = loginReply()) {
+            if (pool == kEnergy)
+                login->set_energycounter(whole);
+            else
+                login->set_robenergycounter(whole);
+        }
+        setLabel(countdownLabel(pool), minutesAndSeconds(whole));
+        return;
+    }
+    // Expired: the hub grants the point and restarts the counter; re-read it from there.
+    UserInfoParam* changed = UserInfoParam::create();
+    (pool == kEnergy ? changed->energyChanged : changed->robEnergyChanged) = true;
+    updateUIInfo(changed);
+}
+
+void WzCommonUI::onEnter() {
+    WzLayer::onEnter();
+    updateUIInfo(nullptr);
+}
+
+bool WzCommonUI::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+
+void WzCommonUI::ccTouchMoved(CCTouch*, CCEvent*) {}
+
+void WzCommonUI::ccTouchEnded(CCTouch*, CCEvent*) {}
+
+void WzCommonUI::ccTouchCancelled(CCTouch*, CCEvent*) {}
+
+void WzCommonUI::registerWithTouchDispatcher() {
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority, true);
+}
+
+void WzCommonUI::onAddLanGlod(CCObject*, unsigned int) {
+    // The premium-coin-for-gold exchange dialog opens here once the confirm dialog exists.
+    playButtonSound();
+}
+
+void WzCommonUI::onAddPower(CCObject* sender, unsigned int) {
+    const Characters& c = character();
+    if (c.energy() < c.maxenergy()) {
+        // The energy exchange dialog opens here once the confirm dialog exists.
+        playButtonSound();
+    } else {
+        fullTip(sender, kEnergyFullTip);
+    }
+}
+
+void WzCommonUI::onAddSugar(CCObject* sender, unsigned int) {
+    const Characters& c = character();
+    if (c.robenergy() < c.maxrobenergy()) {
+        // The rob-energy exchange dialog opens here once the confirm dialog exists.
+        playButtonSound();
+    } else {
+        fullTip(sender, kRobEnergyFullTip);
+    }
+}
+
+void WzCommonUI::onAddG(CCObject*, unsigned int) { playButtonSound(); }
+
+void WzCommonUI::fullTip(CCObject* sender, const char* text) {
+    playTipSound();
+    CCNode* button = dynamic_cast<CCNode*>(sender);
+    CCNode* group = button ? button->getParent() : nullptr;
+    CCPoint at = group ? group->getPosition() : CCPointZero;
+    float h = group ? group->getContentSize().height : 0;
+    RootLayer::getInstance()->BounchTip(this, text, at.x + kFullTipDx, at.y - h - kFullTipDy, false);
+}

@@ -1,0 +1,109 @@
+#include "WzModel.h"
+
+#include "CCNetDialogLayer.h"
+#include "CCUtils.h"
+#include "RootLayer.h"
+#include "UserInfoParam.h"
+#include "WzLoading.h"
+#include "WzModelCenter.h"
+#include "messagelog.h"
+#include "network/CCHttpResponse.h"
+#include "platform/CCCommon.h"
+#include "support/CCNotificationCenter.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Fills `message` from `size` bytes: an empty part is the cleared message itself. On any
+// failure the message is cleared again, so nothing half-read is acted on.
+bool readMessage(google::protobuf::Message* message, const char* bytes, std::size_t size) {
+    if (size == 0) return true;
+    if (!message->ParsePartialFromArray(bytes, static_cast<int>(size))) {
+        cocos2d::CCLog("reply: %s does not parse from its %zu bytes", message->GetTypeName().c_str(), size);
+        message->Clear();
+        return false;
+    }
+    if (!message->IsInitialized()) {
+        cocos2d::CCLog("reply: %s lacks required fields: %s", message->GetTypeName().c_str(),
+                       message->InitializationErrorString().c_str());
+        message->Clear();
+        return false;
+    }
+    messagelog::logMessage("reply", *message, size);
+    return true;
+}
+
+}  // namespace
+
+bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector<char>* data,
+                           cocos2d::CCNode* tipParent, float x, float y) {
+    if (!data || data->empty()) return false;
+    if (message) message->Clear();
+
+    const std::size_t size = data->size();
+    if (size < 2) {
+        cocos2d::CCLog("reply: a body of %zu byte cannot hold its header length", size);
+        return false;
+    }
+    std::uint16_t headLength;
+    std::memcpy(&headLength, data->data(), sizeof headLength);
+    CCUtils::NativeToBigEndian<2>(&headLength);
+    if (headLength > size - 2) {
+        cocos2d::CCLog("reply: header length %u runs past the %zu bytes that follow it", headLength, size - 2);
+        return false;
+    }
+    const char* messageBytes = data->data() + 2 + headLength;
+    const std::size_t messageSize = size - 2 - headLength;
+
+    if (headLength == 0) {
+        // No header: nothing is stored, posted or shown; the caller reads the message's own result.
+        if (message) readMessage(message, messageBytes, messageSize);
+        return false;
+    }
+
+    RespHead head;
+    if (!head.ParseFromArray(data->data() + 2, headLength)) {
+        cocos2d::CCLog("reply: the %u byte header does not parse", headLength);
+        return false;
+    }
+    cocos2d::CCLog("reply head: %s", head.ShortDebugString().c_str());
+    WzModelCenter::getSingleton()->setRespHead(head);
+    UserInfoParam* param = UserInfoParam::create();
+    param->head.CopyFrom(head);
+    cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_WARN", param);
+
+    if (head.result() != kResultOk) {
+        RootLayer::getInstance()->BounchTip(tipParent, head.prompt().c_str(), x, y, false);
+        return false;
+    }
+    if (!message) return true;
+    return readMessage(message, messageBytes, messageSize);
+}
+
+std::vector<char>* WzModel::replyBody(cocos2d::extension::CCHttpResponse* response) {
+    if (!response) return nullptr;
+    int code = response->getResponseCode();
+    if (code == 0) {
+        cocos2d::CCLog("response failed");
+        cocos2d::CCLog("error buffer: %s", response->getErrorBuffer());
+        WzLoading::stopLoading();
+        return nullptr;
+    }
+    if (code > 0 && (code < 200 || code > 299)) {
+        // An error page is not a reply: nothing to decode, the player may retry.
+        cocos2d::CCLog("error  http status %d", code);
+        CCNetDialogLayer::create(response->getHttpRequest());
+        return nullptr;
+    }
+    std::vector<char>* body = response->getResponseData();
+    if (!body || body->empty()) {
+        // Also a transfer that failed before any status (-1).
+        cocos2d::CCLog("error  data is null");
+        if (response->getErrorBuffer()[0]) cocos2d::CCLog("error buffer: %s", response->getErrorBuffer());
+        CCNetDialogLayer::create(response->getHttpRequest());
+        return nullptr;
+    }
+    return body;
+}

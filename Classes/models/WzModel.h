@@ -1,0 +1,55 @@
+#pragma once
+// Reply decoding. Every reply body is a 16-bit big-endian header length N, N bytes of
+// RespHead, then the action's reply message (possibly empty); N = 0 means no header.
+// parseMessage turns a body into data; replyBody runs the first steps that every reply
+// handler takes on a response. Stateless; main thread only.
+//
+// The reply-handler pattern, as every response callback follows it:
+//
+//     void Screen::onHttpRequestSell(CCHttpClient*, CCHttpResponse* response) {
+//         std::vector<char>* body = WzModel::replyBody(response);
+//         if (!body) return;                      // logged, or the network-failure dialog is up
+//         SellItemResp reply;
+//         if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) { ...act on it... }
+//         WzLoading::stopLoading();               // exactly once on every path
+//     }
+#include <vector>
+
+#include <google/protobuf/message.h>
+
+namespace cocos2d {
+class CCNode;
+namespace extension {
+class CCHttpResponse;
+}
+}  // namespace cocos2d
+
+class WzModel {
+public:
+    // Result code of a successful reply header.
+    static constexpr int kResultOk = 200;
+
+    // Decodes `data` into `message` (owned by the caller; null when the reply is the header
+    // alone). True only when a header with result 200 was read and the message, if any,
+    // decoded whole (an empty message part decodes to every default).
+    // - An empty or null body: false, nothing else happens (the message keeps its content).
+    // - Otherwise the message is cleared first; malformed framing (one byte, a header length
+    //   past the end), a header or message that does not parse: a log line and false, with
+    //   the message left cleared.
+    // - A header is stored as the last header of the client state and posted with
+    //   "UPDATE_WARN" in a UserInfoParam, whatever its result. A result other than 200 shows
+    //   its prompt as a floating tip at (x, y) in tipParent (the root layer when null) and
+    //   gives false without reading the message.
+    // - N = 0: the message is read (callers read its own result code) and the result is false.
+    static bool parseMessage(google::protobuf::Message* message, const std::vector<char>* data,
+                             cocos2d::CCNode* tipParent, float x, float y);
+
+    // The first steps of a reply handler. Null when the handler has nothing more to do:
+    // - a null response;
+    // - a response code of 0: logs "response failed" and "error buffer: %s" and releases
+    //   one count of the waiting overlay;
+    // - an empty body, a failed transfer (code -1) or a status outside 200 to 299: logs and
+    //   opens the network-failure dialog for the request, which releases the overlay count.
+    // Otherwise the body, for parseMessage; the handler releases its count when done.
+    static std::vector<char>* replyBody(cocos2d::extension::CCHttpResponse* response);
+};

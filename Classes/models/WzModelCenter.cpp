@@ -1,0 +1,133 @@
+#include "WzModelCenter.h"
+
+#include "HeroModel.h"
+#include "WzModel.h"
+#include "platform/CCCommon.h"
+
+#include <utility>
+
+WzModelCenter::Life WzModelCenter::life = WzModelCenter::Life::NotYet;
+
+WzModelCenter::WzModelCenter() { life = Life::Alive; }
+
+WzModelCenter::~WzModelCenter() {
+    life = Life::Gone;
+    // Models that outlive the state keep their numbers but no record.
+    for (HeroModel* model : heroModels) model->robotNet = nullptr;
+}
+
+void WzModelCenter::initLoginInfo(const std::vector<char>* data) {
+    if (!data) return;
+    if (!loginInfo) loginInfo = std::make_unique<LoginResp>();
+
+    // Which models point into the reply that is about to be replaced, by hero id.
+    std::vector<std::pair<HeroModel*, int>> moving;
+    for (HeroModel* model : heroModels) {
+        for (const RobotF& robotF : loginInfo->robotfs()) {
+            if (model->robotNet == &robotF) {
+                moving.emplace_back(model, robotF.robot().id());
+                break;
+            }
+        }
+    }
+
+    WzModel::parseMessage(loginInfo.get(), data, nullptr, 480, 320);
+    rebuildIndexes();
+
+    for (auto& [model, id] : moving) {
+        auto found = robotFMap->find(id);
+        if (found != robotFMap->end()) {
+            model->robotNet = found->second;
+        } else {
+            model->robotNet = nullptr;
+            cocos2d::CCLog("hero model: hero %d is not in the new login reply", id);
+        }
+    }
+}
+
+void WzModelCenter::DeleteAllData() {
+    if (loginInfo) {
+        for (HeroModel* model : heroModels) {
+            for (const RobotF& robotF : loginInfo->robotfs()) {
+                if (model->robotNet == &robotF) {
+                    model->robotNet = nullptr;
+                    break;
+                }
+            }
+        }
+    }
+    loginInfo.reset();
+    equipIdMap.reset();
+    robotFMap.reset();
+}
+
+void WzModelCenter::rebuildIndexes() {
+    equipIdMap = std::make_unique<std::map<int, int>>();
+    for (const Equip& equip : loginInfo->equips()) equipIdMap->emplace(equip.id(), equip.equipid());
+    robotFMap = std::make_unique<std::map<int, RobotF*>>();
+    for (int i = 0; i < loginInfo->robotfs_size(); ++i) {
+        RobotF* robotF = loginInfo->mutable_robotfs(i);
+        robotFMap->emplace(robotF->robot().id(), robotF);
+    }
+}
+
+void WzModelCenter::setRespHead(const RespHead& head) {
+    lastHead.Clear();
+    lastHead.CopyFrom(head);
+}
+
+void WzModelCenter::SetGuideShow() {
+    if (guideEnabled) guideShow = true;
+}
+
+bool WzModelCenter::eliteCellInRange(int chapter, int stage, const char* caller) const {
+    if (chapter >= 1 && chapter <= kEliteChapters && stage >= 1 && stage <= kEliteStages) return true;
+    cocos2d::CCLog("%s: elite stage %d-%d is outside the table, ignored", caller, chapter, stage);
+    return false;
+}
+
+void WzModelCenter::setEliteTimesInfo(int chapter, int stage, int value) {
+    if (!eliteCellInRange(chapter, stage, "setEliteTimesInfo")) return;
+    eliteTimes[chapter - 1][stage - 1].num = value;
+}
+
+WzModelCenter::EliteTimes WzModelCenter::getEliteTimes(int chapter, int stage) const {
+    if (!eliteCellInRange(chapter, stage, "getEliteTimes")) return EliteTimes();
+    return eliteTimes[chapter - 1][stage - 1];
+}
+
+void WzModelCenter::fillEliteTimes(int chapter, const EliteFightTimesResp& reply) {
+    if (chapter < 1 || chapter > kEliteChapters) {
+        cocos2d::CCLog("fillEliteTimes: chapter %d is outside the table, reply ignored", chapter);
+        return;
+    }
+    int cells = reply.elitefighttimescell_size();
+    if (cells > kEliteStages) {
+        cocos2d::CCLog("fillEliteTimes: %d cells for chapter %d, only the first %d are used", cells, chapter,
+                       kEliteStages);
+        cells = kEliteStages;
+    }
+    for (int i = 0; i < cells; ++i) {
+        const EliteFightTimesCell& cell = reply.elitefighttimescell(i);
+        eliteTimes[chapter - 1][i] = EliteTimes{cell.num(), cell.total()};
+    }
+    eliteResetCost = reply.elite_fight_times_cost();
+}
+
+void WzModelCenter::setLoginInfo(const char* token) { loginToken = token ? token : ""; }
+
+void WzModelCenter::setStoreSessionId(const char* sessionId) {
+    if (sessionId) {
+        storeSessionId = std::make_unique<std::string>(sessionId);
+        storeState = 3;
+    } else if (storeSessionId) {
+        storeSessionId.reset();
+        storeState = 0;
+    }
+}
+
+void WzModelCenter::setStoreInitResult(int result) { storeState = result; }
+
+void WzModelCenter::attachHeroModel(HeroModel* model) { heroModels.insert(model); }
+
+void WzModelCenter::detachHeroModel(HeroModel* model) { heroModels.erase(model); }

@@ -1,0 +1,75 @@
+#pragma once
+// A client run for tests: the headless engine with a manual clock, the root layer in a
+// running scene, the local game server on 127.0.0.1 as the client's server, a temporary
+// writable folder, captured log lines, and the process-wide client state reset between
+// tests. Replies are delivered by advancing the clock exactly one frame after the worker
+// has finished them.
+#include "GameServer.h"
+#include "TempDir.h"
+#include "cocos2d.h"
+#include "mesk.pb.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace cocos2d {
+namespace extension {
+class CCHttpClient;
+class CCHttpResponse;
+}  // namespace extension
+}  // namespace cocos2d
+
+namespace clienttest {
+
+// What one callback saw.
+struct Seen {
+    int code = 0;
+    std::string body;
+    std::string tag;
+};
+
+// A response target that records its callbacks and can run the reply-handler pattern.
+class Recorder : public cocos2d::CCObject {
+public:
+    // Records the response.
+    void onResponse(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    // The reply-handler pattern with a header-only reply: replyBody, parseMessage (into
+    // `reply` when set), stopLoading. Records whether parseMessage returned true.
+    void onHandled(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+
+    std::vector<Seen> seen;
+    std::vector<bool> decoded;
+    google::protobuf::Message* reply = nullptr;  // borrowed
+};
+
+// The body bytes of a framed reply.
+std::vector<char> framed(const RespHead& head, const google::protobuf::Message& message);
+std::vector<char> bytes(const std::string& text);
+RespHead head(int result, const std::string& prompt = "");
+
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Stores a login reply for character `charId` (with whatever else `login` holds).
+    void logIn(LoginResp login);
+    void logIn(int charId);
+    // Advances one frame once `count` finished transfers wait for dispatch.
+    void deliver(std::size_t count = 1);
+    bool logged(const std::string& fragment) const;
+    std::string allLogs() const;
+
+    wztest::TempDir dir;
+    cocos2d::headless::TestDriver driver;
+    wz::gameserver::GameServer server;
+    Recorder* recorder = nullptr;  // owned
+    static std::vector<std::string> logs;
+};
+
+constexpr std::chrono::seconds kCap{10};
+
+}  // namespace clienttest
