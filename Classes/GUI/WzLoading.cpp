@@ -6,7 +6,11 @@
 #include "label_nodes/CCLabelTTF.h"
 #include "missingart.h"
 #include "platform/CCEGLView.h"
+#include "actions/CCActionInterval.h"
+#include "sprite_nodes/CCAnimate.h"
+#include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
@@ -77,7 +81,17 @@ CCSprite* WzLoading::runningFigure() {
     char name[32];
     std::snprintf(name, sizeof name, kRunningFrameFormat, 1);
     CCSprite* figure = frames->isSheetLoaded(kRunningSheet) ? CCSprite::createWithSpriteFrameName(name) : nullptr;
-    if (!figure) missingart::note(kRunningSheet, "WzLoading", "the overlay goes without its running figure");
+    if (!figure) {
+        missingart::note(kRunningSheet, "WzLoading", "the overlay goes without its running figure");
+        return nullptr;
+    }
+    CCAnimation* run = CCAnimation::create();
+    for (int i = 1; i <= kRunningFrames; ++i) {
+        std::snprintf(name, sizeof name, kRunningFrameFormat, i);
+        if (CCSpriteFrame* frame = frames->spriteFrameByName(name)) run->addSpriteFrame(frame);
+    }
+    run->setDelayPerUnit(kRunningFrameDelay);
+    figure->runAction(CCRepeatForever::create(CCAnimate::create(run)));
     return figure;
 }
 

@@ -6,6 +6,7 @@
 #include "RootLayer.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 
 #include <future>
 #include <string>
@@ -88,6 +89,19 @@ TEST_F(WzLoadingTest, TheOverlayShowsItsArtAndCaption) {
     EXPECT_NE(dump.find("running1.png"), std::string::npos) << dump;
     EXPECT_NE(dump.find("hello"), std::string::npos) << dump;
     EXPECT_NE(dump.find(WzLoading::kCaption), std::string::npos) << dump;
+
+    // The figure runs through its eight frames, 1/12 s each.
+    CCSprite* figure = nullptr;
+    for (unsigned int i = 0; i < built->getChildrenCount(); ++i) {
+        auto* sprite = dynamic_cast<CCSprite*>(static_cast<CCNode*>(built->getChildren()->objectAtIndex(i)));
+        if (sprite && sprite->getZOrder() == 1) figure = sprite;
+    }
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(figure->getPosition().equals(CCPoint(480 - 15, 320 + 10)));
+    EXPECT_TRUE(figure->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("running1.png")));
+    driver.advanceFrame(1.0f / 12 * 3 + 0.001f);
+    driver.advanceFrame(1.0f / 12 * 3 + 0.001f);
+    EXPECT_FALSE(figure->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("running1.png")));
 
     WzLoading* own = WzLoading::createLoading();
     ASSERT_NE(own, nullptr);
