@@ -273,8 +273,8 @@ TEST_F(RootLayerTest, RemoveParentTakesTheTipsParentButNeverTheRootLayer) {
 TEST_F(RootLayerTest, MissingTipArtIsLoggedOnceAndTheTextStillShowsAndGoes) {
     root()->BounchTip(nullptr, "no art", 480, 320, false);
     root()->BounchTip(nullptr, "again", 480, 320, false);
-    EXPECT_LE(loggedCount("tip image friend/tips_left.png is missing"), 1);
-    EXPECT_LE(loggedCount("tip image friend/tips_mid.png is missing"), 1);
+    EXPECT_EQ(loggedCount("friend/tips_left.png is missing"), 1);
+    EXPECT_EQ(loggedCount("friend/tips_mid.png is missing"), 1);
     std::vector<CCNode*> tips = tipsOn(root());
     ASSERT_EQ(tips.size(), 2u);
     ASSERT_NE(labelOf(tips[0]), nullptr);

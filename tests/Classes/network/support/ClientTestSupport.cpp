@@ -8,6 +8,7 @@
 #include "WzLoading.h"
 #include "WzModel.h"
 #include "WzModelCenter.h"
+#include "missingart.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
@@ -63,6 +64,7 @@ void ClientTest::SetUp() {
     files->setWritablePath(dir.str() + "/");
     CCUserDefault::purgeSharedUserDefault();
     WzLoading::resetCount();
+    missingart::forget();
     WzModelCenter::getSingleton()->DeleteAllData();
     WzModelCenter::getSingleton()->guideEnabled = false;
     WzModelCenter::getSingleton()->guideShow = false;
