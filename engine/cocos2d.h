@@ -67,6 +67,10 @@
 #include "particle_nodes/CCParticleSystem.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "particle_nodes/CCParticleSnow.h"
+#include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/CCNodeLoader.h"
+#include "extensions/CCBReader/CCNodeLoaderLibrary.h"
+#include "extensions/CCBReader/CCBFile.h"
 
 // Main loop
 #include "CCDirector.h"
