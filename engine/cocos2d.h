@@ -58,6 +58,13 @@
 #include "menu_nodes/CCMenuItemImage.h"
 #include "menu_nodes/CCMenu.h"
 
+// Controls, edit boxes, scroll and table views
+#include "extensions/GUI/CCControlExtension/CCControl.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "extensions/GUI/CCEditBox/CCEditBox.h"
+#include "extensions/GUI/CCScrollView/CCScrollView.h"
+#include "extensions/GUI/CCScrollView/CCTableView.h"
+
 // Main loop
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -86,3 +93,4 @@
 
 // Headless test driver
 #include "testing/TestDriver.h"
+#include "testing/WidgetDriver.h"

@@ -240,6 +240,17 @@ TEST(CCScrollViewTest, ATapStopsAFlingAndPutsAnOutOfBoundsViewBack) {
     EXPECT_TRUE(near(ccp(0, 0), view->getContentOffset()));
 }
 
+TEST(CCScrollViewTest, ContentSmallerThanTheViewRestsAtTheLeftAndTop) {
+    Stage stage;
+    CCScrollView* view = stage.add(makeView(kCCScrollViewDirectionBoth, CCSizeMake(40, 60)));
+    EXPECT_TRUE(near(ccp(60, 40), view->minContainerOffset()));
+    view->setContentOffset(ccp(30, -20));
+    stage.driver().tap(kCentre);
+    stage.driver().advanceFrames(10);
+    EXPECT_TRUE(near(ccp(0, 40), view->getContentOffset()))
+        << view->getContentOffset().x << "," << view->getContentOffset().y;
+}
+
 TEST(CCScrollViewTest, TouchesAreTakenOnlyInsideAVisibleTouchEnabledView) {
     struct Case {
         const char* name;
