@@ -199,7 +199,10 @@ TEST(CCControlTest, AddingTwiceCallsTwiceAndRemovalMatchesTargetAndAction) {
 
 TEST(CCControlTest, BadHandlersAreRefusedWithALogLine) {
     enginetest::LogCapture log;
-    CCControl* control = CCControl::create();
+    Stage stage;
+    CCControl* control = makeControl();
+    EXPECT_FALSE(headless::tapControl(stage.driver(), control));  // not on stage
+    EXPECT_TRUE(log.contains("not in the running scene"));
     HandlerScreen screen;
     control->addTargetWithActionForControlEvents(nullptr, cccontrol_selector(HandlerScreen::onValue),
                                                  CCControlEventTouchUpInside);
