@@ -3,6 +3,7 @@
 #include "Accessplatform.h"
 #include "WzLoading.h"
 #include "cocos2d.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "sprite_nodes/CCSprite.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(LoginLayerTest, TheListComesFromTheGateAndTheRememberedServerIsChosen) {
         EXPECT_EQ(screen->getServerList()->size(), 2u);
         EXPECT_EQ(screen->getSelectedIndex(), c.selected);
         EXPECT_EQ(bar(screen), c.bar);
-        EXPECT_EQ(screen->numberOfCellsInTableView(), 2u);
+        EXPECT_EQ(screen->numberOfCellsInTableView(nullptr), 2u);
         EXPECT_EQ(WzLoading::getCount(), 0);
         screen->removeFromParent();
     }
@@ -120,7 +121,7 @@ TEST_F(LoginLayerTest, ALaterEmptyListChoosesNothing) {
     GetServersResp empty;
     empty.set_result(0);
     screen->initServerData(&empty);
-    EXPECT_EQ(screen->numberOfCellsInTableView(), 0u);
+    EXPECT_EQ(screen->numberOfCellsInTableView(nullptr), 0u);
     EXPECT_EQ(screen->getSelectedIndex(), -1);
     EXPECT_EQ(bar(screen), "||");
     screen->chooseServer(1);  // a row of the old list
@@ -298,8 +299,55 @@ TEST_F(LoginLayerTest, TheBarOpensAndClosesTheListAndChoosingARowClosesIt) {
     driver.advanceSeconds(0.5);
     EXPECT_EQ(screen->getListPanel()->getScaleY(), 0);
     EXPECT_EQ(screen->getArrow()->getRotation(), 0);
-    EXPECT_EQ(screen->tableCellSizeForIndex(0).width, LoginLayer::kRowWidth);
-    EXPECT_EQ(screen->tableCellSizeForIndex(1).height, LoginLayer::kRowHeight);
+    EXPECT_EQ(screen->tableCellSizeForIndex(nullptr, 0).width, LoginLayer::kRowWidth);
+    EXPECT_EQ(screen->tableCellSizeForIndex(nullptr, 1).height, LoginLayer::kRowHeight);
+}
+
+TEST_F(LoginLayerTest, RowsShowZoneNameAndStatusAndATouchedRowIsChosen) {
+    addServer(servers, 3, "新服", wz::gameserver::kLoopbackHost, server.port(), 5);
+    server.on("gate", "servers", Reply::headless(servers));
+    LoginLayer* screen = screenWithList();
+    struct Case {
+        unsigned int index;
+        const char* zone;
+        const char* name;
+        const char* status;
+    };
+    const Case cases[] = {
+        {0, "1 区", "一服", "可用"}, {1, "2 区", "二服", "爆满"}, {2, "3 区", "新服", "可用"}};
+    for (const Case& c : cases) {
+        extension::CCTableViewCell* cell = screen->tableCellAtIndex(screen->getTableView(), c.index);
+        EXPECT_EQ(cell->getTag(), static_cast<int>(c.index));
+        EXPECT_NE(logintest::findLabel(cell, c.zone), nullptr) << c.zone;
+        EXPECT_NE(logintest::findLabel(cell, c.name), nullptr) << c.name;
+        EXPECT_NE(logintest::findLabel(cell, c.status), nullptr) << c.status;
+    }
+    // Past the list: an empty row, still tagged.
+    EXPECT_EQ(screen->tableCellAtIndex(screen->getTableView(), 9)->getChildrenCount(), 0u);
+    EXPECT_EQ(screen->tableCellAtIndex(screen->getTableView(), 9)->getTag(), 9);
+
+    // Open the list and touch the second row (rows fill the table from its top).
+    const float x = screen->getBar()->getPositionX();
+    driver.tap(CCPoint(x, screen->getBar()->getPositionY() + 31));
+    driver.advanceSeconds(0.5);
+    driver.tap(CCPoint(x, 120 + 60 + 200 - 60 - 30));
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(screen->getSelectedIndex(), 1);
+    EXPECT_EQ(bar(screen), "2区|二服|爆满");
+    EXPECT_EQ(screen->getListPanel()->getScaleY(), 0);
+}
+
+TEST_F(LoginLayerTest, TheLoginButtonTakesATouchBeforeTheScreen) {
+    WzModelCenter::getSingleton()->setLoginInfo("token");
+    LoginResp login;
+    login.mutable_characters()->set_charid(1);
+    server.on("user", "loginByPPToken", Reply::ok(login));
+    LoginLayer* screen = screenWithList();
+    ASSERT_NE(screen->getLoginButton(), nullptr);
+    EXPECT_EQ(screen->getLoginButton()->getTag(), LoginLayer::kLoginButtonTag);
+    driver.tap(screen->getLoginButton()->getPosition());
+    settle();
+    EXPECT_EQ(requestsFor("user", "loginByPPToken"), 1u);
 }
 
 TEST_F(LoginLayerTest, TheScreenClaimsEveryTouchSoNothingBelowGetsOne) {
