@@ -10,9 +10,13 @@
 #include "WzModel.h"
 #include "WzModelCenter.h"
 #include "cocos2d.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpResponse.h"
+#include "sprite_nodes/CCAnimate.h"
+#include "sprite_nodes/CCAnimation.h"
+#include "sprite_nodes/CCScale9Sprite.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
@@ -43,6 +47,14 @@ constexpr float kPanelY = 120;
 const CCPoint kTablePosition(0, 60);
 // The login button, under the visible centre.
 constexpr float kButtonDropY = 240;
+const CCSize kButtonSize(290, 87);
+// A row: zone, name, status and the divider, in the cell's space.
+const CCPoint kRowZonePosition(40, 31);
+const CCPoint kRowNamePosition(120, 31);
+const CCPoint kRowStatusPosition(300, 31);
+const CCPoint kRowLinePosition(187, 3);
+// The status a row shows until its server's status is known.
+const char kDefaultRowStatus[] = "可用";
 
 // A bobbing motion: a move by `offset` and back, each taking `seconds`, for ever.
 CCAction* bobbing(const CCPoint& offset, float seconds) {
@@ -69,6 +81,19 @@ CCSprite* frameSpriteOrBlank(const char* frame, const CCSize& blankSize) {
     sprite = CCSprite::create();
     sprite->setContentSize(blankSize);
     return sprite;
+}
+
+// The frames "<format % 1>" to "<format % count>" played at `delay` a frame; null when
+// none of them is cached.
+CCAnimate* frameAnimation(const char* format, int count, float delay) {
+    CCArray* frames = CCArray::create();
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (int i = 1; i <= count; ++i) {
+        if (CCSpriteFrame* frame = cache->spriteFrameByName(StringUtil::Format(format, i).c_str()))
+            frames->addObject(frame);
+    }
+    if (frames->count() == 0) return nullptr;
+    return CCAnimate::create(CCAnimation::createWithSpriteFrames(frames, delay));
 }
 
 CCLabelTTF* barLabel(CCNode* parent, const CCPoint& position, const char* text) {
@@ -115,8 +140,7 @@ bool LoginLayer::init() {
     frames->addSpriteFramesWithFile(kPublicSheet);
     frames->addSpriteFramesWithFile(kMapSheet);
     buildPicture();
-    // Pending the control buttons of the widget library: the login button, tag 1, at
-    // (visible centre x, visible centre y - 240), one priority ahead of the screen.
+    buildLoginButton();
     initServerList();
 
     // The list always comes from the gate: after a log-out the base address still names the
@@ -155,15 +179,21 @@ void LoginLayer::buildPicture() {
         person->runAction(bobbing(CCPoint(0, 20), 1));
     if (CCSprite* person = frameSprite("start_person2.png", background, 0, CCPoint(960, 420)))
         person->runAction(bobbing(CCPoint(0, 30), 1));
-    // Pending CCAnimate: frames "c_000%d.png" 1 to 8 at 0.1 s a frame, for ever.
-    frameSprite("c_0001.png", background, 12, CCPoint(600, 380));
+    if (CCSprite* sparkle = frameSprite("c_0001.png", background, 12, CCPoint(600, 380))) {
+        if (CCAnimate* frames = frameAnimation("c_000%d.png", 8, 0.1f))
+            sparkle->runAction(CCRepeatForever::create(frames));
+    }
 
     CCSprite* personPicture = CCSprite::create("start/start_person.jpg");
     if (personPicture) {
         personPicture->setPosition(visibleCenter);
         addChild(personPicture, 0);
-        // Pending CCAnimate: wait 5 s, show, frames "glasslight_%d.png" 1 to 4 at 0.1 s, hide.
-        frameSprite("glasslight_1.png", personPicture, 12, CCPoint(234, 313));
+        CCSprite* glint = frameSprite("glasslight_1.png", personPicture, 12, CCPoint(234, 313));
+        CCAnimate* frames = frameAnimation("glasslight_%d.png", 4, 0.1f);
+        if (glint && frames) {
+            glint->runAction(CCRepeatForever::create(CCSequence::create(
+                CCDelayTime::create(5), CCShow::create(), frames, CCHide::create(), nullptr)));
+        }
     }
     frameSprite("logo_bg.png", this, 0, CCPoint(720, 560));
     if (CCSprite* hat = frameSprite("logo_hat.png", this, 0, CCPoint(830, 570))) {
@@ -174,13 +204,30 @@ void LoginLayer::buildPicture() {
     }
 }
 
+void LoginLayer::buildLoginButton() {
+    CCScale9Sprite* background = CCScale9Sprite::createWithSpriteFrameName("start_btn.png");
+    m_loginButton = CCControlButton::create(background ? background : CCScale9Sprite::create());
+    m_loginButton->setPreferredSize(kButtonSize);
+    m_loginButton->setPosition(CCPoint(visibleCenter.x, visibleCenter.y - kButtonDropY));
+    m_loginButton->setTouchPriority(touchPriority - 1);
+    m_loginButton->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(LoginLayer::menuLoginCallback), CCControlEventTouchUpInside);
+    addChild(m_loginButton, 0, kLoginButtonTag);
+}
+
 void LoginLayer::initServerList() {
     m_listPanel = frameSpriteOrBlank("start_bg2.png", kPanelSize);
     m_listPanel->setAnchorPoint(CCPoint(0.5f, 0));
     m_listPanel->setPosition(CCPoint(winSize.width / 2, kPanelY));
     addChild(m_listPanel);
-    // Pending the table views of the widget library: the list, (panel width, 200) at (0, 60)
-    // in the panel, vertical, filled top-down, tag 1, one priority ahead of the screen.
+    m_tableView = CCTableView::create(this, CCSize(m_listPanel->getContentSize().width, kListHeight));
+    m_tableView->setTouchPriority(touchPriority - 1);
+    m_tableView->setDirection(kCCScrollViewDirectionVertical);
+    m_tableView->setPosition(kTablePosition);
+    m_tableView->setAnchorPoint(CCPoint(0, 0));
+    m_tableView->setDelegate(this);
+    m_tableView->setVerticalFillOrder(kCCTableViewFillTopDown);
+    m_listPanel->addChild(m_tableView, 0, kTableViewTag);
 
     m_bar = frameSpriteOrBlank("start_bg1.png", kBarSize);
     m_bar->setAnchorPoint(CCPoint(0.5f, 0));
@@ -209,7 +256,7 @@ void LoginLayer::onHttpRequestServerList(CCHttpClient*, CCHttpResponse* response
     CCLog("server list: result %d, %d servers", reply.result(), reply.server_size());
     if (reply.result() == kServerListOk) {
         initServerData(&reply);
-        // Pending the table views of the widget library: reload the list's rows.
+        m_tableView->reloadData();
     }
     WzLoading::stopLoading();
 }
@@ -330,13 +377,42 @@ void LoginLayer::registerWithTouchDispatcher() {
     CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority, true);
 }
 
-unsigned int LoginLayer::numberOfCellsInTableView() const {
+unsigned int LoginLayer::numberOfCellsInTableView(CCTableView*) {
     return m_serverList ? static_cast<unsigned int>(m_serverList->size()) : 0;
 }
 
-CCSize LoginLayer::tableCellSizeForIndex(unsigned int) const {
+CCSize LoginLayer::tableCellSizeForIndex(CCTableView*, unsigned int) {
     return CCSize(kRowWidth, kRowHeight);
 }
+
+CCTableViewCell* LoginLayer::tableCellAtIndex(CCTableView*, unsigned int index) {
+    // The hero screens' CustomTableViewCell (a cell with an empty draw) takes this place when it
+    // is part of the game; headless, nothing is drawn either way.
+    CCTableViewCell* cell = new CCTableViewCell();
+    cell->autorelease();
+    if (m_serverList && index < m_serverList->size()) {
+        const Server& server = (*m_serverList)[index];
+        barLabel(cell, kRowZonePosition, StringUtil::Format("%d 区", server.id()).c_str());
+        barLabel(cell, kRowNamePosition, server.name().c_str());
+        CCLabelTTF* status = barLabel(cell, kRowStatusPosition, kDefaultRowStatus);
+        if (const char* text = statusText(server.status())) status->setString(text);
+        if (CCSprite* line = CCSprite::createWithSpriteFrameName("start_line.png")) {
+            line->setAnchorPoint(CCPoint(0.5f, 0));
+            line->setPosition(kRowLinePosition);
+            cell->addChild(line);
+        }
+    }
+    cell->setTag(static_cast<int>(index));
+    return cell;
+}
+
+void LoginLayer::tableCellTouched(CCTableView*, CCTableViewCell* cell) {
+    if (cell) chooseServer(cell->getTag());
+}
+
+void LoginLayer::scrollViewDidScroll(CCScrollView*) {}
+
+void LoginLayer::scrollViewDidZoom(CCScrollView*) {}
 
 void LoginLayer::chooseServer(int index) {
     // A row of an older list may still be on screen: it must not reach past the new one.

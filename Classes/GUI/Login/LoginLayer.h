@@ -8,6 +8,7 @@
 // A full screen in the root layer's screen container, pushed by the game scene at start-up
 // (create(false)) and by the store platform's log-out (create(true)). Main thread only.
 #include "WzLayer.h"
+#include "extensions/GUI/CCScrollView/CCTableView.h"
 #include "mesk.pb.h"
 
 #include <memory>
@@ -17,12 +18,15 @@ namespace cocos2d {
 class CCLabelTTF;
 class CCSprite;
 namespace extension {
+class CCControlButton;
 class CCHttpClient;
 class CCHttpResponse;
 }  // namespace extension
 }  // namespace cocos2d
 
-class LoginLayer : public WzLayer {
+class LoginLayer : public WzLayer,
+                   public cocos2d::extension::CCTableViewDataSource,
+                   public cocos2d::extension::CCTableViewDelegate {
 public:
     // Tags: the contract with the tests and the guide.
     static constexpr int kLoginButtonTag = 1;
@@ -80,10 +84,19 @@ public:
     void ccTouchCancelled(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
     void registerWithTouchDispatcher() override;
 
-    // The list's rows: the server list's size (0 while there is none), 374 x 60 each.
-    unsigned int numberOfCellsInTableView() const;
-    cocos2d::CCSize tableCellSizeForIndex(unsigned int index) const;
+    // The list's rows: the server list's size (0 while there is none), 374 x 60 each, a
+    // fresh cell per call with the row's index as its tag.
+    unsigned int numberOfCellsInTableView(cocos2d::extension::CCTableView* table) override;
+    cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table,
+                                          unsigned int index) override;
+    cocos2d::extension::CCTableViewCell* tableCellAtIndex(cocos2d::extension::CCTableView* table,
+                                                          unsigned int index) override;
     // A row was touched: its server becomes the chosen one and the list closes.
+    void tableCellTouched(cocos2d::extension::CCTableView* table,
+                          cocos2d::extension::CCTableViewCell* cell) override;
+    void scrollViewDidScroll(cocos2d::extension::CCScrollView* view) override;
+    void scrollViewDidZoom(cocos2d::extension::CCScrollView* view) override;
+    // The choice of a row by its index; an index outside the list does nothing.
     void chooseServer(int index);
 
     // What the player sees and has chosen (tests and the guide).
@@ -92,6 +105,8 @@ public:
     cocos2d::CCSprite* getBar() const { return m_bar; }
     cocos2d::CCSprite* getArrow() const { return m_arrow; }
     cocos2d::CCSprite* getListPanel() const { return m_listPanel; }
+    cocos2d::extension::CCTableView* getTableView() const { return m_tableView; }
+    cocos2d::extension::CCControlButton* getLoginButton() const { return m_loginButton; }
     cocos2d::CCLabelTTF* getZoneLabel() const { return m_zoneLabel; }
     cocos2d::CCLabelTTF* getNameLabel() const { return m_nameLabel; }
     cocos2d::CCLabelTTF* getStatusLabel() const { return m_statusLabel; }
@@ -113,6 +128,7 @@ protected:
 
 private:
     void buildPicture();
+    void buildLoginButton();
     void showServerOnBar(const Server& server);
     void slideList(bool open);
     void enterMainHub();
@@ -128,4 +144,6 @@ private:
     cocos2d::CCLabelTTF* m_nameLabel = nullptr;
     cocos2d::CCLabelTTF* m_statusLabel = nullptr;
     cocos2d::CCSprite* m_listPanel = nullptr;
+    cocos2d::extension::CCTableView* m_tableView = nullptr;
+    cocos2d::extension::CCControlButton* m_loginButton = nullptr;
 };
