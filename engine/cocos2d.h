@@ -50,6 +50,7 @@
 #include "sprite_nodes/CCAnimationFrame.h"
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCAnimationCache.h"
+#include "sprite_nodes/CCAnimate.h"
 #include "sprite_nodes/CCScale9Sprite.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "label_nodes/CCLabelAtlas.h"
@@ -57,6 +58,15 @@
 #include "menu_nodes/CCMenuItemSprite.h"
 #include "menu_nodes/CCMenuItemImage.h"
 #include "menu_nodes/CCMenu.h"
+#include "misc_nodes/CCProgressTimer.h"
+#include "misc_nodes/CCProgressTo.h"
+#include "misc_nodes/CCProgressFromTo.h"
+#include "misc_nodes/CCClippingNode.h"
+#include "misc_nodes/CCDrawNode.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "particle_nodes/CCParticleSystem.h"
+#include "particle_nodes/CCParticleSystemQuad.h"
+#include "particle_nodes/CCParticleSnow.h"
 
 // Main loop
 #include "CCDirector.h"
