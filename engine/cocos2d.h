@@ -72,6 +72,13 @@
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 #include "extensions/CCBReader/CCBFile.h"
 
+// Controls, edit boxes, scroll and table views
+#include "extensions/GUI/CCControlExtension/CCControl.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "extensions/GUI/CCEditBox/CCEditBox.h"
+#include "extensions/GUI/CCScrollView/CCScrollView.h"
+#include "extensions/GUI/CCScrollView/CCTableView.h"
+
 // Main loop
 #include "CCDirector.h"
 #include "CCScheduler.h"
@@ -100,3 +107,4 @@
 
 // Headless test driver
 #include "testing/TestDriver.h"
+#include "testing/WidgetDriver.h"

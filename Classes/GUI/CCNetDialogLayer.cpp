@@ -4,9 +4,12 @@
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "WzLoading.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "missingart.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
 #include "platform/CCCommon.h"
+#include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 using namespace cocos2d;
@@ -57,8 +60,26 @@ bool CCNetDialogLayer::initInfo(CCHttpRequest* failed) {
     touchPriority = kTouchPriority;
     setTouchPriority(touchPriority);
     setTouchEnabled(true);
+
+    if (!missingart::known(kBackgroundFrame)) {
+        if (CCSprite* background = CCSprite::createWithSpriteFrameName(kBackgroundFrame)) {
+            background->setPosition(center);
+            addChild(background);
+        } else {
+            missingart::note(kBackgroundFrame, "CCNetDialogLayer", "the dialog goes without its background");
+        }
+    }
+
+    CCLabelTTF* message =
+        CCLabelTTF::create(kMessage, kFont, kMessageFontSize, CCSize(kMessageWidth, kMessageHeight), kCCTextAlignmentLeft);
+    message->setPosition(CCPoint(winSize.width / 2, winSize.height / 2 + kMessageRise));
+    addChild(message);
+
+    addRetryButton();
     return true;
 }
+
+void CCNetDialogLayer::addRetryButton() {}
 
 void CCNetDialogLayer::AgainconnectionCall(CCObject*, unsigned int*) {
     playButtonSound();

@@ -22,6 +22,16 @@ public:
     static constexpr const char* kButtonFrame = "public_traagain_btn.png";
     static constexpr const char* kMessage = "网络连接失败，请把手机高举试试看~";
     static constexpr const char* kFont = "FZLTHJW--GB1-0";
+    static constexpr float kMessageFontSize = 32;
+    static constexpr float kMessageWidth = 398;
+    static constexpr float kMessageHeight = 130;
+    static constexpr float kMessageRise = 20;
+    // The retry button: its preferred size, its height on screen and its priority, one ahead
+    // of the dialog so that it sees touches before the dialog swallows them.
+    static constexpr float kButtonWidth = 229;
+    static constexpr float kButtonHeight = 77;
+    static constexpr float kButtonY = 240;
+    static constexpr int kButtonTouchPriority = kTouchPriority - 1;
 
     // Opens the dialog for `request` (copied; the original is not kept). The result is
     // autoreleased and already on screen; null when init fails or there is no request.
@@ -46,6 +56,7 @@ public:
 
 private:
     CCNetDialogLayer();
+    void addRetryButton();
 
     cocos2d::extension::CCHttpRequest* request = nullptr;  // owned
     cocos2d::CCSize winSize;

@@ -7,9 +7,12 @@
 #include "WzModel.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "missingart.h"
 #include "network/CCHttpResponse.h"
 #include "platform/CCCommon.h"
 #include "platform/CCTime.h"
+#include "sprite_nodes/CCSprite.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
 
@@ -32,10 +35,6 @@ constexpr float kTipMiddleWidth = 9;
 constexpr float kTipWait = 0.5f;
 constexpr float kTipFade = 1.0f;
 constexpr float kTipRise = 50;
-
-// One log line per missing tip image for the life of the process.
-bool s_loggedMissingCap = false;
-bool s_loggedMissingMiddle = false;
 
 }  // namespace
 
@@ -233,7 +232,7 @@ void RootLayer::BounchTip(CCNode* parent, const char* text, float x, float y, bo
     if (!text) text = "";
     const int n = static_cast<int>(std::strlen(text)) / kBytesPerCharacter;
 
-    CCNode* left = createTipImage(kTipCapImage, &s_loggedMissingCap);
+    CCNode* left = createTipImage(kTipCapImage);
     const float w = left->getContentSize().width;
     const float h = left->getContentSize().height;
     left->setPosition(CCPoint(x - (kHalfWidthPerCharacter * n + w), y));
@@ -246,13 +245,13 @@ void RootLayer::BounchTip(CCNode* parent, const char* text, float x, float y, bo
     left->setVisible(false);
 
     const float c = static_cast<float>(static_cast<int>(h / 2));
-    CCNode* middle = createTipImage(kTipMiddleImage, &s_loggedMissingMiddle);
+    CCNode* middle = createTipImage(kTipMiddleImage);
     middle->setPosition(CCPoint(w, c));
     middle->setAnchorPoint(CCPoint(0, 0.5f));
     left->addChild(middle);
     middle->setScaleX(2 * kHalfWidthPerCharacter * n / kTipMiddleWidth);
 
-    CCNode* right = createTipImage(kTipCapImage, &s_loggedMissingCap);
+    CCNode* right = createTipImage(kTipCapImage);
     right->setPosition(CCPoint(2 * kHalfWidthPerCharacter * n + 1.5f * w, c));
     right->setAnchorPoint(CCPoint(0.5f, 0.5f));
     left->addChild(right);
@@ -273,16 +272,20 @@ void RootLayer::BounchTip(CCNode* parent, const char* text, float x, float y, bo
     }
 }
 
-CCNode* RootLayer::createTipImage(const char* name, bool* logged) {
-    // Sprites arrive with the visual nodes; until then an empty piece.
-    if (!*logged) {
-        CCLog("RootLayer: tip image %s is missing; the tip shows its text alone", name);
-        *logged = true;
+CCNode* RootLayer::createTipImage(const char* name) {
+    if (!missingart::known(name)) {
+        if (CCSprite* sprite = CCSprite::create(name)) return sprite;
+        missingart::note(name, "RootLayer", "tips show their text alone");
     }
-    return CCNode::create();
+    // An empty sprite: no size, but it still fades and carries the rest.
+    return CCSprite::create();
 }
 
-CCNode* RootLayer::createTipLabel(const char*) { return CCNode::create(); }
+CCNode* RootLayer::createTipLabel(const char* text) {
+    CCLabelTTF* label = CCLabelTTF::create(text, kTipFont, kTipFontSize);
+    label->setColor(ccWHITE);
+    return label;
+}
 
 void RootLayer::RemoveNode(CCNode* node) {
     if (!node) return;

@@ -116,9 +116,8 @@ private:
     void forgetLeftDialogs();
     void popDialogEntry(std::list<cocos2d::CCNode*>::iterator entry);
     void showTopDialog();
-    // The tip's pieces; an image that cannot be loaded gives an empty node, logged once
-    // per image through `logged`.
-    static cocos2d::CCNode* createTipImage(const char* name, bool* logged);
+    // The tip's pieces; an image that cannot be loaded gives an empty sprite.
+    static cocos2d::CCNode* createTipImage(const char* name);
     static cocos2d::CCNode* createTipLabel(const char* text);
 
     cocos2d::CCNode* loadingContainer = nullptr;  // children of the root, which owns them

@@ -6,6 +6,10 @@
 // Missing art is logged once and left out; the overlay still blocks touches. Main thread only.
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
+namespace cocos2d {
+class CCSprite;
+}
+
 class WzLoading : public cocos2d::CCLayer {
 public:
     static constexpr int kTouchPriority = -1000;
@@ -18,6 +22,13 @@ public:
     static constexpr float kRunningFrameDelay = 1.0f / 12;
     static constexpr const char* kCaption = "连接中...";
     static constexpr const char* kFont = "FZLTHJW--GB1-0";
+    static constexpr float kCaptionFontSize = 24;
+    static constexpr float kTextFontSize = 25;
+    // Offsets from the centre of the visible size.
+    static constexpr float kTextRise = 100;
+    static constexpr float kFigureDx = -15;
+    static constexpr float kFigureDy = 10;
+    static constexpr float kCaptionDy = -60;
 
     // Raises the count; at 0 it builds the overlay into the loading container.
     static void startLoading();
@@ -48,5 +59,7 @@ public:
 
 private:
     static WzLoading* build(bool intoRoot, const char* text);
+    // Frame 1 of the running sheet, running through the eight frames; null without the sheet.
+    static cocos2d::CCSprite* runningFigure();
     static int count;
 };

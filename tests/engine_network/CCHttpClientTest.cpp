@@ -190,6 +190,7 @@ TEST_F(CCHttpClientTest, ATransferThatFailsBeforeAnyStatusAnswersMinusOneWithThe
         EXPECT_FALSE(s.succeed);
         EXPECT_TRUE(s.body.empty());
         EXPECT_FALSE(s.error.empty());
+        EXPECT_EQ(s.error.find("127.0.0.1"), std::string::npos) << "addresses stay out of logs: " << s.error;
     }
 }
 
@@ -205,7 +206,7 @@ TEST_F(CCHttpClientTest, ReadTimeOutEndsAHeldReplyAsAFailedTransfer) {
     ASSERT_EQ(receiver->seen.size(), 1u);
     EXPECT_EQ(receiver->seen[0].code, -1);
     EXPECT_TRUE(receiver->seen[0].body.empty());
-    EXPECT_NE(receiver->seen[0].error.find("timed out"), std::string::npos) << receiver->seen[0].error;
+    EXPECT_NE(receiver->seen[0].error.find("Timeout"), std::string::npos) << receiver->seen[0].error;
 }
 
 TEST_F(CCHttpClientTest, NothingIsDeliveredWhileTheDirectorIsPaused) {

@@ -1,15 +1,25 @@
 #pragma once
 // Helpers of the shell tests: captured log lines, and the platform's stores (keychain,
 // user defaults) pointed at a fresh folder, with a device-identifier provider that counts.
+#include "ChatShareClient.h"
 #include "DeviceIdProvider.h"
 #include "FileKeychain.h"
 #include "FileUserDefaults.h"
 #include "Keychain.h"
+#include "LocalChatShareClient.h"
+#include "LocalMicroblogClient.h"
+#include "LocalStoreAccountService.h"
 #include "MainLoop.h"
+#include "MicroblogClient.h"
+#include "StoreAccountService.h"
+#include "StorePlatformBridge.h"
+#include "UrlOpener.h"
 #include "Settings.h"
 #include "TempDir.h"
 #include "UserDefaults.h"
 #include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "testing/TestDriver.h"
 
 #include <memory>
 #include <string>
@@ -78,6 +88,44 @@ public:
 
 private:
     wztest::TempDir m_dir;
+};
+
+// Everything the shell talks to, fresh for one test: the engine (reset, with its writable
+// folder in a temporary folder), the platform's stores and local services, the settings
+// and the store bridge.
+class ShellFixture {
+public:
+    ShellFixture() : m_writable(cocos2d::CCFileUtils::sharedFileUtils()->getWritablePath()) {
+        cocos2d::CCFileUtils::sharedFileUtils()->setWritablePath(m_stores.dir().str() + "/");
+        StorePlatformBridge::destroyForTesting();
+        auto store = std::make_unique<wzplatform::LocalStoreAccountService>();
+        store_ = store.get();
+        wzplatform::StoreAccountService::install(std::move(store));
+        auto microblog = std::make_unique<wzplatform::LocalMicroblogClient>(m_stores.dir().str() + "/");
+        microblog_ = microblog.get();
+        wzplatform::MicroblogClient::install(std::move(microblog));
+        auto chat = std::make_unique<wzplatform::LocalChatShareClient>(m_stores.dir().str() + "/");
+        chat_ = chat.get();
+        wzplatform::ChatShareClient::install(std::move(chat));
+    }
+    ~ShellFixture() {
+        StorePlatformBridge::destroyForTesting();
+        wzplatform::StoreAccountService::install(nullptr);
+        wzplatform::MicroblogClient::install(nullptr);
+        wzplatform::ChatShareClient::install(nullptr);
+        wzplatform::UrlOpener::setHandler(nullptr);
+        cocos2d::CCFileUtils::sharedFileUtils()->setWritablePath(m_writable);
+    }
+    PlatformStores& stores() { return m_stores; }
+    std::string folder() const { return m_stores.dir().str() + "/"; }
+    wzplatform::LocalStoreAccountService* store_ = nullptr;
+    wzplatform::LocalMicroblogClient* microblog_ = nullptr;
+    wzplatform::LocalChatShareClient* chat_ = nullptr;
+
+private:
+    cocos2d::headless::TestDriver m_driver;
+    PlatformStores m_stores;
+    std::string m_writable;
 };
 
 }  // namespace shelltest

@@ -4,6 +4,7 @@
 #include "SoundUtil.h"
 #include "UserInfoParam.h"
 #include "WzModelCenter.h"
+#include "missingart.h"
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInterval.h"
 #include "include/CCProtocols.h"
@@ -25,8 +26,6 @@ constexpr float kPulseRate = 0.5f;
 // Where a "full" tip stands from the energy group's position.
 constexpr float kFullTipDx = 175;
 constexpr float kFullTipDy = 10;
-
-bool s_loggedMissingScene = false;
 
 LoginResp* loginReply() { return WzModelCenter::getSingleton()->getLoginInfo(); }
 
@@ -104,10 +103,7 @@ bool WzCommonUI::init(bool showBackdrop, int, bool showBars) {
 
 void WzCommonUI::readScene(bool showBackdrop, bool showBars) {
     // The scene reader arrives with the visual nodes; until then the bare root.
-    if (!s_loggedMissingScene) {
-        CCLog("WzCommonUI: %s cannot be read; the frame stands without its bars", kSceneFile);
-        s_loggedMissingScene = true;
-    }
+    missingart::note(kSceneFile, "WzCommonUI", "the frame stands without its bars");
     sceneRoot = CCNode::create();
     sceneRoot->setTag(kRootTag);
     addChild(sceneRoot);

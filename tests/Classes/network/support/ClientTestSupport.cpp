@@ -1,15 +1,19 @@
 #include "ClientTestSupport.h"
 
 #include "ReplyFrame.h"
+#include "textures/CCImage.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "Settings.h"
 #include "WzLoading.h"
 #include "WzModel.h"
 #include "WzModelCenter.h"
+#include "missingart.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
+
+#include <algorithm>
 
 namespace clienttest {
 
@@ -53,9 +57,14 @@ void ClientTest::SetUp() {
     wz::Settings::instance().clear();
     logs.clear();
     CCSetLogSink([](const std::string& line) { logs.push_back(line); });
-    CCFileUtils::sharedFileUtils()->setWritablePath(dir.str() + "/");
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setFileSource(nullptr);
+    files->removeAllPaths();
+    files->setDefaultResourceRootPath(dir.str() + "/res");
+    files->setWritablePath(dir.str() + "/");
     CCUserDefault::purgeSharedUserDefault();
     WzLoading::resetCount();
+    missingart::forget();
     WzModelCenter::getSingleton()->DeleteAllData();
     WzModelCenter::getSingleton()->guideEnabled = false;
     WzModelCenter::getSingleton()->guideShow = false;
@@ -76,6 +85,7 @@ void ClientTest::TearDown() {
     recorder->release();
     CCSetLogSink(nullptr);
     CCUserDefault::purgeSharedUserDefault();
+    CCFileUtils::purgeFileUtils();
     wz::Settings::instance().clear();
 }
 
@@ -99,6 +109,42 @@ bool ClientTest::logged(const std::string& fragment) const {
     for (const std::string& line : logs)
         if (line.find(fragment) != std::string::npos) return true;
     return false;
+}
+
+int ClientTest::loggedCount(const std::string& fragment) const {
+    int count = 0;
+    for (const std::string& line : logs)
+        if (line.find(fragment) != std::string::npos) ++count;
+    return count;
+}
+
+void ClientTest::png(const std::string& relative, int w, int h) const {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4, 255);
+    CCImage image;
+    image.initWithImageData(pixels.data(), static_cast<int>(pixels.size()), CCImage::kFmtRawData, w, h, 8);
+    dir.write("res/" + relative, "");
+    image.saveToFile((dir.path() / "res" / relative).string().c_str(), false);
+}
+
+void ClientTest::sheet(const std::string& plist, const std::string& texture,
+                       const std::vector<std::pair<std::string, CCSize>>& frames) const {
+    int width = 0, height = 0;
+    std::string entries;
+    for (const auto& [name, size] : frames) {
+        const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+        entries += "<key>" + name + "</key><dict><key>frame</key><string>{{" + std::to_string(width) + ",0},{" +
+                   std::to_string(w) + "," + std::to_string(h) + "}}</string><key>offset</key><string>{0,0}</string>" +
+                   "<key>rotated</key><false/><key>sourceSize</key><string>{" + std::to_string(w) + "," +
+                   std::to_string(h) + "}</string></dict>";
+        width += w;
+        height = std::max(height, h);
+    }
+    png(texture, std::max(width, 1), std::max(height, 1));
+    dir.write("res/" + plist,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
+                  entries + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>" +
+                  "<key>textureFileName</key><string>" + texture.substr(texture.rfind('/') + 1) +
+                  "</string></dict></dict></plist>");
 }
 
 std::string ClientTest::allLogs() const {

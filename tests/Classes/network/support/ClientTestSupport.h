@@ -61,6 +61,13 @@ protected:
     // Advances one frame once `count` finished transfers wait for dispatch.
     void deliver(std::size_t count = 1);
     bool logged(const std::string& fragment) const;
+    // How many log lines hold the fragment.
+    int loggedCount(const std::string& fragment) const;
+    // Art in the resource root: a PNG of w x h, and a sheet of frames of the given sizes cut
+    // side by side from one PNG.
+    void png(const std::string& relative, int w, int h) const;
+    void sheet(const std::string& plist, const std::string& texture,
+               const std::vector<std::pair<std::string, cocos2d::CCSize>>& frames) const;
     std::string allLogs() const;
 
     wztest::TempDir dir;

@@ -1,0 +1,255 @@
+// Reply decoding: the framing, the header's effects (stored, posted, tip), the message, and
+// the reply-handler steps for each way a reply can fail, against the local game server.
+#include "WzModel.h"
+
+#include "CCNetDialogLayer.h"
+#include "ClientTestSupport.h"
+#include "RequestCenter.h"
+#include "RootLayer.h"
+#include "UserInfoParam.h"
+#include "WzLoading.h"
+#include "WzModelCenter.h"
+#include "network/CCHttpRequest.h"
+#include "network/CCHttpResponse.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using clienttest::bytes;
+using clienttest::ClientTest;
+using clienttest::framed;
+using clienttest::head;
+using clienttest::Recorder;
+using wz::gameserver::Reply;
+
+// Records every "UPDATE_WARN" header.
+class WarnObserver : public cocos2d::CCObject {
+public:
+    WarnObserver() {
+        cocos2d::CCNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, callfuncO_selector(WarnObserver::onWarn), "UPDATE_WARN", nullptr);
+    }
+    ~WarnObserver() override { cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    void onWarn(cocos2d::CCObject* object) {
+        UserInfoParam* param = dynamic_cast<UserInfoParam*>(object);
+        ASSERT_NE(param, nullptr);
+        EXPECT_FALSE(param->goldChanged || param->lancoinChanged || param->energyChanged || param->robEnergyChanged);
+        EXPECT_EQ(param->badgeTag, 0);
+        heads.push_back(param->head);
+    }
+    std::vector<RespHead> heads;
+};
+
+class WzModelTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        observer = new WarnObserver();
+        WzModelCenter::getSingleton()->setRespHead(RespHead());
+    }
+    void TearDown() override {
+        observer->release();
+        ClientTest::TearDown();
+    }
+    // Floating tips on the root layer: its children above every container.
+    int tipsShown() {
+        int tips = 0;
+        cocos2d::CCArray* children = RootLayer::getInstance()->getChildren();
+        for (unsigned int i = 0; i < children->count(); ++i)
+            if (static_cast<cocos2d::CCNode*>(children->objectAtIndex(i))->getZOrder() == RootLayer::kTipZ) ++tips;
+        return tips;
+    }
+    WarnObserver* observer = nullptr;
+};
+
+// A header of exactly `size` serialised bytes: result 200 and a prompt of filler.
+RespHead headOfSize(std::size_t size) {
+    RespHead h = head(200);
+    h.set_prompt("");
+    std::size_t filler = size - h.ByteSizeLong();
+    // The prompt's own length prefix grows past 127 bytes.
+    h.set_prompt(std::string(filler - (filler > 129 ? 1 : 0), 'x'));
+    return h;
+}
+
+SellItemResp sale(int money) {
+    SellItemResp m;
+    m.set_gainmoney(money);
+    return m;
+}
+
+struct DecodeCase {
+    const char* name;
+    std::vector<char> body;
+    bool withMessage;
+    bool result;
+    int gainMoney;    // the message afterwards (-1: kept its old content, 99)
+    int headsPosted;  // "UPDATE_WARN" posts
+    int storedResult;  // result of the stored last header afterwards (-1: untouched)
+    int tips;
+    const char* log;  // a fragment the log must hold, or null
+};
+
+std::vector<DecodeCase> decodeCases() {
+    std::vector<char> h200 = framed(head(200), SellItemResp());
+    std::vector<char> twoZeros = bytes(std::string("\0\0", 2));
+    std::vector<char> threeByteHead = bytes(std::string("\x00\x03\x08\xc8\x01", 5));  // result 200
+    std::vector<char> pastEnd = bytes(std::string("\x00\x09\x08\xc8\x01", 5));
+    std::vector<char> garbageHead = bytes(std::string("\x00\x02\xff\xff", 4));
+    std::vector<char> badMessage = framed(head(200), SellItemResp());
+    badMessage.push_back('\x0a');  // a length-delimited field with no length
+    std::vector<char> withSale = framed(head(200), sale(40));
+    std::vector<char> failed = framed(head(500, "busy"), sale(40));
+    RespHead withoutResult;
+    withoutResult.set_checksum(5);  // an empty header would serialise to nothing
+    std::vector<char> noResult = framed(withoutResult, sale(40));
+    RespHead h256 = headOfSize(256);
+    std::vector<char> bigHead = framed(h256, sale(7));
+    std::vector<char> headless = bytes(std::string("\0\0", 2) + sale(5).SerializeAsString());
+    return {
+        {"empty body keeps the message", {}, true, false, -1, 0, -1, 0, nullptr},
+        {"two zero bytes: cleared, empty message, false", twoZeros, true, false, 0, 0, -1, 0, nullptr},
+        {"three byte header, no message", threeByteHead, false, true, 0, 1, 200, 0, nullptr},
+        {"header and message", withSale, true, true, 40, 1, 200, 0, nullptr},
+        {"empty message part decodes to defaults", h200, true, true, 0, 1, 200, 0, nullptr},
+        {"failed result shows its prompt", failed, true, false, 0, 1, 500, 1, nullptr},
+        {"header without result is a failure", noResult, true, false, 0, 1, 0, 1, nullptr},
+        {"length 0x0100 is 256", bigHead, true, true, 7, 1, 200, 0, nullptr},
+        {"no header: message read, false", headless, true, false, 5, 0, -1, 0, nullptr},
+        {"one byte", bytes("\x01"), true, false, 0, 0, -1, 0, "cannot hold its header length"},
+        {"header length past the end", pastEnd, true, false, 0, 0, -1, 0, "runs past"},
+        {"header that does not parse", garbageHead, true, false, 0, 0, -1, 0, "header does not parse"},
+        {"message that does not parse", badMessage, true, false, 0, 1, 200, 0, "does not parse"},
+    };
+}
+
+TEST_F(WzModelTest, ParseMessageFollowsTheFramingAndTheHeader) {
+    ASSERT_EQ(headOfSize(256).ByteSizeLong(), 256u);
+    for (const DecodeCase& c : decodeCases()) {
+        SCOPED_TRACE(c.name);
+        logs.clear();
+        observer->heads.clear();
+        RespHead untouched = head(-1);
+        WzModelCenter::getSingleton()->setRespHead(untouched);
+        int tipsBefore = tipsShown();
+        SellItemResp message = sale(99);
+
+        bool result = WzModel::parseMessage(c.withMessage ? &message : nullptr, &c.body, nullptr, 480, 320);
+
+        EXPECT_EQ(result, c.result);
+        if (c.withMessage) {
+            EXPECT_EQ(message.gainmoney(), c.gainMoney == -1 ? 99 : c.gainMoney);
+        }
+        EXPECT_EQ(static_cast<int>(observer->heads.size()), c.headsPosted);
+        EXPECT_EQ(WzModelCenter::getSingleton()->getRespHead()->result(), c.storedResult);
+        EXPECT_EQ(tipsShown() - tipsBefore, c.tips);
+        if (c.log) {
+            EXPECT_TRUE(logged(c.log)) << allLogs();
+        }
+    }
+}
+
+TEST_F(WzModelTest, AMessageMissingARequiredFieldIsAFailure) {
+    LoginResp login;
+    login.add_robotfs()->set_fightpower(3);  // a RobotF without its required robot
+    std::vector<char> body = framed(head(200), LoginResp());
+    std::string part = login.SerializePartialAsString();
+    body.insert(body.end(), part.begin(), part.end());
+    LoginResp out;
+    EXPECT_FALSE(WzModel::parseMessage(&out, &body, nullptr, 480, 320));
+    EXPECT_EQ(out.robotfs_size(), 0) << "nothing half-read is kept";
+    EXPECT_TRUE(logged("lacks required fields"));
+}
+
+TEST_F(WzModelTest, TheSecondHeaderReplacesTheFirstAlsoWhenItFailed) {
+    std::vector<char> first = framed(head(200), sale(1));
+    std::vector<char> second = framed(head(503, "later"), sale(2));
+    SellItemResp m;
+    EXPECT_TRUE(WzModel::parseMessage(&m, &first, nullptr, 480, 320));
+    EXPECT_FALSE(WzModel::parseMessage(&m, &second, nullptr, 480, 320));
+    EXPECT_EQ(WzModelCenter::getSingleton()->getRespHead()->result(), 503);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getRespHead()->prompt(), "later");
+    ASSERT_EQ(observer->heads.size(), 2u);
+    EXPECT_EQ(observer->heads[1].prompt(), "later");
+}
+
+TEST_F(WzModelTest, ATipGoesToTheCallersNodeAndPoint) {
+    cocos2d::CCNode* panel = cocos2d::CCNode::create();
+    RootLayer::getInstance()->getLayerContainer()->addChild(panel);
+    std::vector<char> failed = framed(head(500, "no"), sale(1));
+    EXPECT_FALSE(WzModel::parseMessage(nullptr, &failed, panel, 100, 200));
+    ASSERT_EQ(panel->getChildrenCount(), 1u);
+    cocos2d::CCNode* tip = static_cast<cocos2d::CCNode*>(panel->getChildren()->objectAtIndex(0));
+    EXPECT_EQ(tip->getZOrder(), RootLayer::kTipZ);
+    EXPECT_FLOAT_EQ(tip->getPositionY(), 200);
+}
+
+// The reply-handler pattern: each kind of answer reaches its path.
+struct RouteCase {
+    const char* name;
+    Reply reply;
+    bool refused;
+    bool dialog;
+    bool decoded;  // parseMessage ran and returned true
+    bool ran;      // parseMessage ran at all
+};
+
+TEST_F(WzModelTest, EachKindOfAnswerReachesTheRightPathAndReleasesTheOverlayOnce) {
+    logIn(1234);
+    const RouteCase cases[] = {
+        {"success", Reply::headOnly(head(200)), false, false, true, true},
+        {"failed result", Reply::failure(500, "busy"), false, false, false, true},
+        {"empty body", Reply::emptyBody(), false, true, false, false},
+        {"server error page", Reply::httpError(500), false, true, false, false},
+        {"not found page", Reply::httpError(404), false, true, false, false},
+        {"truncated frame", Reply::ok(sale(3)).truncatedTo(1), false, false, false, true},
+        {"refused connection", Reply::emptyBody(), true, true, false, false},
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RootLayer::getInstance()->removeTip();
+        recorder->decoded.clear();
+        recorder->seen.clear();
+        WzLoading::resetCount();
+        server.on("user", "signStatus", c.reply);
+        if (c.refused)
+            RequestCenter::getSingleton()->baseUrl =
+                "http://127.0.0.1:" + std::to_string(wz::gameserver::GameServer::unusedPort()) + "/meskw";
+        RequestCenter::getSingleton()->sendCheckInfo(recorder, httpresponse_selector(Recorder::onHandled), "user",
+                                                     "signStatus");
+        EXPECT_EQ(WzLoading::getCount(), 1);
+        EXPECT_EQ(RootLayer::getInstance()->getLoadingContainer()->getChildrenCount(), 1u);
+        deliver();
+        RequestCenter::getSingleton()->baseUrl = server.baseUrl();
+
+        EXPECT_EQ(WzLoading::getCount(), 0) << "exactly one release on every path";
+        EXPECT_EQ(RootLayer::getInstance()->getLoadingContainer()->getChildrenCount(), 0u);
+        unsigned int dialogs = RootLayer::getInstance()->getTipContainer()->getChildrenCount();
+        EXPECT_EQ(dialogs, c.dialog ? 1u : 0u);
+        EXPECT_EQ(recorder->decoded.size(), c.ran ? 1u : 0u);
+        if (c.ran) {
+            EXPECT_EQ(recorder->decoded[0], c.decoded);
+        }
+    }
+}
+
+TEST_F(WzModelTest, AZeroResponseCodeIsLoggedAndReleasesOneCount) {
+    WzLoading::startLoading();
+    WzLoading::startLoading();
+    cocos2d::extension::CCHttpRequest* request = new cocos2d::extension::CCHttpRequest();
+    cocos2d::extension::CCHttpResponse* response = new cocos2d::extension::CCHttpResponse(request);
+    response->setResponseCode(0);
+    response->setErrorBuffer("broken");
+    EXPECT_EQ(WzModel::replyBody(response), nullptr);
+    EXPECT_EQ(WzModel::replyBody(nullptr), nullptr);
+    EXPECT_EQ(WzLoading::getCount(), 1);
+    EXPECT_TRUE(logged("response failed"));
+    EXPECT_TRUE(logged("error buffer: broken"));
+    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
+    response->release();
+    request->release();
+}
+
+}  // namespace

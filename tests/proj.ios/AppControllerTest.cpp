@@ -1,0 +1,246 @@
+#include "AppController.h"
+
+#include "KeychainStore.h"
+#include "MainLoop.h"
+#include "NotificationCenter.h"
+#include "PlatformSettings.h"
+#include "ShellTestSupport.h"
+#include "UserDefaults.h"
+#include "cocos2d.h"
+#include "textures/CCImage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace cocos2d;
+
+namespace {
+
+// The engine's application as the shell sees it: records what reaches the delegate.
+class RecordingApplication : public CCApplication {
+public:
+    bool applicationDidFinishLaunching() override {
+        ++launches;
+        flagAtLaunch = wzplatform::UserDefaults::standard().getBool(AppController::kMovieFlag, false);
+        storeStartedBeforeLaunch = StorePlatformBridge::exists();
+        return true;
+    }
+    void applicationDidEnterBackground() override { events.push_back("background"); }
+    void applicationWillEnterForeground() override { events.push_back("foreground"); }
+
+    int launches = 0;
+    bool flagAtLaunch = false;
+    bool storeStartedBeforeLaunch = false;
+    std::vector<std::string> events;
+};
+
+class AppControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CCUserDefault::sharedUserDefault()->setBoolForKey("SoundBG", true);
+        options.resourceFolder = shell.folder() + "Resources";
+    }
+    void writeMovie() {
+        std::filesystem::create_directories(options.resourceFolder);
+        std::ofstream(options.resourceFolder + "/movie.mp4") << "movie";
+    }
+    bool titleMusicPlays() {
+        return CocosDenshion::SimpleAudioEngine::sharedEngine()->backgroundMusicPath() ==
+               "music/bg/start.mp3";
+    }
+
+    shelltest::ShellFixture shell;
+    RecordingApplication application;
+    AppController::LaunchOptions options;
+};
+
+TEST_F(AppControllerTest, FirstRunPlaysTheMovieAndStartsTheStoreServiceWhenItEnds) {
+    writeMovie();
+    AppController controller;
+    ASSERT_TRUE(controller.didFinishLaunching(options));
+    EXPECT_EQ(application.launches, 1);
+    EXPECT_FALSE(application.flagAtLaunch);
+    EXPECT_TRUE(controller.isIntroPlaying());
+    EXPECT_FALSE(StorePlatformBridge::exists());
+    EXPECT_FALSE(titleMusicPlays());
+
+    wzplatform::MainLoop::drain();  // the headless movie ends at the next turn of the loop
+    EXPECT_FALSE(controller.isIntroPlaying());
+    EXPECT_TRUE(wzplatform::UserDefaults::standard().getBool(AppController::kMovieFlag, false));
+    EXPECT_TRUE(StorePlatformBridge::exists());
+    EXPECT_TRUE(titleMusicPlays());
+}
+
+TEST_F(AppControllerTest, AMissingMovieCountsAsSeenSoTheStoreServiceStillStarts) {
+    shelltest::LogCapture log;
+    AppController controller;
+    controller.didFinishLaunching(options);
+    EXPECT_FALSE(controller.isIntroPlaying());
+    EXPECT_TRUE(log.contains("intro movie movie.mp4 missing"));
+    EXPECT_TRUE(application.flagAtLaunch);
+    EXPECT_TRUE(application.storeStartedBeforeLaunch);
+    EXPECT_TRUE(titleMusicPlays());
+}
+
+TEST_F(AppControllerTest, LaterRunsSkipTheMovieAndLeaveTheStoreServiceToTheDelegate) {
+    writeMovie();
+    wzplatform::UserDefaults::standard().setBool(AppController::kMovieFlag, true);
+    AppController controller;
+    controller.didFinishLaunching(options);
+    EXPECT_FALSE(controller.isIntroPlaying());
+    EXPECT_TRUE(titleMusicPlays());
+    EXPECT_TRUE(application.flagAtLaunch);
+    EXPECT_FALSE(StorePlatformBridge::exists());
+    EXPECT_EQ(wzplatform::MainLoop::pending(), 0u);
+}
+
+TEST_F(AppControllerTest, ATouchSkipsTheIntroWhichEndsExactlyOnce) {
+    writeMovie();
+    wz::Settings::instance().set(wzplatform::setting::kMovieUntilTouch, "true");
+    AppController controller;
+    int posts = 0;
+    wzplatform::NotificationCenter::defaultCenter().addObserver(
+        &posts, wzplatform::MoviePlayer::kEndedNotification,
+        [&posts](const wzplatform::Notification&) { ++posts; });
+    controller.didFinishLaunching(options);
+    wzplatform::MainLoop::drain();
+    EXPECT_TRUE(controller.isIntroPlaying());
+    EXPECT_TRUE(controller.touchEndedOnIntro());
+    EXPECT_TRUE(controller.touchEndedOnIntro());  // a second touch during the fade changes nothing
+    wzplatform::MainLoop::drain();
+    wzplatform::MainLoop::drain();
+    EXPECT_EQ(posts, 1);
+    EXPECT_FALSE(controller.touchEndedOnIntro());
+    EXPECT_TRUE(StorePlatformBridge::exists());
+    wzplatform::NotificationCenter::defaultCenter().removeObserver(&posts);
+}
+
+TEST_F(AppControllerTest, OldSystemsTakeTheEngineViewAsASubview) {
+    struct Case {
+        int systemVersion;
+        bool subview;
+    };
+    for (Case c : {Case{5, true}, Case{6, false}, Case{7, false}}) {
+        options.systemVersion = c.systemVersion;
+        AppController controller;
+        controller.didFinishLaunching(options);
+        EXPECT_EQ(controller.window().engineViewIsSubview, c.subview) << c.systemVersion;
+        EXPECT_EQ(controller.window().rootViewController != nullptr, !c.subview) << c.systemVersion;
+        EXPECT_TRUE(controller.window().keyAndVisible);
+        EXPECT_EQ(CCEGLView::sharedOpenGLView()->getFrameSize().width, 1136);
+        EXPECT_TRUE(RootViewController::isStatusBarHidden());
+    }
+}
+
+TEST_F(AppControllerTest, TheFirstLaunchOnADeviceStoresAnIdentifierAndLaterOnesReadIt) {
+    int asked = 0;
+    shell.stores().provideDeviceId("DEVICE-1", &asked);
+    {
+        AppController controller;
+        controller.didFinishLaunching(options);
+    }
+    {
+        AppController controller;
+        controller.didFinishLaunching(options);
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(getDeviceId(), "DEVICE-1");
+}
+
+TEST_F(AppControllerTest, SharingClientsRegisterWithTheirSettingsAndTheMicroblogDebugModeIsOffByDefault) {
+    AppController unset;
+    unset.didFinishLaunching(options);
+    EXPECT_FALSE(shell.microblog_->isRegistered());
+    EXPECT_FALSE(shell.chat_->isRegistered());
+    EXPECT_FALSE(shell.microblog_->debugMode());
+
+    wz::Settings::instance().set(wzplatform::setting::kMicroblogAppKey, "1234567890");
+    wz::Settings::instance().set(wzplatform::setting::kChatAppId, "ab0123456789abcdef");
+    wz::Settings::instance().set(wzplatform::setting::kMicroblogDebug, "true");
+    AppController set;
+    set.didFinishLaunching(options);
+    EXPECT_TRUE(shell.microblog_->isRegistered());
+    EXPECT_TRUE(shell.chat_->isRegistered());
+    EXPECT_TRUE(shell.microblog_->debugMode());
+}
+
+TEST_F(AppControllerTest, LifecycleEventsPauseTheDirectorAndReachTheDelegate) {
+    AppController controller;
+    controller.didFinishLaunching(options);
+    controller.applicationWillResignActive();
+    EXPECT_TRUE(CCDirector::sharedDirector()->isPaused());
+    controller.applicationDidEnterBackground();
+    controller.applicationWillEnterForeground();
+    controller.applicationDidBecomeActive();
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+    EXPECT_EQ(application.events, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(AppControllerTest, UrlsThatNoSharingAppOwnsAreRefused) {
+    AppController controller;
+    controller.didFinishLaunching(options);
+    EXPECT_FALSE(controller.openURL("wzchat://elsewhere/reply?id=1", "some.app"));
+    EXPECT_FALSE(controller.openURL("not a url", "some.app"));
+    EXPECT_FALSE(controller.openURL("", ""));
+}
+
+TEST_F(AppControllerTest, AFailedAuthorisationAfterASuccessKeepsTheAccountAndStoresTheFailure) {
+    wz::Settings::instance().set(wzplatform::setting::kMicroblogAppKey, "1234567890");
+    wz::Settings::instance().set(wzplatform::setting::kMicroblogUserId, "uid-7");
+    wz::Settings::instance().set(wzplatform::setting::kMicroblogAccessToken, "secret-token");
+    shelltest::LogCapture log;
+    AppController controller;
+    controller.didFinishLaunching(options);
+
+    ASSERT_TRUE(wzplatform::MicroblogClient::shared().authorize());
+    wzplatform::MainLoop::drain();  // the microblog app reopens the game with its reply
+    EXPECT_EQ(getweiboUID(), "uid-7");
+    EXPECT_EQ(KeychainStore::loadText(KEY_WEIBOTK), "secret-token");
+    EXPECT_EQ(getweiboRT(), "0");
+
+    wz::Settings::instance().set(wzplatform::setting::kMicroblogAccessToken, "");
+    ASSERT_TRUE(wzplatform::MicroblogClient::shared().authorize());
+    wzplatform::MainLoop::drain();
+    EXPECT_EQ(getweiboUID(), "uid-7");
+    EXPECT_EQ(KeychainStore::loadText(KEY_WEIBOTK), "secret-token");
+    EXPECT_EQ(getweiboRT(), "-1");
+    for (const std::string& line : log.all()) EXPECT_EQ(line.find("secret-token"), std::string::npos) << line;
+}
+
+TEST_F(AppControllerTest, ChatShareNeedsTheAppAndADecodableImage) {
+    wz::Settings::instance().set(wzplatform::setting::kChatAppId, "ab0123456789abcdef");
+    AppController controller;
+    controller.didFinishLaunching(options);
+    const std::string folder = shell.folder();
+
+    EXPECT_FALSE(WXShare(folder));  // no share.png yet
+    std::ofstream(folder + "share.png") << "not an image";
+    EXPECT_FALSE(WXShare(folder));
+    EXPECT_TRUE(shell.chat_->records().empty());
+
+    unsigned char pixels[4 * 4 * 4] = {};
+    CCImage* image = new CCImage();
+    ASSERT_TRUE(image->initWithImageData(pixels, sizeof pixels, CCImage::kFmtRawData, 4, 4, 8));
+    ASSERT_TRUE(image->saveToFile((folder + "share.png").c_str(), false));
+    image->release();
+    wz::Settings::instance().set(wzplatform::setting::kChatInstalled, "false");
+    EXPECT_FALSE(WXShare(folder));
+    wz::Settings::instance().set(wzplatform::setting::kChatInstalled, "true");
+    EXPECT_TRUE(WXShare(folder));
+    ASSERT_EQ(shell.chat_->records().size(), 1u);
+    EXPECT_EQ(shell.chat_->records()[0].imagePath, folder + "share.png");
+    EXPECT_GT(shell.chat_->records()[0].imageBytes, 0u);
+}
+
+TEST_F(AppControllerTest, MicroblogShareNeedsAFolderAndPicksOneOfThreeLines) {
+    EXPECT_EQ(messageToShare(""), nullptr);
+    std::set<std::string> texts;
+    for (int i = 0; i < 60; ++i) texts.insert(messageToShare(shell.folder())->text);
+    EXPECT_EQ(texts.size(), 3u);
+    EXPECT_EQ(messageToShare(shell.folder())->imagePath, shell.folder() + "share.png");
+}
+
+}  // namespace
