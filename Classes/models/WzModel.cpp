@@ -79,8 +79,20 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
         return false;
     }
 
-    // One scratch header for the main thread, so a reply costs no header allocations.
-    static RespHead head;
+    // One scratch header for the main thread, so a reply costs no header allocations; an
+    // observer that decodes another reply meanwhile gets a header of its own.
+    static RespHead scratch;
+    static bool scratchInUse = false;
+    RespHead own;
+    const bool nested = scratchInUse;
+    RespHead& head = nested ? own : scratch;
+    struct Release {
+        bool nested;
+        ~Release() {
+            if (!nested) scratchInUse = false;
+        }
+    } release{nested};
+    scratchInUse = true;
     if (!head.ParseFromArray(data->data() + 2, headLength)) {
         cocos2d::CCLog("reply: the %u byte header does not parse", headLength);
         return fail();
