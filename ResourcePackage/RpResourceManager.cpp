@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "RpEngineHooks.h"
 #include "RpFileData.h"
 #include "RpResourcePackageLoader.h"
 #include "Settings.h"
@@ -82,17 +83,15 @@ uint32_t versionOfData(const RpFileData* data) {
 RpResourceManager::RpResourceManager() = default;
 
 RpResourceManager::~RpResourceManager() {
+    RpEngineHooks::unbind(this);
     delete m_loader;
     m_loader = nullptr;
-    CCFileUtils* utils = CCFileUtils::sharedFileUtils();
-    if (utils->getFileSource() == this) utils->setFileSource(nullptr);
 }
 
 void RpResourceManager::initialize() {
     initResourcePaths();
-    CCFileUtils* utils = CCFileUtils::sharedFileUtils();
-    utils->setFileSource(this);
-    if (!m_writablePath.empty()) utils->setWritablePath(m_writablePath);
+    RpEngineHooks::install(this);
+    if (!m_writablePath.empty()) CCFileUtils::sharedFileUtils()->setWritablePath(m_writablePath);
 }
 
 void RpResourceManager::initResourcePaths() {

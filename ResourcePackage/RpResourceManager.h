@@ -28,8 +28,8 @@ public:
     RpResourceManager(const RpResourceManager&) = delete;
     RpResourceManager& operator=(const RpResourceManager&) = delete;
 
-    // Start-up: search folders, writable folder, the index "res.idx"; then installs this
-    // manager as the engine's file source and writable folder.
+    // Start-up: search folders, writable folder, the index "res.idx"; then installs the
+    // engine hooks bound to this manager (RpEngineHooks) and the writable folder.
     void initialize();
     void initResourcePaths();
     // Platform part: the resource folder (setting "paths.resources", default Resources/

@@ -4,6 +4,7 @@
 #include "KeychainStore.h"
 #include "NotificationCenter.h"
 #include "PlatformSettings.h"
+#include "RootLayer.h"
 #include "SoundUtil.h"
 #include "Settings.h"
 #include "Url.h"
@@ -233,8 +234,7 @@ void AppController::chatReceivedResponse(const wzplatform::ChatResponse& respons
 }
 
 void AppController::reportShareFinished() {
-    // Gap: RootLayer::sendShareFinish (user/share) once the root layer is on main.
-    CCLog("share finished");
+    RootLayer::getInstance()->sendShareFinish();
 }
 
 void AppController::reportAuthorisation() {

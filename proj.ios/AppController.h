@@ -8,6 +8,7 @@
 //
 // Below the class: the sharing functions the screens call, and the keychain helpers of the
 // microblog account.
+#include "AppDelegate.h"
 #include "ChatShareClient.h"
 #include "MicroblogClient.h"
 #include "RootViewController.h"
@@ -28,8 +29,8 @@ struct ShellWindow {
 
 class AppController : public wzplatform::MicroblogDelegate, public wzplatform::ChatShareDelegate {
 public:
-    // The first-run flag in the platform's user defaults, set once the intro has been seen.
-    static constexpr const char* kMovieFlag = "isMovie";
+    // The first-run flag, shared with the application delegate.
+    static constexpr const char* kMovieFlag = AppDelegate::kMovieFlag;
     // The intro movie in the application's resource folder.
     static constexpr const char* kMovieResource = "movie.mp4";
     // The title music that starts when the intro is over.

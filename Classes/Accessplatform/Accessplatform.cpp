@@ -1,7 +1,10 @@
 #include "Accessplatform.h"
 
+#include "LoginLayer.h"
+#include "RootLayer.h"
 #include "StoreAccountService.h"
 #include "StorePlatformBridge.h"
+#include "WzModelCenter.h"
 #include "platform/CCCommon.h"
 
 using cocos2d::CCLog;
@@ -15,8 +18,7 @@ void Accessplatform::AccessplatformshowLoginView() {
 }
 
 void Accessplatform::AccessplatformLoginSuccessfulCallBack(const char* token) {
-    // Gap: WzModelCenter::setLoginInfo(token) once the client state is on main.
-    (void)token;
+    WzModelCenter::getSingleton()->setLoginInfo(token);
     CCLog("store platform: logged in");
 }
 
@@ -25,6 +27,13 @@ void Accessplatform::ppCenterPressDown() {
 }
 
 void Accessplatform::AccessplatformLogout() {
-    // Gap: the log-out sequence over RootLayer, WzModelCenter and LoginLayer.
-    CCLog("store platform: logged out");
+    RootLayer* root = RootLayer::getInstance();
+    root->removeLayChild();
+    WzModelCenter::getSingleton()->DeleteAllData();
+    root->dismissAllDialog();
+    root->removeTip();
+    if (root->getLayerContainerCount() > 0) root->clearLayerContainer();
+    root->pushLayer(LoginLayer::create(true), 0);
+    WzModelCenter::getSingleton()->setLoginInfo(nullptr);
+    CCLog("store platform: logged out; back to the login screen");
 }

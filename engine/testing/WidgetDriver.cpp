@@ -2,6 +2,7 @@
 
 #include "base_nodes/CCNode.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
+#include "extensions/GUI/CCEditBox/CCEditBox.h"
 #include "extensions/GUI/CCScrollView/CCScrollView.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 #include "platform/CCCommon.h"
@@ -57,6 +58,20 @@ bool tapTableCell(TestDriver& driver, extension::CCTableView* table, unsigned in
     if (table->getDataSource()) size = table->getDataSource()->tableCellSizeForIndex(table, idx);
     CCPoint centre = cell->getPosition() + CCPoint(size.width * 0.5f, size.height * 0.5f);
     driver.tap(table->getContainer()->convertToWorldSpace(centre));
+    return true;
+}
+
+bool typeText(TestDriver& driver, extension::CCEditBox* box, const std::string& text, bool pressReturn) {
+    if (!isOnStage(box, "edit box")) return false;
+    if (!box->isEditing()) {
+        tapControl(driver, box);
+        if (!box->isEditing()) {
+            CCLog("WidgetDriver: tapping the edit box did not open its keyboard");
+            return false;
+        }
+    }
+    for (const std::string& character : extension::CCEditBox::characters(text)) box->insertText(character);
+    if (pressReturn) box->pressReturn();
     return true;
 }
 

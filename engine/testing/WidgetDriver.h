@@ -1,8 +1,10 @@
 #pragma once
 // Widget gestures for tests and scripted runs, on top of a TestDriver: taps on controls and
-// table cells and drags of scroll views. Every gesture goes through the window and the
-// touch dispatcher like a finger would, so priorities, swallowing and visibility apply.
-// A widget that is not part of the running scene is refused with a log line.
+// table cells, drags of scroll views and typing into edit boxes. Every gesture goes through the window and
+// the touch dispatcher like a finger would, so priorities, swallowing and visibility apply. A widget that is
+// not part of the running scene is refused with a log line.
+#include <string>
+
 #include "cocoa/CCGeometry.h"
 #include "testing/TestDriver.h"
 
@@ -12,6 +14,7 @@ class CCNode;
 
 namespace extension {
 class CCControl;
+class CCEditBox;
 class CCScrollView;
 class CCTableView;
 }  // namespace extension
@@ -30,6 +33,14 @@ bool dragScrollView(TestDriver& driver, extension::CCScrollView* view, const CCP
 
 // Down and up at the middle of the cell shown for the index; false when it is not shown.
 bool tapTableCell(TestDriver& driver, extension::CCTableView* table, unsigned int idx);
+
+// Types into an edit box as a player would: taps it when its keyboard is not open yet
+// (begin), types the text one UTF-8 character at a time (a change per accepted character;
+// characters past the maximum length are dropped, as the keyboard drops them), then, when
+// asked, presses return (end, return). False, with a log line, when the box is not on stage
+// or the tap did not open its keyboard (covered, disabled or hidden).
+bool typeText(TestDriver& driver, extension::CCEditBox* box, const std::string& text,
+              bool pressReturn = true);
 
 }  // namespace headless
 }  // namespace cocos2d

@@ -3,10 +3,18 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <cstring>
 #include <random>
 
+#include "RpTpbSheet.h"
 #include "packer.h"
 #include "platform/CCCommon.h"
+#include "plistsheet.h"
+
+#include <png.h>
+#include <webp/encode.h>
+
+#include <cstdlib>
 
 namespace restest {
 
@@ -67,6 +75,70 @@ bool packAssets(const std::map<std::string, std::string>& assets, const std::str
     respack::PackReport report;
     std::string error;
     return respack::packFolder(assetDir, outDir, options, report, error);
+}
+
+namespace {
+
+std::vector<unsigned char> opaquePixels(int w, int h) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 0x80);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0xFF;
+    return rgba;
+}
+
+}  // namespace
+
+std::string pngBytes(int w, int h) {
+    std::vector<unsigned char> rgba = opaquePixels(w, h);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return "";
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&image, &out[0], &size, 0, rgba.data(), 0, nullptr)) return "";
+    out.resize(size);
+    return out;
+}
+
+std::string webpBytes(int w, int h) {
+    std::vector<unsigned char> rgba = opaquePixels(w, h);
+    uint8_t* encoded = nullptr;
+    size_t size = WebPEncodeLosslessRGBA(rgba.data(), w, h, w * 4, &encoded);
+    std::string out(reinterpret_cast<const char*>(encoded), size);
+    WebPFree(encoded);
+    return out;
+}
+
+std::string plistSheet(const std::vector<SheetFrame>& frames, const std::string& textureName) {
+    auto pair = [](int a, int b) { return "{" + std::to_string(a) + "," + std::to_string(b) + "}"; };
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    for (const SheetFrame& f : frames) {
+        xml += "<key>" + f.name + "</key><dict>";
+        xml += "<key>frame</key><string>{" + pair(f.x, f.y) + "," + pair(f.width, f.height) + "}</string>";
+        xml += "<key>offset</key><string>" + pair(f.offsetX, f.offsetY) + "</string>";
+        xml += std::string("<key>rotated</key>") + (f.rotated ? "<true/>" : "<false/>");
+        xml += "<key>sourceSize</key><string>" + pair(f.sourceWidth, f.sourceHeight) + "</string>";
+        xml += "</dict>";
+    }
+    xml += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>";
+    if (!textureName.empty()) xml += "<key>textureFileName</key><string>" + textureName + "</string>";
+    xml += "</dict></dict></plist>\n";
+    return xml;
+}
+
+std::string tpbSheet(const std::vector<SheetFrame>& frames, const std::string& textureName) {
+    respack::PlistSheet sheet;
+    std::string error;
+    std::vector<unsigned char> bytes;
+    if (!respack::parsePlistSheet(plistSheet(frames, textureName), sheet, error) ||
+        !cocos2d::RpTpbSheet::encode(sheet.textureName, sheet.frames, bytes)) {
+        return "";
+    }
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string compressibleBytes(size_t length, unsigned seed) {

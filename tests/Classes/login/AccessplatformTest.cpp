@@ -1,0 +1,123 @@
+#include "LoginTestSupport.h"
+
+#include "Accessplatform.h"
+#include "PlatformSettings.h"
+#include "RootViewController.h"
+#include "StoreLoginGlue.h"
+#include "StoreLoginObserver.h"
+#include "cocos2d.h"
+
+#include <gtest/gtest.h>
+
+using namespace cocos2d;
+
+namespace {
+
+class AccessplatformTest : public logintest::LoginTest {
+protected:
+    // The screens in the screen container.
+    std::vector<LoginLayer*> loginScreens() {
+        std::vector<LoginLayer*> screens;
+        CCNode* container = RootLayer::getInstance()->getLayerContainer();
+        if (container->getChildrenCount() == 0) return screens;
+        for (CCObject* child : container->getChildren()->data()) {
+            if (auto* screen = dynamic_cast<LoginLayer*>(child)) screens.push_back(screen);
+        }
+        return screens;
+    }
+    // A logged-in game: the token, a login reply, a login screen with a dialog and a tip over it.
+    void playing() {
+        wz::Settings::instance().set(wzplatform::setting::kStoreToken, "store-token-1");
+        Accessplatform::InitPlatformInfo();
+        pushLoginScreen();
+        settle();
+        logIn(77);
+        RootLayer::getInstance()->addDialog(CCLayer::create(), false, false, 0, false);
+        RootLayer::getInstance()->addTipDialog(CCLayer::create(), false, 0);
+        // The player chose another server meanwhile.
+        RequestCenter::getSingleton()->baseUrl = "http://localhost:1/meskw";
+        server.clearRequests();
+    }
+};
+
+TEST_F(AccessplatformTest, TheServiceIsConfiguredOnceWithTheSettingsAndLogsInByItself) {
+    wz::Settings& settings = wz::Settings::instance();
+    settings.set(wzplatform::setting::kStoreAppId, "123456");
+    settings.set(wzplatform::setting::kStoreAppKey, "0123456789abcdef0123456789abcdef");
+    settings.set(wzplatform::setting::kStoreToken, "store-token-1");
+    RootViewController::setStatusBarHidden(false);
+
+    Accessplatform::InitPlatformInfo();
+    EXPECT_EQ(store->appId(), 123456);
+    EXPECT_TRUE(store->hasAppKey());
+    EXPECT_TRUE(store->loggingEnabled());
+    EXPECT_TRUE(store->longConnection());
+    EXPECT_TRUE(store->showLoginAfterLogout());
+    EXPECT_EQ(store->supportedOrientations(), wzplatform::StoreAccountService::kAllOrientations);
+    EXPECT_TRUE(RootViewController::isStatusBarHidden());
+    settle();  // the update check passes, the log-in view opens and answers
+    EXPECT_EQ(WzModelCenter::getSingleton()->getloginToken(), "store-token-1");
+    EXPECT_EQ(store->loginViewsShown(), 1);
+
+    Accessplatform::InitPlatformInfo();
+    settle();
+    EXPECT_EQ(store->loginViewsShown(), 1);
+    EXPECT_FALSE(logged("store-token-1")) << allLogs();
+}
+
+TEST_F(AccessplatformTest, LogOutLeavesOnlyAFreshLoginScreenThatAsksTheGate) {
+    playing();
+    ASSERT_FALSE(loginScreens().at(0)->isAfterLogout());
+    wzplatform::StoreAccountService::shared().logout();
+    wzplatform::MainLoop::drain();  // the service reports the log-out
+
+    RootLayer* root = RootLayer::getInstance();
+    std::vector<LoginLayer*> screens = loginScreens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_TRUE(screens[0]->isAfterLogout());
+    EXPECT_EQ(root->getLayerContainerCount(), 1);
+    EXPECT_EQ(root->getTopContainer()->getChildrenCount(), 0u);
+    EXPECT_TRUE(root->getDialogStack().empty());
+    EXPECT_EQ(root->getTipContainer()->getChildrenCount(), 0u);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getloginToken(), "");
+
+    settle();  // the list arrives; the service shows its log-in view again by itself
+    EXPECT_EQ(requestsFor("gate", "servers"), 1u);
+    EXPECT_EQ(screens[0]->getServerList()->size(), 2u);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getloginToken(), "store-token-1");
+}
+
+TEST_F(AccessplatformTest, TheSecondPlatformsLogOutLogsOutLikeTheFirstAndTheGameGoesOn) {
+    playing();
+    StoreLoginObserver::shareInstance()->onLoggedOut();
+    std::vector<LoginLayer*> screens = loginScreens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_TRUE(screens[0]->isAfterLogout());
+    EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
+    settle();
+    EXPECT_EQ(requestsFor("gate", "servers"), 1u);
+}
+
+TEST_F(AccessplatformTest, TheSecondPlatformsSessionAndResultReachTheClientStateUnlogged) {
+    StoreLoginObserver::shareInstance()->onLoggedIn(
+        {{"userId", "u-1"}, {"userName", "name-1"}, {"sessionId", "session-secret"}});
+    ASSERT_NE(WzModelCenter::getSingleton()->getStoreSessionId(), nullptr);
+    EXPECT_EQ(*WzModelCenter::getSingleton()->getStoreSessionId(), "session-secret");
+    EXPECT_TRUE(logged("登陆通知"));
+    EXPECT_FALSE(logged("session-secret"));
+    StoreLoginObserver::shareInstance()->onViewClosed();
+    EXPECT_EQ(WzModelCenter::getSingleton()->getStoreState(), 2);
+    StoreLoginGlue::loginSuccessfulCallBack("u", "n", nullptr);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getStoreSessionId(), nullptr);
+}
+
+TEST_F(AccessplatformTest, TheUserCentreIsTheServicesOwnPage) {
+    Accessplatform::InitPlatformInfo();
+    Accessplatform::ppCenterPressDown();
+    settle();
+    EXPECT_EQ(store->userCentersShown(), 1);
+    EXPECT_TRUE(logged("当前关闭的VIEW页面回调是2"));
+}
+
+}  // namespace
