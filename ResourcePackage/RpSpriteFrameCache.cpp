@@ -5,6 +5,7 @@
 #include "RpFileData.h"
 #include "RpResourceManager.h"
 #include "RpTpbSheet.h"
+#include "enginehooks.h"
 #include "cocoa/CCArray.h"
 #include "cocoa/CCString.h"
 #include "platform/CCCommon.h"
@@ -92,7 +93,7 @@ void RpSpriteFrameCache::addPlistSheet(const std::string& sheet) {
     if (CCDictionary* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(kMetadataKey))) {
         textureFileName = metadata->valueForKey(kTextureFileNameKey)->getCString();
     }
-    std::string texturePath = textureNameForSheet(sheet, textureFileName);
+    std::string texturePath = rpPlistTextureName(sheet, textureFileName);
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
     if (!texture) return;  // the image loader logged it
     addSpriteFramesWithDictionary(dict, texture);

@@ -67,6 +67,17 @@
 #include "particle_nodes/CCParticleSystem.h"
 #include "particle_nodes/CCParticleSystemQuad.h"
 #include "particle_nodes/CCParticleSnow.h"
+#include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/CCNodeLoader.h"
+#include "extensions/CCBReader/CCNodeLoaderLibrary.h"
+#include "extensions/CCBReader/CCBFile.h"
+
+// Controls, edit boxes, scroll and table views
+#include "extensions/GUI/CCControlExtension/CCControl.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "extensions/GUI/CCEditBox/CCEditBox.h"
+#include "extensions/GUI/CCScrollView/CCScrollView.h"
+#include "extensions/GUI/CCScrollView/CCTableView.h"
 
 // Main loop
 #include "CCDirector.h"
@@ -96,3 +107,4 @@
 
 // Headless test driver
 #include "testing/TestDriver.h"
+#include "testing/WidgetDriver.h"

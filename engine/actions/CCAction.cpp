@@ -51,12 +51,7 @@ CCSpeed::~CCSpeed() {
 
 CCSpeed* CCSpeed::create(CCActionInterval* action, float speed) {
     CCSpeed* s = new CCSpeed();
-    if (s->initWithAction(action, speed)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return ccAutoreleaseIfInit(s, s->initWithAction(action, speed));
 }
 
 bool CCSpeed::initWithAction(CCActionInterval* action, float speed) {
@@ -64,18 +59,13 @@ bool CCSpeed::initWithAction(CCActionInterval* action, float speed) {
         CCLog("CCSpeed: null inner action");
         return false;
     }
-    action->retain();
-    CC_SAFE_RELEASE(m_pInnerAction);
-    m_pInnerAction = action;
+    ccSetRetained(m_pInnerAction, action);
     m_fSpeed = speed;
     return true;
 }
 
 void CCSpeed::setInnerAction(CCActionInterval* action) {
-    if (action == m_pInnerAction) return;
-    CC_SAFE_RETAIN(action);
-    CC_SAFE_RELEASE(m_pInnerAction);
-    m_pInnerAction = action;
+    ccSetRetained(m_pInnerAction, action);
 }
 
 void CCSpeed::startWithTarget(CCNode* target) {
@@ -104,8 +94,7 @@ CCSpeed* CCSpeed::reverse() {
 
 CCObject* CCSpeed::copyWithZone(CCZone*) {
     CCSpeed* copy = new CCSpeed();
-    CCActionInterval* inner =
-        m_pInnerAction ? static_cast<CCActionInterval*>(m_pInnerAction->copy()) : nullptr;
+    CCActionInterval* inner = ccCopyOf(m_pInnerAction);
     copy->m_fSpeed = m_fSpeed;
     copy->m_pInnerAction = inner;  // the copy's reference goes to the new speed action
     copyBaseInto(copy);
@@ -120,12 +109,7 @@ CCFollow::~CCFollow() {
 
 CCFollow* CCFollow::create(CCNode* followedNode, const CCRect& rect) {
     CCFollow* follow = new CCFollow();
-    if (follow->initWithTarget(followedNode, rect)) {
-        follow->autorelease();
-        return follow;
-    }
-    delete follow;
-    return nullptr;
+    return ccAutoreleaseIfInit(follow, follow->initWithTarget(followedNode, rect));
 }
 
 bool CCFollow::initWithTarget(CCNode* followedNode, const CCRect& rect) {
@@ -133,9 +117,7 @@ bool CCFollow::initWithTarget(CCNode* followedNode, const CCRect& rect) {
         CCLog("CCFollow: null followed node");
         return false;
     }
-    followedNode->retain();
-    CC_SAFE_RELEASE(m_pobFollowedNode);
-    m_pobFollowedNode = followedNode;
+    ccSetRetained(m_pobFollowedNode, followedNode);
     m_worldRect = rect;
     m_bBoundarySet = !rect.equals(CCRectZero);
     m_bBoundaryFullyCovered = false;

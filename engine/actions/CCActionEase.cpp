@@ -12,14 +12,11 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kPi2 = kPi / 2;
 constexpr float kBackOvershoot = 1.70158f;
 
-template <typename T>
-T* autoreleased(T* action, bool ok) {
-    if (ok) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+// Every ease's factory: a new E around action, initialised with the ease's parameters.
+template <typename E, typename... Args>
+E* makeEase(CCActionInterval* action, Args... args) {
+    E* ease = new E();
+    return ccAutoreleaseIfInit(ease, ease->initWithAction(action, args...));
 }
 
 float bounceTime(float t) {
@@ -36,16 +33,6 @@ float bounceTime(float t) {
     return 7.5625f * t * t + 0.984375f;
 }
 
-// A fresh copy of the inner action, owned by the caller (one reference).
-CCActionInterval* innerCopy(CCActionInterval* inner) {
-    return inner ? static_cast<CCActionInterval*>(inner->copy()) : nullptr;
-}
-
-// A reversed inner action (autoreleased), or null.
-CCActionInterval* innerReverse(CCActionInterval* inner) {
-    return inner ? inner->reverse() : nullptr;
-}
-
 }  // namespace
 
 // CCActionEase
@@ -55,8 +42,7 @@ CCActionEase::~CCActionEase() {
 }
 
 CCActionEase* CCActionEase::create(CCActionInterval* action) {
-    CCActionEase* a = new CCActionEase();
-    return autoreleased(a, a->initWithAction(action));
+    return makeEase<CCActionEase>(action);
 }
 
 bool CCActionEase::initWithAction(CCActionInterval* action) {
@@ -65,9 +51,7 @@ bool CCActionEase::initWithAction(CCActionInterval* action) {
         return false;
     }
     CCActionInterval::initWithDuration(action->getDuration());
-    action->retain();
-    CC_SAFE_RELEASE(m_pInner);
-    m_pInner = action;
+    ccSetRetained(m_pInner, action);
     return true;
 }
 
@@ -86,24 +70,17 @@ void CCActionEase::update(float time) {
 }
 
 CCActionInterval* CCActionEase::reverse() {
-    CCActionInterval* r = innerReverse(m_pInner);
-    return r ? create(r) : nullptr;
+    return reverseAs<CCActionEase>();
 }
 
 CCObject* CCActionEase::copyWithZone(CCZone*) {
-    CCActionInterval* inner = innerCopy(m_pInner);
-    CCActionEase* copy = new CCActionEase();
-    copy->initWithAction(inner);
-    CC_SAFE_RELEASE(inner);
-    copyBaseInto(copy);
-    return copy;
+    return copyAround<CCActionEase>(m_pInner);
 }
 
 // CCEaseRateAction
 
 CCEaseRateAction* CCEaseRateAction::create(CCActionInterval* action, float rate) {
-    CCEaseRateAction* a = new CCEaseRateAction();
-    return autoreleased(a, a->initWithAction(action, rate));
+    return makeEase<CCEaseRateAction>(action, rate);
 }
 
 bool CCEaseRateAction::initWithAction(CCActionInterval* action, float rate) {
@@ -113,40 +90,34 @@ bool CCEaseRateAction::initWithAction(CCActionInterval* action, float rate) {
 }
 
 CCActionInterval* CCEaseRateAction::reverse() {
-    CCActionInterval* r = innerReverse(m_pInner);
-    return r ? create(r, 1 / m_fRate) : nullptr;
+    return reverseAs<CCEaseRateAction>(1 / m_fRate);
 }
 
 CCObject* CCEaseRateAction::copyWithZone(CCZone*) {
-    CCActionInterval* inner = innerCopy(m_pInner);
-    CCEaseRateAction* copy = new CCEaseRateAction();
-    copy->initWithAction(inner, m_fRate);
-    CC_SAFE_RELEASE(inner);
-    copyBaseInto(copy);
-    return copy;
+    return copyAround<CCEaseRateAction>(m_pInner, m_fRate);
 }
 
-// Rate eases. Each class: create, update, reverse, copy.
-#define CC_EASE_RATE_IMPL(Name, Reverse, Curve)                  \
-    Name* Name::create(CCActionInterval* action, float rate) {   \
-        Name* a = new Name();                                    \
-        return autoreleased(a, a->initWithAction(action, rate)); \
-    }                                                            \
-    void Name::update(float t) {                                 \
-        m_pInner->update(Curve);                                 \
-    }                                                            \
-    CCActionInterval* Name::reverse() {                          \
-        CCActionInterval* r = innerReverse(m_pInner);            \
-        return r ? Reverse::create(r, 1 / m_fRate) : nullptr;    \
-    }                                                            \
-    CCObject* Name::copyWithZone(CCZone*) {                      \
-        CCActionInterval* inner = innerCopy(m_pInner);           \
-        Name* copy = new Name();                                 \
-        copy->initWithAction(inner, m_fRate);                    \
-        CC_SAFE_RELEASE(inner);                                  \
-        copyBaseInto(copy);                                      \
-        return copy;                                             \
+// The body every concrete ease shares: its curve over the inner action's progress, and a
+// reverse and a copy that rewrap the inner action. CopyArgs (the inner action and the ease's
+// parameters) and ReverseArgs (the parameters after the reversed inner action), each in
+// parentheses, are what the copy and the reverse are made with.
+#define CC_EASE_BODY(Name, Reverse, Curve, CopyArgs, ReverseArgs) \
+    void Name::update(float t) {                                  \
+        m_pInner->update(Curve);                                  \
+    }                                                             \
+    CCActionInterval* Name::reverse() {                           \
+        return reverseAs<Reverse> ReverseArgs;                    \
+    }                                                             \
+    CCObject* Name::copyWithZone(CCZone*) {                       \
+        return copyAround<Name> CopyArgs;                         \
     }
+
+// Rate eases keep their rate; the reverse has the inverse rate.
+#define CC_EASE_RATE_IMPL(Name, Reverse, Curve)                \
+    Name* Name::create(CCActionInterval* action, float rate) { \
+        return makeEase<Name>(action, rate);                   \
+    }                                                          \
+    CC_EASE_BODY(Name, Reverse, Curve, (m_pInner, m_fRate), (1 / m_fRate))
 
 namespace {
 float easeInOut(float t, float rate) {
@@ -161,27 +132,12 @@ CC_EASE_RATE_IMPL(CCEaseOut, CCEaseOut, std::pow(t, 1 / m_fRate))
 CC_EASE_RATE_IMPL(CCEaseInOut, CCEaseInOut, easeInOut(t, m_fRate))
 #undef CC_EASE_RATE_IMPL
 
-// Simple eases.
-#define CC_EASE_SIMPLE_IMPL(Name, Reverse, Curve)          \
-    Name* Name::create(CCActionInterval* action) {         \
-        Name* a = new Name();                              \
-        return autoreleased(a, a->initWithAction(action)); \
-    }                                                      \
-    void Name::update(float t) {                           \
-        m_pInner->update(Curve);                           \
-    }                                                      \
-    CCActionInterval* Name::reverse() {                    \
-        CCActionInterval* r = innerReverse(m_pInner);      \
-        return r ? Reverse::create(r) : nullptr;           \
-    }                                                      \
-    CCObject* Name::copyWithZone(CCZone*) {                \
-        CCActionInterval* inner = innerCopy(m_pInner);     \
-        Name* copy = new Name();                           \
-        copy->initWithAction(inner);                       \
-        CC_SAFE_RELEASE(inner);                            \
-        copyBaseInto(copy);                                \
-        return copy;                                       \
-    }
+// Simple eases have no parameter.
+#define CC_EASE_SIMPLE_IMPL(Name, Reverse, Curve)  \
+    Name* Name::create(CCActionInterval* action) { \
+        return makeEase<Name>(action);             \
+    }                                              \
+    CC_EASE_BODY(Name, Reverse, Curve, (m_pInner), ())
 
 namespace {
 
@@ -249,8 +205,7 @@ CC_EASE_SIMPLE_IMPL(CCEaseBackInOut, CCEaseBackInOut, backInOut(t))
 // CCEaseElastic
 
 CCEaseElastic* CCEaseElastic::create(CCActionInterval* action, float fPeriod) {
-    CCEaseElastic* a = new CCEaseElastic();
-    return autoreleased(a, a->initWithAction(action, fPeriod));
+    return makeEase<CCEaseElastic>(action, fPeriod);
 }
 
 bool CCEaseElastic::initWithAction(CCActionInterval* action, float fPeriod) {
@@ -265,12 +220,7 @@ CCActionInterval* CCEaseElastic::reverse() {
 }
 
 CCObject* CCEaseElastic::copyWithZone(CCZone*) {
-    CCActionInterval* inner = innerCopy(m_pInner);
-    CCEaseElastic* copy = new CCEaseElastic();
-    copy->initWithAction(inner, m_fPeriod);
-    CC_SAFE_RELEASE(inner);
-    copyBaseInto(copy);
-    return copy;
+    return copyAround<CCEaseElastic>(m_pInner, m_fPeriod);
 }
 
 namespace {
@@ -298,30 +248,17 @@ float elasticInOut(float t, float period) {
 
 }  // namespace
 
-#define CC_EASE_ELASTIC_IMPL(Name, Reverse, Curve)                  \
-    Name* Name::create(CCActionInterval* action, float fPeriod) {   \
-        Name* a = new Name();                                       \
-        return autoreleased(a, a->initWithAction(action, fPeriod)); \
-    }                                                               \
-    void Name::update(float t) {                                    \
-        m_pInner->update(Curve);                                    \
-    }                                                               \
-    CCActionInterval* Name::reverse() {                             \
-        CCActionInterval* r = innerReverse(m_pInner);               \
-        return r ? Reverse::create(r, m_fPeriod) : nullptr;         \
-    }                                                               \
-    CCObject* Name::copyWithZone(CCZone*) {                         \
-        CCActionInterval* inner = innerCopy(m_pInner);              \
-        Name* copy = new Name();                                    \
-        copy->initWithAction(inner, m_fPeriod);                     \
-        CC_SAFE_RELEASE(inner);                                     \
-        copyBaseInto(copy);                                         \
-        return copy;                                                \
-    }
+// Elastic eases keep their period, also in the reverse.
+#define CC_EASE_ELASTIC_IMPL(Name, Reverse, Curve)                \
+    Name* Name::create(CCActionInterval* action, float fPeriod) { \
+        return makeEase<Name>(action, fPeriod);                   \
+    }                                                             \
+    CC_EASE_BODY(Name, Reverse, Curve, (m_pInner, m_fPeriod), (m_fPeriod))
 
 CC_EASE_ELASTIC_IMPL(CCEaseElasticIn, CCEaseElasticOut, elasticIn(t, m_fPeriod))
 CC_EASE_ELASTIC_IMPL(CCEaseElasticOut, CCEaseElasticIn, elasticOut(t, m_fPeriod))
 CC_EASE_ELASTIC_IMPL(CCEaseElasticInOut, CCEaseElasticInOut, elasticInOut(t, m_fPeriod))
 #undef CC_EASE_ELASTIC_IMPL
+#undef CC_EASE_BODY
 
 }  // namespace cocos2d

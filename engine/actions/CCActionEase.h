@@ -19,6 +19,11 @@ public:
     virtual CCActionInterval* getInnerAction() { return m_pInner; }
 
 protected:
+    // For reverse: an autoreleased R around the reversed inner action, created with args after
+    // the action; null when the inner action has no reverse.
+    template <typename R, typename... Args>
+    CCActionInterval* reverseAs(Args... args) const;
+
     CCActionInterval* m_pInner = nullptr;  // retained
 };
 
@@ -37,46 +42,37 @@ protected:
     float m_fRate = 2;
 };
 
-#define CC_EASE_RATE_CLASS(Name)                                   \
-    class Name : public CCEaseRateAction {                         \
-    public:                                                        \
-        static Name* create(CCActionInterval* action, float rate); \
-        void update(float time) override;                          \
-        CCActionInterval* reverse() override;                      \
-        CCObject* copyWithZone(CCZone* zone) override;             \
-    };
-
-// t^rate
-CC_EASE_RATE_CLASS(CCEaseIn)
-// t^(1/rate)
-CC_EASE_RATE_CLASS(CCEaseOut)
-// rate-power in the first half, mirrored in the second
-CC_EASE_RATE_CLASS(CCEaseInOut)
-#undef CC_EASE_RATE_CLASS
-
-#define CC_EASE_SIMPLE_CLASS(Name)                     \
-    class Name : public CCActionEase {                 \
+// A concrete ease: its curve over the inner action's progress, its reverse and its copy.
+// Family is the ease it specialises; the rest are the parameters of create.
+#define CC_EASE_CLASS(Name, Family, ...)               \
+    class Name : public Family {                       \
     public:                                            \
-        static Name* create(CCActionInterval* action); \
+        static Name* create(__VA_ARGS__);              \
         void update(float time) override;              \
         CCActionInterval* reverse() override;          \
         CCObject* copyWithZone(CCZone* zone) override; \
     };
 
-CC_EASE_SIMPLE_CLASS(CCEaseExponentialIn)
-CC_EASE_SIMPLE_CLASS(CCEaseExponentialOut)
-CC_EASE_SIMPLE_CLASS(CCEaseExponentialInOut)
-CC_EASE_SIMPLE_CLASS(CCEaseSineIn)
-CC_EASE_SIMPLE_CLASS(CCEaseSineOut)
-CC_EASE_SIMPLE_CLASS(CCEaseSineInOut)
-CC_EASE_SIMPLE_CLASS(CCEaseBounceIn)
-CC_EASE_SIMPLE_CLASS(CCEaseBounceOut)
-CC_EASE_SIMPLE_CLASS(CCEaseBounceInOut)
+// t^rate
+CC_EASE_CLASS(CCEaseIn, CCEaseRateAction, CCActionInterval* action, float rate)
+// t^(1/rate)
+CC_EASE_CLASS(CCEaseOut, CCEaseRateAction, CCActionInterval* action, float rate)
+// rate-power in the first half, mirrored in the second
+CC_EASE_CLASS(CCEaseInOut, CCEaseRateAction, CCActionInterval* action, float rate)
+
+CC_EASE_CLASS(CCEaseExponentialIn, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseExponentialOut, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseExponentialInOut, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseSineIn, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseSineOut, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseSineInOut, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseBounceIn, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseBounceOut, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseBounceInOut, CCActionEase, CCActionInterval* action)
 // Back eases overshoot by the engine's constant 1.70158.
-CC_EASE_SIMPLE_CLASS(CCEaseBackIn)
-CC_EASE_SIMPLE_CLASS(CCEaseBackOut)
-CC_EASE_SIMPLE_CLASS(CCEaseBackInOut)
-#undef CC_EASE_SIMPLE_CLASS
+CC_EASE_CLASS(CCEaseBackIn, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseBackOut, CCActionEase, CCActionInterval* action)
+CC_EASE_CLASS(CCEaseBackInOut, CCActionEase, CCActionInterval* action)
 
 // Elastic eases with a period (0.3 by default).
 class CCEaseElastic : public CCActionEase {
@@ -93,18 +89,15 @@ protected:
     float m_fPeriod = 0.3f;
 };
 
-#define CC_EASE_ELASTIC_CLASS(Name)                                          \
-    class Name : public CCEaseElastic {                                      \
-    public:                                                                  \
-        static Name* create(CCActionInterval* action, float fPeriod = 0.3f); \
-        void update(float time) override;                                    \
-        CCActionInterval* reverse() override;                                \
-        CCObject* copyWithZone(CCZone* zone) override;                       \
-    };
+CC_EASE_CLASS(CCEaseElasticIn, CCEaseElastic, CCActionInterval* action, float fPeriod = 0.3f)
+CC_EASE_CLASS(CCEaseElasticOut, CCEaseElastic, CCActionInterval* action, float fPeriod = 0.3f)
+CC_EASE_CLASS(CCEaseElasticInOut, CCEaseElastic, CCActionInterval* action, float fPeriod = 0.3f)
+#undef CC_EASE_CLASS
 
-CC_EASE_ELASTIC_CLASS(CCEaseElasticIn)
-CC_EASE_ELASTIC_CLASS(CCEaseElasticOut)
-CC_EASE_ELASTIC_CLASS(CCEaseElasticInOut)
-#undef CC_EASE_ELASTIC_CLASS
+template <typename R, typename... Args>
+CCActionInterval* CCActionEase::reverseAs(Args... args) const {
+    CCActionInterval* reversed = m_pInner ? m_pInner->reverse() : nullptr;
+    return reversed ? R::create(reversed, args...) : nullptr;
+}
 
 }  // namespace cocos2d

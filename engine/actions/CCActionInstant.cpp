@@ -5,20 +5,6 @@
 
 namespace cocos2d {
 
-namespace {
-
-template <typename T>
-T* autoreleased(T* action, bool ok) {
-    if (ok) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
-}  // namespace
-
 void CCActionInstant::step(float) {
     update(1);
 }
@@ -36,7 +22,7 @@ CCObject* CCActionInstant::copyWithZone(CCZone*) {
 }
 
 CCShow* CCShow::create() {
-    return autoreleased(new CCShow(), true);
+    return ccAutoreleaseIfInit(new CCShow(), true);
 }
 
 void CCShow::update(float) {
@@ -54,7 +40,7 @@ CCObject* CCShow::copyWithZone(CCZone*) {
 }
 
 CCHide* CCHide::create() {
-    return autoreleased(new CCHide(), true);
+    return ccAutoreleaseIfInit(new CCHide(), true);
 }
 
 void CCHide::update(float) {
@@ -72,7 +58,7 @@ CCObject* CCHide::copyWithZone(CCZone*) {
 }
 
 CCToggleVisibility* CCToggleVisibility::create() {
-    return autoreleased(new CCToggleVisibility(), true);
+    return ccAutoreleaseIfInit(new CCToggleVisibility(), true);
 }
 
 void CCToggleVisibility::update(float) {
@@ -87,7 +73,7 @@ CCObject* CCToggleVisibility::copyWithZone(CCZone*) {
 
 CCRemoveSelf* CCRemoveSelf::create(bool isNeedCleanUp) {
     CCRemoveSelf* a = new CCRemoveSelf();
-    return autoreleased(a, a->init(isNeedCleanUp));
+    return ccAutoreleaseIfInit(a, a->init(isNeedCleanUp));
 }
 
 bool CCRemoveSelf::init(bool isNeedCleanUp) {
@@ -112,7 +98,7 @@ CCObject* CCRemoveSelf::copyWithZone(CCZone*) {
 
 CCPlace* CCPlace::create(const CCPoint& pos) {
     CCPlace* a = new CCPlace();
-    return autoreleased(a, a->initWithPosition(pos));
+    return ccAutoreleaseIfInit(a, a->initWithPosition(pos));
 }
 
 bool CCPlace::initWithPosition(const CCPoint& pos) {
@@ -141,7 +127,7 @@ CCCallFunc* CCCallFunc::create(CCObject* pSelectorTarget, SEL_CallFunc selector)
     CCCallFunc* a = new CCCallFunc();
     bool ok = a->initWithTarget(pSelectorTarget);
     a->m_pCallFunc = selector;
-    return autoreleased(a, ok);
+    return ccAutoreleaseIfInit(a, ok);
 }
 
 bool CCCallFunc::initWithTarget(CCObject* pSelectorTarget) {
@@ -150,10 +136,7 @@ bool CCCallFunc::initWithTarget(CCObject* pSelectorTarget) {
 }
 
 void CCCallFunc::setTargetCallback(CCObject* sel) {
-    if (sel == m_pSelectorTarget) return;
-    CC_SAFE_RETAIN(sel);
-    CC_SAFE_RELEASE(m_pSelectorTarget);
-    m_pSelectorTarget = sel;
+    ccSetRetained(m_pSelectorTarget, sel);
 }
 
 void CCCallFunc::update(float) {
@@ -177,7 +160,7 @@ CCObject* CCCallFunc::copyWithZone(CCZone*) {
 
 CCCallFuncN* CCCallFuncN::create(CCObject* pSelectorTarget, SEL_CallFuncN selector) {
     CCCallFuncN* a = new CCCallFuncN();
-    return autoreleased(a, a->initWithTarget(pSelectorTarget, selector));
+    return ccAutoreleaseIfInit(a, a->initWithTarget(pSelectorTarget, selector));
 }
 
 bool CCCallFuncN::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncN selector) {
@@ -202,7 +185,7 @@ CCObject* CCCallFuncN::copyWithZone(CCZone*) {
 
 CCCallFuncND* CCCallFuncND::create(CCObject* pSelectorTarget, SEL_CallFuncND selector, void* d) {
     CCCallFuncND* a = new CCCallFuncND();
-    return autoreleased(a, a->initWithTarget(pSelectorTarget, selector, d));
+    return ccAutoreleaseIfInit(a, a->initWithTarget(pSelectorTarget, selector, d));
 }
 
 bool CCCallFuncND::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncND selector, void* d) {
@@ -233,7 +216,7 @@ CCCallFuncO::~CCCallFuncO() {
 
 CCCallFuncO* CCCallFuncO::create(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject) {
     CCCallFuncO* a = new CCCallFuncO();
-    return autoreleased(a, a->initWithTarget(pSelectorTarget, selector, pObject));
+    return ccAutoreleaseIfInit(a, a->initWithTarget(pSelectorTarget, selector, pObject));
 }
 
 bool CCCallFuncO::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncO selector, CCObject* pObject) {
@@ -244,10 +227,7 @@ bool CCCallFuncO::initWithTarget(CCObject* pSelectorTarget, SEL_CallFuncO select
 }
 
 void CCCallFuncO::setObject(CCObject* pObj) {
-    if (pObj == m_pObject) return;
-    CC_SAFE_RETAIN(pObj);
-    CC_SAFE_RELEASE(m_pObject);
-    m_pObject = pObj;
+    ccSetRetained(m_pObject, pObj);
 }
 
 void CCCallFuncO::execute() {

@@ -28,16 +28,6 @@ public:
     CCObject* copyWithZone(CCZone*) override { return new ExtraAction(); }
 };
 
-template <typename T>
-T* autoreleased(T* action, bool ok) {
-    if (ok) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
-}
-
 GLubyte toByte(float v) {
     return static_cast<GLubyte>(std::max(0.0f, std::min(255.0f, v)));
 }
@@ -47,9 +37,78 @@ float bezierAt(float a, float b, float c, float d, float t) {
            std::pow(t, 3) * d;
 }
 
+// A sequence or spawn of a null-terminated list: pairs nest to the left and a lone action
+// is padded; null when the list is empty or a pair cannot be made. name heads the log lines.
 template <typename T>
-T* copyOf(T* action) {
-    return action ? static_cast<T*>(action->copy()) : nullptr;
+T* chainList(const char* name, CCFiniteTimeAction* first, va_list params) {
+    if (!first) {
+        CCLog("%s: empty list", name);
+        return nullptr;
+    }
+    CCFiniteTimeAction* prev = first;
+    bool oneAction = true;
+    while (CCFiniteTimeAction* now = va_arg(params, CCFiniteTimeAction*)) {
+        prev = T::createWithTwoActions(prev, now);
+        oneAction = false;
+        if (!prev) break;
+    }
+    if (oneAction) prev = T::createWithTwoActions(prev, ExtraAction::create());
+    return static_cast<T*>(prev);
+}
+
+// The same for an array of actions.
+template <typename T>
+T* chainArray(const char* name, CCArray* actions) {
+    if (!actions || actions->count() == 0) {
+        CCLog("%s: empty array", name);
+        return nullptr;
+    }
+    unsigned int count = actions->count();
+    CCFiniteTimeAction* prev = dynamic_cast<CCFiniteTimeAction*>(actions->objectAtIndex(0));
+    if (count == 1) return T::createWithTwoActions(prev, ExtraAction::create());
+    for (unsigned int i = 1; i < count && prev; ++i) {
+        prev = T::createWithTwoActions(prev, dynamic_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i)));
+    }
+    return static_cast<T*>(prev);
+}
+
+// A new T made of copies of one and two by initWithTwoActions; one reference, owned by the caller.
+template <typename T>
+T* newOfCopies(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
+    CCFiniteTimeAction* oneCopy = ccCopyOf(one);
+    CCFiniteTimeAction* twoCopy = ccCopyOf(two);
+    T* made = new T();
+    made->initWithTwoActions(oneCopy, twoCopy);
+    CC_SAFE_RELEASE(oneCopy);
+    CC_SAFE_RELEASE(twoCopy);
+    return made;
+}
+
+// Moves stack: whatever moved the target since the previous step is kept (start follows it)
+// and offset, the action's own progress from its start, is applied on top.
+void moveStacked(CCNode* target, CCPoint& start, CCPoint& previous, const CCPoint& offset) {
+    start = start + (target->getPosition() - previous);
+    CCPoint newPos = start + offset;
+    target->setPosition(newPos);
+    previous = newPos;
+}
+
+// The turn from one angle to another the short way round, in degrees.
+float shortTurn(float from, float to) {
+    float turn = to - from;
+    if (turn > 180) turn -= 360;
+    if (turn < -180) turn += 360;
+    return turn;
+}
+
+// The target's colour side; null for a target without colour, which colour actions leave alone.
+CCRGBAProtocol* colourOf(CCNode* target) {
+    return dynamic_cast<CCRGBAProtocol*>(target);
+}
+
+// A channel moved by delta * t from its start, clamped to a byte.
+GLubyte channelAt(int from, int delta, float t) {
+    return toByte(from + delta * t);
 }
 
 }  // namespace
@@ -58,7 +117,7 @@ T* copyOf(T* action) {
 
 CCActionInterval* CCActionInterval::create(float d) {
     CCActionInterval* action = new CCActionInterval();
-    return autoreleased(action, action->initWithDuration(d));
+    return ccAutoreleaseIfInit(action, action->initWithDuration(d));
 }
 
 bool CCActionInterval::initWithDuration(float d) {
@@ -117,41 +176,19 @@ CCSequence::~CCSequence() {
 
 CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* actionOne, CCFiniteTimeAction* actionTwo) {
     CCSequence* seq = new CCSequence();
-    return autoreleased(seq, seq->initWithTwoActions(actionOne, actionTwo));
+    return ccAutoreleaseIfInit(seq, seq->initWithTwoActions(actionOne, actionTwo));
 }
 
 CCSequence* CCSequence::create(CCFiniteTimeAction* action1, ...) {
-    if (!action1) {
-        CCLog("CCSequence: empty list");
-        return nullptr;
-    }
     va_list params;
     va_start(params, action1);
-    CCFiniteTimeAction* prev = action1;
-    bool oneAction = true;
-    while (CCFiniteTimeAction* now = va_arg(params, CCFiniteTimeAction*)) {
-        prev = createWithTwoActions(prev, now);
-        oneAction = false;
-        if (!prev) break;
-    }
+    CCSequence* made = chainList<CCSequence>("CCSequence", action1, params);
     va_end(params);
-    if (oneAction) prev = createWithTwoActions(prev, ExtraAction::create());
-    return static_cast<CCSequence*>(prev);
+    return made;
 }
 
 CCSequence* CCSequence::create(CCArray* arrayOfActions) {
-    if (!arrayOfActions || arrayOfActions->count() == 0) {
-        CCLog("CCSequence: empty array");
-        return nullptr;
-    }
-    unsigned int count = arrayOfActions->count();
-    CCFiniteTimeAction* prev = dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(0));
-    if (count == 1) return createWithTwoActions(prev, ExtraAction::create());
-    for (unsigned int i = 1; i < count && prev; ++i) {
-        prev =
-            createWithTwoActions(prev, dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
-    }
-    return static_cast<CCSequence*>(prev);
+    return chainArray<CCSequence>("CCSequence", arrayOfActions);
 }
 
 bool CCSequence::initWithTwoActions(CCFiniteTimeAction* actionOne, CCFiniteTimeAction* actionTwo) {
@@ -160,12 +197,8 @@ bool CCSequence::initWithTwoActions(CCFiniteTimeAction* actionOne, CCFiniteTimeA
         return false;
     }
     CCActionInterval::initWithDuration(actionOne->getDuration() + actionTwo->getDuration());
-    actionOne->retain();
-    actionTwo->retain();
-    CC_SAFE_RELEASE(m_pActions[0]);
-    CC_SAFE_RELEASE(m_pActions[1]);
-    m_pActions[0] = actionOne;
-    m_pActions[1] = actionTwo;
+    ccSetRetained(m_pActions[0], actionOne);
+    ccSetRetained(m_pActions[1], actionTwo);
     return true;
 }
 
@@ -221,12 +254,7 @@ CCActionInterval* CCSequence::reverse() {
 }
 
 CCObject* CCSequence::copyWithZone(CCZone*) {
-    CCFiniteTimeAction* one = copyOf(m_pActions[0]);
-    CCFiniteTimeAction* two = copyOf(m_pActions[1]);
-    CCSequence* copy = new CCSequence();
-    copy->initWithTwoActions(one, two);
-    CC_SAFE_RELEASE(one);
-    CC_SAFE_RELEASE(two);
+    CCSequence* copy = newOfCopies<CCSequence>(m_pActions[0], m_pActions[1]);
     copyBaseInto(copy);
     return copy;
 }
@@ -239,7 +267,7 @@ CCRepeat::~CCRepeat() {
 
 CCRepeat* CCRepeat::create(CCFiniteTimeAction* action, unsigned int times) {
     CCRepeat* repeat = new CCRepeat();
-    return autoreleased(repeat, repeat->initWithAction(action, times));
+    return ccAutoreleaseIfInit(repeat, repeat->initWithAction(action, times));
 }
 
 bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times) {
@@ -250,9 +278,7 @@ bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times) {
     float d = action->getDuration() * times;
     CCActionInterval::initWithDuration(d);
     m_uTimes = times;
-    action->retain();
-    CC_SAFE_RELEASE(m_pInnerAction);
-    m_pInnerAction = action;
+    ccSetRetained(m_pInnerAction, action);
     // An instant action repeated n times runs n times in the repeat's one step.
     m_bActionInstant = dynamic_cast<CCActionInstant*>(action) != nullptr;
     m_uTotal = 0;
@@ -308,12 +334,7 @@ CCActionInterval* CCRepeat::reverse() {
 }
 
 CCObject* CCRepeat::copyWithZone(CCZone*) {
-    CCFiniteTimeAction* inner = copyOf(m_pInnerAction);
-    CCRepeat* copy = new CCRepeat();
-    copy->initWithAction(inner, m_uTimes);
-    CC_SAFE_RELEASE(inner);
-    copyBaseInto(copy);
-    return copy;
+    return copyAround<CCRepeat>(m_pInnerAction, m_uTimes);
 }
 
 // CCRepeatForever
@@ -324,7 +345,7 @@ CCRepeatForever::~CCRepeatForever() {
 
 CCRepeatForever* CCRepeatForever::create(CCActionInterval* action) {
     CCRepeatForever* repeat = new CCRepeatForever();
-    return autoreleased(repeat, repeat->initWithAction(action));
+    return ccAutoreleaseIfInit(repeat, repeat->initWithAction(action));
 }
 
 bool CCRepeatForever::initWithAction(CCActionInterval* action) {
@@ -332,17 +353,12 @@ bool CCRepeatForever::initWithAction(CCActionInterval* action) {
         CCLog("CCRepeatForever: null inner action");
         return false;
     }
-    action->retain();
-    CC_SAFE_RELEASE(m_pInnerAction);
-    m_pInnerAction = action;
+    ccSetRetained(m_pInnerAction, action);
     return true;
 }
 
 void CCRepeatForever::setInnerAction(CCActionInterval* action) {
-    if (action == m_pInnerAction) return;
-    CC_SAFE_RETAIN(action);
-    CC_SAFE_RELEASE(m_pInnerAction);
-    m_pInnerAction = action;
+    ccSetRetained(m_pInnerAction, action);
 }
 
 void CCRepeatForever::startWithTarget(CCNode* target) {
@@ -373,12 +389,7 @@ CCActionInterval* CCRepeatForever::reverse() {
 }
 
 CCObject* CCRepeatForever::copyWithZone(CCZone*) {
-    CCActionInterval* inner = copyOf(m_pInnerAction);
-    CCRepeatForever* copy = new CCRepeatForever();
-    copy->initWithAction(inner);
-    CC_SAFE_RELEASE(inner);
-    copyBaseInto(copy);
-    return copy;
+    return copyAround<CCRepeatForever>(m_pInnerAction);
 }
 
 // CCSpawn
@@ -390,41 +401,19 @@ CCSpawn::~CCSpawn() {
 
 CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* action1, CCFiniteTimeAction* action2) {
     CCSpawn* spawn = new CCSpawn();
-    return autoreleased(spawn, spawn->initWithTwoActions(action1, action2));
+    return ccAutoreleaseIfInit(spawn, spawn->initWithTwoActions(action1, action2));
 }
 
 CCSpawn* CCSpawn::create(CCFiniteTimeAction* action1, ...) {
-    if (!action1) {
-        CCLog("CCSpawn: empty list");
-        return nullptr;
-    }
     va_list params;
     va_start(params, action1);
-    CCFiniteTimeAction* prev = action1;
-    bool oneAction = true;
-    while (CCFiniteTimeAction* now = va_arg(params, CCFiniteTimeAction*)) {
-        prev = createWithTwoActions(prev, now);
-        oneAction = false;
-        if (!prev) break;
-    }
+    CCSpawn* made = chainList<CCSpawn>("CCSpawn", action1, params);
     va_end(params);
-    if (oneAction) prev = createWithTwoActions(prev, ExtraAction::create());
-    return static_cast<CCSpawn*>(prev);
+    return made;
 }
 
 CCSpawn* CCSpawn::create(CCArray* arrayOfActions) {
-    if (!arrayOfActions || arrayOfActions->count() == 0) {
-        CCLog("CCSpawn: empty array");
-        return nullptr;
-    }
-    unsigned int count = arrayOfActions->count();
-    CCFiniteTimeAction* prev = dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(0));
-    if (count == 1) return createWithTwoActions(prev, ExtraAction::create());
-    for (unsigned int i = 1; i < count && prev; ++i) {
-        prev =
-            createWithTwoActions(prev, dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)));
-    }
-    return static_cast<CCSpawn*>(prev);
+    return chainArray<CCSpawn>("CCSpawn", arrayOfActions);
 }
 
 bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* action1, CCFiniteTimeAction* action2) {
@@ -442,12 +431,8 @@ bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* action1, CCFiniteTimeAction
     } else if (d1 < d2) {
         one = CCSequence::createWithTwoActions(action1, CCDelayTime::create(d2 - d1));
     }
-    one->retain();
-    two->retain();
-    CC_SAFE_RELEASE(m_pOne);
-    CC_SAFE_RELEASE(m_pTwo);
-    m_pOne = one;
-    m_pTwo = two;
+    ccSetRetained(m_pOne, one);
+    ccSetRetained(m_pTwo, two);
     return true;
 }
 
@@ -476,12 +461,7 @@ CCActionInterval* CCSpawn::reverse() {
 }
 
 CCObject* CCSpawn::copyWithZone(CCZone*) {
-    CCFiniteTimeAction* one = copyOf(m_pOne);
-    CCFiniteTimeAction* two = copyOf(m_pTwo);
-    CCSpawn* copy = new CCSpawn();
-    copy->initWithTwoActions(one, two);
-    CC_SAFE_RELEASE(one);
-    CC_SAFE_RELEASE(two);
+    CCSpawn* copy = newOfCopies<CCSpawn>(m_pOne, m_pTwo);
     copyBaseInto(copy);
     return copy;
 }
@@ -490,7 +470,7 @@ CCObject* CCSpawn::copyWithZone(CCZone*) {
 
 CCRotateTo* CCRotateTo::create(float duration, float deltaAngle) {
     CCRotateTo* a = new CCRotateTo();
-    return autoreleased(a, a->initWithDuration(duration, deltaAngle));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, deltaAngle));
 }
 
 bool CCRotateTo::initWithDuration(float duration, float deltaAngle) {
@@ -501,11 +481,9 @@ bool CCRotateTo::initWithDuration(float duration, float deltaAngle) {
 
 void CCRotateTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    m_fStartAngle = target->getRotation();
-    m_fStartAngle = m_fStartAngle > 0 ? std::fmod(m_fStartAngle, 360.0f) : std::fmod(m_fStartAngle, -360.0f);
-    m_fDiffAngle = m_fDstAngle - m_fStartAngle;
-    if (m_fDiffAngle > 180) m_fDiffAngle -= 360;
-    if (m_fDiffAngle < -180) m_fDiffAngle += 360;
+    // Within one turn of zero, keeping its sign.
+    m_fStartAngle = std::fmod(target->getRotation(), 360.0f);
+    m_fDiffAngle = shortTurn(m_fStartAngle, m_fDstAngle);
 }
 
 void CCRotateTo::update(float time) {
@@ -523,7 +501,7 @@ CCObject* CCRotateTo::copyWithZone(CCZone*) {
 
 CCRotateBy* CCRotateBy::create(float duration, float deltaAngle) {
     CCRotateBy* a = new CCRotateBy();
-    return autoreleased(a, a->initWithDuration(duration, deltaAngle));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, deltaAngle));
 }
 
 bool CCRotateBy::initWithDuration(float duration, float deltaAngle) {
@@ -556,7 +534,7 @@ CCObject* CCRotateBy::copyWithZone(CCZone*) {
 
 CCMoveBy* CCMoveBy::create(float duration, const CCPoint& deltaPosition) {
     CCMoveBy* a = new CCMoveBy();
-    return autoreleased(a, a->initWithDuration(duration, deltaPosition));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, deltaPosition));
 }
 
 bool CCMoveBy::initWithDuration(float duration, const CCPoint& deltaPosition) {
@@ -571,12 +549,7 @@ void CCMoveBy::startWithTarget(CCNode* target) {
 }
 
 void CCMoveBy::update(float t) {
-    if (!m_pTarget) return;
-    CCPoint currentPos = m_pTarget->getPosition();
-    m_startPosition = m_startPosition + (currentPos - m_previousPosition);
-    CCPoint newPos = m_startPosition + m_positionDelta * t;
-    m_pTarget->setPosition(newPos);
-    m_previousPosition = newPos;
+    if (m_pTarget) moveStacked(m_pTarget, m_startPosition, m_previousPosition, m_positionDelta * t);
 }
 
 CCActionInterval* CCMoveBy::reverse() {
@@ -592,7 +565,7 @@ CCObject* CCMoveBy::copyWithZone(CCZone*) {
 
 CCMoveTo* CCMoveTo::create(float duration, const CCPoint& position) {
     CCMoveTo* a = new CCMoveTo();
-    return autoreleased(a, a->initWithDuration(duration, position));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, position));
 }
 
 bool CCMoveTo::initWithDuration(float duration, const CCPoint& position) {
@@ -617,7 +590,7 @@ CCObject* CCMoveTo::copyWithZone(CCZone*) {
 
 CCSkewTo* CCSkewTo::create(float t, float sx, float sy) {
     CCSkewTo* a = new CCSkewTo();
-    return autoreleased(a, a->initWithDuration(t, sx, sy));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(t, sx, sy));
 }
 
 bool CCSkewTo::initWithDuration(float t, float sx, float sy) {
@@ -629,16 +602,11 @@ bool CCSkewTo::initWithDuration(float t, float sx, float sy) {
 
 void CCSkewTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    m_fStartSkewX = target->getSkewX();
-    m_fStartSkewX = m_fStartSkewX > 0 ? std::fmod(m_fStartSkewX, 180.f) : std::fmod(m_fStartSkewX, -180.f);
-    m_fDeltaX = m_fEndSkewX - m_fStartSkewX;
-    if (m_fDeltaX > 180) m_fDeltaX -= 360;
-    if (m_fDeltaX < -180) m_fDeltaX += 360;
-    m_fStartSkewY = target->getSkewY();
-    m_fStartSkewY = m_fStartSkewY > 0 ? std::fmod(m_fStartSkewY, 360.f) : std::fmod(m_fStartSkewY, -360.f);
-    m_fDeltaY = m_fEndSkewY - m_fStartSkewY;
-    if (m_fDeltaY > 180) m_fDeltaY -= 360;
-    if (m_fDeltaY < -180) m_fDeltaY += 360;
+    // As the engine does, x is brought within half a turn of zero and y within one turn.
+    m_fStartSkewX = std::fmod(target->getSkewX(), 180.0f);
+    m_fDeltaX = shortTurn(m_fStartSkewX, m_fEndSkewX);
+    m_fStartSkewY = std::fmod(target->getSkewY(), 360.0f);
+    m_fDeltaY = shortTurn(m_fStartSkewY, m_fEndSkewY);
 }
 
 void CCSkewTo::update(float t) {
@@ -656,7 +624,7 @@ CCObject* CCSkewTo::copyWithZone(CCZone*) {
 
 CCSkewBy* CCSkewBy::create(float t, float deltaSkewX, float deltaSkewY) {
     CCSkewBy* a = new CCSkewBy();
-    return autoreleased(a, a->initWithDuration(t, deltaSkewX, deltaSkewY));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(t, deltaSkewX, deltaSkewY));
 }
 
 bool CCSkewBy::initWithDuration(float t, float deltaSkewX, float deltaSkewY) {
@@ -689,7 +657,7 @@ CCObject* CCSkewBy::copyWithZone(CCZone*) {
 
 CCJumpBy* CCJumpBy::create(float duration, const CCPoint& position, float height, unsigned int jumps) {
     CCJumpBy* a = new CCJumpBy();
-    return autoreleased(a, a->initWithDuration(duration, position, height, jumps));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, position, height, jumps));
 }
 
 bool CCJumpBy::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {
@@ -710,11 +678,7 @@ void CCJumpBy::update(float t) {
     float frac = std::fmod(t * m_nJumps, 1.0f);
     float y = m_height * 4 * frac * (1 - frac) + m_delta.y * t;
     float x = m_delta.x * t;
-    CCPoint currentPos = m_pTarget->getPosition();
-    m_startPosition = m_startPosition + (currentPos - m_previousPos);
-    CCPoint newPos = m_startPosition + CCPoint(x, y);
-    m_pTarget->setPosition(newPos);
-    m_previousPos = newPos;
+    moveStacked(m_pTarget, m_startPosition, m_previousPos, CCPoint(x, y));
 }
 
 CCActionInterval* CCJumpBy::reverse() {
@@ -730,7 +694,7 @@ CCObject* CCJumpBy::copyWithZone(CCZone*) {
 
 CCJumpTo* CCJumpTo::create(float duration, const CCPoint& position, float height, int jumps) {
     CCJumpTo* a = new CCJumpTo();
-    return autoreleased(
+    return ccAutoreleaseIfInit(
         a, a->initWithDuration(duration, position, height, static_cast<unsigned int>(std::max(0, jumps))));
 }
 
@@ -756,7 +720,7 @@ CCObject* CCJumpTo::copyWithZone(CCZone*) {
 
 CCBezierBy* CCBezierBy::create(float t, const ccBezierConfig& c) {
     CCBezierBy* a = new CCBezierBy();
-    return autoreleased(a, a->initWithDuration(t, c));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(t, c));
 }
 
 bool CCBezierBy::initWithDuration(float t, const ccBezierConfig& c) {
@@ -776,11 +740,7 @@ void CCBezierBy::update(float time) {
         bezierAt(0, m_sConfig.controlPoint_1.x, m_sConfig.controlPoint_2.x, m_sConfig.endPosition.x, time);
     float y =
         bezierAt(0, m_sConfig.controlPoint_1.y, m_sConfig.controlPoint_2.y, m_sConfig.endPosition.y, time);
-    CCPoint currentPos = m_pTarget->getPosition();
-    m_startPosition = m_startPosition + (currentPos - m_previousPosition);
-    CCPoint newPos = m_startPosition + CCPoint(x, y);
-    m_pTarget->setPosition(newPos);
-    m_previousPosition = newPos;
+    moveStacked(m_pTarget, m_startPosition, m_previousPosition, CCPoint(x, y));
 }
 
 CCActionInterval* CCBezierBy::reverse() {
@@ -800,7 +760,7 @@ CCObject* CCBezierBy::copyWithZone(CCZone*) {
 
 CCBezierTo* CCBezierTo::create(float t, const ccBezierConfig& c) {
     CCBezierTo* a = new CCBezierTo();
-    return autoreleased(a, a->initWithDuration(t, c));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(t, c));
 }
 
 bool CCBezierTo::initWithDuration(float t, const ccBezierConfig& c) {
@@ -827,12 +787,12 @@ CCObject* CCBezierTo::copyWithZone(CCZone*) {
 
 CCScaleTo* CCScaleTo::create(float duration, float s) {
     CCScaleTo* a = new CCScaleTo();
-    return autoreleased(a, a->initWithDuration(duration, s));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, s));
 }
 
 CCScaleTo* CCScaleTo::create(float duration, float sx, float sy) {
     CCScaleTo* a = new CCScaleTo();
-    return autoreleased(a, a->initWithDuration(duration, sx, sy));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, sx, sy));
 }
 
 bool CCScaleTo::initWithDuration(float duration, float s) {
@@ -869,12 +829,12 @@ CCObject* CCScaleTo::copyWithZone(CCZone*) {
 
 CCScaleBy* CCScaleBy::create(float duration, float s) {
     CCScaleBy* a = new CCScaleBy();
-    return autoreleased(a, a->initWithDuration(duration, s));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, s));
 }
 
 CCScaleBy* CCScaleBy::create(float duration, float sx, float sy) {
     CCScaleBy* a = new CCScaleBy();
-    return autoreleased(a, a->initWithDuration(duration, sx, sy));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, sx, sy));
 }
 
 void CCScaleBy::startWithTarget(CCNode* target) {
@@ -902,7 +862,7 @@ CCObject* CCScaleBy::copyWithZone(CCZone*) {
 
 CCBlink* CCBlink::create(float duration, unsigned int uBlinks) {
     CCBlink* a = new CCBlink();
-    return autoreleased(a, a->initWithDuration(duration, uBlinks));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, uBlinks));
 }
 
 bool CCBlink::initWithDuration(float duration, unsigned int uBlinks) {
@@ -943,11 +903,11 @@ CCObject* CCBlink::copyWithZone(CCZone*) {
 
 CCFadeIn* CCFadeIn::create(float d) {
     CCFadeIn* a = new CCFadeIn();
-    return autoreleased(a, a->initWithDuration(d));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(d));
 }
 
 void CCFadeIn::update(float time) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) rgba->setOpacity(toByte(255 * time));
+    if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) rgba->setOpacity(toByte(255 * time));
 }
 
 CCActionInterval* CCFadeIn::reverse() {
@@ -963,12 +923,11 @@ CCObject* CCFadeIn::copyWithZone(CCZone*) {
 
 CCFadeOut* CCFadeOut::create(float d) {
     CCFadeOut* a = new CCFadeOut();
-    return autoreleased(a, a->initWithDuration(d));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(d));
 }
 
 void CCFadeOut::update(float time) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget))
-        rgba->setOpacity(toByte(255 * (1 - time)));
+    if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) rgba->setOpacity(toByte(255 * (1 - time)));
 }
 
 CCActionInterval* CCFadeOut::reverse() {
@@ -984,7 +943,7 @@ CCObject* CCFadeOut::copyWithZone(CCZone*) {
 
 CCFadeTo* CCFadeTo::create(float duration, GLubyte opacity) {
     CCFadeTo* a = new CCFadeTo();
-    return autoreleased(a, a->initWithDuration(duration, opacity));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, opacity));
 }
 
 bool CCFadeTo::initWithDuration(float duration, GLubyte opacity) {
@@ -995,11 +954,11 @@ bool CCFadeTo::initWithDuration(float duration, GLubyte opacity) {
 
 void CCFadeTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(target)) m_fromOpacity = rgba->getOpacity();
+    if (CCRGBAProtocol* rgba = colourOf(target)) m_fromOpacity = rgba->getOpacity();
 }
 
 void CCFadeTo::update(float time) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
+    if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) {
         rgba->setOpacity(toByte(m_fromOpacity + (m_toOpacity - m_fromOpacity) * time));
     }
 }
@@ -1015,7 +974,7 @@ CCObject* CCFadeTo::copyWithZone(CCZone*) {
 
 CCTintTo* CCTintTo::create(float duration, GLubyte red, GLubyte green, GLubyte blue) {
     CCTintTo* a = new CCTintTo();
-    return autoreleased(a, a->initWithDuration(duration, red, green, blue));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, red, green, blue));
 }
 
 bool CCTintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue) {
@@ -1026,14 +985,14 @@ bool CCTintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLub
 
 void CCTintTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(target)) m_from = rgba->getColor();
+    if (CCRGBAProtocol* rgba = colourOf(target)) m_from = rgba->getColor();
 }
 
 void CCTintTo::update(float time) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
-        rgba->setColor(ccc3(toByte(m_from.r + (m_to.r - m_from.r) * time),
-                            toByte(m_from.g + (m_to.g - m_from.g) * time),
-                            toByte(m_from.b + (m_to.b - m_from.b) * time)));
+    if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) {
+        rgba->setColor(ccc3(channelAt(m_from.r, m_to.r - m_from.r, time),
+                            channelAt(m_from.g, m_to.g - m_from.g, time),
+                            channelAt(m_from.b, m_to.b - m_from.b, time)));
     }
 }
 
@@ -1046,7 +1005,7 @@ CCObject* CCTintTo::copyWithZone(CCZone*) {
 
 CCTintBy* CCTintBy::create(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue) {
     CCTintBy* a = new CCTintBy();
-    return autoreleased(a, a->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue));
 }
 
 bool CCTintBy::initWithDuration(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue) {
@@ -1059,7 +1018,7 @@ bool CCTintBy::initWithDuration(float duration, GLshort deltaRed, GLshort deltaG
 
 void CCTintBy::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(target)) {
+    if (CCRGBAProtocol* rgba = colourOf(target)) {
         ccColor3B color = rgba->getColor();
         m_fromR = color.r;
         m_fromG = color.g;
@@ -1068,9 +1027,9 @@ void CCTintBy::startWithTarget(CCNode* target) {
 }
 
 void CCTintBy::update(float time) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
-        rgba->setColor(ccc3(toByte(m_fromR + m_deltaR * time), toByte(m_fromG + m_deltaG * time),
-                            toByte(m_fromB + m_deltaB * time)));
+    if (CCRGBAProtocol* rgba = colourOf(m_pTarget)) {
+        rgba->setColor(ccc3(channelAt(m_fromR, m_deltaR, time), channelAt(m_fromG, m_deltaG, time),
+                            channelAt(m_fromB, m_deltaB, time)));
     }
 }
 
@@ -1090,7 +1049,7 @@ CCObject* CCTintBy::copyWithZone(CCZone*) {
 
 CCDelayTime* CCDelayTime::create(float d) {
     CCDelayTime* a = new CCDelayTime();
-    return autoreleased(a, a->initWithDuration(d));
+    return ccAutoreleaseIfInit(a, a->initWithDuration(d));
 }
 
 void CCDelayTime::update(float) {}
@@ -1114,7 +1073,7 @@ CCReverseTime::~CCReverseTime() {
 
 CCReverseTime* CCReverseTime::create(CCFiniteTimeAction* action) {
     CCReverseTime* a = new CCReverseTime();
-    return autoreleased(a, a->initWithAction(action));
+    return ccAutoreleaseIfInit(a, a->initWithAction(action));
 }
 
 bool CCReverseTime::initWithAction(CCFiniteTimeAction* action) {
@@ -1123,9 +1082,7 @@ bool CCReverseTime::initWithAction(CCFiniteTimeAction* action) {
         return false;
     }
     CCActionInterval::initWithDuration(action->getDuration());
-    action->retain();
-    CC_SAFE_RELEASE(m_pOther);
-    m_pOther = action;
+    ccSetRetained(m_pOther, action);
     return true;
 }
 
@@ -1144,7 +1101,7 @@ void CCReverseTime::update(float time) {
 }
 
 CCActionInterval* CCReverseTime::reverse() {
-    CCFiniteTimeAction* copy = copyOf(m_pOther);
+    CCFiniteTimeAction* copy = ccCopyOf(m_pOther);
     CCActionInterval* interval = dynamic_cast<CCActionInterval*>(copy);
     if (!interval) {
         CC_SAFE_RELEASE(copy);
@@ -1155,12 +1112,7 @@ CCActionInterval* CCReverseTime::reverse() {
 }
 
 CCObject* CCReverseTime::copyWithZone(CCZone*) {
-    CCFiniteTimeAction* other = copyOf(m_pOther);
-    CCReverseTime* copy = new CCReverseTime();
-    copy->initWithAction(other);
-    CC_SAFE_RELEASE(other);
-    copyBaseInto(copy);
-    return copy;
+    return copyAround<CCReverseTime>(m_pOther);
 }
 
 }  // namespace cocos2d

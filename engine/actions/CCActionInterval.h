@@ -33,6 +33,19 @@ public:
     virtual float getAmplitudeRate() { return 0; }
 
 protected:
+    // For the copies of actions that wrap another: a new T around a copy of inner, made by
+    // T::initWithAction(copy, args...) and given the shared fields; one reference, owned by
+    // the caller.
+    template <typename T, typename Inner, typename... Args>
+    T* copyAround(Inner* inner, Args... args) const {
+        Inner* innerCopy = ccCopyOf(inner);
+        T* made = new T();
+        made->initWithAction(innerCopy, args...);
+        CC_SAFE_RELEASE(innerCopy);
+        copyBaseInto(made);
+        return made;
+    }
+
     double m_elapsed = 0;
     bool m_bFirstTick = true;
 };

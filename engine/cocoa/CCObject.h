@@ -50,6 +50,35 @@ protected:
     friend class CCAutoreleasePool;
 };
 
+// Reference helpers shared by the engine's classes.
+
+// The tail of a create() factory: the new object is autoreleased when its init succeeded;
+// otherwise it is deleted and null comes back.
+template <typename T>
+T* ccAutoreleaseIfInit(T* object, bool initialised) {
+    if (initialised) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+// Stores value in a slot that holds a reference: the new value is retained before the old one
+// is released, so storing the value already held is safe. Either may be null.
+template <typename T, typename U>
+void ccSetRetained(T*& slot, U* value) {
+    if (value) value->retain();
+    if (slot) slot->release();
+    slot = value;
+}
+
+// A new copy of object as its own type, one reference owned by the caller; null for null.
+template <typename T>
+T* ccCopyOf(T* object) {
+    return object ? static_cast<T*>(object->copy()) : nullptr;
+}
+
 // Member-function selectors, cast from derived classes with the *_selector macros.
 typedef void (CCObject::*SEL_SCHEDULE)(float);
 typedef void (CCObject::*SEL_CallFunc)();

@@ -208,8 +208,10 @@ void CCScale9Sprite::setSpriteFrame(CCSpriteFrame* spriteFrame) {
         CCLog("CCScale9Sprite: setSpriteFrame without a frame");
         return;
     }
-    CCSize size = getContentSize();
-    CCSize preferred = m_preferredSize;
+    // An empty sprite takes the picture's size, as a new one would; otherwise the size stays.
+    bool wasEmpty = m_pSpriteFrame == nullptr;
+    CCSize size = wasEmpty ? spriteFrame->getOriginalSize() : getContentSize();
+    CCSize preferred = wasEmpty ? size : m_preferredSize;
     CCRect insets = m_capInsets;
     CC_SAFE_RETAIN(spriteFrame);
     CC_SAFE_RELEASE(m_pSpriteFrame);

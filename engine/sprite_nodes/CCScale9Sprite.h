@@ -72,7 +72,8 @@ public:
     // The centre slice in use: the insets, or the middle third when they are zero.
     CCRect getCenterSliceRect() const;
 
-    // The picture: replaces the frame, keeping the insets.
+    // The picture: replaces the frame, keeping the insets and the size (an empty sprite takes
+    // the picture's size).
     virtual void setSpriteFrame(CCSpriteFrame* spriteFrame);
     CCSpriteFrame* getSpriteFrame() const { return m_pSpriteFrame; }
     CCTexture2D* getTexture() const;

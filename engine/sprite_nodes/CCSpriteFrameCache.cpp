@@ -169,14 +169,19 @@ void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* pobFrame, const char* psz
 }
 
 CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* pszName) {
-    if (!pszName) pszName = "";
-    CCSpriteFrame* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(std::string(pszName)));
+    CCSpriteFrame* frame = findSpriteFrame(pszName);
+    if (!frame) CCLog("CCSpriteFrameCache: frame '%s' not found", pszName ? pszName : "");
+    return frame;
+}
+
+CCSpriteFrame* CCSpriteFrameCache::findSpriteFrame(const char* pszName) {
+    std::string name = pszName ? pszName : "";
+    CCSpriteFrame* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(name));
     if (!frame) {
-        if (CCString* key = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(std::string(pszName)))) {
+        if (CCString* key = dynamic_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(name))) {
             frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(key->m_sString));
         }
     }
-    if (!frame) CCLog("CCSpriteFrameCache: frame '%s' not found", pszName);
     return frame;
 }
 

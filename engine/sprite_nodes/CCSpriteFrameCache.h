@@ -44,6 +44,8 @@ public:
 
     // Null, with one log line, when no frame (or alias) has the name.
     CCSpriteFrame* spriteFrameByName(const char* pszName);
+    // The same without the log line, for callers that report a miss their own way.
+    CCSpriteFrame* findSpriteFrame(const char* pszName);
 
     // Removing frames one by one, or the unused ones, forgets every loaded sheet name (the
     // cache cannot tell which sheet a frame came from), as the engine does.

@@ -1,8 +1,8 @@
 #pragma once
 // Widget gestures for tests and scripted runs, on top of a TestDriver: taps on controls and
-// table cells, drags of scroll views and typing into edit boxes. Every gesture goes through the window and the
-// touch dispatcher like a finger would, so priorities, swallowing and visibility apply.
-// A widget that is not part of the running scene is refused with a log line.
+// table cells, drags of scroll views and typing into edit boxes. Every gesture goes through the window and
+// the touch dispatcher like a finger would, so priorities, swallowing and visibility apply. A widget that is
+// not part of the running scene is refused with a log line.
 #include <string>
 
 #include "cocoa/CCGeometry.h"
@@ -39,7 +39,8 @@ bool tapTableCell(TestDriver& driver, extension::CCTableView* table, unsigned in
 // characters past the maximum length are dropped, as the keyboard drops them), then, when
 // asked, presses return (end, return). False, with a log line, when the box is not on stage
 // or the tap did not open its keyboard (covered, disabled or hidden).
-bool typeText(TestDriver& driver, extension::CCEditBox* box, const std::string& text, bool pressReturn = true);
+bool typeText(TestDriver& driver, extension::CCEditBox* box, const std::string& text,
+              bool pressReturn = true);
 
 }  // namespace headless
 }  // namespace cocos2d

@@ -5,6 +5,7 @@
 #include "ResTestSupport.h"
 #include "Settings.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "platform/CCFileUtils.h"
 
 namespace restest {
 
@@ -29,6 +30,7 @@ void HookFixture::SetUp() {
 void HookFixture::TearDown() {
     cocos2d::CCAutoreleasePool::sharedPool()->clear();
     manager.reset();
+    cocos2d::CCFileUtils::purgeFileUtils();
     wz::Settings::instance().set("paths.resources", "");
     wz::Settings::instance().set("paths.writable", "");
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "cocos2d.h"
@@ -290,6 +295,140 @@ TEST_F(CCActionTest, CopiesAndReverses) {
     a->runAction(CCReverseTime::create(CCMoveBy::create(0.1f, ccp(0, 10))));
     driver.advanceFrames(3);
     EXPECT_TRUE(a->getPosition().fuzzyEquals(ccp(0, -5), 1e-4f));
+}
+
+// Everything a frame of an action can change on a colour node.
+std::string stateOf(CCNodeRGBA* n) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "pos=(%.4f,%.4f) rot=%.4f scale=(%.4f,%.4f) skew=(%.4f,%.4f) vis=%d op=%d col=%d,%d,%d",
+                  n->getPositionX(), n->getPositionY(), n->getRotation(), n->getScaleX(), n->getScaleY(),
+                  n->getSkewX(), n->getSkewY(), n->isVisible(), n->getOpacity(), n->getColor().r,
+                  n->getColor().g, n->getColor().b);
+    return buf;
+}
+
+TEST_F(CCActionTest, EveryCopyRunsFrameForFrameLikeItsOriginal) {
+    ccBezierConfig path;
+    path.controlPoint_1 = ccp(10, 110);
+    path.controlPoint_2 = ccp(110, 110);
+    path.endPosition = ccp(110, 10);
+    auto moves = [] {
+        return CCSequence::create(CCMoveBy::create(0.3f, ccp(50, 20)), CCRotateBy::create(0.2f, 40), nullptr);
+    };
+    std::vector<std::pair<const char*, CCFiniteTimeAction*>> cases = {
+        {"moveTo", CCMoveTo::create(0.4f, ccp(40, -20))},
+        {"rotateTo", CCRotateTo::create(0.4f, -170)},
+        {"skewBy", CCSkewBy::create(0.4f, 30, -50)},
+        {"skewTo", CCSkewTo::create(0.4f, 10, 200)},
+        {"jumpTo", CCJumpTo::create(0.6f, ccp(40, 5), 20, 3)},
+        {"bezierTo", CCBezierTo::create(0.5f, path)},
+        {"scaleBy", CCScaleBy::create(0.3f, 2, 0.5f)},
+        {"blink", CCBlink::create(0.7f, 3)},
+        {"fadeTo", CCFadeTo::create(0.3f, 20)},
+        {"tintTo", CCTintTo::create(0.3f, 250, 0, 40)},
+        {"tintBy", CCTintBy::create(0.3f, 100, -200, 30)},
+        {"sequence", CCSequence::create(CCMoveBy::create(0.2f, ccp(10, 0)), CCHide::create(),
+                                        CCFadeOut::create(0.1f), CCShow::create(), nullptr)},
+        {"spawn", CCSpawn::create(CCMoveBy::create(0.2f, ccp(10, 0)), CCRotateBy::create(0.4f, 30), nullptr)},
+        {"repeat", CCRepeat::create(CCMoveBy::create(0.1f, ccp(5, 0)), 4)},
+        {"reverseTime", CCReverseTime::create(CCMoveBy::create(0.3f, ccp(10, 10)))},
+        {"ease", CCActionEase::create(moves())},
+        {"easeRate", CCEaseRateAction::create(moves(), 4)},
+        {"easeInOut", CCEaseInOut::create(moves(), 3)},
+        {"easeBackIn", CCEaseBackIn::create(moves())},
+        {"easeBounceInOut", CCEaseBounceInOut::create(moves())},
+        {"easeElastic", CCEaseElastic::create(moves(), 0.4f)},
+        {"easeElasticOut", CCEaseElasticOut::create(moves(), 0.45f)},
+    };
+    // The frames below drain the pool; the cases wait for their turn in this array.
+    CCArray* keep = CCArray::create();
+    for (auto& c : cases) keep->addObject(c.second);
+    keep->retain();
+    for (auto& c : cases) {
+        c.second->setTag(31);
+        CCFiniteTimeAction* copy = static_cast<CCFiniteTimeAction*>(c.second->copy()->autorelease());
+        EXPECT_EQ(typeid(*c.second), typeid(*copy)) << c.first;
+        EXPECT_EQ(31, copy->getTag()) << c.first;
+        EXPECT_FLOAT_EQ(c.second->getDuration(), copy->getDuration()) << c.first;
+        CCNodeRGBA* a = CCNodeRGBA::create();
+        CCNodeRGBA* b = CCNodeRGBA::create();
+        for (CCNodeRGBA* n : {a, b}) {
+            n->setPosition(ccp(13, 7));
+            n->setRotation(350);
+            n->setSkewX(200);
+            n->setColor(ccc3(100, 150, 200));
+            scene->addChild(n);
+        }
+        a->runAction(c.second);
+        b->runAction(copy);
+        for (int frame = 0; frame < 16; ++frame) {
+            driver.advanceFrames(1);
+            ASSERT_EQ(stateOf(a), stateOf(b)) << c.first << " frame " << frame;
+        }
+    }
+    keep->release();
+}
+
+TEST_F(CCActionTest, ReversesAreTheMatchingActionWithTheMatchingParameters) {
+    CCActionInterval* inner = CCMoveBy::create(0.2f, ccp(10, 4));
+    struct Case {
+        CCActionInterval* action;
+        const std::type_info& reversed;
+    } cases[] = {
+        {CCEaseIn::create(inner, 4), typeid(CCEaseIn)},
+        {CCEaseOut::create(inner, 4), typeid(CCEaseOut)},
+        {CCEaseRateAction::create(inner, 4), typeid(CCEaseRateAction)},
+        {CCActionEase::create(inner), typeid(CCActionEase)},
+        {CCEaseExponentialIn::create(inner), typeid(CCEaseExponentialOut)},
+        {CCEaseSineOut::create(inner), typeid(CCEaseSineIn)},
+        {CCEaseBounceIn::create(inner), typeid(CCEaseBounceOut)},
+        {CCEaseBackInOut::create(inner), typeid(CCEaseBackInOut)},
+        {CCEaseElasticIn::create(inner, 0.5f), typeid(CCEaseElasticOut)},
+        {CCEaseElasticInOut::create(inner, 0.5f), typeid(CCEaseElasticInOut)},
+    };
+    CCArray* keep = CCArray::create();
+    for (const Case& c : cases) keep->addObject(c.action);
+    keep->retain();  // the frames below drain the pool
+    for (const Case& c : cases) {
+        CCActionInterval* back = c.action->reverse();
+        ASSERT_NE(nullptr, back) << typeid(*c.action).name();
+        EXPECT_EQ(c.reversed, typeid(*back)) << typeid(*c.action).name();
+        if (CCEaseRateAction* rate = dynamic_cast<CCEaseRateAction*>(back)) {
+            EXPECT_FLOAT_EQ(0.25f, rate->getRate());
+        }
+        if (CCEaseElastic* elastic = dynamic_cast<CCEaseElastic*>(back)) {
+            EXPECT_FLOAT_EQ(0.5f, elastic->getPeriod());
+        }
+        // Each wraps the reversed move: run there and back, the node is where it started
+        // (within the 0.1 % the exponential ease in stops short of its end, as the engine's does).
+        CCNode* n = CCNode::create();
+        scene->addChild(n);
+        n->runAction(CCSequence::create(static_cast<CCFiniteTimeAction*>(c.action->copy()->autorelease()),
+                                        back, nullptr));
+        driver.advanceFrames(10);
+        EXPECT_TRUE(n->getPosition().fuzzyEquals(CCPointZero, 0.02f)) << typeid(*c.action).name();
+    }
+    {
+        enginetest::LogCapture log;
+        EXPECT_EQ(nullptr, CCEaseElastic::create(inner)->reverse());  // no direction of its own
+        EXPECT_EQ(nullptr, CCEaseSineIn::create(CCScaleTo::create(0.1f, 2))->reverse());
+        EXPECT_EQ(nullptr, CCRepeat::create(CCScaleTo::create(0.1f, 2), 2)->reverse());
+        EXPECT_TRUE(log.contains("reverse"));
+    }
+    keep->release();
+    CCNode* n = CCNode::create();
+    scene->addChild(n);
+    n->setRotation(350);
+    n->setPosition(ccp(5, 5));
+    n->runAction(CCSequence::create(
+        CCSkewBy::create(0.1f, 30, -20), CCSkewBy::create(0.1f, 30, -20)->reverse(),
+        CCJumpBy::create(0.1f, ccp(7, 3), 9, 2), CCJumpBy::create(0.1f, ccp(7, 3), 9, 2)->reverse(),
+        CCTintBy::create(0.1f, 10, 20, 30), nullptr));
+    driver.advanceFrames(12);
+    EXPECT_NEAR(0, n->getSkewX(), 1e-4);
+    EXPECT_NEAR(0, n->getSkewY(), 1e-4);
+    EXPECT_TRUE(n->getPosition().fuzzyEquals(ccp(5, 5), 1e-4f));
 }
 
 TEST_F(CCActionTest, SpeedAndDoubleRunRefused) {

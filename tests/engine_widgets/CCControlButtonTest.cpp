@@ -74,7 +74,8 @@ TEST(CCControlButtonTest, TheBackgroundFollowsTheTitleOrThePreferredSize) {
 
 TEST(CCControlButtonTest, EachStateShowsItsOwnLookOrTheNormalOne) {
     Stage stage;
-    CCControlButton* button = stage.add(CCControlButton::create(CCScale9Sprite::createWithSpriteFrame(blankFrame("n"))));
+    CCControlButton* button =
+        stage.add(CCControlButton::create(CCScale9Sprite::createWithSpriteFrame(blankFrame("n"))));
     button->setPreferredSize(CCSizeMake(148, 75));
     button->setBackgroundSpriteFrameForState(blankFrame("h"), CCControlStateHighlighted);
     button->setBackgroundSpriteFrameForState(blankFrame("d"), CCControlStateDisabled);
@@ -126,9 +127,10 @@ TEST(CCControlButtonTest, EachStateShowsItsOwnLookOrTheNormalOne) {
     EXPECT_EQ("h2", std::string(button->getBackgroundSpriteForState(CCControlStateHighlighted)
                                     ->getSpriteFrame()
                                     ->getDebugName()));
-    EXPECT_EQ("n", std::string(button->getBackgroundSpriteForState(CCControlStateSelected)
-                                   ->getSpriteFrame()
-                                   ->getDebugName()));
+    EXPECT_EQ(
+        "n",
+        std::string(
+            button->getBackgroundSpriteForState(CCControlStateSelected)->getSpriteFrame()->getDebugName()));
 }
 
 TEST(CCControlButtonTest, APressHighlightsAndZoomsAndALiftInsideFires) {
@@ -146,7 +148,8 @@ TEST(CCControlButtonTest, APressHighlightsAndZoomsAndALiftInsideFires) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Stage stage;
-        CCControlButton* button = stage.add(CCControlButton::create(CCScale9Sprite::createWithSpriteFrame(blankFrame("n"))));
+        CCControlButton* button =
+            stage.add(CCControlButton::create(CCScale9Sprite::createWithSpriteFrame(blankFrame("n"))));
         button->setPreferredSize(CCSizeMake(100, 50));
         button->setPosition(ccp(200, 200));  // its middle
         button->setZoomOnTouchDown(c.zoom);

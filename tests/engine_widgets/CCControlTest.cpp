@@ -96,7 +96,8 @@ TEST(CCControlTest, TouchSequencesSendTheirEventsInOrder) {
         std::vector<unsigned int> events;
     } cases[] = {
         {"tap", {{kDown, in}, {kUp, in}}, {CCControlEventTouchDown, CCControlEventTouchUpInside}},
-        {"drag inside", {{kDown, in}, {kMove, in2}, {kUp, in2}},
+        {"drag inside",
+         {{kDown, in}, {kMove, in2}, {kUp, in2}},
          {CCControlEventTouchDown, CCControlEventTouchDragInside, CCControlEventTouchUpInside}},
         {"leave and lift outside",
          {{kDown, in}, {kMove, out}, {kMove, out}, {kUp, out}},
@@ -113,7 +114,8 @@ TEST(CCControlTest, TouchSequencesSendTheirEventsInOrder) {
         Stage stage;
         CCControl* control = stage.add(makeControl());
         HandlerScreen screen;
-        control->addTargetWithActionForControlEvents(&screen, cccontrol_selector(HandlerScreen::onValue), kAllEvents);
+        control->addTargetWithActionForControlEvents(&screen, cccontrol_selector(HandlerScreen::onValue),
+                                                     kAllEvents);
         for (const Action& a : c.actions) {
             switch (a.step) {
                 case kDown:
@@ -181,8 +183,9 @@ TEST(CCControlTest, AddingTwiceCallsTwiceAndRemovalMatchesTargetAndAction) {
                                                      CCControlEventTouchUpInside);
         control->addTargetWithActionForControlEvents(&a, cccontrol_selector(HandlerScreen::onPointer),
                                                      CCControlEventTouchUpInside);
-        control->addTargetWithActionForControlEvents(&b, cccontrol_selector(HandlerScreen::onValue),
-                                                     CCControlEventTouchUpInside | CCControlEventValueChanged);
+        control->addTargetWithActionForControlEvents(
+            &b, cccontrol_selector(HandlerScreen::onValue),
+            CCControlEventTouchUpInside | CCControlEventValueChanged);
         control->sendActionsForControlEvents(CCControlEventTouchUpInside);
         EXPECT_EQ(3u, a.heard.size());  // onValue twice, onPointer once
         control->removeTargetWithActionForControlEvents(
@@ -196,7 +199,10 @@ TEST(CCControlTest, AddingTwiceCallsTwiceAndRemovalMatchesTargetAndAction) {
 
 TEST(CCControlTest, BadHandlersAreRefusedWithALogLine) {
     enginetest::LogCapture log;
-    CCControl* control = CCControl::create();
+    Stage stage;
+    CCControl* control = makeControl();
+    EXPECT_FALSE(headless::tapControl(stage.driver(), control));  // not on stage
+    EXPECT_TRUE(log.contains("not in the running scene"));
     HandlerScreen screen;
     control->addTargetWithActionForControlEvents(nullptr, cccontrol_selector(HandlerScreen::onValue),
                                                  CCControlEventTouchUpInside);
@@ -225,8 +231,7 @@ TEST(CCControlTest, OwnTouchPriorityDecidesWhoIsServedFirstAndTheControlSwallows
         CCControl* control = stage.add(makeControl());
         EXPECT_EQ(kCCControlDefaultTouchPriority, control->getTouchPriority());
         control->setTouchPriority(c.controlPriority);
-        EXPECT_EQ(c.controlPriority,
-                  CCDirector::sharedDirector()->getTouchDispatcher()->priorityOf(control));
+        EXPECT_EQ(c.controlPriority, CCDirector::sharedDirector()->getTouchDispatcher()->priorityOf(control));
         HandlerScreen screen;
         control->addTargetWithActionForControlEvents(&screen, cccontrol_selector(HandlerScreen::onValue),
                                                      CCControlEventTouchUpInside);

@@ -17,8 +17,12 @@ namespace {
 class Journal : public CCEditBoxDelegate {
 public:
     void editBoxEditingDidBegin(CCEditBox*) override { lines.push_back("begin"); }
-    void editBoxEditingDidEnd(CCEditBox* box) override { lines.push_back(std::string("end:") + box->getText()); }
-    void editBoxTextChanged(CCEditBox*, const std::string& text) override { lines.push_back("change:" + text); }
+    void editBoxEditingDidEnd(CCEditBox* box) override {
+        lines.push_back(std::string("end:") + box->getText());
+    }
+    void editBoxTextChanged(CCEditBox*, const std::string& text) override {
+        lines.push_back("change:" + text);
+    }
     void editBoxReturn(CCEditBox* box) override { lines.push_back(std::string("return:") + box->getText()); }
     std::vector<std::string> lines;
 };
@@ -38,7 +42,8 @@ TEST(CCEditBoxTest, TypingTellsTheDelegateBeginChangesEndAndReturn) {
     Journal journal;
     CCEditBox* box = stage.add(makeBox(&journal));
     ASSERT_TRUE(headless::typeText(stage.driver(), box, "ab名"));
-    EXPECT_EQ((Lines{"begin", "change:a", "change:ab", "change:ab名", "end:ab名", "return:ab名"}), journal.lines);
+    EXPECT_EQ((Lines{"begin", "change:a", "change:ab", "change:ab名", "end:ab名", "return:ab名"}),
+              journal.lines);
     EXPECT_STREQ("ab名", box->getText());
     EXPECT_FALSE(box->isEditing());
 
@@ -120,7 +125,8 @@ TEST(CCEditBoxTest, TheLabelsShowTheTextMaskedForPasswordsOrThePlaceholder) {
         EXPECT_EQ((Lines{c.shown}), visible);
         EXPECT_STREQ(c.text, box->getText());
         EXPECT_EQ(c.password ? std::string("***") : std::string(c.text), box->getDisplayedText());
-        EXPECT_NE(std::string::npos, stage.driver().dumpScene().find(std::string("text=\"") + box->getDisplayedText()));
+        EXPECT_NE(std::string::npos,
+                  stage.driver().dumpScene().find(std::string("text=\"") + box->getDisplayedText()));
     }
 }
 
@@ -186,7 +192,8 @@ TEST(CCEditBoxTest, KeysWithoutAKeyboardAndBadTextDoNothing) {
     box->setText(nullptr);
     box->setPlaceHolder(nullptr);
     EXPECT_STREQ("", box->getText());
-    EXPECT_EQ((std::vector<std::string>{"a", "\xe5\x90\x8d", "\xff", "b"}), CCEditBox::characters("a名\xff" "b"));
+    EXPECT_EQ((std::vector<std::string>{"a", "\xe5\x90\x8d", "\xff", "b"}), CCEditBox::characters("a名\xff"
+                                                                                                  "b"));
 }
 
 TEST(CCEditBoxTest, ABoxLeavingTheSceneEndsItsSessionQuietly) {

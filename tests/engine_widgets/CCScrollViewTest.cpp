@@ -99,16 +99,16 @@ TEST(CCScrollViewTest, ADragStartsAtTheThresholdAndItsFirstMoveScrollsNothing) {
         CCPoint firstMove;   // from the centre
         CCPoint secondMove;  // from the first
         bool moved;
-        CCPoint offset;      // after both moves, from (0, -450)
+        CCPoint offset;  // after both moves, from (0, -450)
     } cases[] = {
-        {"just below the threshold", kCCScrollViewDirectionVertical, ccp(0, kCCScrollViewDragThreshold - 0.5f),
-         ccp(0, 0), false, ccp(0, -450)},
+        {"just below the threshold", kCCScrollViewDirectionVertical,
+         ccp(0, kCCScrollViewDragThreshold - 0.5f), ccp(0, 0), false, ccp(0, -450)},
         {"at the threshold, then 10 more", kCCScrollViewDirectionVertical, ccp(0, kCCScrollViewDragThreshold),
          ccp(0, 10), true, ccp(0, -440)},
         {"across a vertical view counts for nothing", kCCScrollViewDirectionVertical, ccp(40, 0), ccp(10, 0),
          false, ccp(0, -450)},
-        {"a horizontal view scrolls x only", kCCScrollViewDirectionHorizontal, ccp(-10, 0), ccp(-20, 15), true,
-         ccp(-20, -450)},
+        {"a horizontal view scrolls x only", kCCScrollViewDirectionHorizontal, ccp(-10, 0), ccp(-20, 15),
+         true, ccp(-20, -450)},
         {"a two-way view measures the distance", kCCScrollViewDirectionBoth, ccp(5, 5), ccp(-3, 4), true,
          ccp(-3, -446)},
     };
@@ -173,13 +173,28 @@ TEST(CCScrollViewTest, FlingsAndDragsPastAnEdgeComeBackIntoBounds) {
         CCPoint atRest;
     } cases[] = {
         // 30 past the top, then a fling of 10: it hits the widened bound and bounces back.
-        {"bouncing past the top", true, kCCScrollViewDirectionVertical, ccp(0, 0),
-         {kCentre + ccp(0, 40), kCentre + ccp(0, 50)}, ccp(0, 40), ccp(0, 0)},
+        {"bouncing past the top",
+         true,
+         kCCScrollViewDirectionVertical,
+         ccp(0, 0),
+         {kCentre + ccp(0, 40), kCentre + ccp(0, 50)},
+         ccp(0, 40),
+         ccp(0, 0)},
         // Dragged 30 past the bottom and held still before lifting: no fling, just the bounce.
-        {"bouncing past the bottom, lifted still", true, kCCScrollViewDirectionVertical, ccp(0, -900),
-         {kCentre + ccp(0, -40), kCentre + ccp(0, -40)}, ccp(0, -930), ccp(0, -900)},
-        {"not bouncing: the drag stops at the edge", false, kCCScrollViewDirectionVertical, ccp(0, 0),
-         {kCentre + ccp(0, 40)}, ccp(0, 0), ccp(0, 0)},
+        {"bouncing past the bottom, lifted still",
+         true,
+         kCCScrollViewDirectionVertical,
+         ccp(0, -900),
+         {kCentre + ccp(0, -40), kCentre + ccp(0, -40)},
+         ccp(0, -930),
+         ccp(0, -900)},
+        {"not bouncing: the drag stops at the edge",
+         false,
+         kCCScrollViewDirectionVertical,
+         ccp(0, 0),
+         {kCentre + ccp(0, 40)},
+         ccp(0, 0),
+         ccp(0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +255,17 @@ TEST(CCScrollViewTest, ATapStopsAFlingAndPutsAnOutOfBoundsViewBack) {
     EXPECT_TRUE(near(ccp(0, 0), view->getContentOffset()));
 }
 
+TEST(CCScrollViewTest, ContentSmallerThanTheViewRestsAtTheLeftAndTop) {
+    Stage stage;
+    CCScrollView* view = stage.add(makeView(kCCScrollViewDirectionBoth, CCSizeMake(40, 60)));
+    EXPECT_TRUE(near(ccp(60, 40), view->minContainerOffset()));
+    view->setContentOffset(ccp(30, -20));
+    stage.driver().tap(kCentre);
+    stage.driver().advanceFrames(10);
+    EXPECT_TRUE(near(ccp(0, 40), view->getContentOffset()))
+        << view->getContentOffset().x << "," << view->getContentOffset().y;
+}
+
 TEST(CCScrollViewTest, TouchesAreTakenOnlyInsideAVisibleTouchEnabledView) {
     struct Case {
         const char* name;
@@ -248,10 +274,8 @@ TEST(CCScrollViewTest, TouchesAreTakenOnlyInsideAVisibleTouchEnabledView) {
         bool touchEnabled;
         bool tracked;
     } cases[] = {
-        {"inside", kCentre, true, true, true},
-        {"on the edge", ccp(200, 200), true, true, true},
-        {"outside", ccp(250, 150), true, true, false},
-        {"hidden", kCentre, false, true, false},
+        {"inside", kCentre, true, true, true},         {"on the edge", ccp(200, 200), true, true, true},
+        {"outside", ccp(250, 150), true, true, false}, {"hidden", kCentre, false, true, false},
         {"touches off", kCentre, true, false, false},
     };
     for (const Case& c : cases) {
@@ -426,7 +450,8 @@ TEST(CCScrollViewTest, BadContainersAreRefusedWithALogLine) {
     EXPECT_TRUE(log.contains("already has a parent"));
     CCScrollView* view = CCScrollView::create();
     ASSERT_NE(nullptr, view);
-    EXPECT_TRUE(view->getViewSize().equals(CCSizeMake(kCCScrollViewDefaultViewSide, kCCScrollViewDefaultViewSide)));
+    EXPECT_TRUE(
+        view->getViewSize().equals(CCSizeMake(kCCScrollViewDefaultViewSide, kCCScrollViewDefaultViewSide)));
     CCNode* container = view->getContainer();
     view->setContainer(nullptr);
     view->setContainer(owned);

@@ -39,7 +39,10 @@ public:
     void tableCellTouched(CCTableView*, CCTableViewCell* cell) override { note("touched", cell); }
     void tableCellHighlight(CCTableView*, CCTableViewCell* cell) override { note("hi", cell); }
     void tableCellUnhighlight(CCTableView*, CCTableViewCell* cell) override { note("lo", cell); }
-    void tableCellWillRecycle(CCTableView*, CCTableViewCell* cell) override { ++recycled; (void)cell; }
+    void tableCellWillRecycle(CCTableView*, CCTableViewCell* cell) override {
+        ++recycled;
+        (void)cell;
+    }
     void scrollViewDidScroll(CCScrollView*) override { ++scrolls; }
     void scrollViewDidZoom(CCScrollView*) override { ++zooms; }
 
@@ -87,18 +90,38 @@ TEST(CCTableViewTest, CellsAreLaidOutByDirectionAndFillOrder) {
         CCScrollViewDirection direction;
         CCTableViewVerticalFillOrder order;
         CCSize cell;
-        CCPoint offset;       // after the reload
+        CCPoint offset;  // after the reload
         Indices visible;
-        CCPoint firstShown;   // position of the lowest shown index
+        CCPoint firstShown;  // position of the lowest shown index
     } cases[] = {
-        {"vertical top-down starts at the top with cell 0", kCCScrollViewDirectionVertical, kCCTableViewFillTopDown,
-         CCSizeMake(100, 40), ccp(0, -300), {0, 1, 2}, ccp(0, 360)},
-        {"vertical bottom-up also starts at the top, with the last cells", kCCScrollViewDirectionVertical,
-         kCCTableViewFillBottomUp, CCSizeMake(100, 40), ccp(0, -300), {7, 8, 9}, ccp(0, 280)},
-        {"horizontal top-down: cells against the top edge", kCCScrollViewDirectionHorizontal,
-         kCCTableViewFillTopDown, CCSizeMake(40, 60), ccp(0, 0), {0, 1, 2}, ccp(0, 40)},
-        {"horizontal bottom-up: cells on the bottom edge", kCCScrollViewDirectionHorizontal,
-         kCCTableViewFillBottomUp, CCSizeMake(40, 60), ccp(0, 0), {0, 1, 2}, ccp(0, 0)},
+        {"vertical top-down starts at the top with cell 0",
+         kCCScrollViewDirectionVertical,
+         kCCTableViewFillTopDown,
+         CCSizeMake(100, 40),
+         ccp(0, -300),
+         {0, 1, 2},
+         ccp(0, 360)},
+        {"vertical bottom-up also starts at the top, with the last cells",
+         kCCScrollViewDirectionVertical,
+         kCCTableViewFillBottomUp,
+         CCSizeMake(100, 40),
+         ccp(0, -300),
+         {7, 8, 9},
+         ccp(0, 280)},
+        {"horizontal top-down: cells against the top edge",
+         kCCScrollViewDirectionHorizontal,
+         kCCTableViewFillTopDown,
+         CCSizeMake(40, 60),
+         ccp(0, 0),
+         {0, 1, 2},
+         ccp(0, 40)},
+        {"horizontal bottom-up: cells on the bottom edge",
+         kCCScrollViewDirectionHorizontal,
+         kCCTableViewFillBottomUp,
+         CCSizeMake(40, 60),
+         ccp(0, 0),
+         {0, 1, 2},
+         ccp(0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +189,10 @@ TEST(CCTableViewTest, ATapTouchesACellOnlyWhenTheFingerDidNotDrag) {
         std::vector<std::string> journal;
     } cases[] = {
         {"tap", cell1, cell1, false, {"hi:1", "lo:1", "touched:1"}},
-        {"jitter below the threshold", cell1, cell1 + ccp(0, kCCScrollViewDragThreshold - 1), false,
+        {"jitter below the threshold",
+         cell1,
+         cell1 + ccp(0, kCCScrollViewDragThreshold - 1),
+         false,
          {"hi:1", "lo:1", "touched:1"}},
         {"a drag", cell1, cell1 + ccp(0, kCCScrollViewDragThreshold + 13), false, {"hi:1", "lo:1"}},
         {"below the last cell", ccp(150, 105), ccp(150, 105), false, {}},
@@ -177,7 +203,8 @@ TEST(CCTableViewTest, ATapTouchesACellOnlyWhenTheFingerDidNotDrag) {
         Stage stage;
         // Content of 3 x 30 = 90 points: the bottom 10 points of the view hold no cell.
         Rows rows(3, CCSizeMake(100, 30));
-        CCTableView* table = stage.add(makeTable(&rows, kCCScrollViewDirectionVertical, kCCTableViewFillTopDown));
+        CCTableView* table =
+            stage.add(makeTable(&rows, kCCScrollViewDirectionVertical, kCCTableViewFillTopDown));
         table->setVisible(!c.hidden);
         stage.driver().touchDown(c.down);
         if (!c.down.equals(c.lift)) {
@@ -209,7 +236,8 @@ TEST(CCTableViewTest, ASecondFingerOrACancelTouchesNothing) {
 TEST(CCTableViewTest, ATapOnAHorizontalTableFindsTheCellAlongX) {
     Stage stage;
     Rows rows(10, CCSizeMake(40, 100));
-    CCTableView* table = stage.add(makeTable(&rows, kCCScrollViewDirectionHorizontal, kCCTableViewFillTopDown));
+    CCTableView* table =
+        stage.add(makeTable(&rows, kCCScrollViewDirectionHorizontal, kCCTableViewFillTopDown));
     table->setContentOffset(ccp(-50, 0));
     stage.driver().tap(ccp(150, 150));  // content x 100: cell 2
     EXPECT_EQ("touched:2", rows.journal.back());

@@ -58,7 +58,8 @@ TEST(WidgetLoaderTest, AButtonOfARealSceneFileGetsItsTitleFontSizeAndBackgrounds
     headless::TestDriver driver;
     std::vector<unsigned char> bytes = readFixture("TestButtons.ccbi");
     ASSERT_FALSE(bytes.empty());
-    std::unique_ptr<CCBDocument> document = CCBDocumentReader::parse(bytes.data(), bytes.size(), "TestButtons.ccbi");
+    std::unique_ptr<CCBDocument> document =
+        CCBDocumentReader::parse(bytes.data(), bytes.size(), "TestButtons.ccbi");
     ASSERT_NE(nullptr, document);
     const CCBNodeInfo* info = findClass(document->root, CCControlButtonLoader::className());
     ASSERT_NE(nullptr, info);
@@ -67,7 +68,8 @@ TEST(WidgetLoaderTest, AButtonOfARealSceneFileGetsItsTitleFontSizeAndBackgrounds
     CCControlButton* button = CCControlButtonLoader::createNode();
     CCControlButtonLoader::applyProperties(button, *info, blankFrames(&asked));
     // Common node properties are the builder's.
-    EXPECT_FALSE(CCControlButtonLoader::applyProperty(button, *info->find("anchorPoint"), CCBLoaderContext()));
+    EXPECT_FALSE(
+        CCControlButtonLoader::applyProperty(button, *info->find("anchorPoint"), CCBLoaderContext()));
 
     EXPECT_STREQ("CCControlButton", button->getTitleForState(CCControlStateNormal)->getCString());
     EXPECT_STREQ("Helvetica-Bold", button->getTitleTTFForState(CCControlStateNormal));
@@ -119,7 +121,8 @@ TEST(WidgetLoaderTest, AScrollViewTakesItsViewSizeDirectionSwitchesAndContainer)
     };
     CCScrollView* view = CCScrollViewLoader::createNode();
     CCScrollViewLoader::applyProperties(view, info, context);
-    EXPECT_FALSE(CCScrollViewLoader::applyProperty(view, info.properties.back(), context));  // tag: the builder's
+    EXPECT_FALSE(
+        CCScrollViewLoader::applyProperty(view, info.properties.back(), context));  // tag: the builder's
 
     EXPECT_TRUE(view->getViewSize().equals(CCSizeMake(300, 200)));
     EXPECT_EQ((std::vector<std::string>{"ccb/list.ccb"}), subFiles);
@@ -137,8 +140,8 @@ TEST(WidgetLoaderTest, BadValuesAreLoggedAndLeaveTheDefaults) {
     CCScrollView* view = CCScrollViewLoader::createNode();
     CCNode* container = view->getContainer();
     CCBLoaderContext none;
-    EXPECT_TRUE(CCScrollViewLoader::applyProperty(
-        view, property("direction", CCBPropType::IntegerLabeled, 7), none));
+    EXPECT_TRUE(
+        CCScrollViewLoader::applyProperty(view, property("direction", CCBPropType::IntegerLabeled, 7), none));
     EXPECT_EQ(kCCScrollViewDirectionBoth, view->getDirection());
     EXPECT_TRUE(log.contains("unknown direction 7"));
     EXPECT_TRUE(CCScrollViewLoader::applyProperty(
@@ -150,8 +153,8 @@ TEST(WidgetLoaderTest, BadValuesAreLoggedAndLeaveTheDefaults) {
     EXPECT_TRUE(log.contains("wrong kind"));
 
     CCControlButton* button = CCControlButtonLoader::createNode();
-    EXPECT_TRUE(CCControlButtonLoader::applyProperty(
-        button, property("title|1", CCBPropType::Integer, 3), none));
+    EXPECT_TRUE(
+        CCControlButtonLoader::applyProperty(button, property("title|1", CCBPropType::Integer, 3), none));
     EXPECT_FALSE(CCControlButtonLoader::applyProperty(
         button, property("title|9", CCBPropType::String, std::string("x")), none));
     // A frame that cannot be found leaves the state's look as it was.

@@ -24,7 +24,9 @@ CCSpriteFrame* CCBLoaderContext::resolveSpriteFrame(const CCBSpriteFrameRef& ref
         cache->addSpriteFramesWithFile(ref.sheet.c_str());
         frame = cache->spriteFrameByName(ref.file.c_str());
     }
-    if (!frame) CCLog("scene file: sprite frame \"%s\" (sheet \"%s\") not found", ref.file.c_str(), ref.sheet.c_str());
+    if (!frame)
+        CCLog("scene file: sprite frame \"%s\" (sheet \"%s\") not found", ref.file.c_str(),
+              ref.sheet.c_str());
     return frame;
 }
 

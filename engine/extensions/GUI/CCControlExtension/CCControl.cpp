@@ -176,7 +176,8 @@ void CCControl::ccTouchMoved(CCTouch* pTouch, CCEvent*) {
 
 void CCControl::ccTouchEnded(CCTouch* pTouch, CCEvent*) {
     setHighlighted(false);
-    sendActionsForControlEvents(isTouchInside(pTouch) ? CCControlEventTouchUpInside : CCControlEventTouchUpOutside);
+    sendActionsForControlEvents(isTouchInside(pTouch) ? CCControlEventTouchUpInside
+                                                      : CCControlEventTouchUpOutside);
 }
 
 void CCControl::ccTouchCancelled(CCTouch*, CCEvent*) {
@@ -188,14 +189,15 @@ void CCControl::setOpacityModifyRGB(bool bOpacityModifyRGB) {
     m_bIsOpacityModifyRGB = bOpacityModifyRGB;
     CCArray* children = getChildren();
     for (CCObject* child : children->data()) {
-        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(child)) rgba->setOpacityModifyRGB(bOpacityModifyRGB);
+        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(child))
+            rgba->setOpacityModifyRGB(bOpacityModifyRGB);
     }
 }
 
 std::string CCControl::describe() {
     char buf[96];
-    std::snprintf(buf, sizeof buf, " state=%u enabled=%d highlighted=%d selected=%d", m_eState, m_bEnabled ? 1 : 0,
-                  m_bHighlighted ? 1 : 0, m_bSelected ? 1 : 0);
+    std::snprintf(buf, sizeof buf, " state=%u enabled=%d highlighted=%d selected=%d", m_eState,
+                  m_bEnabled ? 1 : 0, m_bHighlighted ? 1 : 0, m_bSelected ? 1 : 0);
     return CCLayerRGBA::describe() + buf;
 }
 

@@ -116,7 +116,8 @@ bool CCControlButton::initWithLabelAndBackgroundSprite(CCNode* label, CCScale9Sp
     return true;
 }
 
-bool CCControlButton::initWithTitleAndFontNameAndFontSize(std::string title, const char* fontName, float fontSize) {
+bool CCControlButton::initWithTitleAndFontNameAndFontSize(std::string title, const char* fontName,
+                                                          float fontSize) {
     return initWithLabelAndBackgroundSprite(CCLabelTTF::create(title.c_str(), fontName, fontSize),
                                             CCScale9Sprite::create());
 }
@@ -141,7 +142,8 @@ void CCControlButton::needsLayout() {
     if (CCLabelProtocol* text = dynamic_cast<CCLabelProtocol*>(m_titleLabel)) {
         if (m_currentTitle) text->setString(m_currentTitle->getCString());
     }
-    if (CCRGBAProtocol* colour = dynamic_cast<CCRGBAProtocol*>(m_titleLabel)) colour->setColor(m_currentTitleColor);
+    if (CCRGBAProtocol* colour = dynamic_cast<CCRGBAProtocol*>(m_titleLabel))
+        colour->setColor(m_currentTitleColor);
 
     m_backgroundSprite = getBackgroundSpriteForState(m_eState);
     CCSize titleSize = m_titleLabel ? m_titleLabel->boundingBox().size : CCSizeZero;
@@ -255,7 +257,8 @@ void CCControlButton::setTitleLabelForState(CCNode* label, CCControlState state)
 
 void CCControlButton::setTitleTTFForState(const char* fntFile, CCControlState state) {
     CCString* title = getTitleForState(state);
-    setTitleLabelForState(CCLabelTTF::create(title ? title->getCString() : "", fntFile, kTTFForStateFontSize), state);
+    setTitleLabelForState(CCLabelTTF::create(title ? title->getCString() : "", fntFile, kTTFForStateFontSize),
+                          state);
 }
 
 const char* CCControlButton::getTitleTTFForState(CCControlState state) {
@@ -281,8 +284,10 @@ CCScale9Sprite* CCControlButton::getBackgroundSpriteForState(CCControlState stat
 
 void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCControlState state) {
     if (!sprite) {
-        CCLog("CCControlButton::setBackgroundSpriteForState: no sprite (a missing picture?); state %u keeps its look",
-              state);
+        CCLog(
+            "CCControlButton::setBackgroundSpriteForState: no sprite (a missing picture?); state %u keeps "
+            "its look",
+            state);
         return;
     }
     auto found = m_backgroundSprites.find(state);
@@ -307,7 +312,8 @@ void CCControlButton::setBackgroundSpriteForState(CCScale9Sprite* sprite, CCCont
 
 void CCControlButton::setBackgroundSpriteFrameForState(CCSpriteFrame* spriteFrame, CCControlState state) {
     if (!spriteFrame) {
-        CCLog("CCControlButton::setBackgroundSpriteFrameForState: no sprite frame; state %u keeps its look", state);
+        CCLog("CCControlButton::setBackgroundSpriteFrameForState: no sprite frame; state %u keeps its look",
+              state);
         return;
     }
     setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrame(spriteFrame), state);

@@ -115,15 +115,15 @@ protected:
     bool m_doesAdjustBackgroundImage = true;
     CCString* m_currentTitle = nullptr;  // retained
     ccColor3B m_currentTitleColor = {255, 255, 255};
-    CCNode* m_titleLabel = nullptr;                 // the current label, a child
-    CCScale9Sprite* m_backgroundSprite = nullptr;   // the current background, a child
+    CCNode* m_titleLabel = nullptr;                // the current label, a child
+    CCScale9Sprite* m_backgroundSprite = nullptr;  // the current background, a child
     CCSize m_preferredSize;
     CCPoint m_labelAnchorPoint{0.5f, 0.5f};
     int m_marginH = kCCControlButtonMarginLR;
     int m_marginV = kCCControlButtonMarginTB;
-    std::map<CCControlState, CCString*> m_titles;                  // retained
+    std::map<CCControlState, CCString*> m_titles;  // retained
     std::map<CCControlState, ccColor3B> m_titleColors;
-    std::map<CCControlState, CCNode*> m_titleLabels;               // retained, and children
+    std::map<CCControlState, CCNode*> m_titleLabels;                // retained, and children
     std::map<CCControlState, CCScale9Sprite*> m_backgroundSprites;  // retained, and children
 };
 

@@ -35,7 +35,9 @@ bool splitStateProperty(const std::string& name, std::string& base, CCControlSta
 template <typename T>
 const T* valueOf(const CCBProperty& property) {
     const T* value = std::get_if<T>(&property.value);
-    if (!value) CCLog("CCControlButtonLoader: property \"%s\" has a value of the wrong kind; ignored", property.name.c_str());
+    if (!value)
+        CCLog("CCControlButtonLoader: property \"%s\" has a value of the wrong kind; ignored",
+              property.name.c_str());
     return value;
 }
 
@@ -74,20 +76,24 @@ bool CCControlButtonLoader::applyProperty(CCControlButton* button, const CCBProp
     CCControlState state = CCControlStateNormal;
     if (!splitStateProperty(name, base, state)) return false;
     if (base == "title") {
-        if (const std::string* v = valueOf<std::string>(property)) button->setTitleForState(CCString::create(*v), state);
+        if (const std::string* v = valueOf<std::string>(property))
+            button->setTitleForState(CCString::create(*v), state);
     } else if (base == "titleTTF") {
-        if (const std::string* v = valueOf<std::string>(property)) button->setTitleTTFForState(v->c_str(), state);
+        if (const std::string* v = valueOf<std::string>(property))
+            button->setTitleTTFForState(v->c_str(), state);
     } else if (base == "titleTTFSize") {
         if (const CCBFloatScale* v = valueOf<CCBFloatScale>(property)) {
             button->setTitleTTFSizeForState(context.resolveFloatScale(*v), state);
         }
     } else if (base == "titleColor") {
-        if (const CCBColor3* v = valueOf<CCBColor3>(property)) button->setTitleColorForState(ccc3(v->r, v->g, v->b), state);
+        if (const CCBColor3* v = valueOf<CCBColor3>(property))
+            button->setTitleColorForState(ccc3(v->r, v->g, v->b), state);
     } else if (base == "backgroundSpriteFrame") {
         const CCBSpriteFrameRef* v = valueOf<CCBSpriteFrameRef>(property);
         // CocosBuilder writes an empty frame for a state that has none of its own.
         if (v && !v->file.empty()) {
-            if (CCSpriteFrame* frame = context.resolveSpriteFrame(*v)) button->setBackgroundSpriteFrameForState(frame, state);
+            if (CCSpriteFrame* frame = context.resolveSpriteFrame(*v))
+                button->setBackgroundSpriteFrameForState(frame, state);
         }
     } else {
         return false;

@@ -24,9 +24,11 @@ public:
     static CCControlButton* createNode();
     // True when the property is one of the button's (applied, or logged when its value is of
     // the wrong type).
-    static bool applyProperty(CCControlButton* button, const CCBProperty& property, const CCBLoaderContext& context);
+    static bool applyProperty(CCControlButton* button, const CCBProperty& property,
+                              const CCBLoaderContext& context);
     // Every property of the node that is the button's, in file order.
-    static void applyProperties(CCControlButton* button, const CCBNodeInfo& info, const CCBLoaderContext& context);
+    static void applyProperties(CCControlButton* button, const CCBNodeInfo& info,
+                                const CCBLoaderContext& context);
 };
 
 }  // namespace extension

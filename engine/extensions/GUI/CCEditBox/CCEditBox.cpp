@@ -14,7 +14,11 @@ namespace {
 // Length of the valid UTF-8 sequence at pos, or 0 when the bytes there are not one.
 size_t sequenceLength(const std::string& text, size_t pos) {
     unsigned char lead = static_cast<unsigned char>(text[pos]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    size_t length = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xE  ? 3
+                    : (lead >> 3) == 0x1E ? 4
+                                          : 0;
     if (length == 0 || pos + length > text.size()) return 0;
     for (size_t i = 1; i < length; ++i) {
         if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return 0;
@@ -41,8 +45,8 @@ CCEditBox::CCEditBox() = default;
 
 CCEditBox::~CCEditBox() = default;
 
-CCEditBox* CCEditBox::create(const CCSize& size, CCScale9Sprite* pNormal9SpriteBg, CCScale9Sprite* pPressed9SpriteBg,
-                             CCScale9Sprite* pDisabled9SpriteBg) {
+CCEditBox* CCEditBox::create(const CCSize& size, CCScale9Sprite* pNormal9SpriteBg,
+                             CCScale9Sprite* pPressed9SpriteBg, CCScale9Sprite* pDisabled9SpriteBg) {
     CCEditBox* box = new CCEditBox();
     if (!box->initWithSizeAndBackgroundSprite(size, pNormal9SpriteBg)) {
         delete box;
@@ -59,7 +63,8 @@ bool CCEditBox::initWithSizeAndBackgroundSprite(const CCSize& size, CCScale9Spri
     setZoomOnTouchDown(false);
     m_nFontSize = m_nPlaceholderFontSize = fontSizeFor(size);
     m_pLabel = CCLabelTTF::create("", m_strFontName.c_str(), static_cast<float>(m_nFontSize));
-    m_pLabelPlaceHolder = CCLabelTTF::create("", m_strPlaceholderFontName.c_str(), static_cast<float>(m_nFontSize));
+    m_pLabelPlaceHolder =
+        CCLabelTTF::create("", m_strPlaceholderFontName.c_str(), static_cast<float>(m_nFontSize));
     if (!m_pLabel || !m_pLabelPlaceHolder) return false;
     for (CCLabelTTF* label : {m_pLabel, m_pLabelPlaceHolder}) {
         label->setAnchorPoint(CCPoint(0, 0.5f));
@@ -220,7 +225,8 @@ void CCEditBox::onExit() {
 }
 
 std::string CCEditBox::describe() {
-    return CCControlButton::describe() + " text=\"" + getDisplayedText() + "\" editing=" + (m_bEditing ? "1" : "0");
+    return CCControlButton::describe() + " text=\"" + getDisplayedText() +
+           "\" editing=" + (m_bEditing ? "1" : "0");
 }
 
 void CCEditBox::refreshLabels() {

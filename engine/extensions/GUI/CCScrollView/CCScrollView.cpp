@@ -31,7 +31,8 @@ public:
         if (CCScrollView* view = dynamic_cast<CCScrollView*>(target)) m_from = view->getZoomScale();
     }
     void update(float t) override {
-        if (CCScrollView* view = dynamic_cast<CCScrollView*>(m_pTarget)) view->setZoomScale(m_from + (m_to - m_from) * t);
+        if (CCScrollView* view = dynamic_cast<CCScrollView*>(m_pTarget))
+            view->setZoomScale(m_from + (m_to - m_from) * t);
     }
     CCObject* copyWithZone(CCZone*) override {
         ZoomScaleTo* copy = new ZoomScaleTo();
@@ -139,7 +140,8 @@ void CCScrollView::setContentOffsetInDuration(CCPoint offset, float dt) {
     // Moves stack in this engine: two overlapping scrolls would add up.
     m_pContainer->stopActionByTag(kCCScrollViewAnimatedScrollTag);
     CCFiniteTimeAction* scroll = CCMoveTo::create(dt, offset);
-    CCFiniteTimeAction* expire = CCCallFuncN::create(this, callfuncN_selector(CCScrollView::stoppedAnimatedScroll));
+    CCFiniteTimeAction* expire =
+        CCCallFuncN::create(this, callfuncN_selector(CCScrollView::stoppedAnimatedScroll));
     CCAction* sequence = CCSequence::create(scroll, expire, nullptr);
     sequence->setTag(kCCScrollViewAnimatedScrollTag);
     m_pContainer->runAction(sequence);
@@ -162,7 +164,8 @@ bool CCScrollView::isNodeVisible(CCNode* node) {
     CCPoint offset = getContentOffset();
     float scale = getZoomScale();
     if (scale == 0) return false;
-    CCRect visible(-offset.x / scale, -offset.y / scale, m_tViewSize.width / scale, m_tViewSize.height / scale);
+    CCRect visible(-offset.x / scale, -offset.y / scale, m_tViewSize.width / scale,
+                   m_tViewSize.height / scale);
     return visible.intersectsRect(node->boundingBox());
 }
 
@@ -210,12 +213,14 @@ void CCScrollView::setZoomScaleInDuration(float s, float dt) {
 void CCScrollView::pause(CCObject*) {
     if (!m_pContainer) return;
     m_pContainer->pauseSchedulerAndActions();
-    for (CCObject* child : m_pContainer->getChildren()->data()) static_cast<CCNode*>(child)->pauseSchedulerAndActions();
+    for (CCObject* child : m_pContainer->getChildren()->data())
+        static_cast<CCNode*>(child)->pauseSchedulerAndActions();
 }
 
 void CCScrollView::resume(CCObject*) {
     if (!m_pContainer) return;
-    for (CCObject* child : m_pContainer->getChildren()->data()) static_cast<CCNode*>(child)->resumeSchedulerAndActions();
+    for (CCObject* child : m_pContainer->getChildren()->data())
+        static_cast<CCNode*>(child)->resumeSchedulerAndActions();
     m_pContainer->resumeSchedulerAndActions();
 }
 
@@ -397,8 +402,9 @@ std::string CCScrollView::describe() {
     CCPoint offset = getContentOffset();
     const CCSize& content = getContentSize();
     char buf[160];
-    std::snprintf(buf, sizeof buf, " offset=(%g,%g) content=(%g,%g) direction=%d clipping=%d", offset.x, offset.y,
-                  content.width, content.height, static_cast<int>(m_eDirection), m_bClippingToBounds ? 1 : 0);
+    std::snprintf(buf, sizeof buf, " offset=(%g,%g) content=(%g,%g) direction=%d clipping=%d", offset.x,
+                  offset.y, content.width, content.height, static_cast<int>(m_eDirection),
+                  m_bClippingToBounds ? 1 : 0);
     return CCLayer::describe() + buf;
 }
 
@@ -451,8 +457,9 @@ void CCScrollView::deaccelerateScrolling(float) {
     CCPoint position = m_pContainer->getPosition();
     float stop = decelerationStopDistance();
     bool slow = std::fabs(m_tScrollDistance.x) <= stop && std::fabs(m_tScrollDistance.y) <= stop;
-    bool atBound = (scrollsHorizontally(m_eDirection) && (position.x >= maxInset.x || position.x <= minInset.x)) ||
-                   (scrollsVertically(m_eDirection) && (position.y >= maxInset.y || position.y <= minInset.y));
+    bool atBound =
+        (scrollsHorizontally(m_eDirection) && (position.x >= maxInset.x || position.x <= minInset.x)) ||
+        (scrollsVertically(m_eDirection) && (position.y >= maxInset.y || position.y <= minInset.y));
     if (slow || atBound) {
         unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
         relocateContainer(true);

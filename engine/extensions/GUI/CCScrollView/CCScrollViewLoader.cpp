@@ -11,7 +11,9 @@ namespace {
 template <typename T>
 const T* valueOf(const CCBProperty& property) {
     const T* value = std::get_if<T>(&property.value);
-    if (!value) CCLog("CCScrollViewLoader: property \"%s\" has a value of the wrong kind; ignored", property.name.c_str());
+    if (!value)
+        CCLog("CCScrollViewLoader: property \"%s\" has a value of the wrong kind; ignored",
+              property.name.c_str());
     return value;
 }
 
@@ -21,7 +23,8 @@ CCScrollView* CCScrollViewLoader::createNode() {
     return CCScrollView::create();
 }
 
-bool CCScrollViewLoader::applyProperty(CCScrollView* view, const CCBProperty& property, const CCBLoaderContext& context) {
+bool CCScrollViewLoader::applyProperty(CCScrollView* view, const CCBProperty& property,
+                                       const CCBLoaderContext& context) {
     if (!view) return false;
     const std::string& name = property.name;
     if (name == "container") {
@@ -29,7 +32,8 @@ bool CCScrollViewLoader::applyProperty(CCScrollView* view, const CCBProperty& pr
         if (!v) return true;
         CCNode* container = context.resolveSubFile(*v);
         if (!container) {
-            CCLog("CCScrollViewLoader: container \"%s\" could not be built; the view keeps an empty one", v->c_str());
+            CCLog("CCScrollViewLoader: container \"%s\" could not be built; the view keeps an empty one",
+                  v->c_str());
             return true;
         }
         view->setContainer(container);
@@ -61,13 +65,15 @@ bool CCScrollViewLoader::applyProperty(CCScrollView* view, const CCBProperty& pr
     }
     // The common "scale" is a scale lock, which the builder applies itself.
     if (name == "scale" && property.type == CCBPropType::FloatScale) {
-        if (const CCBFloatScale* v = valueOf<CCBFloatScale>(property)) view->setScale(context.resolveFloatScale(*v));
+        if (const CCBFloatScale* v = valueOf<CCBFloatScale>(property))
+            view->setScale(context.resolveFloatScale(*v));
         return true;
     }
     return false;
 }
 
-void CCScrollViewLoader::applyProperties(CCScrollView* view, const CCBNodeInfo& info, const CCBLoaderContext& context) {
+void CCScrollViewLoader::applyProperties(CCScrollView* view, const CCBNodeInfo& info,
+                                         const CCBLoaderContext& context) {
     for (const CCBProperty& property : info.properties) {
         if (property.platform == CCBPlatform::Mac) continue;
         applyProperty(view, property, context);

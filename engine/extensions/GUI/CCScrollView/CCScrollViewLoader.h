@@ -19,7 +19,8 @@ public:
     static const char* className() { return "CCScrollView"; }
     // A fresh, autoreleased view of the default size with its own container.
     static CCScrollView* createNode();
-    static bool applyProperty(CCScrollView* view, const CCBProperty& property, const CCBLoaderContext& context);
+    static bool applyProperty(CCScrollView* view, const CCBProperty& property,
+                              const CCBLoaderContext& context);
     static void applyProperties(CCScrollView* view, const CCBNodeInfo& info, const CCBLoaderContext& context);
 };
 

@@ -80,7 +80,8 @@ void CCTableView::insertCellAtIndex(unsigned int idx) {
 }
 
 void CCTableView::removeCellAtIndex(unsigned int idx) {
-    unsigned int oldCount = m_vCellsPositions.empty() ? 0 : static_cast<unsigned int>(m_vCellsPositions.size() - 1);
+    unsigned int oldCount =
+        m_vCellsPositions.empty() ? 0 : static_cast<unsigned int>(m_vCellsPositions.size() - 1);
     if (idx == CC_INVALID_INDEX || idx >= oldCount) return;
     if (CCTableViewCell* shown = cellAtIndex(idx)) _moveCellOutOfSight(shown);
     for (CCObject* o : m_pCellsUsed->data()) {
@@ -140,7 +141,8 @@ bool CCTableView::ccTouchBegan(CCTouch* pTouch, CCEvent* pEvent) {
     if (m_pTouches->count() == 1) {
         unsigned int idx = _indexFromOffset(m_pContainer->convertTouchToNodeSpace(pTouch));
         m_pTouchedCell = idx == CC_INVALID_INDEX ? nullptr : cellAtIndex(idx);
-        if (m_pTouchedCell && m_pTableViewDelegate) m_pTableViewDelegate->tableCellHighlight(this, m_pTouchedCell);
+        if (m_pTouchedCell && m_pTableViewDelegate)
+            m_pTableViewDelegate->tableCellHighlight(this, m_pTouchedCell);
     } else {
         // A second finger makes it a pinch, not a tap.
         releaseTouchedCell();
@@ -241,7 +243,8 @@ void CCTableView::_addCellIfNecessary(CCTableViewCell* cell) {
     if (m_pCellsFreed->containsObject(cell)) m_pCellsFreed->removeObject(cell);
     if (cell->getParent() != m_pContainer) {
         if (cell->getParent()) {
-            CCLog("CCTableView: the cell for index %u belonged to another node; moved into the table", cell->getIdx());
+            CCLog("CCTableView: the cell for index %u belonged to another node; moved into the table",
+                  cell->getIdx());
             cell->retain();
             cell->removeFromParentAndCleanup(true);
             m_pContainer->addChild(cell);
@@ -322,7 +325,8 @@ void CCTableView::updateVisibleCells() {
         _moveCellOutOfSight(cell);
     }
     for (long i = start; i <= end; ++i) {
-        if (m_indices.find(static_cast<unsigned int>(i)) == m_indices.end()) updateCellAtIndex(static_cast<unsigned int>(i));
+        if (m_indices.find(static_cast<unsigned int>(i)) == m_indices.end())
+            updateCellAtIndex(static_cast<unsigned int>(i));
     }
 }
 

@@ -119,11 +119,11 @@ protected:
 
     CCTableViewCell* m_pTouchedCell = nullptr;  // borrowed: a cell in use
     CCTableViewVerticalFillOrder m_eVordering = kCCTableViewFillBottomUp;
-    std::set<unsigned int> m_indices;       // indices of the cells in use
-    std::vector<float> m_vCellsPositions;   // count + 1 starts along the axis; the last is the total
-    CCArray* m_pCellsUsed = nullptr;        // shown cells by index, retained
-    CCArray* m_pCellsFreed = nullptr;       // cells kept for reuse, oldest first, retained
-    CCTableViewDataSource* m_pDataSource = nullptr;       // borrowed
+    std::set<unsigned int> m_indices;                // indices of the cells in use
+    std::vector<float> m_vCellsPositions;            // count + 1 starts along the axis; the last is the total
+    CCArray* m_pCellsUsed = nullptr;                 // shown cells by index, retained
+    CCArray* m_pCellsFreed = nullptr;                // cells kept for reuse, oldest first, retained
+    CCTableViewDataSource* m_pDataSource = nullptr;  // borrowed
     CCTableViewDelegate* m_pTableViewDelegate = nullptr;  // borrowed
     CCScrollViewDirection m_eOldDirection = kCCScrollViewDirectionNone;
 };
