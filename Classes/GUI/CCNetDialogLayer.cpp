@@ -4,11 +4,13 @@
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "WzLoading.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "missingart.h"
 #include "network/CCHttpClient.h"
 #include "network/CCHttpRequest.h"
 #include "platform/CCCommon.h"
+#include "sprite_nodes/CCScale9Sprite.h"
 #include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
@@ -79,7 +81,23 @@ bool CCNetDialogLayer::initInfo(CCHttpRequest* failed) {
     return true;
 }
 
-void CCNetDialogLayer::addRetryButton() {}
+void CCNetDialogLayer::addRetryButton() {
+    CCScale9Sprite* background = nullptr;
+    if (!missingart::known(kButtonFrame)) {
+        background = CCScale9Sprite::createWithSpriteFrameName(kButtonFrame);
+        if (!background) missingart::note(kButtonFrame, "CCNetDialogLayer", "the retry button has no picture");
+    }
+    // Without its picture the button is still there to be pressed.
+    if (!background) background = CCScale9Sprite::create();
+    CCControlButton* button = CCControlButton::create(background);
+    button->setPreferredSize(CCSize(kButtonWidth, kButtonHeight));
+    button->setPosition(CCPoint(center.x, kButtonY));
+    button->setTouchPriority(kButtonTouchPriority);
+    button->addTargetWithActionForControlEvents(this, cccontrol_selector(CCNetDialogLayer::AgainconnectionCall),
+                                                CCControlEventTouchUpInside);
+    addChild(button);
+    retryButton = button;
+}
 
 void CCNetDialogLayer::AgainconnectionCall(CCObject*, unsigned int*) {
     playButtonSound();

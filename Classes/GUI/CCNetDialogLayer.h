@@ -51,8 +51,9 @@ public:
     void ccTouchCancelled(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
     void registerWithTouchDispatcher() override;
 
-    // The copy the retry sends (tests and diagnostics).
+    // The copy the retry sends, and its button (tests and diagnostics).
     cocos2d::extension::CCHttpRequest* getRequest() const { return request; }
+    cocos2d::CCNode* getRetryButton() const { return retryButton; }
 
 private:
     CCNetDialogLayer();
@@ -64,4 +65,5 @@ private:
     cocos2d::CCPoint visibleOrigin;
     cocos2d::CCPoint center;
     int touchPriority = kTouchPriority;
+    cocos2d::CCNode* retryButton = nullptr;  // a child
 };

@@ -16,10 +16,16 @@
 
 namespace {
 
-// Fills `message` from `size` bytes: an empty part is the cleared message itself. On any
-// failure the message is cleared again, so nothing half-read is acted on.
-bool readMessage(google::protobuf::Message* message, const char* bytes, std::size_t size) {
-    if (size == 0) return true;
+const char* const kWarnNotification = "UPDATE_WARN";
+
+// Fills `message` from `size` bytes (the parse replaces what it held): an empty part is the
+// cleared message itself. On any failure the message is cleared again, so nothing
+// half-read is acted on.
+bool parsedWhole(google::protobuf::Message* message, const char* bytes, std::size_t size) {
+    if (size == 0) {
+        message->Clear();
+        return true;
+    }
     if (!message->ParsePartialFromArray(bytes, static_cast<int>(size))) {
         cocos2d::CCLog("reply: %s does not parse from its %zu bytes", message->GetTypeName().c_str(), size);
         message->Clear();
@@ -31,6 +37,12 @@ bool readMessage(google::protobuf::Message* message, const char* bytes, std::siz
         message->Clear();
         return false;
     }
+    return true;
+}
+
+// The same with its log line, for replies without a header.
+bool readMessage(google::protobuf::Message* message, const char* bytes, std::size_t size) {
+    if (!parsedWhole(message, bytes, size)) return false;
     messagelog::logMessage("reply", *message, size);
     return true;
 }
@@ -40,19 +52,23 @@ bool readMessage(google::protobuf::Message* message, const char* bytes, std::siz
 bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector<char>* data,
                            cocos2d::CCNode* tipParent, float x, float y) {
     if (!data || data->empty()) return false;
-    if (message) message->Clear();
+    // Cleared on every path; a parse clears by itself, so the paths that parse skip it.
+    auto fail = [message]() {
+        if (message) message->Clear();
+        return false;
+    };
 
     const std::size_t size = data->size();
     if (size < 2) {
         cocos2d::CCLog("reply: a body of %zu byte cannot hold its header length", size);
-        return false;
+        return fail();
     }
     std::uint16_t headLength;
     std::memcpy(&headLength, data->data(), sizeof headLength);
     CCUtils::NativeToBigEndian<2>(&headLength);
     if (headLength > size - 2) {
         cocos2d::CCLog("reply: header length %u runs past the %zu bytes that follow it", headLength, size - 2);
-        return false;
+        return fail();
     }
     const char* messageBytes = data->data() + 2 + headLength;
     const std::size_t messageSize = size - 2 - headLength;
@@ -63,23 +79,46 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
         return false;
     }
 
-    RespHead head;
+    // One scratch header for the main thread, so a reply costs no header allocations; an
+    // observer that decodes another reply meanwhile gets a header of its own.
+    static RespHead scratch;
+    static bool scratchInUse = false;
+    RespHead own;
+    const bool nested = scratchInUse;
+    RespHead& head = nested ? own : scratch;
+    struct Release {
+        bool nested;
+        ~Release() {
+            if (!nested) scratchInUse = false;
+        }
+    } release{nested};
+    scratchInUse = true;
     if (!head.ParseFromArray(data->data() + 2, headLength)) {
         cocos2d::CCLog("reply: the %u byte header does not parse", headLength);
-        return false;
+        return fail();
     }
-    cocos2d::CCLog("reply head: %s", head.ShortDebugString().c_str());
     WzModelCenter::getSingleton()->setRespHead(head);
-    UserInfoParam* param = UserInfoParam::create();
-    param->head.CopyFrom(head);
-    cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_WARN", param);
+    cocos2d::CCNotificationCenter* center = cocos2d::CCNotificationCenter::sharedNotificationCenter();
+    // A copy for the observers; with none, posting would reach nobody.
+    if (center->observerCount(kWarnNotification) > 0) {
+        UserInfoParam* param = UserInfoParam::create();
+        param->head.CopyFrom(head);
+        center->postNotification(kWarnNotification, param);
+    }
 
-    if (head.result() != kResultOk) {
+    if (head.result() != kResultOk || !message) {
+        messagelog::logReply(head, nullptr, 0);
+        if (head.result() == kResultOk) return true;
+        fail();
         RootLayer::getInstance()->BounchTip(tipParent, head.prompt().c_str(), x, y, false);
         return false;
     }
-    if (!message) return true;
-    return readMessage(message, messageBytes, messageSize);
+    if (!parsedWhole(message, messageBytes, messageSize)) {
+        messagelog::logReply(head, nullptr, 0);
+        return false;
+    }
+    messagelog::logReply(head, message, messageSize);
+    return true;
 }
 
 std::vector<char>* WzModel::replyBody(cocos2d::extension::CCHttpResponse* response) {

@@ -69,11 +69,28 @@ std::string maskedText(const Message& message) {
     return text;
 }
 
+bool dumpsOn() { return wz::Settings::instance().getBool(kDumpSetting, false); }
+
 void logMessage(const char* what, const Message& message, std::size_t wireBytes) {
-    if (wz::Settings::instance().getBool(kDumpSetting, false)) {
+    if (dumpsOn()) {
         cocos2d::CCLog("%s %s:\n%s", what, message.GetTypeName().c_str(), maskedText(message).c_str());
     } else {
         cocos2d::CCLog("%s %s: %zu bytes", what, message.GetTypeName().c_str(), wireBytes);
+    }
+}
+
+void logReply(const RespHead& head, const google::protobuf::Message* message, std::size_t messageBytes) {
+    if (dumpsOn()) {
+        cocos2d::CCLog("reply head:\n%s", maskedText(head).c_str());
+        if (message)
+            cocos2d::CCLog("reply %s:\n%s", message->GetTypeName().c_str(), maskedText(*message).c_str());
+    } else if (message) {
+        // A success: nothing to say of the prompt.
+        cocos2d::CCLog("reply %s: %zu bytes, result %d", message->GetDescriptor()->name().c_str(), messageBytes,
+                       head.result());
+    } else {
+        cocos2d::CCLog("reply head: result %d, prompt \"%s\", %d badge counts", head.result(), head.prompt().c_str(),
+                       head.headnumlist_size());
     }
 }
 

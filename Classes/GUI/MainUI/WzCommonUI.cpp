@@ -6,6 +6,9 @@
 #include "WzModelCenter.h"
 #include "missingart.h"
 #include "actions/CCActionEase.h"
+#include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/CCNodeLoaderLibrary.h"
+#include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "actions/CCActionInterval.h"
 #include "include/CCProtocols.h"
 #include "platform/CCCommon.h"
@@ -102,9 +105,15 @@ bool WzCommonUI::init(bool showBackdrop, int, bool showBars) {
 }
 
 void WzCommonUI::readScene(bool showBackdrop, bool showBars) {
-    // The scene reader arrives with the visual nodes; until then the bare root.
-    missingart::note(kSceneFile, "WzCommonUI", "the frame stands without its bars");
-    sceneRoot = CCNode::create();
+    if (!missingart::known(kSceneFile)) {
+        extension::CCBReader* reader =
+            new extension::CCBReader(extension::CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
+        sceneRoot = reader->readNodeGraphFromFile(kSceneFile, this);
+        reader->release();
+        if (!sceneRoot) missingart::note(kSceneFile, "WzCommonUI", "the frame stands without its bars");
+    }
+    // Without the scene an empty root still nests and closes the wrapped screen.
+    if (!sceneRoot) sceneRoot = CCNode::create();
     sceneRoot->setTag(kRootTag);
     addChild(sceneRoot);
 
@@ -125,7 +134,34 @@ void WzCommonUI::readScene(bool showBackdrop, bool showBars) {
     }
 }
 
-void WzCommonUI::wireButtons() {}
+void WzCommonUI::wireButtons() {
+    struct Wiring {
+        int group;  // 0: the scene root itself
+        int tag;
+        extension::SEL_CCControlHandler handler;
+    };
+    const Wiring wiring[] = {
+        {0, kPlainButtonTag, cccontrol_selector(WzCommonUI::onAddG)},
+        {kCurrencyGroupTag, kGoldAddTagA, cccontrol_selector(WzCommonUI::onAddLanGlod)},
+        {kCurrencyGroupTag, kGoldAddTagB, cccontrol_selector(WzCommonUI::onAddLanGlod)},
+        {kEnergyGroupTag, kRobEnergyAddTagA, cccontrol_selector(WzCommonUI::onAddSugar)},
+        {kEnergyGroupTag, kRobEnergyAddTagB, cccontrol_selector(WzCommonUI::onAddSugar)},
+        {kEnergyGroupTag, kEnergyAddTagA, cccontrol_selector(WzCommonUI::onAddPower)},
+        {kEnergyGroupTag, kEnergyAddTagB, cccontrol_selector(WzCommonUI::onAddPower)},
+    };
+    for (const Wiring& w : wiring) {
+        CCNode* parent = w.group == 0 ? sceneRoot : sceneRoot->getChildByTag(w.group);
+        CCNode* node = parent ? parent->getChildByTag(w.tag) : nullptr;
+        if (!node) continue;
+        extension::CCControl* button = dynamic_cast<extension::CCControl*>(node);
+        if (!button) {
+            CCLog("WzCommonUI: node %d of %s is not a button; left unwired", w.tag, kSceneFile);
+            continue;
+        }
+        button->setTouchPriority(kButtonTouchPriority);
+        button->addTargetWithActionForControlEvents(this, w.handler, extension::CCControlEventTouchUpInside);
+    }
+}
 
 void WzCommonUI::addSubChild(CCNode* node, int z) {
     if (!node) return;

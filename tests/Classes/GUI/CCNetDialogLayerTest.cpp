@@ -152,6 +152,27 @@ TEST_F(CCNetDialogLayerTest, WhileUpTheScreensBelowGetNoTouch) {
     EXPECT_EQ(seen, std::vector<int>{CCNetDialogLayer::kButtonTouchPriority}) << "only what sits ahead of it";
 }
 
+TEST_F(CCNetDialogLayerTest, TappingTheButtonRetriesAndTappingElsewhereDoesNothing) {
+    server.onSequence("bag", "sell", {Reply::emptyBody(), Reply::headOnly(clienttest::head(200))});
+    sendSell();
+    deliver();
+    ASSERT_EQ(dialogs().size(), 1u);
+    CCNode* button = dialogs()[0]->getRetryButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->getPosition().equals(CCPoint(480, CCNetDialogLayer::kButtonY)));
+    EXPECT_EQ(CCDirector::sharedDirector()->getTouchDispatcher()->priorityOf(
+                  dynamic_cast<CCTouchDelegate*>(button)),
+              CCNetDialogLayer::kButtonTouchPriority);
+
+    driver.tap(CCPoint(100, 600));
+    EXPECT_EQ(dialogs().size(), 1u) << "the dialog's background is no button";
+    driver.tap(CCPoint(480, CCNetDialogLayer::kButtonY));
+    EXPECT_TRUE(dialogs().empty());
+    deliver();
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_EQ(recorder->decoded, std::vector<bool>{true});
+}
+
 TEST_F(CCNetDialogLayerTest, ItShowsItsMessageAndNotesMissingArtOnce) {
     server.on("bag", "sell", Reply::emptyBody());
     sendSell();
@@ -159,6 +180,7 @@ TEST_F(CCNetDialogLayerTest, ItShowsItsMessageAndNotesMissingArtOnce) {
     deliver(2);
     ASSERT_EQ(dialogs().size(), 2u);
     EXPECT_EQ(loggedCount("sell_bg.png is missing"), 1);
+    EXPECT_EQ(loggedCount("public_traagain_btn.png is missing"), 1);
     std::string dump = cocos2d::headless::TestDriver::dumpNode(dialogs()[0]);
     EXPECT_NE(dump.find(CCNetDialogLayer::kMessage), std::string::npos) << dump;
 }

@@ -6,7 +6,11 @@
 #include "RootLayer.h"
 #include "SimpleAudioEngine.h"
 #include "UserInfoParam.h"
+#include "SceneCompiler.h"
+#include "TempDir.h"
 #include "WzModelCenter.h"
+#include "extensions/CCBReader/CCBDocumentWriter.h"
+#include "label_nodes/CCLabelTTF.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +48,21 @@ protected:
         RootLayer::getInstance()->getTopContainer()->addChild(bar);
         bar->release();
         return bar;
+    }
+    // The top bar's scene file, compiled from the demo's description of it.
+    void installScene() {
+        const std::string xml = wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/mainui_top.xml");
+        ASSERT_FALSE(xml.empty());
+        ccbc::SceneCompiler compiler;
+        auto document = compiler.compile(xml, "mainui_top.xml");
+        ASSERT_NE(document, nullptr) << compiler.error();
+        std::vector<unsigned char> bytes = extension::CCBDocumentWriter::write(*document);
+        dir.write("res/ccb/mainui_top.ccbi", std::string(bytes.begin(), bytes.end()));
+    }
+    CCNode* group(WzCommonUI* bar, int tag) { return bar->getSceneRoot()->getChildByTag(tag); }
+    std::string text(CCNode* node) {
+        CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(node);
+        return label ? label->getString() : "<no label>";
     }
     std::vector<std::string> played() {
         std::vector<std::string> paths;
@@ -161,6 +180,89 @@ TEST_F(WzCommonUITest, ItObservesWhileAliveAndFramesAScreenBetweenBackdropAndBar
     driver.advanceFrames(1);
     EXPECT_EQ(center->observerCount("UPDATE_UIINFO"), before) << "the frame went, and its observers with it";
     EXPECT_EQ(center->observerCount("synchroTime"), 0);
+}
+
+TEST_F(WzCommonUITest, TheSceneFileGivesTheBarsTheirLayoutNumbersAndCountdowns) {
+    installScene();
+    player(10, 50, 3, 3, 120, 0);
+    WzCommonUI* bar = frame(false, true);
+    CCNode* backdrop = bar->getSceneRoot()->getChildByTag(WzCommonUI::kBackdropTag);
+    CCNode* currency = group(bar, WzCommonUI::kCurrencyGroupTag);
+    CCNode* energy = group(bar, WzCommonUI::kEnergyGroupTag);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(currency, nullptr);
+    ASSERT_NE(energy, nullptr);
+    EXPECT_FALSE(backdrop->isVisible());
+    EXPECT_EQ(backdrop->getZOrder(), WzCommonUI::kBackdropZ);
+    EXPECT_EQ(currency->getZOrder(), WzCommonUI::kBarZ);
+    EXPECT_TRUE(energy->isVisible());
+    EXPECT_FLOAT_EQ(energy->getPositionX(), 960 - energy->getContentSize().width);
+    EXPECT_FLOAT_EQ(energy->getPositionY(), currency->getPositionY());
+
+    EXPECT_EQ(text(currency->getChildByTag(WzCommonUI::kGoldLabelTag)), "1500");
+    EXPECT_EQ(text(currency->getChildByTag(WzCommonUI::kLancoinLabelTag)), "30");
+    EXPECT_EQ(text(energy->getChildByTag(WzCommonUI::kEnergyLabelTag)), "10/50");
+    EXPECT_EQ(text(energy->getChildByTag(WzCommonUI::kRobEnergyLabelTag)), "3/3");
+
+    CCNode* energyCountdown = energy->getChildByTag(WzCommonUI::kEnergyCountdownTag);
+    CCNode* robCountdown = energy->getChildByTag(WzCommonUI::kRobEnergyCountdownTag);
+    ASSERT_NE(energyCountdown, nullptr);
+    EXPECT_TRUE(energyCountdown->isVisible());
+    EXPECT_FALSE(robCountdown->isVisible());
+    EXPECT_EQ(text(energyCountdown->getChildByTag(1)), "02:00");
+    driver.advanceSeconds(1.0);
+    EXPECT_EQ(text(energyCountdown->getChildByTag(1)), "01:59");
+
+    login()->mutable_characters()->set_energy(50);
+    driver.advanceFrames(1);
+    EXPECT_FALSE(energyCountdown->isVisible());
+}
+
+TEST_F(WzCommonUITest, WithoutBarsBothGroupsHide) {
+    installScene();
+    player(10, 50, 3, 3, 30, 0);
+    WzCommonUI* bar = frame(true, false);
+    EXPECT_TRUE(bar->getSceneRoot()->getChildByTag(WzCommonUI::kBackdropTag)->isVisible());
+    EXPECT_FALSE(group(bar, WzCommonUI::kCurrencyGroupTag)->isVisible());
+    EXPECT_FALSE(group(bar, WzCommonUI::kEnergyGroupTag)->isVisible());
+}
+
+TEST_F(WzCommonUITest, AnUpdateRedrawsEveryNumberAndPulsesOnlyTheFlaggedOnes) {
+    installScene();
+    player(10, 50, 3, 3, 0, 0);
+    WzCommonUI* bar = frame();
+    CCNode* gold = group(bar, WzCommonUI::kCurrencyGroupTag)->getChildByTag(WzCommonUI::kGoldLabelTag);
+    CCNode* lancoin = group(bar, WzCommonUI::kCurrencyGroupTag)->getChildByTag(WzCommonUI::kLancoinLabelTag);
+    CCNode* energy = group(bar, WzCommonUI::kEnergyGroupTag)->getChildByTag(WzCommonUI::kEnergyLabelTag);
+    login()->mutable_characters()->set_gold(2000);
+    login()->mutable_characters()->set_lancoin(31);
+    login()->mutable_characters()->set_energy(11);
+
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", nullptr);
+    EXPECT_EQ(text(gold), "2000");
+    EXPECT_EQ(gold->numberOfRunningActions(), 0u) << "no object: nothing pulses";
+
+    UserInfoParam* changed = UserInfoParam::create();
+    changed->goldChanged = true;
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", changed);
+    EXPECT_EQ(text(lancoin), "31");
+    EXPECT_EQ(text(energy), "11/50");
+    EXPECT_EQ(gold->numberOfRunningActions(), 1u);
+    EXPECT_EQ(lancoin->numberOfRunningActions(), 0u);
+    driver.advanceSeconds(0.3);
+    EXPECT_NEAR(gold->getScale(), 1.5f, 0.05f);
+    driver.advanceSeconds(0.35);
+    EXPECT_FLOAT_EQ(gold->getScale(), 1.0f);
+}
+
+TEST_F(WzCommonUITest, AMissingSceneFileIsNotedOnceAndTheFrameStillNests) {
+    player(10, 50, 3, 3, 0, 0);
+    frame();
+    WzCommonUI* second = frame();
+    EXPECT_EQ(loggedCount("ccb/mainui_top.ccbi is missing"), 1);
+    CCNode* screen = CCNode::create();
+    second->addSubChild(screen, 1);
+    EXPECT_EQ(screen->getParent()->getParent(), second);
 }
 
 TEST_F(WzCommonUITest, ItSwallowsEveryTouchThatReachesPriorityOne) {

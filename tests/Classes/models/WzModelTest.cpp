@@ -175,6 +175,36 @@ TEST_F(WzModelTest, TheSecondHeaderReplacesTheFirstAlsoWhenItFailed) {
     EXPECT_EQ(observer->heads[1].prompt(), "later");
 }
 
+// Decodes another reply from inside the "UPDATE_WARN" of the first.
+class NestedDecoder : public cocos2d::CCObject {
+public:
+    NestedDecoder() {
+        cocos2d::CCNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, callfuncO_selector(NestedDecoder::onWarn), "UPDATE_WARN", nullptr);
+    }
+    ~NestedDecoder() override { cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    void onWarn(cocos2d::CCObject*) {
+        if (done) return;
+        done = true;
+        std::vector<char> inner = framed(head(200), sale(8));
+        SellItemResp m;
+        innerResult = WzModel::parseMessage(&m, &inner, nullptr, 0, 0);
+    }
+    bool done = false;
+    bool innerResult = false;
+};
+
+TEST_F(WzModelTest, AReplyDecodedFromAnObserverLeavesTheOuterHeaderAlone) {
+    NestedDecoder* nested = new NestedDecoder();
+    std::vector<char> outer = framed(head(500, "outer prompt"), sale(1));
+    SellItemResp m;
+    EXPECT_FALSE(WzModel::parseMessage(&m, &outer, nullptr, 480, 320));
+    EXPECT_TRUE(nested->innerResult);
+    EXPECT_TRUE(logged("outer prompt"));
+    EXPECT_EQ(tipsShown(), 1) << "the outer failure still shows its tip";
+    nested->release();
+}
+
 TEST_F(WzModelTest, ATipGoesToTheCallersNodeAndPoint) {
     cocos2d::CCNode* panel = cocos2d::CCNode::create();
     RootLayer::getInstance()->getLayerContainer()->addChild(panel);
