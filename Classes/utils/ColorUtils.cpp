@@ -57,5 +57,6 @@ void ColorUtils::AddColorGray(CCSprite* sprite) {
 
 void ColorUtils::RemoveColorGray(CCSprite* sprite) {
     if (!sprite) return;
-    sprite->setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    sprite->setShaderProgram(
+        CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
 }

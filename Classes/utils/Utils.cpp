@@ -23,8 +23,8 @@ void Utils::ScreenShoot() {
     using namespace cocos2d;
     CCDirector* director = CCDirector::sharedDirector();
     CCSize size = director->getWinSize();
-    CCRenderTexture* canvas = CCRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height),
-                                                      kCCTexture2DPixelFormat_RGBA8888);
+    CCRenderTexture* canvas = CCRenderTexture::create(
+        static_cast<int>(size.width), static_cast<int>(size.height), kCCTexture2DPixelFormat_RGBA8888);
     if (!canvas) return;
     canvas->setPosition(CCPoint(size.width / 2, size.height / 2));
     canvas->begin();

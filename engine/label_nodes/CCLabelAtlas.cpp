@@ -28,7 +28,9 @@ CCLabelAtlas* makeAtlas(Init init) {
 
 CCLabelAtlas::CCLabelAtlas() = default;
 
-CCLabelAtlas::~CCLabelAtlas() { CC_SAFE_RELEASE(m_pTexture); }
+CCLabelAtlas::~CCLabelAtlas() {
+    CC_SAFE_RELEASE(m_pTexture);
+}
 
 CCLabelAtlas* CCLabelAtlas::create(const char* string, const char* charMapFile, unsigned int itemWidth,
                                    unsigned int itemHeight, unsigned int startCharMap) {

@@ -27,8 +27,8 @@ public:
 
     bool initWithString(const char* string, const char* charMapFile, unsigned int itemWidth,
                         unsigned int itemHeight, unsigned int startCharMap);
-    bool initWithString(const char* string, CCTexture2D* texture, unsigned int itemWidth, unsigned int itemHeight,
-                        unsigned int startCharMap);
+    bool initWithString(const char* string, CCTexture2D* texture, unsigned int itemWidth,
+                        unsigned int itemHeight, unsigned int startCharMap);
     bool initWithString(const char* string, const char* fntFile);
 
     std::string describe() override;

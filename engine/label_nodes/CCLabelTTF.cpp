@@ -54,34 +54,39 @@ CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float f
     });
 }
 
-CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                               CCTextAlignment hAlignment) {
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize,
+                               const CCSize& dimensions, CCTextAlignment hAlignment) {
     return makeLabel([&](CCLabelTTF* l) {
-        return l->initWithString(string, fontName, fontSize, dimensions, hAlignment, kCCVerticalTextAlignmentTop);
+        return l->initWithString(string, fontName, fontSize, dimensions, hAlignment,
+                                 kCCVerticalTextAlignmentTop);
     });
 }
 
-CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                               CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment) {
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize,
+                               const CCSize& dimensions, CCTextAlignment hAlignment,
+                               CCVerticalTextAlignment vAlignment) {
     return makeLabel([&](CCLabelTTF* l) {
         return l->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment);
     });
 }
 
-bool CCLabelTTF::init() { return initWithString("", "Helvetica", 12); }
+bool CCLabelTTF::init() {
+    return initWithString("", "Helvetica", 12);
+}
 
 bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize) {
     return initWithString(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentLeft,
                           kCCVerticalTextAlignmentTop);
 }
 
-bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                                CCTextAlignment hAlignment) {
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize,
+                                const CCSize& dimensions, CCTextAlignment hAlignment) {
     return initWithString(string, fontName, fontSize, dimensions, hAlignment, kCCVerticalTextAlignmentTop);
 }
 
-bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                                CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment) {
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize,
+                                const CCSize& dimensions, CCTextAlignment hAlignment,
+                                CCVerticalTextAlignment vAlignment) {
     if (!CCSprite::init()) return false;
     m_pFontName = fontName ? fontName : "";
     m_fFontSize = fontSize;

@@ -22,10 +22,11 @@ public:
     // Autoreleased. A null text is taken as empty.
     static CCLabelTTF* create();
     static CCLabelTTF* create(const char* string, const char* fontName, float fontSize);
-    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                              CCTextAlignment hAlignment);
-    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                              CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment);
+    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize,
+                              const CCSize& dimensions, CCTextAlignment hAlignment);
+    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize,
+                              const CCSize& dimensions, CCTextAlignment hAlignment,
+                              CCVerticalTextAlignment vAlignment);
 
     bool init() override;
     bool initWithString(const char* string, const char* fontName, float fontSize);
@@ -57,11 +58,18 @@ public:
     CCPoint lineOrigin(unsigned int line) const;
 
     // Decorations, kept for callers that set them.
-    void enableShadow(const CCSize& shadowOffset, float shadowOpacity, float shadowBlur, bool mustUpdateTexture = true);
-    void disableShadow(bool mustUpdateTexture = true) { (void)mustUpdateTexture; m_shadowEnabled = false; }
+    void enableShadow(const CCSize& shadowOffset, float shadowOpacity, float shadowBlur,
+                      bool mustUpdateTexture = true);
+    void disableShadow(bool mustUpdateTexture = true) {
+        (void)mustUpdateTexture;
+        m_shadowEnabled = false;
+    }
     bool isShadowEnabled() const { return m_shadowEnabled; }
     void enableStroke(const ccColor3B& strokeColor, float strokeSize, bool mustUpdateTexture = true);
-    void disableStroke(bool mustUpdateTexture = true) { (void)mustUpdateTexture; m_strokeEnabled = false; }
+    void disableStroke(bool mustUpdateTexture = true) {
+        (void)mustUpdateTexture;
+        m_strokeEnabled = false;
+    }
     bool isStrokeEnabled() const { return m_strokeEnabled; }
     void setFontFillColor(const ccColor3B& tintColor, bool mustUpdateTexture = true);
     const ccColor3B& getFontFillColor() const { return m_textFillColor; }

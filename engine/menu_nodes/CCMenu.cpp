@@ -30,7 +30,9 @@ CCMenu::CCMenu() = default;
 
 CCMenu::~CCMenu() = default;
 
-CCMenu* CCMenu::create() { return createWithArray(nullptr); }
+CCMenu* CCMenu::create() {
+    return createWithArray(nullptr);
+}
 
 CCMenu* CCMenu::create(CCMenuItem* item, ...) {
     va_list args;
@@ -44,7 +46,9 @@ CCMenu* CCMenu::createWithArray(CCArray* pArrayOfItems) {
     return makeMenu([&](CCMenu* m) { return m->initWithArray(pArrayOfItems); });
 }
 
-CCMenu* CCMenu::createWithItem(CCMenuItem* item) { return create(item, nullptr); }
+CCMenu* CCMenu::createWithItem(CCMenuItem* item) {
+    return create(item, nullptr);
+}
 
 CCMenu* CCMenu::createWithItems(CCMenuItem* firstItem, va_list args) {
     CCArray* items = CCArray::create();
@@ -52,7 +56,9 @@ CCMenu* CCMenu::createWithItems(CCMenuItem* firstItem, va_list args) {
     return createWithArray(items);
 }
 
-bool CCMenu::init() { return initWithArray(nullptr); }
+bool CCMenu::init() {
+    return initWithArray(nullptr);
+}
 
 bool CCMenu::initWithArray(CCArray* pArrayOfItems) {
     if (!CCLayerRGBA::init()) return false;
@@ -76,9 +82,13 @@ bool CCMenu::initWithArray(CCArray* pArrayOfItems) {
     return true;
 }
 
-void CCMenu::addChild(CCNode* child) { addChild(child, child ? child->getZOrder() : 0); }
+void CCMenu::addChild(CCNode* child) {
+    addChild(child, child ? child->getZOrder() : 0);
+}
 
-void CCMenu::addChild(CCNode* child, int zOrder) { addChild(child, zOrder, child ? child->getTag() : -1); }
+void CCMenu::addChild(CCNode* child, int zOrder) {
+    addChild(child, zOrder, child ? child->getTag() : -1);
+}
 
 void CCMenu::addChild(CCNode* child, int zOrder, int tag) {
     if (child && !dynamic_cast<CCMenuItem*>(child)) {
@@ -95,7 +105,9 @@ void CCMenu::removeChild(CCNode* child, bool cleanup) {
     CCLayerRGBA::removeChild(child, cleanup);
 }
 
-void CCMenu::alignItemsVertically() { alignItemsVerticallyWithPadding(kDefaultPadding); }
+void CCMenu::alignItemsVertically() {
+    alignItemsVerticallyWithPadding(kDefaultPadding);
+}
 
 void CCMenu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
@@ -112,7 +124,9 @@ void CCMenu::alignItemsVerticallyWithPadding(float padding) {
     }
 }
 
-void CCMenu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(kDefaultPadding); }
+void CCMenu::alignItemsHorizontally() {
+    alignItemsHorizontallyWithPadding(kDefaultPadding);
+}
 
 void CCMenu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;

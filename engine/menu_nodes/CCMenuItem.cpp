@@ -6,7 +6,9 @@ CCMenuItem::CCMenuItem() = default;
 
 CCMenuItem::~CCMenuItem() = default;
 
-CCMenuItem* CCMenuItem::create() { return create(nullptr, nullptr); }
+CCMenuItem* CCMenuItem::create() {
+    return create(nullptr, nullptr);
+}
 
 CCMenuItem* CCMenuItem::create(CCObject* rec, SEL_MenuHandler selector) {
     CCMenuItem* item = new CCMenuItem();
@@ -38,9 +40,13 @@ void CCMenuItem::activate() {
     if (m_bEnabled && m_pListener && m_pfnSelector) (m_pListener->*m_pfnSelector)(this);
 }
 
-void CCMenuItem::selected() { m_bSelected = true; }
+void CCMenuItem::selected() {
+    m_bSelected = true;
+}
 
-void CCMenuItem::unselected() { m_bSelected = false; }
+void CCMenuItem::unselected() {
+    m_bSelected = false;
+}
 
 void CCMenuItem::setTarget(CCObject* rec, SEL_MenuHandler selector) {
     m_pListener = rec;

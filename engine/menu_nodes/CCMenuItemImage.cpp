@@ -20,7 +20,9 @@ CCMenuItemImage::CCMenuItemImage() = default;
 
 CCMenuItemImage::~CCMenuItemImage() = default;
 
-CCMenuItemImage* CCMenuItemImage::create() { return create(nullptr, nullptr, nullptr, nullptr, nullptr); }
+CCMenuItemImage* CCMenuItemImage::create() {
+    return create(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage) {
     return create(normalImage, selectedImage, nullptr, nullptr, nullptr);
@@ -37,7 +39,8 @@ CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* se
 }
 
 CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* selectedImage,
-                                         const char* disabledImage, CCObject* target, SEL_MenuHandler selector) {
+                                         const char* disabledImage, CCObject* target,
+                                         SEL_MenuHandler selector) {
     CCMenuItemImage* item = new CCMenuItemImage();
     if (item->initWithNormalImage(normalImage, selectedImage, disabledImage, target, selector)) {
         item->autorelease();
@@ -47,10 +50,13 @@ CCMenuItemImage* CCMenuItemImage::create(const char* normalImage, const char* se
     return nullptr;
 }
 
-bool CCMenuItemImage::init() { return initWithNormalImage(nullptr, nullptr, nullptr, nullptr, nullptr); }
+bool CCMenuItemImage::init() {
+    return initWithNormalImage(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 bool CCMenuItemImage::initWithNormalImage(const char* normalImage, const char* selectedImage,
-                                          const char* disabledImage, CCObject* target, SEL_MenuHandler selector) {
+                                          const char* disabledImage, CCObject* target,
+                                          SEL_MenuHandler selector) {
     bool ok = true;
     CCSprite* normal = spriteOf(normalImage, ok);
     CCSprite* selected = spriteOf(selectedImage, ok);

@@ -15,11 +15,12 @@ public:
     // Autoreleased, or null when a named image cannot be loaded (the loader logs why).
     static CCMenuItemImage* create();
     static CCMenuItemImage* create(const char* normalImage, const char* selectedImage);
-    static CCMenuItemImage* create(const char* normalImage, const char* selectedImage, const char* disabledImage);
+    static CCMenuItemImage* create(const char* normalImage, const char* selectedImage,
+                                   const char* disabledImage);
     static CCMenuItemImage* create(const char* normalImage, const char* selectedImage, CCObject* target,
                                    SEL_MenuHandler selector);
-    static CCMenuItemImage* create(const char* normalImage, const char* selectedImage, const char* disabledImage,
-                                   CCObject* target, SEL_MenuHandler selector);
+    static CCMenuItemImage* create(const char* normalImage, const char* selectedImage,
+                                   const char* disabledImage, CCObject* target, SEL_MenuHandler selector);
 
     bool init();
     bool initWithNormalImage(const char* normalImage, const char* selectedImage, const char* disabledImage,

@@ -13,7 +13,9 @@ CCClippingNode::~CCClippingNode() {
     CC_SAFE_RELEASE(m_pStencil);
 }
 
-CCClippingNode* CCClippingNode::create() { return create(nullptr); }
+CCClippingNode* CCClippingNode::create() {
+    return create(nullptr);
+}
 
 CCClippingNode* CCClippingNode::create(CCNode* pStencil) {
     CCClippingNode* node = new CCClippingNode();
@@ -25,7 +27,9 @@ CCClippingNode* CCClippingNode::create(CCNode* pStencil) {
     return nullptr;
 }
 
-bool CCClippingNode::init() { return init(nullptr); }
+bool CCClippingNode::init() {
+    return init(nullptr);
+}
 
 bool CCClippingNode::init(CCNode* pStencil) {
     if (!CCNode::init()) return false;
@@ -38,7 +42,8 @@ bool CCClippingNode::init(CCNode* pStencil) {
 std::string CCClippingNode::describe() {
     char buf[80];
     std::snprintf(buf, sizeof buf, " inverted=%d alphaThreshold=%g", m_bInverted ? 1 : 0, m_fAlphaThreshold);
-    return CCNode::describe() + " stencil=" + (m_pStencil ? m_pStencil->typeName() : std::string("none")) + buf;
+    return CCNode::describe() + " stencil=" + (m_pStencil ? m_pStencil->typeName() : std::string("none")) +
+           buf;
 }
 
 void CCClippingNode::onEnter() {

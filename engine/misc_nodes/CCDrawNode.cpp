@@ -12,7 +12,8 @@ bool insidePolygon(const std::vector<CCPoint>& corners, const CCPoint& p) {
     for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
         const CCPoint& a = corners[i];
         const CCPoint& b = corners[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }
@@ -64,8 +65,8 @@ void CCDrawNode::drawSegment(const CCPoint& from, const CCPoint& to, float radiu
     m_shapes.push_back(shape);
 }
 
-void CCDrawNode::drawPolygon(CCPoint* verts, unsigned int count, const ccColor4F& fillColor, float borderWidth,
-                             const ccColor4F& borderColor) {
+void CCDrawNode::drawPolygon(CCPoint* verts, unsigned int count, const ccColor4F& fillColor,
+                             float borderWidth, const ccColor4F& borderColor) {
     if (!verts || count < 3) return;
     CCDrawShape shape;
     shape.kind = CCDrawShape::Polygon;

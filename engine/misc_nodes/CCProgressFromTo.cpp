@@ -32,7 +32,9 @@ void CCProgressFromTo::update(float time) {
     }
 }
 
-CCActionInterval* CCProgressFromTo::reverse() { return create(m_fDuration, m_fTo, m_fFrom); }
+CCActionInterval* CCProgressFromTo::reverse() {
+    return create(m_fDuration, m_fTo, m_fFrom);
+}
 
 CCObject* CCProgressFromTo::copyWithZone(CCZone* pZone) {
     (void)pZone;

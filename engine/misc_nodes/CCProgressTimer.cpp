@@ -10,13 +10,17 @@ namespace cocos2d {
 
 namespace {
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v) {
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
 }  // namespace
 
 CCProgressTimer::CCProgressTimer() = default;
 
-CCProgressTimer::~CCProgressTimer() { CC_SAFE_RELEASE(m_pSprite); }
+CCProgressTimer::~CCProgressTimer() {
+    CC_SAFE_RELEASE(m_pSprite);
+}
 
 CCProgressTimer* CCProgressTimer::create(CCSprite* sp) {
     CCProgressTimer* timer = new CCProgressTimer();
@@ -44,7 +48,8 @@ std::string CCProgressTimer::describe() {
     char buf[200];
     std::snprintf(buf, sizeof buf, " type=%s percentage=%g midpoint=(%g,%g) rate=(%g,%g)%s",
                   m_eType == kCCProgressTimerTypeBar ? "bar" : "radial", m_fPercentage, m_tMidpoint.x,
-                  m_tMidpoint.y, m_tBarChangeRate.x, m_tBarChangeRate.y, m_bReverseDirection ? " reverse" : "");
+                  m_tMidpoint.y, m_tBarChangeRate.x, m_tBarChangeRate.y,
+                  m_bReverseDirection ? " reverse" : "");
     std::string out = CCNodeRGBA::describe() + buf;
     if (!m_pSprite) {
         out += " sprite=none";
@@ -54,7 +59,9 @@ std::string CCProgressTimer::describe() {
     return out;
 }
 
-void CCProgressTimer::setPercentage(float fPercentage) { m_fPercentage = std::min(100.0f, std::max(0.0f, fPercentage)); }
+void CCProgressTimer::setPercentage(float fPercentage) {
+    m_fPercentage = std::min(100.0f, std::max(0.0f, fPercentage));
+}
 
 void CCProgressTimer::setSprite(CCSprite* pSprite) {
     if (pSprite == m_pSprite) return;
@@ -64,7 +71,9 @@ void CCProgressTimer::setSprite(CCSprite* pSprite) {
     setContentSize(m_pSprite ? m_pSprite->getContentSize() : CCSizeZero);
 }
 
-void CCProgressTimer::setMidpoint(const CCPoint& point) { m_tMidpoint = CCPoint(clamp01(point.x), clamp01(point.y)); }
+void CCProgressTimer::setMidpoint(const CCPoint& point) {
+    m_tMidpoint = CCPoint(clamp01(point.x), clamp01(point.y));
+}
 
 CCRect CCProgressTimer::getBarRect() const {
     if (m_eType != kCCProgressTimerTypeBar) return CCRect(0, 0, 1, 1);

@@ -22,7 +22,8 @@ void CCProgressTo::startWithTarget(CCNode* pTarget) {
     CCActionInterval::startWithTarget(pTarget);
     CCProgressTimer* timer = dynamic_cast<CCProgressTimer*>(pTarget);
     if (!timer) {
-        if (pTarget) CCLog("CCProgressTo: the target %s is not a progress timer", pTarget->typeName().c_str());
+        if (pTarget)
+            CCLog("CCProgressTo: the target %s is not a progress timer", pTarget->typeName().c_str());
         return;
     }
     m_fFrom = timer->getPercentage();

@@ -17,7 +17,9 @@ namespace {
 
 const int kMaxSide = 4096;
 
-GLubyte toByte(float v) { return static_cast<GLubyte>(std::min(1.0f, std::max(0.0f, v)) * 255.0f + 0.5f); }
+GLubyte toByte(float v) {
+    return static_cast<GLubyte>(std::min(1.0f, std::max(0.0f, v)) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ CCRenderTexture::~CCRenderTexture() {
     CC_SAFE_RELEASE(m_pTexture);
 }
 
-CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eFormat, GLuint uDepthStencilFormat) {
+CCRenderTexture* CCRenderTexture::create(int w, int h, CCTexture2DPixelFormat eFormat,
+                                         GLuint uDepthStencilFormat) {
     CCRenderTexture* rt = new CCRenderTexture();
     if (rt->initWithWidthAndHeight(w, h, eFormat, uDepthStencilFormat)) {
         rt->autorelease();
@@ -67,7 +70,8 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
     m_pixels.assign(static_cast<size_t>(pw) * ph * 4, 0);
     CC_SAFE_RELEASE_NULL(m_pTexture);
     m_pTexture = new CCTexture2D();
-    m_pTexture->initWithData(nullptr, eFormat, pw, ph, CCSize(static_cast<float>(pw), static_cast<float>(ph)));
+    m_pTexture->initWithData(nullptr, eFormat, pw, ph,
+                             CCSize(static_cast<float>(pw), static_cast<float>(ph)));
     m_pTexture->setDebugName("render texture");
     setSprite(CCSprite::createWithTexture(m_pTexture));
     m_pSprite->setScaleY(-1);
@@ -80,7 +84,9 @@ std::string CCRenderTexture::describe() {
     return CCNode::describe() + buf;
 }
 
-void CCRenderTexture::begin() { m_bRendering = true; }
+void CCRenderTexture::begin() {
+    m_bRendering = true;
+}
 
 void CCRenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
@@ -98,7 +104,9 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float d
     beginWithClear(r, g, b, a);
 }
 
-void CCRenderTexture::end() { m_bRendering = false; }
+void CCRenderTexture::end() {
+    m_bRendering = false;
+}
 
 void CCRenderTexture::clear(float r, float g, float b, float a) {
     m_sClearColor = ccc4f(r, g, b, a);
@@ -112,7 +120,8 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage) {
     size_t stride = static_cast<size_t>(m_nWidth) * 4;
     for (int y = 0; y < m_nHeight; ++y) {
         int from = flipImage ? m_nHeight - 1 - y : y;
-        std::copy(m_pixels.begin() + from * stride, m_pixels.begin() + (from + 1) * stride, rows.begin() + y * stride);
+        std::copy(m_pixels.begin() + from * stride, m_pixels.begin() + (from + 1) * stride,
+                  rows.begin() + y * stride);
     }
     CCImage* image = new CCImage();
     if (!image->initWithImageData(rows.data(), static_cast<int>(rows.size()), CCImage::kFmtRawData, m_nWidth,
@@ -126,9 +135,11 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage) {
 bool CCRenderTexture::saveToFile(const char* szFilePath) {
     std::string name = szFilePath ? szFilePath : "";
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    bool jpeg = lower.size() >= 4 && (lower.compare(lower.size() - 4, 4, ".jpg") == 0 ||
-                                      (lower.size() >= 5 && lower.compare(lower.size() - 5, 5, ".jpeg") == 0));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    bool jpeg =
+        lower.size() >= 4 && (lower.compare(lower.size() - 4, 4, ".jpg") == 0 ||
+                              (lower.size() >= 5 && lower.compare(lower.size() - 5, 5, ".jpeg") == 0));
     return saveToFile(szFilePath, jpeg ? kCCImageFormatJPEG : kCCImageFormatPNG);
 }
 

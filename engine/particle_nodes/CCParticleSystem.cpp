@@ -15,7 +15,9 @@ namespace cocos2d {
 
 namespace {
 
-float num(CCDictionary* d, const char* key) { return d->valueForKey(key)->floatValue(); }
+float num(CCDictionary* d, const char* key) {
+    return d->valueForKey(key)->floatValue();
+}
 
 ccColor4F color(CCDictionary* d, const char* prefix) {
     std::string p(prefix);
@@ -32,7 +34,9 @@ ccColor4F colorVar(CCDictionary* d, const char* prefix) {
 
 CCParticleSystem::CCParticleSystem() = default;
 
-CCParticleSystem::~CCParticleSystem() { CC_SAFE_RELEASE(m_pTexture); }
+CCParticleSystem::~CCParticleSystem() {
+    CC_SAFE_RELEASE(m_pTexture);
+}
 
 CCParticleSystem* CCParticleSystem::create(const char* plistFile) {
     CCParticleSystem* system = new CCParticleSystem();
@@ -54,7 +58,9 @@ CCParticleSystem* CCParticleSystem::createWithTotalParticles(unsigned int number
     return nullptr;
 }
 
-bool CCParticleSystem::init() { return initWithTotalParticles(150); }
+bool CCParticleSystem::init() {
+    return initWithTotalParticles(150);
+}
 
 bool CCParticleSystem::initWithFile(const char* plistFile) {
     CCDictionary* dict = ccDictionaryWithContentsOfFile(plistFile);

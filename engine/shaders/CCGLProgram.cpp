@@ -27,7 +27,8 @@ CCGLProgram::CCGLProgram() = default;
 
 CCGLProgram::~CCGLProgram() = default;
 
-bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray) {
+bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
+                                                const GLchar* fShaderByteArray) {
     if (!vShaderByteArray || !*vShaderByteArray || !fShaderByteArray || !*fShaderByteArray) {
         CCLog("CCGLProgram: a shader source is missing");
         return false;

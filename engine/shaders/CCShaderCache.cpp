@@ -32,15 +32,17 @@ struct StandardProgram {
 
 const StandardProgram kStandardPrograms[] = {
     {kCCShader_PositionTextureColor, &ccPositionTextureColor_vert, &ccPositionTextureColor_frag, true, true},
-    {kCCShader_PositionTextureColorAlphaTest, &ccPositionTextureColor_vert, &ccPositionTextureColorAlphaTest_frag,
-     true, true},
+    {kCCShader_PositionTextureColorAlphaTest, &ccPositionTextureColor_vert,
+     &ccPositionTextureColorAlphaTest_frag, true, true},
     {kCCShader_PositionColor, &ccPositionColor_vert, &ccPositionColor_frag, true, false},
     {kCCShader_PositionTexture, &ccPositionTexture_vert, &ccPositionTexture_frag, false, true},
-    {kCCShader_PositionTexture_uColor, &ccPositionTexture_uColor_vert, &ccPositionTexture_uColor_frag, false, true},
-    {kCCShader_PositionTextureA8Color, &ccPositionTextureA8Color_vert, &ccPositionTextureA8Color_frag, true, true},
+    {kCCShader_PositionTexture_uColor, &ccPositionTexture_uColor_vert, &ccPositionTexture_uColor_frag, false,
+     true},
+    {kCCShader_PositionTextureA8Color, &ccPositionTextureA8Color_vert, &ccPositionTextureA8Color_frag, true,
+     true},
     {kCCShader_Position_uColor, &ccPosition_uColor_vert, &ccPosition_uColor_frag, false, false},
-    {kCCShader_PositionLengthTexureColor, &ccPositionColorLengthTexture_vert, &ccPositionColorLengthTexture_frag,
-     true, true},
+    {kCCShader_PositionLengthTexureColor, &ccPositionColorLengthTexture_vert,
+     &ccPositionColorLengthTexture_frag, true, true},
 };
 
 CCGLProgram* buildStandard(const StandardProgram& standard) {
@@ -71,11 +73,15 @@ CCShaderCache* CCShaderCache::sharedShaderCache() {
     return g_sharedShaderCache;
 }
 
-void CCShaderCache::purgeSharedShaderCache() { CC_SAFE_RELEASE_NULL(g_sharedShaderCache); }
+void CCShaderCache::purgeSharedShaderCache() {
+    CC_SAFE_RELEASE_NULL(g_sharedShaderCache);
+}
 
 CCShaderCache::CCShaderCache() : m_pPrograms(new CCDictionary()) {}
 
-CCShaderCache::~CCShaderCache() { CC_SAFE_RELEASE(m_pPrograms); }
+CCShaderCache::~CCShaderCache() {
+    CC_SAFE_RELEASE(m_pPrograms);
+}
 
 void CCShaderCache::loadDefaultShaders() {
     for (const StandardProgram& standard : kStandardPrograms) {
@@ -108,7 +114,8 @@ void CCShaderCache::buildExtrasAfter(const std::string& standardKey) {
 }
 
 CCGLProgram* CCShaderCache::programForKey(const char* key) {
-    CCGLProgram* program = key ? static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(key))) : nullptr;
+    CCGLProgram* program =
+        key ? static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(key))) : nullptr;
     if (!program) CCLog("CCShaderCache: no program %s", key ? key : "");
     return program;
 }

@@ -71,7 +71,8 @@ void CCAnimate::startWithTarget(CCNode* pTarget) {
 
 void CCAnimate::stop() {
     CCSprite* sprite = dynamic_cast<CCSprite*>(m_pTarget);
-    if (sprite && m_pOrigFrame && m_pAnimation->getRestoreOriginalFrame()) sprite->setDisplayFrame(m_pOrigFrame);
+    if (sprite && m_pOrigFrame && m_pAnimation->getRestoreOriginalFrame())
+        sprite->setDisplayFrame(m_pOrigFrame);
     CC_SAFE_RELEASE_NULL(m_pOrigFrame);
     CCActionInterval::stop();
 }

@@ -10,7 +10,9 @@ namespace cocos2d {
 
 CCAnimation::CCAnimation() : m_pFrames(new CCArray()) {}
 
-CCAnimation::~CCAnimation() { CC_SAFE_RELEASE(m_pFrames); }
+CCAnimation::~CCAnimation() {
+    CC_SAFE_RELEASE(m_pFrames);
+}
 
 CCAnimation* CCAnimation::create() {
     CCAnimation* animation = new CCAnimation();
@@ -33,7 +35,9 @@ CCAnimation* CCAnimation::create(CCArray* arrayOfAnimationFrames, float delayPer
     return animation;
 }
 
-bool CCAnimation::init() { return initWithSpriteFrames(nullptr, 0); }
+bool CCAnimation::init() {
+    return initWithSpriteFrames(nullptr, 0);
+}
 
 bool CCAnimation::initWithSpriteFrames(CCArray* pFrames, float delay) {
     m_uLoops = 1;
@@ -48,7 +52,8 @@ bool CCAnimation::initWithSpriteFrames(CCArray* pFrames, float delay) {
     return true;
 }
 
-bool CCAnimation::initWithAnimationFrames(CCArray* arrayOfAnimationFrames, float delayPerUnit, unsigned int loops) {
+bool CCAnimation::initWithAnimationFrames(CCArray* arrayOfAnimationFrames, float delayPerUnit,
+                                          unsigned int loops) {
     m_fDelayPerUnit = delayPerUnit;
     m_uLoops = loops;
     setFrames(arrayOfAnimationFrames);

@@ -20,7 +20,8 @@ public:
     // CCSpriteFrame, one delay unit each; create with CCAnimationFrame objects uses theirs.
     static CCAnimation* create();
     static CCAnimation* createWithSpriteFrames(CCArray* arrayOfSpriteFrameNames, float delay = 0.0f);
-    static CCAnimation* create(CCArray* arrayOfAnimationFrameNames, float delayPerUnit, unsigned int loops = 1);
+    static CCAnimation* create(CCArray* arrayOfAnimationFrameNames, float delayPerUnit,
+                               unsigned int loops = 1);
 
     bool init();
     bool initWithSpriteFrames(CCArray* pFrames, float delay = 0.0f);

@@ -17,11 +17,15 @@ CCAnimationCache* CCAnimationCache::sharedAnimationCache() {
     return g_sharedAnimationCache;
 }
 
-void CCAnimationCache::purgeSharedAnimationCache() { CC_SAFE_RELEASE_NULL(g_sharedAnimationCache); }
+void CCAnimationCache::purgeSharedAnimationCache() {
+    CC_SAFE_RELEASE_NULL(g_sharedAnimationCache);
+}
 
 CCAnimationCache::CCAnimationCache() : m_pAnimations(new CCDictionary()) {}
 
-CCAnimationCache::~CCAnimationCache() { CC_SAFE_RELEASE(m_pAnimations); }
+CCAnimationCache::~CCAnimationCache() {
+    CC_SAFE_RELEASE(m_pAnimations);
+}
 
 void CCAnimationCache::addAnimation(CCAnimation* animation, const char* name) {
     if (animation && name) m_pAnimations->setObject(animation, std::string(name));

@@ -12,7 +12,8 @@ CCAnimationFrame::~CCAnimationFrame() {
     CC_SAFE_RELEASE(m_pUserInfo);
 }
 
-bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float delayUnits, CCDictionary* userInfo) {
+bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float delayUnits,
+                                           CCDictionary* userInfo) {
     setSpriteFrame(spriteFrame);
     setUserInfo(userInfo);
     m_fDelayUnits = delayUnits;

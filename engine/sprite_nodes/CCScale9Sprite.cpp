@@ -25,7 +25,9 @@ CCScale9Sprite* makeScale9(Init init) {
     return nullptr;
 }
 
-bool isZero(const CCRect& r) { return r.equals(CCRectZero); }
+bool isZero(const CCRect& r) {
+    return r.equals(CCRectZero);
+}
 
 // A frame over the file's texture, or over the part rect of it; null when the image fails.
 CCSpriteFrame* frameOfFile(const char* file, const CCRect& rect) {
@@ -42,7 +44,9 @@ CCSpriteFrame* frameOfFile(const char* file, const CCRect& rect) {
 
 CCScale9Sprite::CCScale9Sprite() = default;
 
-CCScale9Sprite::~CCScale9Sprite() { CC_SAFE_RELEASE(m_pSpriteFrame); }
+CCScale9Sprite::~CCScale9Sprite() {
+    CC_SAFE_RELEASE(m_pSpriteFrame);
+}
 
 CCScale9Sprite* CCScale9Sprite::create() {
     return makeScale9([](CCScale9Sprite* s) { return s->init(); });
@@ -73,7 +77,8 @@ CCScale9Sprite* CCScale9Sprite::createWithSpriteFrame(CCSpriteFrame* spriteFrame
 }
 
 CCScale9Sprite* CCScale9Sprite::createWithSpriteFrameName(const char* spriteFrameName, CCRect capInsets) {
-    return makeScale9([&](CCScale9Sprite* s) { return s->initWithSpriteFrameName(spriteFrameName, capInsets); });
+    return makeScale9(
+        [&](CCScale9Sprite* s) { return s->initWithSpriteFrameName(spriteFrameName, capInsets); });
 }
 
 CCScale9Sprite* CCScale9Sprite::createWithSpriteFrameName(const char* spriteFrameName) {
@@ -104,13 +109,17 @@ bool CCScale9Sprite::initWithFile(const char* file, CCRect rect, CCRect capInset
     return frame && initWithFrame(frame, capInsets);
 }
 
-bool CCScale9Sprite::initWithFile(const char* file, CCRect rect) { return initWithFile(file, rect, CCRectZero); }
+bool CCScale9Sprite::initWithFile(const char* file, CCRect rect) {
+    return initWithFile(file, rect, CCRectZero);
+}
 
 bool CCScale9Sprite::initWithFile(CCRect capInsets, const char* file) {
     return initWithFile(file, CCRectZero, capInsets);
 }
 
-bool CCScale9Sprite::initWithFile(const char* file) { return initWithFile(file, CCRectZero, CCRectZero); }
+bool CCScale9Sprite::initWithFile(const char* file) {
+    return initWithFile(file, CCRectZero, CCRectZero);
+}
 
 bool CCScale9Sprite::initWithSpriteFrame(CCSpriteFrame* spriteFrame, CCRect capInsets) {
     if (!spriteFrame) {
@@ -157,7 +166,9 @@ void CCScale9Sprite::setPreferredSize(CCSize size) {
     m_preferredSize = size;
 }
 
-void CCScale9Sprite::setContentSize(const CCSize& size) { CCNodeRGBA::setContentSize(size); }
+void CCScale9Sprite::setContentSize(const CCSize& size) {
+    CCNodeRGBA::setContentSize(size);
+}
 
 void CCScale9Sprite::setCapInsets(CCRect capInsets) {
     m_capInsets = capInsets;
@@ -222,7 +233,9 @@ void CCScale9Sprite::setSpriteFrame(CCSpriteFrame* spriteFrame) {
     CCNodeRGBA::setContentSize(size);
 }
 
-CCTexture2D* CCScale9Sprite::getTexture() const { return m_pSpriteFrame ? m_pSpriteFrame->getTexture() : nullptr; }
+CCTexture2D* CCScale9Sprite::getTexture() const {
+    return m_pSpriteFrame ? m_pSpriteFrame->getTexture() : nullptr;
+}
 
 }  // namespace extension
 }  // namespace cocos2d

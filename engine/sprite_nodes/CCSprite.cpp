@@ -63,7 +63,9 @@ CCSprite* CCSprite::createWithSpriteFrameName(const char* pszSpriteFrameName) {
     return makeSprite([&](CCSprite* s) { return s->initWithSpriteFrameName(pszSpriteFrameName); });
 }
 
-bool CCSprite::init() { return initWithTexture(nullptr, CCRectZero); }
+bool CCSprite::init() {
+    return initWithTexture(nullptr, CCRectZero);
+}
 
 bool CCSprite::initWithTexture(CCTexture2D* pTexture) {
     CCRect rect;
@@ -101,7 +103,8 @@ bool CCSprite::initWithSpriteFrame(CCSpriteFrame* pSpriteFrame) {
 }
 
 bool CCSprite::initWithSpriteFrameName(const char* pszSpriteFrameName) {
-    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(pszSpriteFrameName);
+    CCSpriteFrame* frame =
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(pszSpriteFrameName);
     if (!frame) return false;  // the cache logged the missing name
     return initWithSpriteFrame(frame);
 }
@@ -118,7 +121,9 @@ bool CCSprite::initWithFile(const char* pszFilename, const CCRect& rect) {
     return initWithTexture(texture, rect);
 }
 
-std::string CCSprite::describe() { return CCNodeRGBA::describe() + describeSprite(); }
+std::string CCSprite::describe() {
+    return CCNodeRGBA::describe() + describeSprite();
+}
 
 std::string CCSprite::describeSprite() {
     std::string out;
@@ -147,7 +152,9 @@ void CCSprite::setTexture(CCTexture2D* texture) {
     updateBlendFunc();
 }
 
-void CCSprite::setTextureRect(const CCRect& rect) { setTextureRect(rect, false, rect.size); }
+void CCSprite::setTextureRect(const CCRect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& untrimmedSize) {
     m_displayFrameName.clear();

@@ -87,7 +87,7 @@ protected:
     // " frame=.. flipX shader=..": what the dump adds after the colour.
     std::string describeSprite();
 
-    CCTexture2D* m_pobTexture = nullptr;     // retained
+    CCTexture2D* m_pobTexture = nullptr;      // retained
     CCGLProgram* m_pShaderProgram = nullptr;  // retained
     ccBlendFunc m_sBlendFunc = {CC_BLEND_SRC, CC_BLEND_DST};
     CCRect m_obRect;

@@ -24,16 +24,19 @@ CCSpriteFrame* makeFrame(Init init) {
 
 }  // namespace
 
-CCSpriteFrame::~CCSpriteFrame() { CC_SAFE_RELEASE(m_pobTexture); }
+CCSpriteFrame::~CCSpriteFrame() {
+    CC_SAFE_RELEASE(m_pobTexture);
+}
 
 CCSpriteFrame* CCSpriteFrame::create(const char* filename, const CCRect& rect) {
     return makeFrame([&](CCSpriteFrame* f) { return f->initWithTextureFilename(filename, rect); });
 }
 
-CCSpriteFrame* CCSpriteFrame::create(const char* filename, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                     const CCSize& originalSize) {
-    return makeFrame(
-        [&](CCSpriteFrame* f) { return f->initWithTextureFilename(filename, rect, rotated, offset, originalSize); });
+CCSpriteFrame* CCSpriteFrame::create(const char* filename, const CCRect& rect, bool rotated,
+                                     const CCPoint& offset, const CCSize& originalSize) {
+    return makeFrame([&](CCSpriteFrame* f) {
+        return f->initWithTextureFilename(filename, rect, rotated, offset, originalSize);
+    });
 }
 
 CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* texture, const CCRect& rect) {
@@ -54,8 +57,8 @@ bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& 
     return initWithTextureFilename(filename, rect, false, CCPointZero, rect.size);
 }
 
-bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                    const CCSize& originalSize) {
+bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated,
+                                    const CCPoint& offset, const CCSize& originalSize) {
     if (!texture) {
         CCLog("CCSpriteFrame: no texture");
         return false;

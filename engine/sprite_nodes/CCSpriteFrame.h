@@ -18,8 +18,8 @@ public:
 
     // Autoreleased; null for a null texture or an empty file name (with a log line).
     static CCSpriteFrame* create(const char* filename, const CCRect& rect);
-    static CCSpriteFrame* create(const char* filename, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                 const CCSize& originalSize);
+    static CCSpriteFrame* create(const char* filename, const CCRect& rect, bool rotated,
+                                 const CCPoint& offset, const CCSize& originalSize);
     static CCSpriteFrame* createWithTexture(CCTexture2D* texture, const CCRect& rect);
     static CCSpriteFrame* createWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated,
                                             const CCPoint& offset, const CCSize& originalSize);
@@ -28,8 +28,8 @@ public:
     bool initWithTextureFilename(const char* filename, const CCRect& rect);
     bool initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated, const CCPoint& offset,
                          const CCSize& originalSize);
-    bool initWithTextureFilename(const char* filename, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                 const CCSize& originalSize);
+    bool initWithTextureFilename(const char* filename, const CCRect& rect, bool rotated,
+                                 const CCPoint& offset, const CCSize& originalSize);
 
     const CCRect& getRect() const { return m_obRect; }
     void setRect(const CCRect& rect);

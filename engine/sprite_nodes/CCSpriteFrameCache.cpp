@@ -17,9 +17,13 @@ namespace {
 
 CCSpriteFrameCache* g_sharedSpriteFrameCache = nullptr;
 
-float floatOf(CCDictionary* dict, const char* key) { return dict->valueForKey(key)->floatValue(); }
+float floatOf(CCDictionary* dict, const char* key) {
+    return dict->valueForKey(key)->floatValue();
+}
 
-const char* textOf(CCDictionary* dict, const char* key) { return dict->valueForKey(key)->getCString(); }
+const char* textOf(CCDictionary* dict, const char* key) {
+    return dict->valueForKey(key)->getCString();
+}
 
 // A frame of a sheet dictionary in the sheet's format; null (logged by the caller) for an
 // unknown format.
@@ -30,22 +34,25 @@ CCSpriteFrame* frameFromEntry(CCDictionary* entry, int format, CCTexture2D* text
             float oh = std::fabs(floatOf(entry, "originalHeight"));
             return CCSpriteFrame::createWithTexture(
                 texture,
-                CCRect(floatOf(entry, "x"), floatOf(entry, "y"), floatOf(entry, "width"), floatOf(entry, "height")),
+                CCRect(floatOf(entry, "x"), floatOf(entry, "y"), floatOf(entry, "width"),
+                       floatOf(entry, "height")),
                 false, CCPoint(floatOf(entry, "offsetX"), floatOf(entry, "offsetY")), CCSize(ow, oh));
         }
         case 1:
         case 2: {
             bool rotated = format == 2 && entry->valueForKey("rotated")->boolValue();
-            return CCSpriteFrame::createWithTexture(texture, CCRectFromString(textOf(entry, "frame")), rotated,
-                                                    CCPointFromString(textOf(entry, "offset")),
+            return CCSpriteFrame::createWithTexture(texture, CCRectFromString(textOf(entry, "frame")),
+                                                    rotated, CCPointFromString(textOf(entry, "offset")),
                                                     CCSizeFromString(textOf(entry, "sourceSize")));
         }
         case 3: {
             CCSize spriteSize = CCSizeFromString(textOf(entry, "spriteSize"));
             CCRect textureRect = CCRectFromString(textOf(entry, "textureRect"));
             return CCSpriteFrame::createWithTexture(
-                texture, CCRect(textureRect.origin.x, textureRect.origin.y, spriteSize.width, spriteSize.height),
-                entry->valueForKey("textureRotated")->boolValue(), CCPointFromString(textOf(entry, "spriteOffset")),
+                texture,
+                CCRect(textureRect.origin.x, textureRect.origin.y, spriteSize.width, spriteSize.height),
+                entry->valueForKey("textureRotated")->boolValue(),
+                CCPointFromString(textOf(entry, "spriteOffset")),
                 CCSizeFromString(textOf(entry, "spriteSourceSize")));
         }
         default:
@@ -67,7 +74,9 @@ void CCSpriteFrameCache::setSharedSpriteFrameCache(CCSpriteFrameCache* cache) {
     g_sharedSpriteFrameCache = cache;
 }
 
-void CCSpriteFrameCache::purgeSharedSpriteFrameCache() { CC_SAFE_RELEASE_NULL(g_sharedSpriteFrameCache); }
+void CCSpriteFrameCache::purgeSharedSpriteFrameCache() {
+    CC_SAFE_RELEASE_NULL(g_sharedSpriteFrameCache);
+}
 
 CCSpriteFrameCache::CCSpriteFrameCache()
     : m_pSpriteFrames(new CCDictionary()), m_pSpriteFramesAliases(new CCDictionary()) {}
@@ -81,7 +90,8 @@ std::string CCSpriteFrameCache::textureNameForSheet(const std::string& sheetName
                                                     const std::string& textureFileName) {
     if (!textureFileName.empty()) {
         size_t slash = sheetName.rfind('/');
-        return slash == std::string::npos ? textureFileName : sheetName.substr(0, slash + 1) + textureFileName;
+        return slash == std::string::npos ? textureFileName
+                                          : sheetName.substr(0, slash + 1) + textureFileName;
     }
     size_t dot = sheetName.rfind('.');
     return (dot == std::string::npos ? sheetName : sheetName.substr(0, dot)) + ".png";
@@ -123,7 +133,8 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* 
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist, CCTexture2D* pobTexture) {
     if (!pszPlist || !pobTexture) return;
-    if (CCDictionary* dict = ccDictionaryWithContentsOfFile(pszPlist)) addSpriteFramesWithDictionary(dict, pobTexture);
+    if (CCDictionary* dict = ccDictionaryWithContentsOfFile(pszPlist))
+        addSpriteFramesWithDictionary(dict, pobTexture);
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* pobDictionary, CCTexture2D* pobTexture) {

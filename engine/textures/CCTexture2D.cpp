@@ -26,10 +26,10 @@ bool CCTexture2D::initWithImage(CCImage* image) {
         CCLog("CCTexture2D: cannot make a texture from an empty image");
         return false;
     }
-    CCTexture2DPixelFormat format =
-        image->hasAlpha() ? g_defaultAlphaPixelFormat
-                          : (image->getBytesPerPixel() == 3 ? kCCTexture2DPixelFormat_RGB888
-                                                            : kCCTexture2DPixelFormat_RGBA8888);
+    CCTexture2DPixelFormat format = image->hasAlpha()
+                                        ? g_defaultAlphaPixelFormat
+                                        : (image->getBytesPerPixel() == 3 ? kCCTexture2DPixelFormat_RGB888
+                                                                          : kCCTexture2DPixelFormat_RGBA8888);
     if (!initWithData(nullptr, format, image->getWidth(), image->getHeight(),
                       CCSize(image->getWidth(), image->getHeight())))
         return false;
@@ -45,7 +45,8 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     m_uPixelsWide = pixelsWide;
     m_uPixelsHigh = pixelsHigh;
     m_tContentSize = contentSize;
-    m_bHasAlpha = pixelFormat != kCCTexture2DPixelFormat_RGB888 && pixelFormat != kCCTexture2DPixelFormat_RGB565;
+    m_bHasAlpha =
+        pixelFormat != kCCTexture2DPixelFormat_RGB888 && pixelFormat != kCCTexture2DPixelFormat_RGB565;
     m_bHasPremultipliedAlpha = false;
     m_bHasMipmaps = false;
     return true;
@@ -62,8 +63,12 @@ void CCTexture2D::setTexParameters(ccTexParams* texParams) {
     m_bAntiAlias = texParams->minFilter != 0x2600 /* GL_NEAREST */;
 }
 
-void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) { g_defaultAlphaPixelFormat = format; }
+void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) {
+    g_defaultAlphaPixelFormat = format;
+}
 
-CCTexture2DPixelFormat CCTexture2D::defaultAlphaPixelFormat() { return g_defaultAlphaPixelFormat; }
+CCTexture2DPixelFormat CCTexture2D::defaultAlphaPixelFormat() {
+    return g_defaultAlphaPixelFormat;
+}
 
 }  // namespace cocos2d

@@ -32,15 +32,20 @@ void CCTextureCache::setSharedTextureCache(CCTextureCache* cache) {
     g_sharedTextureCache = cache;
 }
 
-void CCTextureCache::purgeSharedTextureCache() { CC_SAFE_RELEASE_NULL(g_sharedTextureCache); }
+void CCTextureCache::purgeSharedTextureCache() {
+    CC_SAFE_RELEASE_NULL(g_sharedTextureCache);
+}
 
 CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary()) {}
 
-CCTextureCache::~CCTextureCache() { CC_SAFE_RELEASE(m_pTextures); }
+CCTextureCache::~CCTextureCache() {
+    CC_SAFE_RELEASE(m_pTextures);
+}
 
 CCImage::EImageFormat CCTextureCache::formatForName(const std::string& name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (endsWith(lower, ".png")) return CCImage::kFmtPng;
     if (endsWith(lower, ".jpg") || endsWith(lower, ".jpeg")) return CCImage::kFmtJpg;
     if (endsWith(lower, ".webp")) return CCImage::kFmtWebp;
@@ -82,7 +87,9 @@ CCTexture2D* CCTextureCache::textureForKey(const char* key) {
     return static_cast<CCTexture2D*>(m_pTextures->objectForKey(std::string(key)));
 }
 
-void CCTextureCache::removeAllTextures() { m_pTextures->removeAllObjects(); }
+void CCTextureCache::removeAllTextures() {
+    m_pTextures->removeAllObjects();
+}
 
 void CCTextureCache::removeUnusedTextures() {
     CCDictElement* element = nullptr;

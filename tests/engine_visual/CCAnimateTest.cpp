@@ -27,9 +27,11 @@ struct AnimateTest : ::testing::Test, visualtest::VisualTest {
 
     void SetUp() override {
         assets.png("s.png", 64, 64);
-        std::vector<visualtest::SheetFrame> frames = {{"base.png", CCRect(0, 0, 8, 8), CCPoint(), CCSize(8, 8)}};
+        std::vector<visualtest::SheetFrame> frames = {
+            {"base.png", CCRect(0, 0, 8, 8), CCPoint(), CCSize(8, 8)}};
         for (int i = 1; i <= 4; ++i) {
-            frames.push_back({"f" + std::to_string(i) + ".png", CCRect(8.0f * i, 0, 8, 8), CCPoint(), CCSize(8, 8)});
+            frames.push_back(
+                {"f" + std::to_string(i) + ".png", CCRect(8.0f * i, 0, 8, 8), CCPoint(), CCSize(8, 8)});
         }
         assets.sheet("s.plist", frames);
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("s.plist");
@@ -69,7 +71,7 @@ TEST_F(AnimateTest, FramesFollowTheirShareOfTheDuration) {
     CCAnimation* a = animation(true);
     EXPECT_FLOAT_EQ(a->getDuration(), 2.0f);
     EXPECT_FLOAT_EQ(a->getTotalDelayUnits(), 4);
-    std::vector<std::string> expected = {"f1.png", "f1.png", "f2.png", "f2.png", "f3.png",
+    std::vector<std::string> expected = {"f1.png", "f1.png", "f2.png", "f2.png",   "f3.png",
                                          "f3.png", "f4.png", "f4.png", "base.png", "base.png"};
     EXPECT_EQ(run(CCAnimate::create(a), 9), expected);
 }
@@ -84,11 +86,13 @@ TEST_F(AnimateTest, LoopsAndRepeatsStartOver) {
     CCAnimate* twice = CCAnimate::create(animation(false, 2));
     EXPECT_FLOAT_EQ(twice->getDuration(), 4.0f);
     std::vector<std::string> shown = run(twice, 8, 0.5f);
-    EXPECT_EQ(shown, (std::vector<std::string>{"f1.png", "f2.png", "f3.png", "f4.png", "f1.png", "f2.png", "f3.png",
-                                                "f4.png", "f4.png"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"f1.png", "f2.png", "f3.png", "f4.png", "f1.png", "f2.png",
+                                               "f3.png", "f4.png", "f4.png"}));
     sprite->stopAllActions();
-    std::vector<std::string> forever = run(CCRepeatForever::create(CCAnimate::create(animation(true))), 5, 0.5f);
-    EXPECT_EQ(forever, (std::vector<std::string>{"f1.png", "f2.png", "f3.png", "f4.png", "f1.png", "f2.png"}));
+    std::vector<std::string> forever =
+        run(CCRepeatForever::create(CCAnimate::create(animation(true))), 5, 0.5f);
+    EXPECT_EQ(forever,
+              (std::vector<std::string>{"f1.png", "f2.png", "f3.png", "f4.png", "f1.png", "f2.png"}));
 }
 
 TEST_F(AnimateTest, ReverseAndCopyKeepTheFrames) {

@@ -46,7 +46,8 @@ CCBProperty prop(const std::string& name, CCBPropType type, CCBValue value) {
     return p;
 }
 
-CCBNodeInfo node(const std::string& cls, std::vector<CCBProperty> props = {}, std::vector<CCBNodeInfo> children = {}) {
+CCBNodeInfo node(const std::string& cls, std::vector<CCBProperty> props = {},
+                 std::vector<CCBNodeInfo> children = {}) {
     CCBNodeInfo n;
     n.className = cls;
     n.properties = std::move(props);
@@ -54,7 +55,9 @@ CCBNodeInfo node(const std::string& cls, std::vector<CCBProperty> props = {}, st
     return n;
 }
 
-CCBProperty tag(int t) { return prop("tag", CCBPropType::Integer, t); }
+CCBProperty tag(int t) {
+    return prop("tag", CCBPropType::Integer, t);
+}
 CCBProperty position(float x, float y, CCBPositionType type = CCBPositionType::RelativeBottomLeft) {
     return prop("position", CCBPropType::Position, CCBPosition{x, y, type});
 }
@@ -64,7 +67,9 @@ CCBProperty size(float w, float h, CCBSizeType type = CCBSizeType::Absolute) {
 CCBProperty frame(const std::string& name, const std::string& sheet, const std::string& file) {
     return prop(name, CCBPropType::SpriteFrame, CCBSpriteFrameRef{sheet, file});
 }
-CCBProperty subFile(const std::string& file) { return prop("ccbFile", CCBPropType::CCBFile, file); }
+CCBProperty subFile(const std::string& file) {
+    return prop("ccbFile", CCBPropType::CCBFile, file);
+}
 
 std::string encode(const CCBNodeInfo& root) {
     CCBDocument doc;
@@ -108,9 +113,12 @@ TEST_F(CCBReaderTest, UnitRules) {
         CCBPositionType type;
         CCPoint expected;
     } positions[] = {
-        {CCBPositionType::RelativeBottomLeft, CCPoint(10, 20)},  {CCBPositionType::RelativeTopLeft, CCPoint(10, 80)},
-        {CCBPositionType::RelativeTopRight, CCPoint(190, 80)},   {CCBPositionType::RelativeBottomRight, CCPoint(190, 20)},
-        {CCBPositionType::Percent, CCPoint(20, 20)},             {CCBPositionType::MultiplyResolution, CCPoint(5, 10)},
+        {CCBPositionType::RelativeBottomLeft, CCPoint(10, 20)},
+        {CCBPositionType::RelativeTopLeft, CCPoint(10, 80)},
+        {CCBPositionType::RelativeTopRight, CCPoint(190, 80)},
+        {CCBPositionType::RelativeBottomRight, CCPoint(190, 20)},
+        {CCBPositionType::Percent, CCPoint(20, 20)},
+        {CCBPositionType::MultiplyResolution, CCPoint(5, 10)},
     };
     for (const PosCase& p : positions) {
         CCPoint got = CCBReader::absolutePosition(CCBPosition{10, 20, p.type}, c, 0.5f);
@@ -120,13 +128,14 @@ TEST_F(CCBReaderTest, UnitRules) {
         CCBSizeType type;
         CCSize expected;
     } sizes[] = {
-        {CCBSizeType::Absolute, CCSize(50, 40)},          {CCBSizeType::Percent, CCSize(100, 40)},
+        {CCBSizeType::Absolute, CCSize(50, 40)},           {CCBSizeType::Percent, CCSize(100, 40)},
         {CCBSizeType::RelativeContainer, CCSize(150, 60)}, {CCBSizeType::HorizontalPercent, CCSize(100, 40)},
         {CCBSizeType::VerticalPercent, CCSize(50, 40)},    {CCBSizeType::MultiplyResolution, CCSize(25, 20)},
     };
     for (const SizeCase& s : sizes) {
         CCSize got = CCBReader::absoluteSize(CCBSize{50, 40, s.type}, c, 0.5f);
-        EXPECT_TRUE(got.equals(s.expected)) << static_cast<int>(s.type) << ": " << got.width << "x" << got.height;
+        EXPECT_TRUE(got.equals(s.expected))
+            << static_cast<int>(s.type) << ": " << got.width << "x" << got.height;
     }
 }
 
@@ -244,7 +253,7 @@ TEST_F(CCBReaderTest, FixtureDetailsAndResolutionScale) {
     EXPECT_TRUE(header->getContentSize().equals(CCSize(400, 40)));
     CCLabelTTF* custom = childAt<CCLabelTTF>(buttons, 3);
     ASSERT_NE(custom, nullptr);
-    EXPECT_FLOAT_EQ(custom->getFontSize(), 25);  // 50 times the resolution scale
+    EXPECT_FLOAT_EQ(custom->getFontSize(), 25);                    // 50 times the resolution scale
     EXPECT_TRUE(custom->getDimensions().equals(CCSize(160, 40)));  // per cent of the root
     EXPECT_EQ(custom->getVerticalAlignment(), kCCVerticalTextAlignmentCenter);
     // Logged: the unknown button, and the header's two missing pictures.
@@ -313,12 +322,14 @@ TEST_F(CCBReaderTest, MissingPicturesLeaveEmptyNodesWithOneLogLine) {
         CCBNodeInfo info;
         size_t logs;
     } cases[] = {
-        {"frame of a loaded sheet", node("CCSprite", {frame("displayFrame", "sheet.plist", "absent.png")}), 1},
+        {"frame of a loaded sheet", node("CCSprite", {frame("displayFrame", "sheet.plist", "absent.png")}),
+         1},
         {"missing sheet", node("CCSprite", {frame("displayFrame", "nosheet.plist", "x.png")}), 1},
         {"missing image", node("CCSprite", {frame("displayFrame", "", "noimage.png")}), 1},
         {"no picture set", node("CCSprite", {frame("displayFrame", "", "")}), 0},
-        {"nine-slice", node("CCScale9Sprite", {frame("spriteFrame", "", "noimage.png"),
-                                               prop("preferedSize", CCBPropType::Size, CCBSize{70, 70})}),
+        {"nine-slice",
+         node("CCScale9Sprite", {frame("spriteFrame", "", "noimage.png"),
+                                 prop("preferedSize", CCBPropType::Size, CCBSize{70, 70})}),
          1},
         {"frame found", node("CCSprite", {frame("displayFrame", "sheet.plist", "there.png")}), 0},
     };
@@ -329,9 +340,10 @@ TEST_F(CCBReaderTest, MissingPicturesLeaveEmptyNodesWithOneLogLine) {
         ASSERT_NE(n, nullptr) << c.what;
         EXPECT_EQ(log.count(), c.logs) << c.what << ": " << log.last();
     }
-    assets.text("nine.ccbi", encode(node("CCScale9Sprite", {frame("spriteFrame", "", "nine.png"),
-                                                             prop("insetLeft", CCBPropType::Float, 10.0f),
-                                                             prop("preferedSize", CCBPropType::Size, CCBSize{70, 40})})));
+    assets.text("nine.ccbi",
+                encode(node("CCScale9Sprite", {frame("spriteFrame", "", "nine.png"),
+                                               prop("insetLeft", CCBPropType::Float, 10.0f),
+                                               prop("preferedSize", CCBPropType::Size, CCBSize{70, 40})})));
     CCScale9Sprite* nine = dynamic_cast<CCScale9Sprite*>(read("nine.ccbi"));
     ASSERT_NE(nine, nullptr);
     EXPECT_TRUE(nine->getOriginalSize().equals(CCSize(30, 30)));
@@ -369,10 +381,11 @@ TEST_F(CCBReaderTest, RegisteredLoadersAndUnknownClasses) {
     CCNodeLoaderLibrary::addDefaultLoader("WzBadge", &BadgeLoader::loader);
     CCBReader* withBadge = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
     assets.png("b.png", 6, 6);
-    assets.text("custom.ccbi",
-                encode(node("CCNode", {},
-                            {node("WzBadge", {tag(4), frame("displayFrame", "", "b.png")}),
-                             node("WzUnknown", {tag(5), position(7, 8), size(9, 10)}, {node("CCNode", {tag(6)})})})));
+    assets.text(
+        "custom.ccbi",
+        encode(node("CCNode", {},
+                    {node("WzBadge", {tag(4), frame("displayFrame", "", "b.png")}),
+                     node("WzUnknown", {tag(5), position(7, 8), size(9, 10)}, {node("CCNode", {tag(6)})})})));
     LogCapture log;
     CCNode* root = withBadge->readNodeGraphFromFile("custom.ccbi");
     withBadge->release();
@@ -393,7 +406,8 @@ TEST_F(CCBReaderTest, RegisteredLoadersAndUnknownClasses) {
 
 TEST_F(CCBReaderTest, TheFileHookServesEveryRead) {
     assets.text("packed/inner.ccbi", encode(node("CCNode", {tag(2)})));
-    assets.text("packed/outer.ccbi", encode(node("CCNode", {tag(1)}, {node("CCBFile", {tag(3), subFile("inner.ccb")})})));
+    assets.text("packed/outer.ccbi",
+                encode(node("CCNode", {tag(1)}, {node("CCBFile", {tag(3), subFile("inner.ccb")})})));
     std::vector<std::string> asked;
     CCBReader::setReadNodeGraphFromFileHook(
         [&](CCBReader* r, const char* name, CCObject* owner, const CCSize& parentSize) -> CCNode* {
@@ -419,8 +433,8 @@ TEST_F(CCBReaderTest, ParticlesAndMenusFromAFile) {
         {tag(9), prop("emitterMode", CCBPropType::IntegerLabeled, 1),
          prop("posVar", CCBPropType::Point, CCBPoint{3, 4}), prop("emissionRate", CCBPropType::Float, 12.0f),
          prop("duration", CCBPropType::Float, -1.0f), prop("totalParticles", CCBPropType::Integer, 40),
-         prop("life", CCBPropType::FloatVar, CCBFloatVar{2, 0.5f}), prop("texture", CCBPropType::Texture,
-                                                                         std::string("fx/star.png")),
+         prop("life", CCBPropType::FloatVar, CCBFloatVar{2, 0.5f}),
+         prop("texture", CCBPropType::Texture, std::string("fx/star.png")),
          prop("startColor", CCBPropType::Color4FVar, CCBColor4FVar{1, 0.5f, 0, 1, 0, 0, 0, 0.25f})});
     CCBNodeInfo menu = node("CCMenu", {tag(7), position(10, 20)},
                             {node("CCMenuItemImage", {tag(8), prop("isEnabled", CCBPropType::Check, false),
@@ -464,8 +478,9 @@ TEST_F(CCBReaderTest, CompiledDescriptionsBuildTheirTags) {
         std::vector<unsigned char> bytes = CCBDocumentWriter::write(*doc);
         assets.text(out, std::string(bytes.begin(), bytes.end()));
     };
-    compile(R"(<scene><node size="40,40"><sprite tag="31" frame="corner.png" sheet="public/public.plist"/></node></scene>)",
-            "ccb/panel_corner.ccbi");
+    compile(
+        R"(<scene><node size="40,40"><sprite tag="31" frame="corner.png" sheet="public/public.plist"/></node></scene>)",
+        "ccb/panel_corner.ccbi");
     compile(R"(<scene>
       <layer size="100,100" sizeType="percent" anchor="0,0">
         <layercolor tag="9" color="0,0,0" opacity="150" size="960,640"/>
@@ -478,8 +493,9 @@ TEST_F(CCBReaderTest, CompiledDescriptionsBuildTheirTags) {
       </layer></scene>)",
             "ccb/confirm.ccbi");
     assets.png("public/public.png", 600, 400);
-    assets.sheet("public/public.plist", {{"panel_bg.png", CCRect(0, 0, 100, 100), CCPoint(), CCSize(100, 100)},
-                                         {"corner.png", CCRect(100, 0, 20, 20), CCPoint(), CCSize(20, 20)}});
+    assets.sheet("public/public.plist",
+                 {{"panel_bg.png", CCRect(0, 0, 100, 100), CCPoint(), CCSize(100, 100)},
+                  {"corner.png", CCRect(100, 0, 20, 20), CCPoint(), CCSize(20, 20)}});
     LogCapture log;
     CCNode* root = read("ccb/confirm", CCSize(1136, 640));
     ASSERT_NE(root, nullptr);
@@ -527,9 +543,10 @@ TEST_F(CCBReaderTest, ControlButtonsAndScrollViewsThroughTheWidgetLoaders) {
 
     assets.text("scroll.ccbi",
                 encode(node("CCLayer", {size(300, 200)},
-                            {node("CCScrollView", {tag(12), position(10, 20), size(100, 50),
-                                                   prop("container", CCBPropType::CCBFile, std::string("ccb/content.ccb")),
-                                                   prop("direction", CCBPropType::IntegerLabeled, 1)})})));
+                            {node("CCScrollView",
+                                  {tag(12), position(10, 20), size(100, 50),
+                                   prop("container", CCBPropType::CCBFile, std::string("ccb/content.ccb")),
+                                   prop("direction", CCBPropType::IntegerLabeled, 1)})})));
     CCNode* scrollRoot = read("scroll.ccbi");
     ASSERT_NE(scrollRoot, nullptr);
     CCScrollView* view = dynamic_cast<CCScrollView*>(scrollRoot->getChildByTag(12));

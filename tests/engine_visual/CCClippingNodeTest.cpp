@@ -53,9 +53,10 @@ TEST_F(ClippingNodeTest, StencilRunsWithTheClipAndIsObservable) {
     EXPECT_FALSE(stencil->containsPoint(CCPoint(30, 30.5f)));
 
     std::string dump = driver.dumpScene();
-    EXPECT_NE(dump.find("CCClippingNode tag=-1 z=0 visible=1 pos=(0,0) size=(0,0) stencil=CCDrawNode inverted=1 "
-                        "alphaThreshold=1\n"),
-              std::string::npos)
+    EXPECT_NE(
+        dump.find("CCClippingNode tag=-1 z=0 visible=1 pos=(0,0) size=(0,0) stencil=CCDrawNode inverted=1 "
+                  "alphaThreshold=1\n"),
+        std::string::npos)
         << dump;
 
     stencil->retain();

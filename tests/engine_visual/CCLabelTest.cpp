@@ -36,7 +36,8 @@ TEST_F(LabelTest, TTFSizeComesFromTheTextMetric) {
         {"一二三四五", 10, CCSize(25, 0), CCSize(25, 37.5f), 3},
     };
     for (const Case& c : cases) {
-        CCLabelTTF* label = CCLabelTTF::create(c.text, "Arial", c.fontSize, c.dimensions, kCCTextAlignmentLeft);
+        CCLabelTTF* label =
+            CCLabelTTF::create(c.text, "Arial", c.fontSize, c.dimensions, kCCTextAlignmentLeft);
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->getContentSize().equals(c.expected))
             << c.text << ": " << label->getContentSize().width << "x" << label->getContentSize().height;

@@ -53,7 +53,8 @@ struct MenuTest : ::testing::Test, visualtest::VisualTest {
     CCMenuItemSprite* item(int tag, const CCPoint& pos) {
         CCSprite* normal = CCSprite::create("btn.png");
         CCSprite* pressed = CCSprite::create("btn.png");
-        CCMenuItemSprite* i = CCMenuItemSprite::create(normal, pressed, screen, menu_selector(Screen::onItem));
+        CCMenuItemSprite* i =
+            CCMenuItemSprite::create(normal, pressed, screen, menu_selector(Screen::onItem));
         i->setTag(tag);
         i->setPosition(pos);
         return i;
@@ -84,7 +85,7 @@ TEST_F(MenuTest, RegistersAtMenuPriorityAndSwallows) {
     driver.tap(CCPoint(200, 100));
     EXPECT_EQ(screen->fired, std::vector<int>{1});
     EXPECT_EQ(screen->touchesSeen, 0);  // swallowed
-    driver.tap(CCPoint(600, 300));       // no item there: the menu lets it through
+    driver.tap(CCPoint(600, 300));      // no item there: the menu lets it through
     EXPECT_EQ(screen->touchesSeen, 1);
     EXPECT_EQ(screen->fired, std::vector<int>{1});
 
@@ -166,7 +167,8 @@ TEST_F(MenuTest, AlignsItemsAroundTheOrigin) {
 }
 
 TEST_F(MenuTest, ImageItemsLoadTheirFiles) {
-    CCMenuItemImage* ok = CCMenuItemImage::create("btn.png", "btn.png", screen, menu_selector(Screen::onItem));
+    CCMenuItemImage* ok =
+        CCMenuItemImage::create("btn.png", "btn.png", screen, menu_selector(Screen::onItem));
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->getContentSize().equals(CCSize(100, 40)));
     EXPECT_EQ(ok->getDisabledImage(), nullptr);

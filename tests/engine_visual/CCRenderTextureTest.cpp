@@ -37,8 +37,8 @@ TEST_F(RenderTextureTest, SavesAnImageOfItsSizeIntoTheWritableFolder) {
         std::string path = writable() + c.name;
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         CCImage back;
-        ASSERT_TRUE(back.initWithImageFile(path.c_str(), c.format == kCCImageFormatPNG ? CCImage::kFmtPng
-                                                                                       : CCImage::kFmtJpg));
+        ASSERT_TRUE(back.initWithImageFile(
+            path.c_str(), c.format == kCCImageFormatPNG ? CCImage::kFmtPng : CCImage::kFmtJpg));
         EXPECT_EQ(back.getWidth(), c.w);
         EXPECT_EQ(back.getHeight(), c.h);
     }

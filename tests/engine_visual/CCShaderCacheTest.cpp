@@ -22,23 +22,26 @@ CCGLProgram* makeExtra() {
 }
 
 TEST_F(ShaderCacheTest, StandardProgramsInTheirOrder) {
-    std::vector<std::string> expected = {kCCShader_PositionTextureColor,   kCCShader_PositionTextureColorAlphaTest,
-                                         kCCShader_PositionColor,          kCCShader_PositionTexture,
-                                         kCCShader_PositionTexture_uColor, kCCShader_PositionTextureA8Color,
-                                         kCCShader_Position_uColor,        kCCShader_PositionLengthTexureColor};
+    std::vector<std::string> expected = {
+        kCCShader_PositionTextureColor,   kCCShader_PositionTextureColorAlphaTest,
+        kCCShader_PositionColor,          kCCShader_PositionTexture,
+        kCCShader_PositionTexture_uColor, kCCShader_PositionTextureA8Color,
+        kCCShader_Position_uColor,        kCCShader_PositionLengthTexureColor};
     EXPECT_EQ(CCShaderCache::sharedShaderCache()->programKeys(), expected);
     CCGLProgram* p = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isLinked());
     EXPECT_EQ(p->getDebugName(), kCCShader_PositionTextureColor);
-    EXPECT_EQ(p->getAttributes().at(kCCAttributeNameTexCoord), static_cast<GLuint>(kCCVertexAttrib_TexCoords));
+    EXPECT_EQ(p->getAttributes().at(kCCAttributeNameTexCoord),
+              static_cast<GLuint>(kCCVertexAttrib_TexCoords));
     LogCapture log;
     EXPECT_EQ(CCShaderCache::sharedShaderCache()->programForKey("NoSuchProgram"), nullptr);
     EXPECT_EQ(log.count(), 1u);
 }
 
 TEST_F(ShaderCacheTest, RegisteredExtraTakesItsPlaceInTheDefaults) {
-    CCShaderCache::registerDefaultProgram("ExtraAfterAlphaTest", kCCShader_PositionTextureColorAlphaTest, &makeExtra);
+    CCShaderCache::registerDefaultProgram("ExtraAfterAlphaTest", kCCShader_PositionTextureColorAlphaTest,
+                                          &makeExtra);
     EXPECT_TRUE(CCShaderCache::isDefaultProgramRegistered("ExtraAfterAlphaTest"));
     CCShaderCache::purgeSharedShaderCache();
     std::vector<std::string> keys = CCShaderCache::sharedShaderCache()->programKeys();

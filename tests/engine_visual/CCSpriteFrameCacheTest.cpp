@@ -139,7 +139,8 @@ TEST_F(SpriteFrameCacheTest, TextureComesFromMetadataBesideTheSheet) {
 }
 
 TEST_F(SpriteFrameCacheTest, BrokenSheetsAddNothingWithOneLogLine) {
-    assets.sheet("notex.plist", {{"n.png", CCRect(0, 0, 1, 1), CCPoint(), CCSize(1, 1)}});  // notex.png absent
+    assets.sheet("notex.plist",
+                 {{"n.png", CCRect(0, 0, 1, 1), CCPoint(), CCSize(1, 1)}});  // notex.png absent
     assets.text("corrupt.plist", "<plist><dict><key>frames</key>");
     assets.png("fmt.png", 4, 4);
     CCPlistValue root = CCPlistValue::dict();

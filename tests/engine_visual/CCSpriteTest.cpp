@@ -124,8 +124,10 @@ TEST_F(SpriteTest, DumpShowsFrameFlipsColourAndShader) {
                         "frame=full.png flipX\n"),
               std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("size=(40,30) color=(255,255,255) opacity=255 texture=hero.png shader=ShaderPositionColor\n"),
-              std::string::npos)
+    EXPECT_NE(
+        dump.find(
+            "size=(40,30) color=(255,255,255) opacity=255 texture=hero.png shader=ShaderPositionColor\n"),
+        std::string::npos)
         << dump;
     EXPECT_NE(dump.find(" empty\n"), std::string::npos) << dump;
 }

@@ -71,9 +71,10 @@ TEST_F(TextureCacheTest, FormatComesFromTheExtension) {
     struct Case {
         const char* name;
         CCImage::EImageFormat format;
-    } cases[] = {{"a.png", CCImage::kFmtPng},   {"A.PNG", CCImage::kFmtPng},   {"b.jpg", CCImage::kFmtJpg},
-                 {"b.jpeg", CCImage::kFmtJpg},  {"c.webp", CCImage::kFmtWebp}, {"d.tif", CCImage::kFmtTiff},
-                 {"d.tiff", CCImage::kFmtTiff}, {"e.pvr", CCImage::kFmtUnKnown}, {"png", CCImage::kFmtUnKnown}};
+    } cases[] = {
+        {"a.png", CCImage::kFmtPng},   {"A.PNG", CCImage::kFmtPng},     {"b.jpg", CCImage::kFmtJpg},
+        {"b.jpeg", CCImage::kFmtJpg},  {"c.webp", CCImage::kFmtWebp},   {"d.tif", CCImage::kFmtTiff},
+        {"d.tiff", CCImage::kFmtTiff}, {"e.pvr", CCImage::kFmtUnKnown}, {"png", CCImage::kFmtUnKnown}};
     for (const Case& c : cases) EXPECT_EQ(CCTextureCache::formatForName(c.name), c.format) << c.name;
 }
 

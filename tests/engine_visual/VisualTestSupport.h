@@ -49,7 +49,8 @@ public:
             px[i + 3] = 255;
         }
         cocos2d::CCImage image;
-        image.initWithImageData(px.data(), static_cast<int>(px.size()), cocos2d::CCImage::kFmtRawData, w, h, 8);
+        image.initWithImageData(px.data(), static_cast<int>(px.size()), cocos2d::CCImage::kFmtRawData, w, h,
+                                8);
         dir.write(relative, "");
         image.saveToFile((dir.path() / relative).string().c_str(), false);
     }

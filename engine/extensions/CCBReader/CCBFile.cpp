@@ -7,7 +7,9 @@ namespace extension {
 
 CCBFile::CCBFile() = default;
 
-CCBFile::~CCBFile() { CC_SAFE_RELEASE(m_pCCBFileNode); }
+CCBFile::~CCBFile() {
+    CC_SAFE_RELEASE(m_pCCBFileNode);
+}
 
 CCBFile* CCBFile::create() {
     CCBFile* file = new CCBFile();

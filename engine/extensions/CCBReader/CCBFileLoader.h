@@ -13,8 +13,8 @@ public:
 
 protected:
     CCB_VIRTUAL_NEW_AUTORELEASE_CREATECCNODE_METHOD(CCBFile)
-    void onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName, CCNode* pCCBFileNode,
-                                 CCBReader* pCCBReader) override;
+    void onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                 CCNode* pCCBFileNode, CCBReader* pCCBReader) override;
 };
 
 }  // namespace extension

@@ -37,7 +37,9 @@ std::string withSceneSuffix(const std::string& name) {
 // Keeps the file on the reader's chain for the length of a read.
 class ChainEntry {
 public:
-    ChainEntry(std::vector<std::string>& chain, const std::string& file) : m_chain(chain) { m_chain.push_back(file); }
+    ChainEntry(std::vector<std::string>& chain, const std::string& file) : m_chain(chain) {
+        m_chain.push_back(file);
+    }
     ~ChainEntry() { m_chain.pop_back(); }
     ChainEntry(const ChainEntry&) = delete;
     ChainEntry& operator=(const ChainEntry&) = delete;
@@ -49,8 +51,9 @@ private:
 // The node with only what every node has: a class the reader cannot build loads none of its
 // own pictures or sub-files.
 CCBNodeInfo commonPropertiesOf(const CCBNodeInfo& info) {
-    static const char* const kCommon[] = {"position", "contentSize", "anchorPoint", "scale", "rotation",
-                                          "skew",     "tag",         "visible",     "ignoreAnchorPointForPosition"};
+    static const char* const kCommon[] = {"position", "contentSize", "anchorPoint",
+                                          "scale",    "rotation",    "skew",
+                                          "tag",      "visible",     "ignoreAnchorPointForPosition"};
     CCBNodeInfo plain;
     plain.className = "CCNode";
     for (const CCBProperty& p : info.properties) {
@@ -80,7 +83,8 @@ CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOw
     return readNodeGraphFromFile(pCCBFileName, pOwner, CCDirector::sharedDirector()->getWinSize());
 }
 
-CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOwner, const CCSize& parentSize) {
+CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOwner,
+                                         const CCSize& parentSize) {
     ChainEntry entry(m_fileChain, withSceneSuffix(pCCBFileName ? pCCBFileName : ""));
     if (fileHook()) return fileHook()(this, pCCBFileName, pOwner, parentSize);
     return readNodeGraphFromFileDefault(pCCBFileName, pOwner, parentSize);
@@ -127,13 +131,21 @@ CCNode* CCBReader::readNodeGraphFromDocument(const CCBDocument& document, CCObje
     return root;
 }
 
-void CCBReader::setReadNodeGraphFromFileHook(FileHook hook) { fileHook() = std::move(hook); }
+void CCBReader::setReadNodeGraphFromFileHook(FileHook hook) {
+    fileHook() = std::move(hook);
+}
 
-void CCBReader::setResolutionScale(float scale) { g_resolutionScale = scale; }
+void CCBReader::setResolutionScale(float scale) {
+    g_resolutionScale = scale;
+}
 
-float CCBReader::getResolutionScale() { return g_resolutionScale; }
+float CCBReader::getResolutionScale() {
+    return g_resolutionScale;
+}
 
-std::string CCBReader::currentFile() const { return m_fileChain.empty() ? "<data>" : m_fileChain.back(); }
+std::string CCBReader::currentFile() const {
+    return m_fileChain.empty() ? "<data>" : m_fileChain.back();
+}
 
 CCPoint CCBReader::absolutePosition(const CCBPosition& p, const CCSize& c, float scale) {
     switch (p.type) {

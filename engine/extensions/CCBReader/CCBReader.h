@@ -42,7 +42,8 @@ namespace extension {
 class CCBReader : public CCObject {
 public:
     // Replaces the file route of readNodeGraphFromFile for every reader.
-    typedef std::function<CCNode*(CCBReader* reader, const char* name, CCObject* owner, const CCSize& parentSize)>
+    typedef std::function<CCNode*(CCBReader* reader, const char* name, CCObject* owner,
+                                  const CCSize& parentSize)>
         FileHook;
 
     // Deepest nesting of sub-files; deeper ones are refused as a loop.
@@ -56,14 +57,17 @@ public:
     CCNode* readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOwner);
     // The hook when one is installed, else readNodeGraphFromFileDefault. Null when the file is
     // missing or corrupt (logged).
-    virtual CCNode* readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOwner, const CCSize& parentSize);
+    virtual CCNode* readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOwner,
+                                          const CCSize& parentSize);
     // The engine's own route: a null or empty name gives null; ".ccbi" is appended unless the
     // name ends so; the bytes come from CCFileUtils::getResourceData.
-    CCNode* readNodeGraphFromFileDefault(const char* pCCBFileName, CCObject* pOwner, const CCSize& parentSize);
+    CCNode* readNodeGraphFromFileDefault(const char* pCCBFileName, CCObject* pOwner,
+                                         const CCSize& parentSize);
     // The bytes of one scene file; null (logged) for null, empty or corrupt data.
     CCNode* readNodeGraphFromData(CCData* pData, CCObject* pOwner, const CCSize& parentSize);
     // A tree already read.
-    CCNode* readNodeGraphFromDocument(const CCBDocument& document, CCObject* pOwner, const CCSize& parentSize);
+    CCNode* readNodeGraphFromDocument(const CCBDocument& document, CCObject* pOwner,
+                                      const CCSize& parentSize);
 
     static void setReadNodeGraphFromFileHook(FileHook hook);
     static void setResolutionScale(float scale);
@@ -90,7 +94,8 @@ public:
     CCNode* readSubFile(const std::string& name, CCNode* pParent);
 
     // The unit rules alone.
-    static CCPoint absolutePosition(const CCBPosition& position, const CCSize& container, float resolutionScale);
+    static CCPoint absolutePosition(const CCBPosition& position, const CCSize& container,
+                                    float resolutionScale);
     static CCSize absoluteSize(const CCBSize& size, const CCSize& container, float resolutionScale);
 
 private:

@@ -13,14 +13,14 @@ public:
 
 protected:
     CCB_VIRTUAL_NEW_AUTORELEASE_CREATECCNODE_METHOD(CCLabelTTF)
-    void onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName, ccColor3B pCCColor3B,
-                                CCBReader* pCCBReader) override;
+    void onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                ccColor3B pCCColor3B, CCBReader* pCCBReader) override;
     void onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
                               CCBReader* pCCBReader) override;
     void onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                    ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) override;
-    void onHandlePropTypeFntFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName, const char* pFntFile,
-                                 CCBReader* pCCBReader) override;
+    void onHandlePropTypeFntFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                 const char* pFntFile, CCBReader* pCCBReader) override;
     void onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName, const char* pText,
                               CCBReader* pCCBReader) override;
 };

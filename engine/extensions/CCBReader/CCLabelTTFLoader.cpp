@@ -5,8 +5,8 @@
 namespace cocos2d {
 namespace extension {
 
-void CCLabelTTFLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName, ccColor3B pCCColor3B,
-                                CCBReader* pCCBReader) {
+void CCLabelTTFLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                              ccColor3B pCCColor3B, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "color") == 0) {
         static_cast<CCLabelTTF*>(pNode)->setColor(pCCColor3B);
     } else {
@@ -14,8 +14,8 @@ void CCLabelTTFLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, co
     }
 }
 
-void CCLabelTTFLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
-                              CCBReader* pCCBReader) {
+void CCLabelTTFLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                            unsigned char pByte, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "opacity") == 0) {
         static_cast<CCLabelTTF*>(pNode)->setOpacity(pByte);
     } else {
@@ -24,7 +24,7 @@ void CCLabelTTFLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, cons
 }
 
 void CCLabelTTFLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+                                                 ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "blendFunc") == 0) {
         static_cast<CCLabelTTF*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {
@@ -59,20 +59,22 @@ void CCLabelTTFLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent
     }
 }
 
-void CCLabelTTFLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                                      int pIntegerLabeled, CCBReader* pCCBReader) {
+void CCLabelTTFLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent,
+                                                      const char* pPropertyName, int pIntegerLabeled,
+                                                      CCBReader* pCCBReader) {
     CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
     if (std::strcmp(pPropertyName, "horizontalAlignment") == 0) {
         label->setHorizontalAlignment(static_cast<CCTextAlignment>(pIntegerLabeled));
     } else if (std::strcmp(pPropertyName, "verticalAlignment") == 0) {
         label->setVerticalAlignment(static_cast<CCVerticalTextAlignment>(pIntegerLabeled));
     } else {
-        CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled, pCCBReader);
+        CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled,
+                                                     pCCBReader);
     }
 }
 
-void CCLabelTTFLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName, CCSize pSize,
-                                            CCBReader* pCCBReader) {
+void CCLabelTTFLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                            CCSize pSize, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "dimensions") == 0) {
         static_cast<CCLabelTTF*>(pNode)->setDimensions(pSize);
     } else {

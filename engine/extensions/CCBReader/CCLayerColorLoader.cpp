@@ -5,8 +5,8 @@
 namespace cocos2d {
 namespace extension {
 
-void CCLayerColorLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName, ccColor3B pCCColor3B,
-                                CCBReader* pCCBReader) {
+void CCLayerColorLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                ccColor3B pCCColor3B, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "color") == 0) {
         static_cast<CCLayerColor*>(pNode)->setColor(pCCColor3B);
     } else {
@@ -14,8 +14,8 @@ void CCLayerColorLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, 
     }
 }
 
-void CCLayerColorLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
-                              CCBReader* pCCBReader) {
+void CCLayerColorLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                              unsigned char pByte, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "opacity") == 0) {
         static_cast<CCLayerColor*>(pNode)->setOpacity(pByte);
     } else {
@@ -24,7 +24,7 @@ void CCLayerColorLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, co
 }
 
 void CCLayerColorLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+                                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "blendFunc") == 0) {
         static_cast<CCLayerColor*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {

@@ -14,8 +14,8 @@ CCNode* CCLayerGradientLoader::createCCNode(CCNode* pParent, CCBReader* pCCBRead
     return CCLayerColor::create(ccc4(0, 0, 0, 255));
 }
 
-void CCLayerGradientLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName, ccColor3B pCCColor3B,
-                                CCBReader* pCCBReader) {
+void CCLayerGradientLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                   ccColor3B pCCColor3B, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "startColor") == 0) {
         static_cast<CCLayerColor*>(pNode)->setColor(pCCColor3B);
     } else {
@@ -23,8 +23,8 @@ void CCLayerGradientLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParen
     }
 }
 
-void CCLayerGradientLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
-                              CCBReader* pCCBReader) {
+void CCLayerGradientLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                 unsigned char pByte, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "startOpacity") == 0) {
         static_cast<CCLayerColor*>(pNode)->setOpacity(pByte);
     } else {
@@ -32,8 +32,9 @@ void CCLayerGradientLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent,
     }
 }
 
-void CCLayerGradientLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+void CCLayerGradientLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent,
+                                                      const char* pPropertyName, ccBlendFunc pCCBlendFunc,
+                                                      CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "blendFunc") == 0) {
         static_cast<CCLayerColor*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {

@@ -12,8 +12,8 @@ public:
 
 protected:
     CCNode* createCCNode(CCNode* pParent, CCBReader* pCCBReader) override;
-    void onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName, ccColor3B pCCColor3B,
-                                CCBReader* pCCBReader) override;
+    void onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                ccColor3B pCCColor3B, CCBReader* pCCBReader) override;
     void onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
                               CCBReader* pCCBReader) override;
     void onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,

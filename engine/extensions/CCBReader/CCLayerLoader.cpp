@@ -5,8 +5,8 @@
 namespace cocos2d {
 namespace extension {
 
-void CCLayerLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool pCheck,
-                                          CCBReader* pCCBReader) {
+void CCLayerLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                          bool pCheck, CCBReader* pCCBReader) {
     CCLayer* layer = static_cast<CCLayer*>(pNode);
     if (std::strcmp(pPropertyName, "touchEnabled") == 0) {
         layer->setTouchEnabled(pCheck);

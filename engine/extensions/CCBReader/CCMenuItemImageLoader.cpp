@@ -5,8 +5,10 @@
 namespace cocos2d {
 namespace extension {
 
-void CCMenuItemImageLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                                        CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) {
+void CCMenuItemImageLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent,
+                                                        const char* pPropertyName,
+                                                        CCSpriteFrame* pCCSpriteFrame,
+                                                        CCBReader* pCCBReader) {
     CCMenuItemImage* item = static_cast<CCMenuItemImage*>(pNode);
     if (std::strcmp(pPropertyName, "normalSpriteFrame") == 0) {
         item->setNormalSpriteFrame(pCCSpriteFrame);
@@ -15,7 +17,8 @@ void CCMenuItemImageLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* p
     } else if (std::strcmp(pPropertyName, "disabledSpriteFrame") == 0) {
         item->setDisabledSpriteFrame(pCCSpriteFrame);
     } else {
-        CCMenuItemLoader::onHandlePropTypeSpriteFrame(pNode, pParent, pPropertyName, pCCSpriteFrame, pCCBReader);
+        CCMenuItemLoader::onHandlePropTypeSpriteFrame(pNode, pParent, pPropertyName, pCCSpriteFrame,
+                                                      pCCBReader);
     }
 }
 

@@ -10,7 +10,9 @@ namespace extension {
 
 namespace {
 
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool is(const char* a, const char* b) {
+    return std::strcmp(a, b) == 0;
+}
 
 }  // namespace
 
@@ -21,7 +23,8 @@ CCNode* CCNodeLoader::loadCCNode(CCNode* pParent, CCBReader* pCCBReader, const C
     return node;
 }
 
-void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader, const CCBNodeInfo& info) {
+void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader,
+                                   const CCBNodeInfo& info) {
     for (const CCBProperty& property : info.properties) {
         if (property.platform == CCBPlatform::Mac || property.extra) continue;
         dispatchProperty(pNode, pParent, property, pCCBReader);
@@ -40,7 +43,8 @@ void CCNodeLoader::dispatchProperty(CCNode* pNode, CCNode* pParent, const CCBPro
     if (!ccbValueFitsType(v, p.type)) return;  // the format layer keeps them in step; be safe
     switch (p.type) {
         case CCBPropType::Position:
-            onHandlePropTypePosition(pNode, pParent, name, r->convertPosition(std::get<CCBPosition>(v), pParent), r);
+            onHandlePropTypePosition(pNode, pParent, name,
+                                     r->convertPosition(std::get<CCBPosition>(v), pParent), r);
             break;
         case CCBPropType::Size:
             onHandlePropTypeSize(pNode, pParent, name, r->convertSize(std::get<CCBSize>(v), pParent), r);
@@ -68,7 +72,8 @@ void CCNodeLoader::dispatchProperty(CCNode* pNode, CCNode* pParent, const CCBPro
             onHandlePropTypeFloat(pNode, pParent, name, std::get<float>(v), r);
             break;
         case CCBPropType::FloatScale:
-            onHandlePropTypeFloatScale(pNode, pParent, name, r->convertFloatScale(std::get<CCBFloatScale>(v)), r);
+            onHandlePropTypeFloatScale(pNode, pParent, name, r->convertFloatScale(std::get<CCBFloatScale>(v)),
+                                       r);
             break;
         case CCBPropType::FloatXY: {
             const CCBPoint& pt = std::get<CCBPoint>(v);
@@ -92,7 +97,8 @@ void CCNodeLoader::dispatchProperty(CCNode* pNode, CCNode* pParent, const CCBPro
             onHandlePropTypeCheck(pNode, pParent, name, std::get<bool>(v), r);
             break;
         case CCBPropType::SpriteFrame:
-            onHandlePropTypeSpriteFrame(pNode, pParent, name, r->loadSpriteFrame(std::get<CCBSpriteFrameRef>(v)), r);
+            onHandlePropTypeSpriteFrame(pNode, pParent, name,
+                                        r->loadSpriteFrame(std::get<CCBSpriteFrameRef>(v)), r);
             break;
         case CCBPropType::Texture:
             onHandlePropTypeTexture(pNode, pParent, name, r->loadTexture(std::get<std::string>(v)), r);
@@ -136,7 +142,8 @@ void CCNodeLoader::dispatchProperty(CCNode* pNode, CCNode* pParent, const CCBPro
             onHandlePropTypeFontTTF(pNode, pParent, name, std::get<std::string>(v).c_str(), r);
             break;
         case CCBPropType::CCBFile:
-            onHandlePropTypeCCBFile(pNode, pParent, name, r->readSubFile(std::get<std::string>(v), pParent), r);
+            onHandlePropTypeCCBFile(pNode, pParent, name, r->readSubFile(std::get<std::string>(v), pParent),
+                                    r);
             break;
         case CCBPropType::Block:
         case CCBPropType::BlockControl:
@@ -145,8 +152,8 @@ void CCNodeLoader::dispatchProperty(CCNode* pNode, CCNode* pParent, const CCBPro
     }
 }
 
-void CCNodeLoader::onHandlePropTypePosition(CCNode* pNode, CCNode*, const char* pPropertyName, CCPoint pPosition,
-                                            CCBReader*) {
+void CCNodeLoader::onHandlePropTypePosition(CCNode* pNode, CCNode*, const char* pPropertyName,
+                                            CCPoint pPosition, CCBReader*) {
     if (is(pPropertyName, "position")) pNode->setPosition(pPosition);
 }
 
@@ -162,8 +169,8 @@ void CCNodeLoader::onHandlePropTypeSize(CCNode* pNode, CCNode*, const char* pPro
     if (is(pPropertyName, "contentSize")) pNode->setContentSize(pSize);
 }
 
-void CCNodeLoader::onHandlePropTypeScaleLock(CCNode* pNode, CCNode*, const char* pPropertyName, float* pScaleLock,
-                                             CCBReader*) {
+void CCNodeLoader::onHandlePropTypeScaleLock(CCNode* pNode, CCNode*, const char* pPropertyName,
+                                             float* pScaleLock, CCBReader*) {
     if (is(pPropertyName, "scale")) {
         pNode->setScaleX(pScaleLock[0]);
         pNode->setScaleY(pScaleLock[1]);

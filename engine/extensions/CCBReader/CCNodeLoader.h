@@ -34,12 +34,12 @@ class CCBReader;
     }
 
 // A loader's createCCNode through the node class's create().
-#define CCB_VIRTUAL_NEW_AUTORELEASE_CREATECCNODE_METHOD(T)                              \
-    cocos2d::CCNode* createCCNode(cocos2d::CCNode* pParent,                             \
-                                  cocos2d::extension::CCBReader* pCCBReader) override { \
-        (void)pParent;                                                                  \
-        (void)pCCBReader;                                                               \
-        return T::create();                                                             \
+#define CCB_VIRTUAL_NEW_AUTORELEASE_CREATECCNODE_METHOD(T)                                             \
+    cocos2d::CCNode* createCCNode(cocos2d::CCNode* pParent, cocos2d::extension::CCBReader* pCCBReader) \
+        override {                                                                                     \
+        (void)pParent;                                                                                 \
+        (void)pCCBReader;                                                                              \
+        return T::create();                                                                            \
     }
 
 class CCNodeLoader : public CCObject {
@@ -49,15 +49,16 @@ public:
     // The node (autoreleased) with the properties of info applied; children are the reader's
     // business. Null when createCCNode gives none.
     virtual CCNode* loadCCNode(CCNode* pParent, CCBReader* pCCBReader, const CCBNodeInfo& info);
-    virtual void parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader, const CCBNodeInfo& info);
+    virtual void parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader,
+                                 const CCBNodeInfo& info);
 
     virtual CCNode* createCCNode(CCNode* pParent, CCBReader* pCCBReader);
 
     // Handlers, one per property type, with the value converted to engine terms.
     virtual void onHandlePropTypePosition(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                           CCPoint pPosition, CCBReader* pCCBReader);
-    virtual void onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName, CCPoint pPoint,
-                                       CCBReader* pCCBReader);
+    virtual void onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                       CCPoint pPoint, CCBReader* pCCBReader);
     virtual void onHandlePropTypePointLock(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                            CCPoint pPointLock, CCBReader* pCCBReader);
     virtual void onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName, CCSize pSize,
@@ -65,17 +66,17 @@ public:
     // scaleX, scaleY
     virtual void onHandlePropTypeScaleLock(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                            float* pScaleLock, CCBReader* pCCBReader);
-    virtual void onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, const char* pPropertyName, float pFloat,
-                                       CCBReader* pCCBReader);
-    virtual void onHandlePropTypeDegrees(CCNode* pNode, CCNode* pParent, const char* pPropertyName, float pDegrees,
-                                         CCBReader* pCCBReader);
+    virtual void onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                       float pFloat, CCBReader* pCCBReader);
+    virtual void onHandlePropTypeDegrees(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                         float pDegrees, CCBReader* pCCBReader);
     virtual void onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                             float pFloatScale, CCBReader* pCCBReader);
     // two floats (skew)
-    virtual void onHandlePropTypeFloatXY(CCNode* pNode, CCNode* pParent, const char* pPropertyName, float* pFloat,
-                                         CCBReader* pCCBReader);
-    virtual void onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const char* pPropertyName, int pInteger,
-                                         CCBReader* pCCBReader);
+    virtual void onHandlePropTypeFloatXY(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                         float* pFloat, CCBReader* pCCBReader);
+    virtual void onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                         int pInteger, CCBReader* pCCBReader);
     virtual void onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                 int pIntegerLabeled, CCBReader* pCCBReader);
     // value, variance
@@ -104,8 +105,8 @@ public:
                                          const char* pFntFile, CCBReader* pCCBReader);
     virtual void onHandlePropTypeString(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                         const char* pString, CCBReader* pCCBReader);
-    virtual void onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName, const char* pText,
-                                      CCBReader* pCCBReader);
+    virtual void onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                      const char* pText, CCBReader* pCCBReader);
     virtual void onHandlePropTypeFontTTF(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                          const char* pFontTTF, CCBReader* pCCBReader);
     // The root node of the sub-file, read through CCBReader::readNodeGraphFromFile; null when

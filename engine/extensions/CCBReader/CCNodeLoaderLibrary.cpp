@@ -37,7 +37,9 @@ std::vector<std::pair<std::string, CCNodeLoaderLibrary::LoaderFactory>>& addedLo
 
 CCNodeLoaderLibrary::CCNodeLoaderLibrary() = default;
 
-CCNodeLoaderLibrary::~CCNodeLoaderLibrary() { purge(true); }
+CCNodeLoaderLibrary::~CCNodeLoaderLibrary() {
+    purge(true);
+}
 
 CCNodeLoaderLibrary* CCNodeLoaderLibrary::library() {
     CCNodeLoaderLibrary* library = new CCNodeLoaderLibrary();
@@ -59,7 +61,9 @@ CCNodeLoaderLibrary* CCNodeLoaderLibrary::sharedCCNodeLoaderLibrary() {
     return g_sharedLibrary;
 }
 
-void CCNodeLoaderLibrary::purgeSharedCCNodeLoaderLibrary() { CC_SAFE_RELEASE_NULL(g_sharedLibrary); }
+void CCNodeLoaderLibrary::purgeSharedCCNodeLoaderLibrary() {
+    CC_SAFE_RELEASE_NULL(g_sharedLibrary);
+}
 
 void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
     registerCCNodeLoader("CCNode", CCNodeLoader::loader());
@@ -74,7 +78,8 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
     registerCCNodeLoader("CCMenuItemImage", CCMenuItemImageLoader::loader());
     registerCCNodeLoader("CCParticleSystemQuad", CCParticleSystemQuadLoader::loader());
     registerCCNodeLoader("CCBFile", CCBFileLoader::loader());
-    registerCCNodeLoader(CCControlButtonLoader::className(), CCWidgetNodeLoader<CCControlButtonLoader>::loader());
+    registerCCNodeLoader(CCControlButtonLoader::className(),
+                         CCWidgetNodeLoader<CCControlButtonLoader>::loader());
     registerCCNodeLoader(CCScrollViewLoader::className(), CCWidgetNodeLoader<CCScrollViewLoader>::loader());
     for (const auto& added : addedLoaders()) {
         if (CCNodeLoader* loader = added.second()) registerCCNodeLoader(added.first.c_str(), loader);

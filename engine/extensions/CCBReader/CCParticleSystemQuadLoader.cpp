@@ -9,22 +9,26 @@ namespace extension {
 
 namespace {
 
-bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool is(const char* a, const char* b) {
+    return std::strcmp(a, b) == 0;
+}
 
 }  // namespace
 
 void CCParticleSystemQuadLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent,
-                                                                const char* pPropertyName, int pIntegerLabeled,
-                                                                CCBReader* pCCBReader) {
+                                                                const char* pPropertyName,
+                                                                int pIntegerLabeled, CCBReader* pCCBReader) {
     if (is(pPropertyName, "emitterMode")) {
         static_cast<CCParticleSystemQuad*>(pNode)->setEmitterMode(pIntegerLabeled);
     } else {
-        CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled, pCCBReader);
+        CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled,
+                                                     pCCBReader);
     }
 }
 
-void CCParticleSystemQuadLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                                       CCPoint pPoint, CCBReader* pCCBReader) {
+void CCParticleSystemQuadLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent,
+                                                       const char* pPropertyName, CCPoint pPoint,
+                                                       CCBReader* pCCBReader) {
     CCParticleSystemQuad* system = static_cast<CCParticleSystemQuad*>(pNode);
     if (is(pPropertyName, "posVar")) {
         system->setPosVar(pPoint);
@@ -35,8 +39,9 @@ void CCParticleSystemQuadLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pP
     }
 }
 
-void CCParticleSystemQuadLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                                       float pFloat, CCBReader* pCCBReader) {
+void CCParticleSystemQuadLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent,
+                                                       const char* pPropertyName, float pFloat,
+                                                       CCBReader* pCCBReader) {
     CCParticleSystemQuad* system = static_cast<CCParticleSystemQuad*>(pNode);
     if (is(pPropertyName, "emissionRate")) {
         system->setEmissionRate(pFloat);
@@ -47,18 +52,20 @@ void CCParticleSystemQuadLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pP
     }
 }
 
-void CCParticleSystemQuadLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                                         int pInteger, CCBReader* pCCBReader) {
+void CCParticleSystemQuadLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent,
+                                                         const char* pPropertyName, int pInteger,
+                                                         CCBReader* pCCBReader) {
     if (is(pPropertyName, "totalParticles")) {
-        static_cast<CCParticleSystemQuad*>(pNode)->setTotalParticles(pInteger < 0 ? 0u
-                                                                                   : static_cast<unsigned>(pInteger));
+        static_cast<CCParticleSystemQuad*>(pNode)->setTotalParticles(
+            pInteger < 0 ? 0u : static_cast<unsigned>(pInteger));
     } else {
         CCNodeLoader::onHandlePropTypeInteger(pNode, pParent, pPropertyName, pInteger, pCCBReader);
     }
 }
 
-void CCParticleSystemQuadLoader::onHandlePropTypeFloatVar(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                                          float* v, CCBReader* pCCBReader) {
+void CCParticleSystemQuadLoader::onHandlePropTypeFloatVar(CCNode* pNode, CCNode* pParent,
+                                                          const char* pPropertyName, float* v,
+                                                          CCBReader* pCCBReader) {
     CCParticleSystemQuad* s = static_cast<CCParticleSystemQuad*>(pNode);
     if (is(pPropertyName, "life")) {
         s->setLife(v[0]);
@@ -116,7 +123,8 @@ void CCParticleSystemQuadLoader::onHandlePropTypeColor4FVar(CCNode* pNode, CCNod
     }
 }
 
-void CCParticleSystemQuadLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+void CCParticleSystemQuadLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent,
+                                                           const char* pPropertyName,
                                                            ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
     if (is(pPropertyName, "blendFunc")) {
         static_cast<CCParticleSystemQuad*>(pNode)->setBlendFunc(pCCBlendFunc);
@@ -125,8 +133,9 @@ void CCParticleSystemQuadLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode
     }
 }
 
-void CCParticleSystemQuadLoader::onHandlePropTypeTexture(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                                         CCTexture2D* pCCTexture2D, CCBReader* pCCBReader) {
+void CCParticleSystemQuadLoader::onHandlePropTypeTexture(CCNode* pNode, CCNode* pParent,
+                                                         const char* pPropertyName, CCTexture2D* pCCTexture2D,
+                                                         CCBReader* pCCBReader) {
     if (is(pPropertyName, "texture")) {
         if (pCCTexture2D) static_cast<CCParticleSystemQuad*>(pNode)->setTexture(pCCTexture2D);
     } else {

@@ -5,7 +5,8 @@
 namespace cocos2d {
 namespace extension {
 
-void CCScale9SpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+void CCScale9SpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent,
+                                                       const char* pPropertyName,
                                                        CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "spriteFrame") == 0) {
         if (pCCSpriteFrame) static_cast<CCScale9Sprite*>(pNode)->setSpriteFrame(pCCSpriteFrame);
@@ -14,8 +15,8 @@ void CCScale9SpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pP
     }
 }
 
-void CCScale9SpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName, ccColor3B pCCColor3B,
-                                CCBReader* pCCBReader) {
+void CCScale9SpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                  ccColor3B pCCColor3B, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "color") == 0) {
         static_cast<CCScale9Sprite*>(pNode)->setColor(pCCColor3B);
     } else {
@@ -23,8 +24,8 @@ void CCScale9SpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent
     }
 }
 
-void CCScale9SpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
-                              CCBReader* pCCBReader) {
+void CCScale9SpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                unsigned char pByte, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "opacity") == 0) {
         static_cast<CCScale9Sprite*>(pNode)->setOpacity(pByte);
     } else {

@@ -14,8 +14,8 @@ void CCSpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent,
     }
 }
 
-void CCSpriteLoader::onHandlePropTypeFlip(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool* pFlip,
-                                          CCBReader* pCCBReader) {
+void CCSpriteLoader::onHandlePropTypeFlip(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                          bool* pFlip, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "flip") == 0) {
         static_cast<CCSprite*>(pNode)->setFlipX(pFlip[0]);
         static_cast<CCSprite*>(pNode)->setFlipY(pFlip[1]);
@@ -24,8 +24,8 @@ void CCSpriteLoader::onHandlePropTypeFlip(CCNode* pNode, CCNode* pParent, const 
     }
 }
 
-void CCSpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName, ccColor3B pCCColor3B,
-                                CCBReader* pCCBReader) {
+void CCSpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                            ccColor3B pCCColor3B, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "color") == 0) {
         static_cast<CCSprite*>(pNode)->setColor(pCCColor3B);
     } else {
@@ -33,8 +33,8 @@ void CCSpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, cons
     }
 }
 
-void CCSpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
-                              CCBReader* pCCBReader) {
+void CCSpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                          unsigned char pByte, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "opacity") == 0) {
         static_cast<CCSprite*>(pNode)->setOpacity(pByte);
     } else {
@@ -43,7 +43,7 @@ void CCSpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const 
 }
 
 void CCSpriteLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+                                               ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "blendFunc") == 0) {
         static_cast<CCSprite*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {

@@ -22,10 +22,15 @@ public:
         return WidgetLoader::createNode();
     }
 
-    void parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader, const CCBNodeInfo& info) override {
+    void parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pCCBReader,
+                         const CCBNodeInfo& info) override {
         CCBLoaderContext context;
-        context.spriteFrame = [pCCBReader](const CCBSpriteFrameRef& ref) { return pCCBReader->loadSpriteFrame(ref); };
-        context.size = [pCCBReader, pParent](const CCBSize& size) { return pCCBReader->convertSize(size, pParent); };
+        context.spriteFrame = [pCCBReader](const CCBSpriteFrameRef& ref) {
+            return pCCBReader->loadSpriteFrame(ref);
+        };
+        context.size = [pCCBReader, pParent](const CCBSize& size) {
+            return pCCBReader->convertSize(size, pParent);
+        };
         context.floatScale = [pCCBReader](const CCBFloatScale& value) {
             return pCCBReader->convertFloatScale(value);
         };
