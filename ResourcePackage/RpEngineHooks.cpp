@@ -1,5 +1,6 @@
 #include "RpEngineHooks.h"
 
+#include "RpCCBReaderHook.h"
 #include "RpResourceManager.h"
 #include "RpSpriteFrameCache.h"
 #include "RpTextureCache.h"
@@ -29,12 +30,14 @@ void RpEngineHooks::install(RpResourceManager* manager) {
     CCSpriteFrameCache::setSharedSpriteFrameCache(frames);
     frames->release();
 
+    RpCCBReaderHook::install(manager);
     dragonBones::Cocos2dxTextureAtlas::setTextureLoader(&loadAtlasTexture);
 }
 
 void RpEngineHooks::unbind(RpResourceManager* manager) {
     CCFileUtils* utils = CCFileUtils::sharedFileUtils();
     if (utils->getFileSource() == manager) utils->setFileSource(nullptr);
+    RpCCBReaderHook::unbind(manager);
     if (auto* textures = dynamic_cast<RpTextureCache*>(CCTextureCache::sharedTextureCache())) {
         if (textures->getManager() == manager) textures->setManager(nullptr);
     }

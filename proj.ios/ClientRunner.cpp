@@ -1,6 +1,7 @@
 #include "ClientRunner.h"
 
 #include "MainLoop.h"
+#include "RootLayer.h"
 #include "cocos2d.h"
 
 #include <algorithm>
@@ -18,12 +19,15 @@ constexpr double kMaxFrameDelta = 0.25;
 // The id of the one scripted finger.
 constexpr int kTouchId = 1;
 
-// Z-orders of the root layer's containers: the contract with the root layer.
+// The root layer's containers by their z-orders.
 struct Container {
     int zOrder;
     const char* name;
 };
-constexpr Container kContainers[] = {{1, "screens"}, {3, "dialogs"}, {8, "tips"}, {10, "loading"}};
+constexpr Container kContainers[] = {{RootLayer::kLayerContainerZ, "screens"},
+                                     {RootLayer::kTopContainerZ, "dialogs"},
+                                     {RootLayer::kTipContainerZ, "tips"},
+                                     {RootLayer::kLoadingContainerZ, "loading"}};
 
 }  // namespace
 

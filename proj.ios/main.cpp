@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
         status = runner.run(script);
     }
     extension::CCHttpClient::destroyInstance();
+    // What the last frame autoreleased (a screen's clean-up may autorelease more) goes too.
+    for (int i = 0; i < 4 && CCAutoreleasePool::sharedPool()->count() > 0; ++i)
+        CCAutoreleasePool::sharedPool()->clear();
     std::cout.flush();
     CCSetLogSink(nullptr);
     return status;

@@ -41,6 +41,8 @@ WZ_SERVER_GATE_HOST="${address%:*}" WZ_SERVER_GATE_PORT="${address##*:}" \
   "$build/Classes/wzclient" --resources "$demo/Resources" --writable "$run/writable" \
   --settings "$demo/demo.ini" --script "$script" "${clock[@]}" 2>"$run/client.log" || status=$?
 
+echo "--- the client's account"
+grep '^login: ' "$run/client.log" || echo "(no login)"
 echo "--- requests the server saw"
 cat "$run/server.log"
 echo "---"

@@ -1,5 +1,11 @@
 #include "Utils.h"
 
+#include "CCDirector.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "misc_nodes/CCRenderTexture.h"
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+
 namespace {
 
 // Chapter numerals, indexed by value.
@@ -11,4 +17,19 @@ constexpr int kNumeralCount = static_cast<int>(sizeof kNumerals / sizeof kNumera
 std::string Utils::getNum2Charater(int n) {
     if (n < 0 || n >= kNumeralCount) return std::string();
     return kNumerals[n];
+}
+
+void Utils::ScreenShoot() {
+    using namespace cocos2d;
+    CCDirector* director = CCDirector::sharedDirector();
+    CCSize size = director->getWinSize();
+    CCRenderTexture* canvas = CCRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height),
+                                                      kCCTexture2DPixelFormat_RGBA8888);
+    if (!canvas) return;
+    canvas->setPosition(CCPoint(size.width / 2, size.height / 2));
+    canvas->begin();
+    if (CCScene* scene = director->getRunningScene()) scene->visit();
+    canvas->end();
+    canvas->saveToFile(kScreenshotFile, kCCImageFormatPNG);
+    CCLog("%s", CCFileUtils::sharedFileUtils()->getWritablePath().c_str());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Screen helpers without state: formatting with a format held in a string, and the
-// Chinese numerals of chapter titles.
+// Screen helpers without state: formatting with a format held in a string, the Chinese
+// numerals of chapter titles, and the screenshot the sharing features send.
 #include <string>
 
 #include "PrintfFormat.h"
@@ -16,6 +16,12 @@ public:
 
     // The Chinese numeral of n for 0 to 10 ("零" to "十"); empty for any other n.
     static std::string getNum2Charater(int n);
+
+    // Renders the running scene into a window-sized canvas and saves it as kScreenshotFile
+    // (PNG) in the engine's writable folder, then logs that folder. Nothing is saved when the
+    // window has no size (logged by the canvas).
+    static void ScreenShoot();
+    static constexpr const char* kScreenshotFile = "share.png";
 };
 
 template <typename... Args>

@@ -12,13 +12,6 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kPi2 = kPi / 2;
 constexpr float kBackOvershoot = 1.70158f;
 
-// Every ease's factory: a new E around action, initialised with the ease's parameters.
-template <typename E, typename... Args>
-E* makeEase(CCActionInterval* action, Args... args) {
-    E* ease = new E();
-    return ccAutoreleaseIfInit(ease, ease->initWithAction(action, args...));
-}
-
 float bounceTime(float t) {
     if (t < 1 / 2.75f) return 7.5625f * t * t;
     if (t < 2 / 2.75f) {
@@ -42,7 +35,7 @@ CCActionEase::~CCActionEase() {
 }
 
 CCActionEase* CCActionEase::create(CCActionInterval* action) {
-    return makeEase<CCActionEase>(action);
+    return createWithAction<CCActionEase>(action);
 }
 
 bool CCActionEase::initWithAction(CCActionInterval* action) {
@@ -80,7 +73,7 @@ CCObject* CCActionEase::copyWithZone(CCZone*) {
 // CCEaseRateAction
 
 CCEaseRateAction* CCEaseRateAction::create(CCActionInterval* action, float rate) {
-    return makeEase<CCEaseRateAction>(action, rate);
+    return createWithAction<CCEaseRateAction>(action, rate);
 }
 
 bool CCEaseRateAction::initWithAction(CCActionInterval* action, float rate) {
@@ -115,7 +108,7 @@ CCObject* CCEaseRateAction::copyWithZone(CCZone*) {
 // Rate eases keep their rate; the reverse has the inverse rate.
 #define CC_EASE_RATE_IMPL(Name, Reverse, Curve)                \
     Name* Name::create(CCActionInterval* action, float rate) { \
-        return makeEase<Name>(action, rate);                   \
+        return createWithAction<Name>(action, rate);           \
     }                                                          \
     CC_EASE_BODY(Name, Reverse, Curve, (m_pInner, m_fRate), (1 / m_fRate))
 
@@ -135,7 +128,7 @@ CC_EASE_RATE_IMPL(CCEaseInOut, CCEaseInOut, easeInOut(t, m_fRate))
 // Simple eases have no parameter.
 #define CC_EASE_SIMPLE_IMPL(Name, Reverse, Curve)  \
     Name* Name::create(CCActionInterval* action) { \
-        return makeEase<Name>(action);             \
+        return createWithAction<Name>(action);     \
     }                                              \
     CC_EASE_BODY(Name, Reverse, Curve, (m_pInner), ())
 
@@ -205,7 +198,7 @@ CC_EASE_SIMPLE_IMPL(CCEaseBackInOut, CCEaseBackInOut, backInOut(t))
 // CCEaseElastic
 
 CCEaseElastic* CCEaseElastic::create(CCActionInterval* action, float fPeriod) {
-    return makeEase<CCEaseElastic>(action, fPeriod);
+    return createWithAction<CCEaseElastic>(action, fPeriod);
 }
 
 bool CCEaseElastic::initWithAction(CCActionInterval* action, float fPeriod) {
@@ -251,7 +244,7 @@ float elasticInOut(float t, float period) {
 // Elastic eases keep their period, also in the reverse.
 #define CC_EASE_ELASTIC_IMPL(Name, Reverse, Curve)                \
     Name* Name::create(CCActionInterval* action, float fPeriod) { \
-        return makeEase<Name>(action, fPeriod);                   \
+        return createWithAction<Name>(action, fPeriod);           \
     }                                                             \
     CC_EASE_BODY(Name, Reverse, Curve, (m_pInner, m_fPeriod), (m_fPeriod))
 

@@ -116,8 +116,7 @@ GLubyte channelAt(int from, int delta, float t) {
 // CCActionInterval
 
 CCActionInterval* CCActionInterval::create(float d) {
-    CCActionInterval* action = new CCActionInterval();
-    return ccAutoreleaseIfInit(action, action->initWithDuration(d));
+    return createWithDuration<CCActionInterval>(d);
 }
 
 bool CCActionInterval::initWithDuration(float d) {
@@ -161,10 +160,7 @@ CCActionInterval* CCActionInterval::reverse() {
 }
 
 CCObject* CCActionInterval::copyWithZone(CCZone*) {
-    CCActionInterval* copy = new CCActionInterval();
-    copy->initWithDuration(m_fDuration);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCActionInterval>(m_fDuration);
 }
 
 // CCSequence
@@ -266,8 +262,7 @@ CCRepeat::~CCRepeat() {
 }
 
 CCRepeat* CCRepeat::create(CCFiniteTimeAction* action, unsigned int times) {
-    CCRepeat* repeat = new CCRepeat();
-    return ccAutoreleaseIfInit(repeat, repeat->initWithAction(action, times));
+    return createWithAction<CCRepeat>(action, times);
 }
 
 bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times) {
@@ -344,8 +339,7 @@ CCRepeatForever::~CCRepeatForever() {
 }
 
 CCRepeatForever* CCRepeatForever::create(CCActionInterval* action) {
-    CCRepeatForever* repeat = new CCRepeatForever();
-    return ccAutoreleaseIfInit(repeat, repeat->initWithAction(action));
+    return createWithAction<CCRepeatForever>(action);
 }
 
 bool CCRepeatForever::initWithAction(CCActionInterval* action) {
@@ -469,8 +463,7 @@ CCObject* CCSpawn::copyWithZone(CCZone*) {
 // CCRotateTo
 
 CCRotateTo* CCRotateTo::create(float duration, float deltaAngle) {
-    CCRotateTo* a = new CCRotateTo();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, deltaAngle));
+    return createWithDuration<CCRotateTo>(duration, deltaAngle);
 }
 
 bool CCRotateTo::initWithDuration(float duration, float deltaAngle) {
@@ -491,17 +484,13 @@ void CCRotateTo::update(float time) {
 }
 
 CCObject* CCRotateTo::copyWithZone(CCZone*) {
-    CCRotateTo* copy = new CCRotateTo();
-    copy->initWithDuration(m_fDuration, m_fDstAngle);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCRotateTo>(m_fDuration, m_fDstAngle);
 }
 
 // CCRotateBy
 
 CCRotateBy* CCRotateBy::create(float duration, float deltaAngle) {
-    CCRotateBy* a = new CCRotateBy();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, deltaAngle));
+    return createWithDuration<CCRotateBy>(duration, deltaAngle);
 }
 
 bool CCRotateBy::initWithDuration(float duration, float deltaAngle) {
@@ -524,17 +513,13 @@ CCActionInterval* CCRotateBy::reverse() {
 }
 
 CCObject* CCRotateBy::copyWithZone(CCZone*) {
-    CCRotateBy* copy = new CCRotateBy();
-    copy->initWithDuration(m_fDuration, m_fAngle);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCRotateBy>(m_fDuration, m_fAngle);
 }
 
 // CCMoveBy / CCMoveTo
 
 CCMoveBy* CCMoveBy::create(float duration, const CCPoint& deltaPosition) {
-    CCMoveBy* a = new CCMoveBy();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, deltaPosition));
+    return createWithDuration<CCMoveBy>(duration, deltaPosition);
 }
 
 bool CCMoveBy::initWithDuration(float duration, const CCPoint& deltaPosition) {
@@ -557,15 +542,11 @@ CCActionInterval* CCMoveBy::reverse() {
 }
 
 CCObject* CCMoveBy::copyWithZone(CCZone*) {
-    CCMoveBy* copy = new CCMoveBy();
-    copy->initWithDuration(m_fDuration, m_positionDelta);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCMoveBy>(m_fDuration, m_positionDelta);
 }
 
 CCMoveTo* CCMoveTo::create(float duration, const CCPoint& position) {
-    CCMoveTo* a = new CCMoveTo();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, position));
+    return createWithDuration<CCMoveTo>(duration, position);
 }
 
 bool CCMoveTo::initWithDuration(float duration, const CCPoint& position) {
@@ -580,17 +561,13 @@ void CCMoveTo::startWithTarget(CCNode* target) {
 }
 
 CCObject* CCMoveTo::copyWithZone(CCZone*) {
-    CCMoveTo* copy = new CCMoveTo();
-    copy->initWithDuration(m_fDuration, m_endPosition);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCMoveTo>(m_fDuration, m_endPosition);
 }
 
 // CCSkewTo / CCSkewBy
 
 CCSkewTo* CCSkewTo::create(float t, float sx, float sy) {
-    CCSkewTo* a = new CCSkewTo();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(t, sx, sy));
+    return createWithDuration<CCSkewTo>(t, sx, sy);
 }
 
 bool CCSkewTo::initWithDuration(float t, float sx, float sy) {
@@ -616,15 +593,11 @@ void CCSkewTo::update(float t) {
 }
 
 CCObject* CCSkewTo::copyWithZone(CCZone*) {
-    CCSkewTo* copy = new CCSkewTo();
-    copy->initWithDuration(m_fDuration, m_fEndSkewX, m_fEndSkewY);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCSkewTo>(m_fDuration, m_fEndSkewX, m_fEndSkewY);
 }
 
 CCSkewBy* CCSkewBy::create(float t, float deltaSkewX, float deltaSkewY) {
-    CCSkewBy* a = new CCSkewBy();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(t, deltaSkewX, deltaSkewY));
+    return createWithDuration<CCSkewBy>(t, deltaSkewX, deltaSkewY);
 }
 
 bool CCSkewBy::initWithDuration(float t, float deltaSkewX, float deltaSkewY) {
@@ -647,17 +620,13 @@ CCActionInterval* CCSkewBy::reverse() {
 }
 
 CCObject* CCSkewBy::copyWithZone(CCZone*) {
-    CCSkewBy* copy = new CCSkewBy();
-    copy->initWithDuration(m_fDuration, m_fSkewX, m_fSkewY);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCSkewBy>(m_fDuration, m_fSkewX, m_fSkewY);
 }
 
 // CCJumpBy / CCJumpTo
 
 CCJumpBy* CCJumpBy::create(float duration, const CCPoint& position, float height, unsigned int jumps) {
-    CCJumpBy* a = new CCJumpBy();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, position, height, jumps));
+    return createWithDuration<CCJumpBy>(duration, position, height, jumps);
 }
 
 bool CCJumpBy::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {
@@ -686,16 +655,12 @@ CCActionInterval* CCJumpBy::reverse() {
 }
 
 CCObject* CCJumpBy::copyWithZone(CCZone*) {
-    CCJumpBy* copy = new CCJumpBy();
-    copy->initWithDuration(m_fDuration, m_delta, m_height, m_nJumps);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCJumpBy>(m_fDuration, m_delta, m_height, m_nJumps);
 }
 
 CCJumpTo* CCJumpTo::create(float duration, const CCPoint& position, float height, int jumps) {
-    CCJumpTo* a = new CCJumpTo();
-    return ccAutoreleaseIfInit(
-        a, a->initWithDuration(duration, position, height, static_cast<unsigned int>(std::max(0, jumps))));
+    return createWithDuration<CCJumpTo>(duration, position, height,
+                                        static_cast<unsigned int>(std::max(0, jumps)));
 }
 
 bool CCJumpTo::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps) {
@@ -710,17 +675,13 @@ void CCJumpTo::startWithTarget(CCNode* target) {
 }
 
 CCObject* CCJumpTo::copyWithZone(CCZone*) {
-    CCJumpTo* copy = new CCJumpTo();
-    copy->initWithDuration(m_fDuration, m_endPosition, m_height, m_nJumps);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCJumpTo>(m_fDuration, m_endPosition, m_height, m_nJumps);
 }
 
 // CCBezierBy / CCBezierTo
 
 CCBezierBy* CCBezierBy::create(float t, const ccBezierConfig& c) {
-    CCBezierBy* a = new CCBezierBy();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(t, c));
+    return createWithDuration<CCBezierBy>(t, c);
 }
 
 bool CCBezierBy::initWithDuration(float t, const ccBezierConfig& c) {
@@ -752,15 +713,11 @@ CCActionInterval* CCBezierBy::reverse() {
 }
 
 CCObject* CCBezierBy::copyWithZone(CCZone*) {
-    CCBezierBy* copy = new CCBezierBy();
-    copy->initWithDuration(m_fDuration, m_sConfig);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCBezierBy>(m_fDuration, m_sConfig);
 }
 
 CCBezierTo* CCBezierTo::create(float t, const ccBezierConfig& c) {
-    CCBezierTo* a = new CCBezierTo();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(t, c));
+    return createWithDuration<CCBezierTo>(t, c);
 }
 
 bool CCBezierTo::initWithDuration(float t, const ccBezierConfig& c) {
@@ -777,22 +734,17 @@ void CCBezierTo::startWithTarget(CCNode* target) {
 }
 
 CCObject* CCBezierTo::copyWithZone(CCZone*) {
-    CCBezierTo* copy = new CCBezierTo();
-    copy->initWithDuration(m_fDuration, m_sToConfig);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCBezierTo>(m_fDuration, m_sToConfig);
 }
 
 // CCScaleTo / CCScaleBy
 
 CCScaleTo* CCScaleTo::create(float duration, float s) {
-    CCScaleTo* a = new CCScaleTo();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, s));
+    return createWithDuration<CCScaleTo>(duration, s);
 }
 
 CCScaleTo* CCScaleTo::create(float duration, float sx, float sy) {
-    CCScaleTo* a = new CCScaleTo();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, sx, sy));
+    return createWithDuration<CCScaleTo>(duration, sx, sy);
 }
 
 bool CCScaleTo::initWithDuration(float duration, float s) {
@@ -821,20 +773,15 @@ void CCScaleTo::update(float time) {
 }
 
 CCObject* CCScaleTo::copyWithZone(CCZone*) {
-    CCScaleTo* copy = new CCScaleTo();
-    copy->initWithDuration(m_fDuration, m_fEndScaleX, m_fEndScaleY);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCScaleTo>(m_fDuration, m_fEndScaleX, m_fEndScaleY);
 }
 
 CCScaleBy* CCScaleBy::create(float duration, float s) {
-    CCScaleBy* a = new CCScaleBy();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, s));
+    return createWithDuration<CCScaleBy>(duration, s);
 }
 
 CCScaleBy* CCScaleBy::create(float duration, float sx, float sy) {
-    CCScaleBy* a = new CCScaleBy();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, sx, sy));
+    return createWithDuration<CCScaleBy>(duration, sx, sy);
 }
 
 void CCScaleBy::startWithTarget(CCNode* target) {
@@ -852,17 +799,13 @@ CCActionInterval* CCScaleBy::reverse() {
 }
 
 CCObject* CCScaleBy::copyWithZone(CCZone*) {
-    CCScaleBy* copy = new CCScaleBy();
-    copy->initWithDuration(m_fDuration, m_fEndScaleX, m_fEndScaleY);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCScaleBy>(m_fDuration, m_fEndScaleX, m_fEndScaleY);
 }
 
 // CCBlink
 
 CCBlink* CCBlink::create(float duration, unsigned int uBlinks) {
-    CCBlink* a = new CCBlink();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, uBlinks));
+    return createWithDuration<CCBlink>(duration, uBlinks);
 }
 
 bool CCBlink::initWithDuration(float duration, unsigned int uBlinks) {
@@ -893,17 +836,13 @@ CCActionInterval* CCBlink::reverse() {
 }
 
 CCObject* CCBlink::copyWithZone(CCZone*) {
-    CCBlink* copy = new CCBlink();
-    copy->initWithDuration(m_fDuration, m_nTimes);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCBlink>(m_fDuration, m_nTimes);
 }
 
 // Fades
 
 CCFadeIn* CCFadeIn::create(float d) {
-    CCFadeIn* a = new CCFadeIn();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(d));
+    return createWithDuration<CCFadeIn>(d);
 }
 
 void CCFadeIn::update(float time) {
@@ -915,15 +854,11 @@ CCActionInterval* CCFadeIn::reverse() {
 }
 
 CCObject* CCFadeIn::copyWithZone(CCZone*) {
-    CCFadeIn* copy = new CCFadeIn();
-    copy->initWithDuration(m_fDuration);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCFadeIn>(m_fDuration);
 }
 
 CCFadeOut* CCFadeOut::create(float d) {
-    CCFadeOut* a = new CCFadeOut();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(d));
+    return createWithDuration<CCFadeOut>(d);
 }
 
 void CCFadeOut::update(float time) {
@@ -935,15 +870,11 @@ CCActionInterval* CCFadeOut::reverse() {
 }
 
 CCObject* CCFadeOut::copyWithZone(CCZone*) {
-    CCFadeOut* copy = new CCFadeOut();
-    copy->initWithDuration(m_fDuration);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCFadeOut>(m_fDuration);
 }
 
 CCFadeTo* CCFadeTo::create(float duration, GLubyte opacity) {
-    CCFadeTo* a = new CCFadeTo();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, opacity));
+    return createWithDuration<CCFadeTo>(duration, opacity);
 }
 
 bool CCFadeTo::initWithDuration(float duration, GLubyte opacity) {
@@ -964,17 +895,13 @@ void CCFadeTo::update(float time) {
 }
 
 CCObject* CCFadeTo::copyWithZone(CCZone*) {
-    CCFadeTo* copy = new CCFadeTo();
-    copy->initWithDuration(m_fDuration, m_toOpacity);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCFadeTo>(m_fDuration, m_toOpacity);
 }
 
 // Tints
 
 CCTintTo* CCTintTo::create(float duration, GLubyte red, GLubyte green, GLubyte blue) {
-    CCTintTo* a = new CCTintTo();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, red, green, blue));
+    return createWithDuration<CCTintTo>(duration, red, green, blue);
 }
 
 bool CCTintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue) {
@@ -997,15 +924,11 @@ void CCTintTo::update(float time) {
 }
 
 CCObject* CCTintTo::copyWithZone(CCZone*) {
-    CCTintTo* copy = new CCTintTo();
-    copy->initWithDuration(m_fDuration, m_to.r, m_to.g, m_to.b);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCTintTo>(m_fDuration, m_to.r, m_to.g, m_to.b);
 }
 
 CCTintBy* CCTintBy::create(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue) {
-    CCTintBy* a = new CCTintBy();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(duration, deltaRed, deltaGreen, deltaBlue));
+    return createWithDuration<CCTintBy>(duration, deltaRed, deltaGreen, deltaBlue);
 }
 
 bool CCTintBy::initWithDuration(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue) {
@@ -1039,17 +962,13 @@ CCActionInterval* CCTintBy::reverse() {
 }
 
 CCObject* CCTintBy::copyWithZone(CCZone*) {
-    CCTintBy* copy = new CCTintBy();
-    copy->initWithDuration(m_fDuration, m_deltaR, m_deltaG, m_deltaB);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCTintBy>(m_fDuration, m_deltaR, m_deltaG, m_deltaB);
 }
 
 // CCDelayTime
 
 CCDelayTime* CCDelayTime::create(float d) {
-    CCDelayTime* a = new CCDelayTime();
-    return ccAutoreleaseIfInit(a, a->initWithDuration(d));
+    return createWithDuration<CCDelayTime>(d);
 }
 
 void CCDelayTime::update(float) {}
@@ -1059,10 +978,7 @@ CCActionInterval* CCDelayTime::reverse() {
 }
 
 CCObject* CCDelayTime::copyWithZone(CCZone*) {
-    CCDelayTime* copy = new CCDelayTime();
-    copy->initWithDuration(m_fDuration);
-    copyBaseInto(copy);
-    return copy;
+    return copyWithDuration<CCDelayTime>(m_fDuration);
 }
 
 // CCReverseTime
@@ -1072,8 +988,7 @@ CCReverseTime::~CCReverseTime() {
 }
 
 CCReverseTime* CCReverseTime::create(CCFiniteTimeAction* action) {
-    CCReverseTime* a = new CCReverseTime();
-    return ccAutoreleaseIfInit(a, a->initWithAction(action));
+    return createWithAction<CCReverseTime>(action);
 }
 
 bool CCReverseTime::initWithAction(CCFiniteTimeAction* action) {

@@ -33,22 +33,55 @@ public:
     virtual float getAmplitudeRate() { return 0; }
 
 protected:
+    // For factories: a new T made by T::initWithDuration(args...) or T::initWithAction(args...),
+    // autoreleased; null when init fails.
+    template <typename T, typename... Args>
+    static T* createWithDuration(Args... args);
+    template <typename T, typename... Args>
+    static T* createWithAction(Args... args);
+    // For copyWithZone: a new T made by T::initWithDuration(args...) and given the shared
+    // fields; one reference, owned by the caller.
+    template <typename T, typename... Args>
+    T* copyWithDuration(Args... args) const;
     // For the copies of actions that wrap another: a new T around a copy of inner, made by
     // T::initWithAction(copy, args...) and given the shared fields; one reference, owned by
     // the caller.
     template <typename T, typename Inner, typename... Args>
-    T* copyAround(Inner* inner, Args... args) const {
-        Inner* innerCopy = ccCopyOf(inner);
-        T* made = new T();
-        made->initWithAction(innerCopy, args...);
-        CC_SAFE_RELEASE(innerCopy);
-        copyBaseInto(made);
-        return made;
-    }
+    T* copyAround(Inner* inner, Args... args) const;
 
     double m_elapsed = 0;
     bool m_bFirstTick = true;
 };
+
+template <typename T, typename... Args>
+T* CCActionInterval::createWithDuration(Args... args) {
+    T* made = new T();
+    return ccAutoreleaseIfInit(made, made->initWithDuration(args...));
+}
+
+template <typename T, typename... Args>
+T* CCActionInterval::createWithAction(Args... args) {
+    T* made = new T();
+    return ccAutoreleaseIfInit(made, made->initWithAction(args...));
+}
+
+template <typename T, typename... Args>
+T* CCActionInterval::copyWithDuration(Args... args) const {
+    T* made = new T();
+    made->initWithDuration(args...);
+    copyBaseInto(made);
+    return made;
+}
+
+template <typename T, typename Inner, typename... Args>
+T* CCActionInterval::copyAround(Inner* inner, Args... args) const {
+    Inner* innerCopy = ccCopyOf(inner);
+    T* made = new T();
+    made->initWithAction(innerCopy, args...);
+    CC_SAFE_RELEASE(innerCopy);
+    copyBaseInto(made);
+    return made;
+}
 
 // Runs actions one after the other. Built from two actions; longer lists nest to the left.
 // A one-element list is padded with an empty instant action.

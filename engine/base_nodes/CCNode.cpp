@@ -24,6 +24,11 @@ namespace {
 
 unsigned int s_globalOrderOfArrival = 1;
 
+// The anchor point as a position in the node's own space.
+CCPoint anchorInPoints(const CCSize& contentSize, const CCPoint& anchorPoint) {
+    return CCPoint(contentSize.width * anchorPoint.x, contentSize.height * anchorPoint.y);
+}
+
 // Children as they are now, each retained for the duration of a walk that may change them.
 class ChildSnapshot {
 public:
@@ -70,12 +75,7 @@ bool CCNode::init() {
 
 CCNode* CCNode::create() {
     CCNode* node = new CCNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return ccAutoreleaseIfInit(node, node->init());
 }
 
 std::string CCNode::typeName() const {
@@ -170,16 +170,14 @@ void CCNode::setSkewY(float s) {
 void CCNode::setAnchorPoint(const CCPoint& point) {
     if (point.equals(m_obAnchorPoint)) return;
     m_obAnchorPoint = point;
-    m_obAnchorPointInPoints =
-        CCPoint(m_obContentSize.width * m_obAnchorPoint.x, m_obContentSize.height * m_obAnchorPoint.y);
+    m_obAnchorPointInPoints = anchorInPoints(m_obContentSize, m_obAnchorPoint);
     markTransformDirty();
 }
 
 void CCNode::setContentSize(const CCSize& size) {
     if (size.equals(m_obContentSize)) return;
     m_obContentSize = size;
-    m_obAnchorPointInPoints =
-        CCPoint(m_obContentSize.width * m_obAnchorPoint.x, m_obContentSize.height * m_obAnchorPoint.y);
+    m_obAnchorPointInPoints = anchorInPoints(m_obContentSize, m_obAnchorPoint);
     markTransformDirty();
 }
 

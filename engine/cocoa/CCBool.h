@@ -1,22 +1,12 @@
 #pragma once
 // An engine object holding one bool.
-#include "cocoa/CCObject.h"
+#include "cocoa/CCValueBox.h"
 
 namespace cocos2d {
 
-class CCBool : public CCObject {
+class CCBool : public CCValueBox<CCBool, bool> {
 public:
-    explicit CCBool(bool v) : m_bValue(v) {}
-    bool getValue() const { return m_bValue; }
-    static CCBool* create(bool v) {
-        CCBool* p = new CCBool(v);
-        p->autorelease();
-        return p;
-    }
-    CCObject* copyWithZone(CCZone*) override { return new CCBool(m_bValue); }
-
-private:
-    bool m_bValue;
+    using CCValueBox::CCValueBox;
 };
 
 }  // namespace cocos2d

@@ -50,25 +50,26 @@ private:
     typedef void (*Caller)(const SEL_CCControlHandler&, CCObject*, CCObject*, CCControlEvent);
 
     // The member is called through its own class, so the object needs no adjustment tricks.
+    // The target as the handler's class; null (and a log line) for a target of another class.
+    template <typename T>
+    static T* targetAs(CCObject* target) {
+        T* object = dynamic_cast<T*>(target);
+        if (!object) CCLog("control handler called on a target of another class; ignored");
+        return object;
+    }
     template <typename T>
     static void callByValue(const SEL_CCControlHandler& self, CCObject* target, CCObject* sender,
                             CCControlEvent event) {
-        T* object = dynamic_cast<T*>(target);
-        if (!object) {
-            CCLog("control handler called on a target of another class; ignored");
-            return;
-        }
+        T* object = targetAs<T>(target);
+        if (!object) return;
         auto handler = static_cast<void (T::*)(CCObject*, CCControlEvent)>(self.m_byValue);
         (object->*handler)(sender, event);
     }
     template <typename T>
     static void callByPointer(const SEL_CCControlHandler& self, CCObject* target, CCObject* sender,
                               CCControlEvent event) {
-        T* object = dynamic_cast<T*>(target);
-        if (!object) {
-            CCLog("control handler called on a target of another class; ignored");
-            return;
-        }
+        T* object = targetAs<T>(target);
+        if (!object) return;
         auto handler = static_cast<void (T::*)(CCObject*, unsigned int*)>(self.m_byPointer);
         unsigned int value = event;
         (object->*handler)(sender, &value);

@@ -1,12 +1,47 @@
 #include "cocoa/CCDictionary.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "cocoa/CCInteger.h"
 #include "platform/CCCommon.h"
 
 namespace cocos2d {
+
+namespace {
+
+// How log lines show a key: 'name' for text, the number for int.
+std::string shown(const std::string& key) {
+    return "'" + key + "'";
+}
+std::string shown(int key) {
+    return std::to_string(key);
+}
+const char* kindName(const std::string&) {
+    return "text";
+}
+const char* kindName(int) {
+    return "int";
+}
+// The kind of dictionary that refuses a key of this type, as log lines name it.
+const char* refusingKind(const std::string&) {
+    return "an int-keyed";
+}
+const char* refusingKind(int) {
+    return "a text-keyed";
+}
+
+// Takes element out of the index under key; false when the index holds another element there.
+template <typename Index, typename Key>
+bool unindex(Index& index, const Key& key, const CCDictElement* element) {
+    auto it = index.find(key);
+    if (it == index.end() || it->second != element) return false;
+    index.erase(it);
+    return true;
+}
+
+}  // namespace
 
 CCDictionary::CCDictionary() = default;
 
@@ -23,57 +58,66 @@ CCDictionary* CCDictionary::create() {
 CCDictionary* CCDictionary::createWithDictionary(CCDictionary* srcDict) {
     CCDictionary* dict = create();
     if (!srcDict) return dict;
-    for (CCDictElement* e = srcDict->m_head; e; e = e->m_next) {
-        if (srcDict->m_eDictType == kCCDictStr) {
-            dict->setObject(e->m_pObject, e->m_strKey);
-        } else {
-            dict->setObject(e->m_pObject, e->m_iKey);
-        }
-    }
+    for (CCDictElement* e = srcDict->m_head; e; e = e->m_next) srcDict->setUnderKeyOf(dict, e->m_pObject, e);
     return dict;
 }
 
 CCArray* CCDictionary::allKeys() {
     CCArray* keys = CCArray::createWithCapacity(count());
-    for (CCDictElement* e = m_head; e; e = e->m_next) {
-        if (m_eDictType == kCCDictStr) {
-            keys->addObject(CCString::create(e->m_strKey));
-        } else {
-            keys->addObject(CCInteger::create(e->m_iKey));
-        }
-    }
+    for (CCDictElement* e = m_head; e; e = e->m_next) keys->addObject(keyObjectOf(e));
     return keys;
 }
 
 CCArray* CCDictionary::allKeysForObject(CCObject* object) {
     CCArray* keys = CCArray::create();
     for (CCDictElement* e = m_head; e; e = e->m_next) {
-        if (e->m_pObject != object) continue;
-        if (m_eDictType == kCCDictStr) {
-            keys->addObject(CCString::create(e->m_strKey));
-        } else {
-            keys->addObject(CCInteger::create(e->m_iKey));
-        }
+        if (e->m_pObject == object) keys->addObject(keyObjectOf(e));
     }
     return keys;
 }
 
-CCObject* CCDictionary::objectForKey(const std::string& key) {
-    if (m_eDictType == kCCDictInt) {
-        CCLog("CCDictionary: text key '%s' asked of an int-keyed dictionary", key.c_str());
+std::unordered_map<std::string, CCDictElement*>& CCDictionary::indexFor(const std::string&) {
+    return m_strIndex;
+}
+
+std::unordered_map<int, CCDictElement*>& CCDictionary::indexFor(int) {
+    return m_intIndex;
+}
+
+CCDictionary::CCDictType CCDictionary::kindOf(const std::string&) {
+    return kCCDictStr;
+}
+
+CCDictionary::CCDictType CCDictionary::kindOf(int) {
+    return kCCDictInt;
+}
+
+void CCDictionary::setKey(CCDictElement* element, const std::string& key) {
+    element->m_strKey = key;
+}
+
+void CCDictionary::setKey(CCDictElement* element, int key) {
+    element->m_iKey = key;
+}
+
+template <typename Key>
+CCObject* CCDictionary::lookUp(const Key& key) {
+    if (m_eDictType != kCCDictUnknown && m_eDictType != kindOf(key)) {
+        CCLog("CCDictionary: %s key %s asked of %s dictionary", kindName(key), shown(key).c_str(),
+              refusingKind(key));
         return nullptr;
     }
-    auto it = m_strIndex.find(key);
-    return it == m_strIndex.end() ? nullptr : it->second->m_pObject;
+    auto& index = indexFor(key);
+    auto it = index.find(key);
+    return it == index.end() ? nullptr : it->second->m_pObject;
+}
+
+CCObject* CCDictionary::objectForKey(const std::string& key) {
+    return lookUp(key);
 }
 
 CCObject* CCDictionary::objectForKey(int key) {
-    if (m_eDictType == kCCDictStr) {
-        CCLog("CCDictionary: int key %d asked of a text-keyed dictionary", key);
-        return nullptr;
-    }
-    auto it = m_intIndex.find(key);
-    return it == m_intIndex.end() ? nullptr : it->second->m_pObject;
+    return lookUp(key);
 }
 
 const CCString* CCDictionary::valueForKey(const std::string& key) {
@@ -84,6 +128,19 @@ const CCString* CCDictionary::valueForKey(const std::string& key) {
 const CCString* CCDictionary::valueForKey(int key) {
     if (CCString* s = dynamic_cast<CCString*>(objectForKey(key))) return s;
     return CCString::create("");
+}
+
+CCObject* CCDictionary::keyObjectOf(const CCDictElement* e) const {
+    if (m_eDictType == kCCDictStr) return CCString::create(e->m_strKey);
+    return CCInteger::create(e->m_iKey);
+}
+
+void CCDictionary::setUnderKeyOf(CCDictionary* dict, CCObject* object, const CCDictElement* e) const {
+    if (m_eDictType == kCCDictStr) {
+        dict->setObject(object, e->m_strKey);
+    } else {
+        dict->setObject(object, e->m_iKey);
+    }
 }
 
 CCDictElement* CCDictionary::appendElement(CCObject* object) {
@@ -113,62 +170,52 @@ void CCDictionary::unlink(CCDictElement* e) {
     }
 }
 
-void CCDictionary::setObject(CCObject* object, const std::string& key) {
+template <typename Key>
+void CCDictionary::store(CCObject* object, const Key& key) {
     if (!object) {
-        CCLog("CCDictionary: null value for key '%s' not stored", key.c_str());
+        CCLog("CCDictionary: null value for key %s not stored", shown(key).c_str());
         return;
     }
-    if (m_eDictType == kCCDictInt) {
-        CCLog("CCDictionary: text key '%s' refused by an int-keyed dictionary", key.c_str());
+    if (m_eDictType != kCCDictUnknown && m_eDictType != kindOf(key)) {
+        CCLog("CCDictionary: %s key %s refused by %s dictionary", kindName(key), shown(key).c_str(),
+              refusingKind(key));
         return;
     }
-    m_eDictType = kCCDictStr;
-    auto it = m_strIndex.find(key);
-    if (it != m_strIndex.end()) {
-        object->retain();
-        CCObject* old = it->second->m_pObject;
-        it->second->m_pObject = object;
-        old->release();
+    m_eDictType = kindOf(key);
+    auto& index = indexFor(key);
+    auto it = index.find(key);
+    if (it != index.end()) {
+        // A replaced value keeps its key's place.
+        ccSetRetained(it->second->m_pObject, object);
         return;
     }
     CCDictElement* e = appendElement(object);
-    e->m_strKey = key;
-    m_strIndex[key] = e;
+    setKey(e, key);
+    index[key] = e;
+}
+
+void CCDictionary::setObject(CCObject* object, const std::string& key) {
+    store(object, key);
 }
 
 void CCDictionary::setObject(CCObject* object, int key) {
-    if (!object) {
-        CCLog("CCDictionary: null value for key %d not stored", key);
-        return;
-    }
-    if (m_eDictType == kCCDictStr) {
-        CCLog("CCDictionary: int key %d refused by a text-keyed dictionary", key);
-        return;
-    }
-    m_eDictType = kCCDictInt;
-    auto it = m_intIndex.find(key);
-    if (it != m_intIndex.end()) {
-        object->retain();
-        CCObject* old = it->second->m_pObject;
-        it->second->m_pObject = object;
-        old->release();
-        return;
-    }
-    CCDictElement* e = appendElement(object);
-    e->m_iKey = key;
-    m_intIndex[key] = e;
+    store(object, key);
+}
+
+template <typename Key>
+void CCDictionary::removeKey(const Key& key) {
+    if (m_eDictType != kindOf(key)) return;
+    auto& index = indexFor(key);
+    auto it = index.find(key);
+    if (it != index.end()) removeObjectForElememt(it->second);
 }
 
 void CCDictionary::removeObjectForKey(const std::string& key) {
-    if (m_eDictType != kCCDictStr) return;
-    auto it = m_strIndex.find(key);
-    if (it != m_strIndex.end()) removeObjectForElememt(it->second);
+    removeKey(key);
 }
 
 void CCDictionary::removeObjectForKey(int key) {
-    if (m_eDictType != kCCDictInt) return;
-    auto it = m_intIndex.find(key);
-    if (it != m_intIndex.end()) removeObjectForElememt(it->second);
+    removeKey(key);
 }
 
 void CCDictionary::removeObjectsForKeys(CCArray* keyArray) {
@@ -184,15 +231,9 @@ void CCDictionary::removeObjectsForKeys(CCArray* keyArray) {
 
 void CCDictionary::removeObjectForElememt(CCDictElement* e) {
     if (!e) return;
-    if (m_eDictType == kCCDictStr) {
-        auto it = m_strIndex.find(e->m_strKey);
-        if (it == m_strIndex.end() || it->second != e) return;
-        m_strIndex.erase(it);
-    } else {
-        auto it = m_intIndex.find(e->m_iKey);
-        if (it == m_intIndex.end() || it->second != e) return;
-        m_intIndex.erase(it);
-    }
+    bool indexed =
+        m_eDictType == kCCDictStr ? unindex(m_strIndex, e->m_strKey, e) : unindex(m_intIndex, e->m_iKey, e);
+    if (!indexed) return;
     unlink(e);
     CCObject* object = e->m_pObject;
     delete e;
@@ -231,11 +272,7 @@ CCObject* CCDictionary::copyWithZone(CCZone*) {
             value = e->m_pObject;
             value->retain();
         }
-        if (m_eDictType == kCCDictStr) {
-            dict->setObject(value, e->m_strKey);
-        } else {
-            dict->setObject(value, e->m_iKey);
-        }
+        setUnderKeyOf(dict, value, e);
         value->release();
     }
     return dict;

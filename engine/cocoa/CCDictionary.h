@@ -71,6 +71,25 @@ public:
     CCDictType m_eDictType = kCCDictUnknown;
 
 private:
+    // The paths both key kinds share; Key is std::string or int.
+    template <typename Key>
+    CCObject* lookUp(const Key& key);
+    template <typename Key>
+    void store(CCObject* object, const Key& key);
+    template <typename Key>
+    void removeKey(const Key& key);
+    // The index, kind and element field that go with a key type.
+    std::unordered_map<std::string, CCDictElement*>& indexFor(const std::string& key);
+    std::unordered_map<int, CCDictElement*>& indexFor(int key);
+    static CCDictType kindOf(const std::string& key);
+    static CCDictType kindOf(int key);
+    static void setKey(CCDictElement* element, const std::string& key);
+    static void setKey(CCDictElement* element, int key);
+    // An element's key as an autoreleased CCString or CCInteger.
+    CCObject* keyObjectOf(const CCDictElement* element) const;
+    // Stores object in dict under the key of element, one of this dictionary's entries.
+    void setUnderKeyOf(CCDictionary* dict, CCObject* object, const CCDictElement* element) const;
+
     CCDictElement* appendElement(CCObject* object);
     void unlink(CCDictElement* element);
 

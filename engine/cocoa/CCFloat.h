@@ -1,22 +1,12 @@
 #pragma once
 // An engine object holding one float.
-#include "cocoa/CCObject.h"
+#include "cocoa/CCValueBox.h"
 
 namespace cocos2d {
 
-class CCFloat : public CCObject {
+class CCFloat : public CCValueBox<CCFloat, float> {
 public:
-    explicit CCFloat(float v) : m_fValue(v) {}
-    float getValue() const { return m_fValue; }
-    static CCFloat* create(float v) {
-        CCFloat* p = new CCFloat(v);
-        p->autorelease();
-        return p;
-    }
-    CCObject* copyWithZone(CCZone*) override { return new CCFloat(m_fValue); }
-
-private:
-    float m_fValue;
+    using CCValueBox::CCValueBox;
 };
 
 }  // namespace cocos2d

@@ -1,22 +1,12 @@
 #pragma once
 // An engine object holding one int.
-#include "cocoa/CCObject.h"
+#include "cocoa/CCValueBox.h"
 
 namespace cocos2d {
 
-class CCInteger : public CCObject {
+class CCInteger : public CCValueBox<CCInteger, int> {
 public:
-    explicit CCInteger(int v) : m_nValue(v) {}
-    int getValue() const { return m_nValue; }
-    static CCInteger* create(int v) {
-        CCInteger* p = new CCInteger(v);
-        p->autorelease();
-        return p;
-    }
-    CCObject* copyWithZone(CCZone*) override { return new CCInteger(m_nValue); }
-
-private:
-    int m_nValue;
+    using CCValueBox::CCValueBox;
 };
 
 }  // namespace cocos2d

@@ -64,13 +64,15 @@ T* ccAutoreleaseIfInit(T* object, bool initialised) {
     return nullptr;
 }
 
-// Stores value in a slot that holds a reference: the new value is retained before the old one
-// is released, so storing the value already held is safe. Either may be null.
+// Stores value in a slot that holds a reference: the new value is retained and in place before
+// the old one is released, so storing the value already held is safe and code run by the old
+// value's destruction sees the new one. Either may be null.
 template <typename T, typename U>
 void ccSetRetained(T*& slot, U* value) {
     if (value) value->retain();
-    if (slot) slot->release();
+    T* old = slot;
     slot = value;
+    if (old) old->release();
 }
 
 // A new copy of object as its own type, one reference owned by the caller; null for null.

@@ -22,12 +22,7 @@ bool CCLayer::init() {
 
 CCLayer* CCLayer::create() {
     CCLayer* layer = new CCLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ccAutoreleaseIfInit(layer, layer->init());
 }
 
 void CCLayer::registerWithTouchDispatcher() {
@@ -57,10 +52,7 @@ void CCLayer::setTouchEnabled(bool enabled) {
 void CCLayer::setTouchMode(ccTouchesMode mode) {
     if (m_eTouchMode == mode) return;
     m_eTouchMode = mode;
-    if (m_bTouchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    reregisterTouches();
 }
 
 int CCLayer::getTouchMode() {
@@ -70,14 +62,17 @@ int CCLayer::getTouchMode() {
 void CCLayer::setTouchPriority(int priority) {
     if (m_nTouchPriority == priority) return;
     m_nTouchPriority = priority;
-    if (m_bTouchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    reregisterTouches();
 }
 
 int CCLayer::getTouchPriority() {
     return m_nTouchPriority;
+}
+
+void CCLayer::reregisterTouches() {
+    if (!m_bTouchEnabled) return;
+    setTouchEnabled(false);
+    setTouchEnabled(true);
 }
 
 void CCLayer::onEnter() {

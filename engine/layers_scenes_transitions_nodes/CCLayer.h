@@ -62,6 +62,9 @@ protected:
     bool m_bKeypadEnabled = false;
 
 private:
+    // Registers again, with the current mode and priority, when touches are on.
+    void reregisterTouches();
+
     int m_nTouchPriority = 0;
     ccTouchesMode m_eTouchMode = kCCTouchesAllAtOnce;
 };

@@ -15,32 +15,17 @@ bool CCLayerColor::init() {
 
 CCLayerColor* CCLayerColor::create() {
     CCLayerColor* layer = new CCLayerColor();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ccAutoreleaseIfInit(layer, layer->init());
 }
 
 CCLayerColor* CCLayerColor::create(const ccColor4B& color, GLfloat width, GLfloat height) {
     CCLayerColor* layer = new CCLayerColor();
-    if (layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ccAutoreleaseIfInit(layer, layer->initWithColor(color, width, height));
 }
 
 CCLayerColor* CCLayerColor::create(const ccColor4B& color) {
     CCLayerColor* layer = new CCLayerColor();
-    if (layer->initWithColor(color)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ccAutoreleaseIfInit(layer, layer->initWithColor(color));
 }
 
 bool CCLayerColor::initWithColor(const ccColor4B& color, GLfloat width, GLfloat height) {

@@ -12,6 +12,8 @@
 #include "extensions/CCBReader/CCNodeLoader.h"
 #include "SceneCompiler.h"
 #include "extensions/CCBReader/CCSpriteLoader.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "extensions/GUI/CCScrollView/CCScrollView.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
@@ -500,6 +502,43 @@ TEST_F(CCBReaderTest, CompiledDescriptionsBuildTheirTags) {
     CCSprite* cornerSprite = dynamic_cast<CCSprite*>(corner->getChildByTag(31));
     ASSERT_NE(cornerSprite, nullptr);
     EXPECT_EQ(cornerSprite->getDisplayFrameName(), "corner.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CCBReaderTest, ControlButtonsAndScrollViewsThroughTheWidgetLoaders) {
+    copyFixture("TestButtons.ccbi", "buttons.ccbi");
+    copyFixture("TestHeader.ccbi", "ccb/ccb/TestHeader.ccbi");
+    copyFixture("TestScrollViewsContentA.ccbi", "ccb/content.ccbi");
+    assets.png("ccb/btn-test-0.png", 60, 30);
+    assets.png("ccb/btn-test-1.png", 60, 30);
+    LogCapture log;
+    CCNode* root = read("buttons.ccbi", CCSize(400, 200));
+    ASSERT_NE(root, nullptr);
+    CCControlButton* button = childAt<CCControlButton>(childAt<CCNode>(root, 1), 0);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getTitleForState(CCControlStateNormal), nullptr);
+    EXPECT_STREQ(button->getTitleForState(CCControlStateNormal)->getCString(), "CCControlButton");
+    EXPECT_TRUE(button->getPreferredSize().equals(CCSize(200, 48)));
+    EXPECT_TRUE(button->getAnchorPoint().equals(CCPoint(0.5f, 0.5f)));
+    for (const std::string& line : log.all()) EXPECT_EQ(line.find("no loader"), std::string::npos) << line;
+
+    assets.text("scroll.ccbi",
+                encode(node("CCLayer", {size(300, 200)},
+                            {node("CCScrollView", {tag(12), position(10, 20), size(100, 50),
+                                                   prop("container", CCBPropType::CCBFile, std::string("ccb/content.ccb")),
+                                                   prop("direction", CCBPropType::IntegerLabeled, 1)})})));
+    CCNode* scrollRoot = read("scroll.ccbi");
+    ASSERT_NE(scrollRoot, nullptr);
+    CCScrollView* view = dynamic_cast<CCScrollView*>(scrollRoot->getChildByTag(12));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->getPosition().equals(CCPoint(10, 20)));
+    EXPECT_TRUE(view->getViewSize().equals(CCSize(100, 50)));
+    ASSERT_NE(view->getContainer(), nullptr);
+    EXPECT_TRUE(view->getContainer()->getContentSize().equals(CCSize(1024, 1024)));
+    EXPECT_EQ(view->getDirection(), kCCScrollViewDirectionVertical);
 }
 
 }  // namespace

@@ -329,7 +329,10 @@ void LoginLayer::onHttpRequestLogin(CCHttpClient*, CCHttpResponse* response) {
             startTutorialFight();
         } else if (body->size() > 1) {
             WzModelCenter::getSingleton()->initLoginInfo(body);
-            CCLog("login: logged in");
+            if (const LoginResp* stored = WzModelCenter::getSingleton()->getLoginInfo()) {
+                CCLog("login: logged in at level %d with %d heroes and %d bag items",
+                      stored->characters().level(), stored->robotfs_size(), stored->bagitems_size());
+            }
             enterMainHub();
         }
     }

@@ -14,6 +14,11 @@
 #include "extensions/CCBReader/CCParticleSystemQuadLoader.h"
 #include "extensions/CCBReader/CCScale9SpriteLoader.h"
 #include "extensions/CCBReader/CCSpriteLoader.h"
+#include "extensions/CCBReader/CCWidgetNodeLoader.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "extensions/GUI/CCControlExtension/CCControlButtonLoader.h"
+#include "extensions/GUI/CCScrollView/CCScrollView.h"
+#include "extensions/GUI/CCScrollView/CCScrollViewLoader.h"
 #include "platform/CCPlatformMacros.h"
 
 namespace cocos2d {
@@ -69,6 +74,8 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
     registerCCNodeLoader("CCMenuItemImage", CCMenuItemImageLoader::loader());
     registerCCNodeLoader("CCParticleSystemQuad", CCParticleSystemQuadLoader::loader());
     registerCCNodeLoader("CCBFile", CCBFileLoader::loader());
+    registerCCNodeLoader(CCControlButtonLoader::className(), CCWidgetNodeLoader<CCControlButtonLoader>::loader());
+    registerCCNodeLoader(CCScrollViewLoader::className(), CCWidgetNodeLoader<CCScrollViewLoader>::loader());
     for (const auto& added : addedLoaders()) {
         if (CCNodeLoader* loader = added.second()) registerCCNodeLoader(added.first.c_str(), loader);
     }

@@ -2,9 +2,9 @@
 // The node loaders a scene-file reader uses, by the class name the file gives. The default
 // library holds the engine's own loaders (CCNode, CCLayer, CCLayerColor, CCLayerGradient as a
 // colour layer, CCSprite, CCLabelTTF, CCLabelBMFont as a TTF label, CCScale9Sprite, CCMenu,
-// CCMenuItemImage, CCParticleSystemQuad, CCBFile) and every loader added with
-// addDefaultLoader, which is how widget classes outside this folder (control buttons, scroll
-// views) plug theirs in. A class without a loader is built as a plain CCNode by the reader.
+// CCMenuItemImage, CCParticleSystemQuad, CCBFile), the widget loaders of CCControlButton and
+// CCScrollView, and every loader added with addDefaultLoader, which is how classes outside
+// this folder plug theirs in. A class without a loader is built as a plain CCNode by the reader.
 //
 // Registration from another file: call CCNodeLoaderLibrary::addDefaultLoader("CCControlButton",
 // &CCControlButtonLoader::loader) before the first library is made, or give a file the program

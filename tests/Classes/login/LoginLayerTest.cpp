@@ -162,7 +162,8 @@ TEST_F(LoginLayerTest, AnExistingAccountLogsInAndTheScreenMakesWayForTheHub) {
     settle();
 
     ASSERT_EQ(requestsFor("user", "loginByPPToken"), 1u);
-    const auto& request = server.requests().back();
+    const std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
+    const wz::gameserver::RecordedRequest& request = requests.back();
     EXPECT_EQ(request.params, (std::vector<std::string>{"2", token}));
     EXPECT_EQ(request.header("version"), "1.1");
     ASSERT_NE(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);

@@ -1,0 +1,140 @@
+#include "GameServer.h"
+#include "Reply.h"
+#include "Scenario.h"
+#include "Settings.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using wz::gameserver::GameServer;
+using wz::gameserver::Reply;
+
+const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
+const std::string kDemoScript = std::string(WZ_SOURCE_DIR) + "/tools/demo/demo.script";
+const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
+
+struct ClientRun {
+    int status = -1;
+    std::string out;
+};
+
+std::string quoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class DemoRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        demoSettings.loadFile(kDemoFolder + "/demo.ini");
+    }
+    void TearDown() override { server.stop(); }
+
+    // Runs the client with a script (a file, or the text given) on the manual clock, the
+    // gate pointing at this test's server; the client's log goes to a file in the folder.
+    ClientRun runClient(const std::string& scriptFile, const std::string& writable) {
+        std::string command = "WZ_SERVER_GATE_HOST=" + quoted(wz::gameserver::kLoopbackHost) +
+                              " WZ_SERVER_GATE_PORT=" + std::to_string(server.port()) + " " +
+                              quoted(WZ_CLIENT_EXE) + " --manual-clock --resources " +
+                              quoted(kDemoFolder + "/Resources") + " --settings " +
+                              quoted(kDemoFolder + "/demo.ini") + " --writable " + quoted(writable) +
+                              " --script " + quoted(scriptFile) + " 2>>" + quoted(dir.str() + "/client.log");
+        ClientRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return run;
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    std::string script(const std::string& name, const std::string& text) {
+        return dir.write(name, text).string();
+    }
+    std::string clientLog() const { return wztest::readFile(dir.path() / "client.log"); }
+
+    wztest::TempDir dir;
+    GameServer server;
+    wz::Settings demoSettings;
+};
+
+TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
+    ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
+    ClientRun run = runClient(kDemoScript, dir.str() + "/writable");
+    ASSERT_EQ(run.status, 0) << run.out << clientLog();
+
+    // The screens: the login screen came, showed the second server, and made way for the hub.
+    EXPECT_NE(run.out.find("screen: + LoginLayer (screens)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("text=\"2区\""), std::string::npos);
+    EXPECT_NE(run.out.find("text=\"演示二服\""), std::string::npos);
+    EXPECT_NE(run.out.find("text=\"爆满\""), std::string::npos);
+    EXPECT_NE(run.out.find("screen: - LoginLayer (screens)\n"), std::string::npos);
+    EXPECT_NE(run.out.find("--- requests (2)\ngate/servers\nuser/loginByPPToken for server 2\n---\n"),
+              std::string::npos)
+        << run.out;
+
+    // What the server saw: the list from the gate, then the login with the store's token.
+    std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/meskw/gate/servers");
+    EXPECT_TRUE(requests[0].params.empty());
+    EXPECT_EQ(requests[1].path, "/meskw/user/loginByPPToken");
+    const std::string token = demoSettings.get("store.token");
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(requests[1].params, (std::vector<std::string>{"2", token}));
+    EXPECT_EQ(requests[1].header("version"), "1.1");
+
+    EXPECT_NE(clientLog().find("login: logged in at level 5 with 3 heroes and 4 bag items"),
+              std::string::npos);
+    EXPECT_EQ(run.out.find(token), std::string::npos);
+    EXPECT_EQ(clientLog().find(token), std::string::npos);
+}
+
+TEST_F(DemoRunTest, ALaterRunRemembersTheServerAndSkipsTheIntro) {
+    ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
+    const std::string writable = dir.str() + "/writable";
+    ASSERT_EQ(runClient(kDemoScript, writable).status, 0);
+    server.clearRequests();
+
+    ClientRun run = runClient(script("again.txt", "settle\ntap 568 80\nsettle\nquit\n"), writable);
+    ASSERT_EQ(run.status, 0) << clientLog();
+    std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].param(0), "2");
+    // The first launch saw the intro and stored a device identifier; the second kept both.
+    const std::string log = clientLog();
+    EXPECT_NE(wztest::readFile(writable + "/platform/defaults.rec").find("isMovie 1"), std::string::npos);
+    ASSERT_NE(log.find("device identifier stored"), std::string::npos);
+    EXPECT_EQ(log.find("device identifier stored"), log.rfind("device identifier stored"));
+}
+
+TEST_F(DemoRunTest, AnEmptyReplyOpensTheFailureDialogAndNothingAsksAgainByItself) {
+    server.on("gate", "servers", Reply::emptyBody());
+    ClientRun run = runClient(script("empty.txt", "settle\nwait 2\nsettle\ndump\nquit\n"), dir.str() + "/w");
+    ASSERT_EQ(run.status, 0) << clientLog();
+    EXPECT_NE(run.out.find("screen: + CCNetDialogLayer (tips)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("text=\"网络连接失败，请把手机高举试试看~\""), std::string::npos);
+    EXPECT_NE(clientLog().find("error  data is null"), std::string::npos);
+    // The only retry is the dialog's button, in the player's hands.
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(DemoRunTest, ABadScriptStopsBeforeAnythingRuns) {
+    ClientRun run = runClient(script("bad.txt", "settle\ntap here\n"), dir.str() + "/w");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(clientLog().find("line 2: \"here\" is not a number"), std::string::npos) << clientLog();
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+}  // namespace
