@@ -43,7 +43,8 @@ bool CCNetDialogLayer::initInfo(CCHttpRequest* failed) {
     request = new CCHttpRequest();
     request->setRequestType(failed->getRequestType());
     request->setUrl(failed->getUrl());
-    request->setRequestData(failed->getRequestData(), static_cast<unsigned int>(failed->getRequestDataSize()));
+    request->setRequestData(failed->getRequestData(),
+                            static_cast<unsigned int>(failed->getRequestDataSize()));
     request->setTag(failed->getTag());
     request->setResponseCallback(failed->getTarget(), failed->getSelector());
     request->setUserData(failed->getUserData());
@@ -72,8 +73,8 @@ bool CCNetDialogLayer::initInfo(CCHttpRequest* failed) {
         }
     }
 
-    CCLabelTTF* message =
-        CCLabelTTF::create(kMessage, kFont, kMessageFontSize, CCSize(kMessageWidth, kMessageHeight), kCCTextAlignmentLeft);
+    CCLabelTTF* message = CCLabelTTF::create(kMessage, kFont, kMessageFontSize,
+                                             CCSize(kMessageWidth, kMessageHeight), kCCTextAlignmentLeft);
     message->setPosition(CCPoint(winSize.width / 2, winSize.height / 2 + kMessageRise));
     addChild(message);
 
@@ -85,7 +86,8 @@ void CCNetDialogLayer::addRetryButton() {
     CCScale9Sprite* background = nullptr;
     if (!missingart::known(kButtonFrame)) {
         background = CCScale9Sprite::createWithSpriteFrameName(kButtonFrame);
-        if (!background) missingart::note(kButtonFrame, "CCNetDialogLayer", "the retry button has no picture");
+        if (!background)
+            missingart::note(kButtonFrame, "CCNetDialogLayer", "the retry button has no picture");
     }
     // Without its picture the button is still there to be pressed.
     if (!background) background = CCScale9Sprite::create();
@@ -93,8 +95,8 @@ void CCNetDialogLayer::addRetryButton() {
     button->setPreferredSize(CCSize(kButtonWidth, kButtonHeight));
     button->setPosition(CCPoint(center.x, kButtonY));
     button->setTouchPriority(kButtonTouchPriority);
-    button->addTargetWithActionForControlEvents(this, cccontrol_selector(CCNetDialogLayer::AgainconnectionCall),
-                                                CCControlEventTouchUpInside);
+    button->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(CCNetDialogLayer::AgainconnectionCall), CCControlEventTouchUpInside);
     addChild(button);
     retryButton = button;
 }
@@ -109,14 +111,18 @@ void CCNetDialogLayer::AgainconnectionCall(CCObject*, unsigned int*) {
     release();
 }
 
-void CCNetDialogLayer::onEnter() { CCLayer::onEnter(); }
+void CCNetDialogLayer::onEnter() {
+    CCLayer::onEnter();
+}
 
 void CCNetDialogLayer::onExit() {
     CCLayer::onExit();
     CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
 }
 
-bool CCNetDialogLayer::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+bool CCNetDialogLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
 
 void CCNetDialogLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 

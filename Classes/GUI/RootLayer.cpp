@@ -140,7 +140,7 @@ void RootLayer::addDialog(CCNode* node, bool framed, bool showBackdrop, int tag,
         frame->addSubChild(node, tag);
         frame->setTag(tag);
         topContainer->addChild(frame);
-        frame->retain();  // the stack's reference
+        frame->retain();   // the stack's reference
         frame->release();  // the creator's: the container holds the other
         dialogStack.push_front(frame);
     } else {
@@ -190,7 +190,9 @@ void RootLayer::addGuide(CCNode* node) {
     addChild(node, kGuideZ, kGuideTag);
 }
 
-void RootLayer::removeGuide() { removeChildByTag(kGuideTag, true); }
+void RootLayer::removeGuide() {
+    removeChildByTag(kGuideTag, true);
+}
 
 void RootLayer::addCampainMapLayer(CCNode* node) {
     if (!node) return;
@@ -202,7 +204,9 @@ void RootLayer::addCampainMapLayer(CCNode* node) {
     frame->release();
 }
 
-void RootLayer::removeCampainMapLayer() { removeChildByTag(kCampainMapTag, true); }
+void RootLayer::removeCampainMapLayer() {
+    removeChildByTag(kCampainMapTag, true);
+}
 
 // ---------------------------------------------------------------------------
 // Tips and overlay
@@ -262,10 +266,11 @@ void RootLayer::BounchTip(CCNode* parent, const char* text, float x, float y, bo
     label->setPosition(CCPoint(kHalfWidthPerCharacter * n + w, c));
     left->addChild(label, kTipAddZ);
 
-    left->runAction(CCSequence::create(
-        CCShow::create(), CCDelayTime::create(kTipWait),
-        CCSpawn::create(CCFadeOut::create(kTipFade), CCMoveBy::create(kTipFade, CCPoint(0, kTipRise)), nullptr),
-        CCCallFuncN::create(this, callfuncN_selector(RootLayer::RemoveNode)), nullptr));
+    left->runAction(
+        CCSequence::create(CCShow::create(), CCDelayTime::create(kTipWait),
+                           CCSpawn::create(CCFadeOut::create(kTipFade),
+                                           CCMoveBy::create(kTipFade, CCPoint(0, kTipRise)), nullptr),
+                           CCCallFuncN::create(this, callfuncN_selector(RootLayer::RemoveNode)), nullptr));
     for (CCNode* piece : {middle, right, label}) {
         piece->runAction(CCSequence::create(CCShow::create(), CCDelayTime::create(kTipWait),
                                             CCFadeOut::create(kTipFade), nullptr));

@@ -103,7 +103,8 @@ public:
 
     // Sharing: tells the server that a share succeeded ("user/share") and handles its reply.
     void sendShareFinish();
-    void onHttpShareResponse(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpShareResponse(cocos2d::extension::CCHttpClient* client,
+                             cocos2d::extension::CCHttpResponse* response);
 
     // The containers; null before init (tests and the overlay).
     cocos2d::CCNode* getLoadingContainer() const { return loadingContainer; }

@@ -17,7 +17,8 @@ bool WzLayer::init() {
     visibleSize = director->getVisibleSize();
     setContentSize(visibleSize);
     visibleOrigin = director->getVisibleOrigin();
-    visibleCenter = CCPoint(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+    visibleCenter =
+        CCPoint(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
     designOffset = CCPoint(visibleCenter.x - kDesignCenterX, visibleCenter.y - kDesignCenterY);
     touchPriority = kDefaultTouchPriority;
     setTouchPriority(touchPriority);
@@ -26,14 +27,18 @@ bool WzLayer::init() {
     return true;
 }
 
-void WzLayer::onEnter() { CCLayer::onEnter(); }
+void WzLayer::onEnter() {
+    CCLayer::onEnter();
+}
 
 void WzLayer::onExit() {
     CCLayer::onExit();
     CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
 }
 
-bool WzLayer::ccTouchBegan(CCTouch*, CCEvent*) { return false; }
+bool WzLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    return false;
+}
 
 void WzLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 

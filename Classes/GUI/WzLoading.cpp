@@ -20,8 +20,6 @@ using namespace cocos2d;
 
 int WzLoading::count = 0;
 
-
-
 void WzLoading::startLoading() {
     if (count++ == 0) createLoading("");
 }
@@ -31,9 +29,13 @@ void WzLoading::stopLoading() {
     if (--count == 0) RootLayer::getInstance()->removeLoading();
 }
 
-void WzLoading::createLoading(const char* text) { build(true, text); }
+void WzLoading::createLoading(const char* text) {
+    build(true, text);
+}
 
-WzLoading* WzLoading::createLoading() { return build(false, nullptr); }
+WzLoading* WzLoading::createLoading() {
+    return build(false, nullptr);
+}
 
 WzLoading* WzLoading::build(bool intoRoot, const char* text) {
     WzLoading* overlay = create();
@@ -80,7 +82,8 @@ CCSprite* WzLoading::runningFigure() {
     frames->addSpriteFramesWithFile(kRunningSheet);
     char name[32];
     std::snprintf(name, sizeof name, kRunningFrameFormat, 1);
-    CCSprite* figure = frames->isSheetLoaded(kRunningSheet) ? CCSprite::createWithSpriteFrameName(name) : nullptr;
+    CCSprite* figure =
+        frames->isSheetLoaded(kRunningSheet) ? CCSprite::createWithSpriteFrameName(name) : nullptr;
     if (!figure) {
         missingart::note(kRunningSheet, "WzLoading", "the overlay goes without its running figure");
         return nullptr;
@@ -114,7 +117,9 @@ bool WzLoading::init() {
     return true;
 }
 
-bool WzLoading::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+bool WzLoading::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
 
 void WzLoading::ccTouchMoved(CCTouch*, CCEvent*) {}
 

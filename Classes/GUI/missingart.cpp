@@ -15,13 +15,17 @@ std::set<std::string>& noted() {
 
 }  // namespace
 
-bool known(const std::string& name) { return noted().count(name) > 0; }
+bool known(const std::string& name) {
+    return noted().count(name) > 0;
+}
 
 void note(const std::string& name, const char* who, const char* consequence) {
     if (!noted().insert(name).second) return;
     cocos2d::CCLog("%s: %s is missing; %s", who, name.c_str(), consequence);
 }
 
-void forget() { noted().clear(); }
+void forget() {
+    noted().clear();
+}
 
 }  // namespace missingart

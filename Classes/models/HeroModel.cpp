@@ -35,22 +35,32 @@ HeroModel& HeroModel::operator=(const HeroModel& other) {
     return *this;
 }
 
-HeroModel::~HeroModel() { detach(); }
+HeroModel::~HeroModel() {
+    detach();
+}
 
-int HeroModel::getAtk() const { return robotNet ? robotNet->robot().atk() : atk; }
+int HeroModel::getAtk() const {
+    return robotNet ? robotNet->robot().atk() : atk;
+}
 
-int HeroModel::getHp() const { return robotNet ? robotNet->robot().hp() : hp; }
+int HeroModel::getHp() const {
+    return robotNet ? robotNet->robot().hp() : hp;
+}
 
-int HeroModel::getSpd() const { return robotNet ? robotNet->robot().spd() : 0; }
+int HeroModel::getSpd() const {
+    return robotNet ? robotNet->robot().spd() : 0;
+}
 
 void HeroModel::lookUpSkill() {
     if (heroRecord._skill_id != 0) skillItem = skills_skills::findDataById(heroRecord._skill_id);
 }
 
 void HeroModel::attach() {
-    if (robotNet && WzModelCenter::life != WzModelCenter::Life::Gone) WzModelCenter::getSingleton()->attachHeroModel(this);
+    if (robotNet && WzModelCenter::life != WzModelCenter::Life::Gone)
+        WzModelCenter::getSingleton()->attachHeroModel(this);
 }
 
 void HeroModel::detach() {
-    if (WzModelCenter::life == WzModelCenter::Life::Alive) WzModelCenter::getSingleton()->detachHeroModel(this);
+    if (WzModelCenter::life == WzModelCenter::Life::Alive)
+        WzModelCenter::getSingleton()->detachHeroModel(this);
 }

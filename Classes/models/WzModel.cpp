@@ -67,7 +67,8 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
     std::memcpy(&headLength, data->data(), sizeof headLength);
     CCUtils::NativeToBigEndian<2>(&headLength);
     if (headLength > size - 2) {
-        cocos2d::CCLog("reply: header length %u runs past the %zu bytes that follow it", headLength, size - 2);
+        cocos2d::CCLog("reply: header length %u runs past the %zu bytes that follow it", headLength,
+                       size - 2);
         return fail();
     }
     const char* messageBytes = data->data() + 2 + headLength;

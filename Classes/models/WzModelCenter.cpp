@@ -8,7 +8,9 @@
 
 WzModelCenter::Life WzModelCenter::life = WzModelCenter::Life::NotYet;
 
-WzModelCenter::WzModelCenter() { life = Life::Alive; }
+WzModelCenter::WzModelCenter() {
+    life = Life::Alive;
+}
 
 WzModelCenter::~WzModelCenter() {
     life = Life::Gone;
@@ -114,7 +116,9 @@ void WzModelCenter::fillEliteTimes(int chapter, const EliteFightTimesResp& reply
     eliteResetCost = reply.elite_fight_times_cost();
 }
 
-void WzModelCenter::setLoginInfo(const char* token) { loginToken = token ? token : ""; }
+void WzModelCenter::setLoginInfo(const char* token) {
+    loginToken = token ? token : "";
+}
 
 void WzModelCenter::setStoreSessionId(const char* sessionId) {
     if (sessionId) {
@@ -126,8 +130,14 @@ void WzModelCenter::setStoreSessionId(const char* sessionId) {
     }
 }
 
-void WzModelCenter::setStoreInitResult(int result) { storeState = result; }
+void WzModelCenter::setStoreInitResult(int result) {
+    storeState = result;
+}
 
-void WzModelCenter::attachHeroModel(HeroModel* model) { heroModels.insert(model); }
+void WzModelCenter::attachHeroModel(HeroModel* model) {
+    heroModels.insert(model);
+}
 
-void WzModelCenter::detachHeroModel(HeroModel* model) { heroModels.erase(model); }
+void WzModelCenter::detachHeroModel(HeroModel* model) {
+    heroModels.erase(model);
+}

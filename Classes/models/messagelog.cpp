@@ -23,8 +23,8 @@ using google::protobuf::Message;
 using google::protobuf::Reflection;
 
 // Parts of field names that mark a secret, compared in lower case.
-const char* const kSecretNameParts[] = {"token", "psword", "password", "secret", "session",
-                                        "deviceid", "weiboid", "thirdpartyid"};
+const char* const kSecretNameParts[] = {"token",   "psword",   "password", "secret",
+                                        "session", "deviceid", "weiboid",  "thirdpartyid"};
 
 void maskInPlace(Message* message) {
     const Descriptor* descriptor = message->GetDescriptor();
@@ -69,7 +69,9 @@ std::string maskedText(const Message& message) {
     return text;
 }
 
-bool dumpsOn() { return wz::Settings::instance().getBool(kDumpSetting, false); }
+bool dumpsOn() {
+    return wz::Settings::instance().getBool(kDumpSetting, false);
+}
 
 void logMessage(const char* what, const Message& message, std::size_t wireBytes) {
     if (dumpsOn()) {
@@ -86,11 +88,11 @@ void logReply(const RespHead& head, const google::protobuf::Message* message, st
             cocos2d::CCLog("reply %s:\n%s", message->GetTypeName().c_str(), maskedText(*message).c_str());
     } else if (message) {
         // A success: nothing to say of the prompt.
-        cocos2d::CCLog("reply %s: %zu bytes, result %d", message->GetDescriptor()->name().c_str(), messageBytes,
-                       head.result());
+        cocos2d::CCLog("reply %s: %zu bytes, result %d", message->GetDescriptor()->name().c_str(),
+                       messageBytes, head.result());
     } else {
-        cocos2d::CCLog("reply head: result %d, prompt \"%s\", %d badge counts", head.result(), head.prompt().c_str(),
-                       head.headnumlist_size());
+        cocos2d::CCLog("reply head: result %d, prompt \"%s\", %d badge counts", head.result(),
+                       head.prompt().c_str(), head.headnumlist_size());
     }
 }
 

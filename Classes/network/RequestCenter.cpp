@@ -65,7 +65,8 @@ bool isHostName(const std::string& host) {
         std::size_t end = host.find('.', start);
         if (end == std::string::npos) end = host.size();
         const std::string label = host.substr(start, end - start);
-        if (label.empty() || label.size() > kMaxLabel || label.front() == '-' || label.back() == '-') return false;
+        if (label.empty() || label.size() > kMaxLabel || label.front() == '-' || label.back() == '-')
+            return false;
         lastAllDigits = true;
         for (unsigned char c : label) {
             if (!std::isalnum(c) && c != '-') return false;
@@ -105,15 +106,16 @@ bool RequestCenter::useServer(const Server& server) {
     if (!isValidServerAddress(server.ip(), server.port())) {
         // The entry itself stays out of the log, like every address.
         CCLog("RequestCenter: server %d has no usable address; refused", server.id());
-        RootLayer::getInstance()->BounchTip(nullptr, kBadServerTip, WzLayer::kDesignCenterX, WzLayer::kDesignCenterY,
-                                            false);
+        RootLayer::getInstance()->BounchTip(nullptr, kBadServerTip, WzLayer::kDesignCenterX,
+                                            WzLayer::kDesignCenterY, false);
         return false;
     }
     baseUrl = server.ip() + ":" + std::to_string(server.port()) + kServerPath;
     return true;
 }
 
-CCHttpRequest* RequestCenter::makeRequestURL(const char* module, const char* action, const char* value0, ...) {
+CCHttpRequest* RequestCenter::makeRequestURL(const char* module, const char* action, const char* value0,
+                                             ...) {
     std::vector<const char*> values;
     if (value0) {
         values.push_back(value0);
@@ -125,7 +127,8 @@ CCHttpRequest* RequestCenter::makeRequestURL(const char* module, const char* act
     return build(module, action, values);
 }
 
-CCHttpRequest* RequestCenter::build(const char* module, const char* action, const std::vector<const char*>& values) {
+CCHttpRequest* RequestCenter::build(const char* module, const char* action,
+                                    const std::vector<const char*>& values) {
     if (showLoading) WzLoading::startLoading();
     CCHttpRequest* request = new CCHttpRequest();
     const std::string url = baseUrl + "/" + module + "/" + action;
@@ -173,13 +176,15 @@ void RequestCenter::sendServerLisetInfo(Target target, Callback callback) {
     send(target, callback, "gate", "servers", {});
 }
 
-void RequestCenter::sendCreateUserName(Target target, Callback callback, int a, int b, int c, const char* name) {
+void RequestCenter::sendCreateUserName(Target target, Callback callback, int a, int b, int c,
+                                       const char* name) {
     const std::string p0 = std::to_string(a), p1 = std::to_string(b), p2 = std::to_string(c);
     send(target, callback, "user", "createByAccountId", {p0.c_str(), p1.c_str(), p2.c_str(), name});
 }
 
-void RequestCenter::sendPlatformLogin(Target target, Callback callback, const char* module, const char* action,
-                                      int serverId, const char* token, const char* extra) {
+void RequestCenter::sendPlatformLogin(Target target, Callback callback, const char* module,
+                                      const char* action, int serverId, const char* token,
+                                      const char* extra) {
     const std::string p0 = std::to_string(serverId);
     if (extra)
         send(target, callback, module, action, {p0.c_str(), extra, token});
@@ -200,15 +205,18 @@ void RequestCenter::sendWeiboBind(Target target, Callback callback, const char* 
 // ---------------------------------------------------------------------------
 // p0 alone
 
-void RequestCenter::sendOnlyLabelInfo(Target target, Callback callback, const char* module, const char* action) {
+void RequestCenter::sendOnlyLabelInfo(Target target, Callback callback, const char* module,
+                                      const char* action) {
     sendForCharacter(target, callback, module, action, {});
 }
 
-void RequestCenter::sendGetFriendList(Target target, Callback callback, const char* module, const char* action) {
+void RequestCenter::sendGetFriendList(Target target, Callback callback, const char* module,
+                                      const char* action) {
     sendForCharacter(target, callback, module, action, {});
 }
 
-void RequestCenter::sendGetSummonInfo(Target target, Callback callback, const char* module, const char* action) {
+void RequestCenter::sendGetSummonInfo(Target target, Callback callback, const char* module,
+                                      const char* action) {
     sendForCharacter(target, callback, module, action, {});
 }
 
@@ -216,7 +224,8 @@ void RequestCenter::sendCheckInfo(Target target, Callback callback, const char* 
     sendForCharacter(target, callback, module, action, {});
 }
 
-void RequestCenter::sendCollectionInfo(Target target, Callback callback, const char* module, const char* action) {
+void RequestCenter::sendCollectionInfo(Target target, Callback callback, const char* module,
+                                       const char* action) {
     sendForCharacter(target, callback, module, action, {});
 }
 
@@ -224,30 +233,34 @@ void RequestCenter::sendSosInfo(Target target, Callback callback, const char* mo
     sendForCharacter(target, callback, module, action, {});
 }
 
-void RequestCenter::sendQuitFormation(Target target, Callback callback, const char* module, const char* action) {
+void RequestCenter::sendQuitFormation(Target target, Callback callback, const char* module,
+                                      const char* action) {
     sendForCharacter(target, callback, module, action, {});
 }
 
 // ---------------------------------------------------------------------------
 // p0 and one int
 
-void RequestCenter::sendoneIntLabelInfo(Target target, Callback callback, const char* module, const char* action,
-                                        int a) {
+void RequestCenter::sendoneIntLabelInfo(Target target, Callback callback, const char* module,
+                                        const char* action, int a) {
     const std::string p1 = std::to_string(a);
     sendForCharacter(target, callback, module, action, {p1.c_str()});
 }
 
-void RequestCenter::sendSellHero(Target target, Callback callback, const char* module, const char* action, int a) {
+void RequestCenter::sendSellHero(Target target, Callback callback, const char* module, const char* action,
+                                 int a) {
     const std::string p1 = std::to_string(a);
     sendForCharacter(target, callback, module, action, {p1.c_str()});
 }
 
-void RequestCenter::sendquitArmy(Target target, Callback callback, const char* module, const char* action, int a) {
+void RequestCenter::sendquitArmy(Target target, Callback callback, const char* module, const char* action,
+                                 int a) {
     const std::string p1 = std::to_string(a);
     sendForCharacter(target, callback, module, action, {p1.c_str()});
 }
 
-void RequestCenter::sendjoinArmy(Target target, Callback callback, const char* module, const char* action, int a) {
+void RequestCenter::sendjoinArmy(Target target, Callback callback, const char* module, const char* action,
+                                 int a) {
     const std::string p1 = std::to_string(a);
     sendForCharacter(target, callback, module, action, {p1.c_str()});
 }
@@ -270,8 +283,8 @@ void RequestCenter::sendBuyHeroInfo(Target target, Callback callback, const char
     sendForCharacter(target, callback, module, action, {p1.c_str()});
 }
 
-void RequestCenter::sendSosBuyOrBattleInfo(Target target, Callback callback, const char* module, const char* action,
-                                           int a) {
+void RequestCenter::sendSosBuyOrBattleInfo(Target target, Callback callback, const char* module,
+                                           const char* action, int a) {
     const std::string p1 = std::to_string(a);
     sendForCharacter(target, callback, module, action, {p1.c_str()});
 }
@@ -279,37 +292,37 @@ void RequestCenter::sendSosBuyOrBattleInfo(Target target, Callback callback, con
 // ---------------------------------------------------------------------------
 // More values
 
-void RequestCenter::sendtwoIntLabelInfo(Target target, Callback callback, const char* module, const char* action,
-                                        int a, int b) {
+void RequestCenter::sendtwoIntLabelInfo(Target target, Callback callback, const char* module,
+                                        const char* action, int a, int b) {
     const std::string p1 = std::to_string(a), p2 = std::to_string(b);
     sendForCharacter(target, callback, module, action, {p1.c_str(), p2.c_str()});
 }
 
-void RequestCenter::sendOneStrLabelInfo(Target target, Callback callback, const char* module, const char* action,
-                                        const char* s) {
+void RequestCenter::sendOneStrLabelInfo(Target target, Callback callback, const char* module,
+                                        const char* action, const char* s) {
     sendForCharacter(target, callback, module, action, {s});
 }
 
-void RequestCenter::sendequipHero(Target target, Callback callback, const char* module, const char* action, int a,
-                                  const char* s) {
+void RequestCenter::sendequipHero(Target target, Callback callback, const char* module, const char* action,
+                                  int a, const char* s) {
     const std::string p1 = std::to_string(a);
     sendForCharacter(target, callback, module, action, {p1.c_str(), s});
 }
 
-void RequestCenter::sendStartBattle(Target target, Callback callback, const char* module, const char* action, int a,
-                                    int b, const char* s, const char* t, int c) {
+void RequestCenter::sendStartBattle(Target target, Callback callback, const char* module, const char* action,
+                                    int a, int b, const char* s, const char* t, int c) {
     const std::string p1 = std::to_string(a), p2 = std::to_string(b), p5 = std::to_string(c);
     sendForCharacter(target, callback, module, action, {p1.c_str(), p2.c_str(), s, t, p5.c_str()});
 }
 
-void RequestCenter::sendEndBattle(Target target, Callback callback, const char* module, const char* action, int a,
-                                  const char* s, std::int64_t fightId) {
+void RequestCenter::sendEndBattle(Target target, Callback callback, const char* module, const char* action,
+                                  int a, const char* s, std::int64_t fightId) {
     const std::string p1 = std::to_string(a), p3 = std::to_string(fightId);
     sendForCharacter(target, callback, module, action, {p1.c_str(), s, p3.c_str()});
 }
 
-void RequestCenter::sendCancelBattle(Target target, Callback callback, const char* module, const char* action, int a,
-                                     const char* s, std::int64_t fightId) {
+void RequestCenter::sendCancelBattle(Target target, Callback callback, const char* module, const char* action,
+                                     int a, const char* s, std::int64_t fightId) {
     const std::string p1 = std::to_string(a), p3 = std::to_string(fightId);
     sendForCharacter(target, callback, module, action, {p1.c_str(), s, p3.c_str()});
 }
@@ -327,14 +340,14 @@ void RequestCenter::sendGetSystemMessageList(Target target, Callback callback, c
     sendForCharacter(target, callback, module, action, {}, tag);
 }
 
-void RequestCenter::sendSkillUpgrade(Target target, Callback callback, const char* module, const char* action, int a,
-                                     int tag) {
+void RequestCenter::sendSkillUpgrade(Target target, Callback callback, const char* module, const char* action,
+                                     int a, int tag) {
     const std::string p1 = std::to_string(a);
     sendForCharacter(target, callback, module, action, {p1.c_str()}, tag);
 }
 
-void RequestCenter::sendDrawMissionAward(Target target, Callback callback, const char* module, const char* action,
-                                         int a, int tag) {
+void RequestCenter::sendDrawMissionAward(Target target, Callback callback, const char* module,
+                                         const char* action, int a, int tag) {
     const std::string p1 = std::to_string(a);
     sendForCharacter(target, callback, module, action, {p1.c_str()}, tag);
 }
@@ -345,8 +358,8 @@ void RequestCenter::sendDrawDailyMissionAward(Target target, Callback callback, 
     sendForCharacter(target, callback, module, action, {p1.c_str()}, tag);
 }
 
-void RequestCenter::sendExchangeByLan(Target target, Callback callback, const char* module, const char* action,
-                                      int a, int tag) {
+void RequestCenter::sendExchangeByLan(Target target, Callback callback, const char* module,
+                                      const char* action, int a, int tag) {
     const std::string p1 = std::to_string(a);
     sendForCharacter(target, callback, module, action, {p1.c_str()}, tag);
 }
@@ -356,8 +369,8 @@ void RequestCenter::sendSkillSave(Target target, Callback callback, const char* 
     sendForCharacter(target, callback, module, action, {s}, tag);
 }
 
-void RequestCenter::sendJoinSoul(Target target, Callback callback, const char* module, const char* action, int a,
-                                 int b, int tag) {
+void RequestCenter::sendJoinSoul(Target target, Callback callback, const char* module, const char* action,
+                                 int a, int b, int tag) {
     const std::string p1 = std::to_string(a), p2 = std::to_string(b);
     sendForCharacter(target, callback, module, action, {p1.c_str(), p2.c_str()}, tag);
 }
@@ -374,20 +387,21 @@ void RequestCenter::sendHadreadSystemMessage(Target target, Callback callback, c
     sendForCharacter(target, callback, module, action, {p1.c_str(), p2.c_str()}, tag);
 }
 
-void RequestCenter::sendSweepRequest(Target target, Callback callback, const char* module, const char* action, int a,
-                                     int b, int tag) {
+void RequestCenter::sendSweepRequest(Target target, Callback callback, const char* module, const char* action,
+                                     int a, int b, int tag) {
     const std::string p1 = std::to_string(a), p2 = std::to_string(b);
     sendForCharacter(target, callback, module, action, {p1.c_str(), p2.c_str()}, tag);
 }
 
-void RequestCenter::sendBuyGoods(Target target, Callback callback, const char* module, const char* action, int a,
-                                 int b, int c, int tag) {
+void RequestCenter::sendBuyGoods(Target target, Callback callback, const char* module, const char* action,
+                                 int a, int b, int c, int tag) {
     const std::string p1 = std::to_string(a), p2 = std::to_string(b), p3 = std::to_string(c);
     sendForCharacter(target, callback, module, action, {p1.c_str(), p2.c_str(), p3.c_str()}, tag);
 }
 
-void RequestCenter::sendSellGoods(Target target, Callback callback, const char* module, const char* action, int a,
-                                  int b, int c, int d, int tag) {
-    const std::string p1 = std::to_string(a), p2 = std::to_string(b), p3 = std::to_string(c), p4 = std::to_string(d);
+void RequestCenter::sendSellGoods(Target target, Callback callback, const char* module, const char* action,
+                                  int a, int b, int c, int d, int tag) {
+    const std::string p1 = std::to_string(a), p2 = std::to_string(b), p3 = std::to_string(c),
+                      p4 = std::to_string(d);
     sendForCharacter(target, callback, module, action, {p1.c_str(), p2.c_str(), p3.c_str(), p4.c_str()}, tag);
 }

@@ -64,17 +64,18 @@ public:
 
     // A new POST (reference count 1, owned by the caller) for module/action with the
     // values up to the first null, raising the overlay's count when showLoading is set.
-    cocos2d::extension::CCHttpRequest* makeRequestURL(const char* module, const char* action, const char* value0,
-                                                      ...);
+    cocos2d::extension::CCHttpRequest* makeRequestURL(const char* module, const char* action,
+                                                      const char* value0, ...);
 
     // Start-up and account actions: p0 is not the character id.
     void sendServerLisetInfo(Target target, Callback callback);
     void sendCreateUserName(Target target, Callback callback, int a, int b, int c, const char* name);
-    void sendPlatformLogin(Target target, Callback callback, const char* module, const char* action, int serverId,
-                           const char* token, const char* extra);
-    void sendWeiboCreate(Target target, Callback callback, const char* module, const char* action, const char* s);
-    void sendWeiboBind(Target target, Callback callback, const char* module, const char* action, const char* s1,
-                       const char* s2, const char* s3);
+    void sendPlatformLogin(Target target, Callback callback, const char* module, const char* action,
+                           int serverId, const char* token, const char* extra);
+    void sendWeiboCreate(Target target, Callback callback, const char* module, const char* action,
+                         const char* s);
+    void sendWeiboBind(Target target, Callback callback, const char* module, const char* action,
+                       const char* s1, const char* s2, const char* s3);
 
     // p0 alone.
     void sendOnlyLabelInfo(Target target, Callback callback, const char* module, const char* action);
@@ -93,15 +94,18 @@ public:
     void sendevolveHero(Target target, Callback callback, const char* module, const char* action, int a);
     void sendRefreshInfo(Target target, Callback callback, const char* module, const char* action, int a);
     void sendBuyHeroInfo(Target target, Callback callback, const char* module, const char* action, int a);
-    void sendSosBuyOrBattleInfo(Target target, Callback callback, const char* module, const char* action, int a);
+    void sendSosBuyOrBattleInfo(Target target, Callback callback, const char* module, const char* action,
+                                int a);
 
     // More values; a null text ends the values early.
-    void sendtwoIntLabelInfo(Target target, Callback callback, const char* module, const char* action, int a, int b);
-    void sendOneStrLabelInfo(Target target, Callback callback, const char* module, const char* action, const char* s);
+    void sendtwoIntLabelInfo(Target target, Callback callback, const char* module, const char* action, int a,
+                             int b);
+    void sendOneStrLabelInfo(Target target, Callback callback, const char* module, const char* action,
+                             const char* s);
     void sendequipHero(Target target, Callback callback, const char* module, const char* action, int a,
                        const char* s);
-    void sendStartBattle(Target target, Callback callback, const char* module, const char* action, int a, int b,
-                         const char* s, const char* t, int c);
+    void sendStartBattle(Target target, Callback callback, const char* module, const char* action, int a,
+                         int b, const char* s, const char* t, int c);
     void sendEndBattle(Target target, Callback callback, const char* module, const char* action, int a,
                        const char* s, std::int64_t fightId);
     void sendCancelBattle(Target target, Callback callback, const char* module, const char* action, int a,
@@ -110,27 +114,30 @@ public:
     // With a request tag: the decimal text of the last int, which shared handlers compare.
     void sendMissionAndActivityList(Target target, Callback callback, const char* module, const char* action,
                                     int tag);
-    void sendGetSystemMessageList(Target target, Callback callback, const char* module, const char* action, int tag);
-    void sendSkillUpgrade(Target target, Callback callback, const char* module, const char* action, int a, int tag);
+    void sendGetSystemMessageList(Target target, Callback callback, const char* module, const char* action,
+                                  int tag);
+    void sendSkillUpgrade(Target target, Callback callback, const char* module, const char* action, int a,
+                          int tag);
     void sendDrawMissionAward(Target target, Callback callback, const char* module, const char* action, int a,
                               int tag);
-    void sendDrawDailyMissionAward(Target target, Callback callback, const char* module, const char* action, int a,
-                                   int tag);
-    void sendExchangeByLan(Target target, Callback callback, const char* module, const char* action, int a, int tag);
-    void sendSkillSave(Target target, Callback callback, const char* module, const char* action, const char* s,
-                       int tag);
+    void sendDrawDailyMissionAward(Target target, Callback callback, const char* module, const char* action,
+                                   int a, int tag);
+    void sendExchangeByLan(Target target, Callback callback, const char* module, const char* action, int a,
+                           int tag);
+    void sendSkillSave(Target target, Callback callback, const char* module, const char* action,
+                       const char* s, int tag);
     void sendJoinSoul(Target target, Callback callback, const char* module, const char* action, int a, int b,
                       int tag);
-    void sendReceiveSystemMessage(Target target, Callback callback, const char* module, const char* action, int a,
-                                  int b, int tag);
-    void sendHadreadSystemMessage(Target target, Callback callback, const char* module, const char* action, int a,
-                                  int b, int tag);
-    void sendSweepRequest(Target target, Callback callback, const char* module, const char* action, int a, int b,
-                          int tag);
-    void sendBuyGoods(Target target, Callback callback, const char* module, const char* action, int a, int b, int c,
-                      int tag);
-    void sendSellGoods(Target target, Callback callback, const char* module, const char* action, int a, int b, int c,
-                       int d, int tag);
+    void sendReceiveSystemMessage(Target target, Callback callback, const char* module, const char* action,
+                                  int a, int b, int tag);
+    void sendHadreadSystemMessage(Target target, Callback callback, const char* module, const char* action,
+                                  int a, int b, int tag);
+    void sendSweepRequest(Target target, Callback callback, const char* module, const char* action, int a,
+                          int b, int tag);
+    void sendBuyGoods(Target target, Callback callback, const char* module, const char* action, int a, int b,
+                      int c, int tag);
+    void sendSellGoods(Target target, Callback callback, const char* module, const char* action, int a, int b,
+                       int c, int d, int tag);
 
 private:
     // The values up to the first null become p0, p1, ...

@@ -73,9 +73,13 @@ void CCHttpClient::stopWorker() {
     if (m_worker.joinable()) m_worker.join();
 }
 
-void CCHttpClient::setTimeoutForConnect(int seconds) { m_connectTimeout = seconds < 1 ? 1 : seconds; }
+void CCHttpClient::setTimeoutForConnect(int seconds) {
+    m_connectTimeout = seconds < 1 ? 1 : seconds;
+}
 
-void CCHttpClient::setTimeoutForRead(int seconds) { m_readTimeout = seconds < 1 ? 1 : seconds; }
+void CCHttpClient::setTimeoutForRead(int seconds) {
+    m_readTimeout = seconds < 1 ? 1 : seconds;
+}
 
 void CCHttpClient::send(CCHttpRequest* request) {
     if (!request) return;
@@ -84,7 +88,8 @@ void CCHttpClient::send(CCHttpRequest* request) {
             request->getRequestType() == CCHttpRequest::kHttpPost,
             request->getUrl(),
             request->getHeaders(),
-            std::vector<char>(request->getRequestData(), request->getRequestData() + request->getRequestDataSize()),
+            std::vector<char>(request->getRequestData(),
+                              request->getRequestData() + request->getRequestDataSize()),
             m_connectTimeout,
             m_readTimeout};
     {
@@ -168,13 +173,11 @@ void CCHttpClient::workerLoop() {
         if (!curl) {
             result.error = "cannot start a transfer";
         } else {
-            char errorBuffer[CURL_ERROR_SIZE] = {0};
             curl_slist* headers = nullptr;
             for (const std::string& line : job.headers) headers = curl_slist_append(headers, line.c_str());
             curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
             curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
             curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
             curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -198,7 +201,8 @@ void CCHttpClient::workerLoop() {
                 result.completed = true;
             } else {
                 result.body.clear();
-                result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+                // The library's own detail names the host and port; addresses stay out of logs.
+                result.error = curl_easy_strerror(code);
             }
             curl_slist_free_all(headers);
             curl_easy_cleanup(curl);

@@ -26,7 +26,7 @@ public:
     bool isSucceed() const { return m_succeed; }
     std::vector<char>* getResponseData() { return &m_responseData; }
     int getResponseCode() const { return m_responseCode; }
-    // Empty unless the transfer failed.
+    // Empty unless the transfer failed; names the kind of failure, never the address.
     const char* getErrorBuffer() const { return m_errorBuffer.c_str(); }
 
     void setSucceed(bool value) { m_succeed = value; }

@@ -30,7 +30,9 @@ constexpr float kPulseRate = 0.5f;
 constexpr float kFullTipDx = 175;
 constexpr float kFullTipDy = 10;
 
-LoginResp* loginReply() { return WzModelCenter::getSingleton()->getLoginInfo(); }
+LoginResp* loginReply() {
+    return WzModelCenter::getSingleton()->getLoginInfo();
+}
 
 const Characters& character() {
     LoginResp* login = loginReply();
@@ -50,8 +52,9 @@ std::string minutesAndSeconds(int total) {
 void pulse(CCNode* label) {
     if (!label) return;
     label->stopAllActions();
-    label->runAction(CCSequence::create(CCEaseIn::create(CCScaleTo::create(kPulseStep, kPulseScale), kPulseRate),
-                                        CCEaseIn::create(CCScaleTo::create(kPulseStep, 1.0f), kPulseRate), nullptr));
+    label->runAction(
+        CCSequence::create(CCEaseIn::create(CCScaleTo::create(kPulseStep, kPulseScale), kPulseRate),
+                           CCEaseIn::create(CCScaleTo::create(kPulseStep, 1.0f), kPulseRate), nullptr));
 }
 
 }  // namespace
@@ -171,7 +174,8 @@ void WzCommonUI::addSubChild(CCNode* node, int z) {
 
 CCNode* WzCommonUI::countdownNode(Pool pool) {
     CCNode* group = sceneRoot ? sceneRoot->getChildByTag(kEnergyGroupTag) : nullptr;
-    return group ? group->getChildByTag(pool == kEnergy ? kEnergyCountdownTag : kRobEnergyCountdownTag) : nullptr;
+    return group ? group->getChildByTag(pool == kEnergy ? kEnergyCountdownTag : kRobEnergyCountdownTag)
+                 : nullptr;
 }
 
 void WzCommonUI::stopCountdown(Pool pool) {
@@ -267,7 +271,9 @@ void WzCommonUI::onEnter() {
     updateUIInfo(nullptr);
 }
 
-bool WzCommonUI::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+bool WzCommonUI::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
 
 void WzCommonUI::ccTouchMoved(CCTouch*, CCEvent*) {}
 
@@ -304,7 +310,9 @@ void WzCommonUI::onAddSugar(CCObject* sender, unsigned int) {
     }
 }
 
-void WzCommonUI::onAddG(CCObject*, unsigned int) { playButtonSound(); }
+void WzCommonUI::onAddG(CCObject*, unsigned int) {
+    playButtonSound();
+}
 
 void WzCommonUI::fullTip(CCObject* sender, const char* text) {
     playTipSound();

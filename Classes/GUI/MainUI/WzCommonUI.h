@@ -58,6 +58,7 @@ public:
     // showBars (their countdowns run either way). `tag` is not used here. False only when
     // the base layer fails.
     bool init(bool showBackdrop, int tag, bool showBars);
+    using WzLayer::init;
     // Tags the node with z and adds it to the scene root at z-order z, between the backdrop
     // and the bars for any z below 10. node -> scene root -> frame is how the root layer
     // finds a framed dialog's frame.

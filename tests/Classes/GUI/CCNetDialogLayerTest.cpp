@@ -35,8 +35,8 @@ protected:
         return found;
     }
     void sendSell() {
-        RequestCenter::getSingleton()->sendSellGoods(recorder, httpresponse_selector(Recorder::onHandled), "bag",
-                                                     "sell", 3, 20002, 0, 5, 1001);
+        RequestCenter::getSingleton()->sendSellGoods(recorder, httpresponse_selector(Recorder::onHandled),
+                                                     "bag", "sell", 3, 20002, 0, 5, 1001);
     }
 };
 
@@ -99,7 +99,8 @@ TEST_F(CCNetDialogLayerTest, EachStackedFailureKeepsItsOwnDialog) {
     top->AgainconnectionCall(nullptr, nullptr);
     ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(dialogs()[0], below);
-    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildByTag(77), otherPanel) << "other panels stay";
+    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildByTag(77), otherPanel)
+        << "other panels stay";
     deliver();
     EXPECT_EQ(server.requestCount(), 3u) << "one retry for one press";
     EXPECT_EQ(recorder->decoded, std::vector<bool>{true});
@@ -147,7 +148,8 @@ TEST_F(CCNetDialogLayerTest, WhileUpTheScreensBelowGetNoTouch) {
     ASSERT_EQ(dialogs().size(), 1u);
     driver.tap(CCPoint(100, 100));
     EXPECT_TRUE(seen.empty());
-    RootLayer::getInstance()->getTipContainer()->addChild(Probe::make(&seen, CCNetDialogLayer::kButtonTouchPriority));
+    RootLayer::getInstance()->getTipContainer()->addChild(
+        Probe::make(&seen, CCNetDialogLayer::kButtonTouchPriority));
     driver.tap(CCPoint(100, 100));
     EXPECT_EQ(seen, std::vector<int>{CCNetDialogLayer::kButtonTouchPriority}) << "only what sits ahead of it";
 }

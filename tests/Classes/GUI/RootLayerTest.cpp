@@ -22,8 +22,8 @@ using wz::gameserver::Reply;
 
 ::testing::AssertionResult at(const CCPoint& actual, const CCPoint& expected) {
     if (actual.equals(expected)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") instead of (" << expected.x
-                                         << ", " << expected.y << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") instead of ("
+                                         << expected.x << ", " << expected.y << ")";
 }
 
 class RootLayerTest : public ClientTest {
@@ -47,7 +47,8 @@ protected:
     static CCLabelTTF* labelOf(CCNode* tip) {
         CCArray* children = tip->getChildren();
         for (unsigned int i = 0; i < children->count(); ++i)
-            if (auto* label = dynamic_cast<CCLabelTTF*>(static_cast<CCNode*>(children->objectAtIndex(i)))) return label;
+            if (auto* label = dynamic_cast<CCLabelTTF*>(static_cast<CCNode*>(children->objectAtIndex(i))))
+                return label;
         return nullptr;
     }
 };
@@ -291,7 +292,9 @@ public:
             this, callfuncO_selector(TimeObserver::onTime), "synchroTime", nullptr);
     }
     ~TimeObserver() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-    void onTime(CCObject* seconds) { posted.push_back(static_cast<int>(reinterpret_cast<std::intptr_t>(seconds))); }
+    void onTime(CCObject* seconds) {
+        posted.push_back(static_cast<int>(reinterpret_cast<std::intptr_t>(seconds)));
+    }
     std::vector<int> posted;
 };
 

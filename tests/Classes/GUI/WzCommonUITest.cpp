@@ -27,7 +27,8 @@ protected:
         CCUserDefault::sharedUserDefault()->setBoolForKey("SoundEffect", true);
     }
     // A player with energy and rob energy below or at their maxima, and stored countdowns.
-    void player(int energy, int maxEnergy, int robEnergy, int maxRobEnergy, int energyCounter, int robCounter) {
+    void player(int energy, int maxEnergy, int robEnergy, int maxRobEnergy, int energyCounter,
+                int robCounter) {
         LoginResp login;
         Characters* c = login.mutable_characters();
         c->set_charid(1234);
@@ -51,7 +52,8 @@ protected:
     }
     // The top bar's scene file, compiled from the demo's description of it.
     void installScene() {
-        const std::string xml = wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/mainui_top.xml");
+        const std::string xml =
+            wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/mainui_top.xml");
         ASSERT_FALSE(xml.empty());
         ccbc::SceneCompiler compiler;
         auto document = compiler.compile(xml, "mainui_top.xml");
@@ -158,7 +160,8 @@ TEST_F(WzCommonUITest, PlusButtonsOfAFullPoolPlayTheTipSoundAndShowTheFullTip) {
     bar->onAddPower(button, 0);
     bar->onAddLanGlod(button, 0);
     bar->onAddG(button, 0);
-    EXPECT_EQ(played(), (std::vector<std::string>{"music/ui/button.caf", "music/ui/button.caf", "music/ui/button.caf"}));
+    EXPECT_EQ(played(), (std::vector<std::string>{"music/ui/button.caf", "music/ui/button.caf",
+                                                  "music/ui/button.caf"}));
 }
 
 TEST_F(WzCommonUITest, ItObservesWhileAliveAndFramesAScreenBetweenBackdropAndBars) {

@@ -24,8 +24,8 @@ protected:
     unsigned int overlays() { return RootLayer::getInstance()->getLoadingContainer()->getChildrenCount(); }
     WzLoading* overlay() {
         CCNode* container = RootLayer::getInstance()->getLoadingContainer();
-        return container->getChildrenCount() ? dynamic_cast<WzLoading*>(
-                                                   static_cast<CCNode*>(container->getChildren()->objectAtIndex(0)))
+        return container->getChildrenCount() ? dynamic_cast<WzLoading*>(static_cast<CCNode*>(
+                                                   container->getChildren()->objectAtIndex(0)))
                                              : nullptr;
     }
 };
@@ -98,10 +98,12 @@ TEST_F(WzLoadingTest, TheOverlayShowsItsArtAndCaption) {
     }
     ASSERT_NE(figure, nullptr);
     EXPECT_TRUE(figure->getPosition().equals(CCPoint(480 - 15, 320 + 10)));
-    EXPECT_TRUE(figure->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("running1.png")));
+    EXPECT_TRUE(figure->isFrameDisplayed(
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("running1.png")));
     driver.advanceFrame(1.0f / 12 * 3 + 0.001f);
     driver.advanceFrame(1.0f / 12 * 3 + 0.001f);
-    EXPECT_FALSE(figure->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("running1.png")));
+    EXPECT_FALSE(figure->isFrameDisplayed(
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("running1.png")));
 
     WzLoading* own = WzLoading::createLoading();
     ASSERT_NE(own, nullptr);
@@ -116,7 +118,8 @@ TEST_F(WzLoadingTest, MissingArtIsLoggedOnceAndTheOverlayStillBlocks) {
     EXPECT_EQ(loggedCount("loading/loading_bg.png is missing"), 1);
     EXPECT_EQ(loggedCount("running/running.plist is missing"), 1);
     ASSERT_NE(overlay(), nullptr);
-    EXPECT_NE(cocos2d::headless::TestDriver::dumpNode(overlay()).find(WzLoading::kCaption), std::string::npos);
+    EXPECT_NE(cocos2d::headless::TestDriver::dumpNode(overlay()).find(WzLoading::kCaption),
+              std::string::npos);
 }
 
 // Notes which layers a touch reached.

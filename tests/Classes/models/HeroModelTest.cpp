@@ -120,9 +120,7 @@ TEST_F(HeroModelTest, RecordsOfOtherRepliesAreTheirOwnersBusiness) {
     logIn({{11, 5}});
     EXPECT_EQ(visiting.getRobotNet(), &friendHero);
     EXPECT_EQ(visiting.getAtk(), 77);
-    {
-        HeroModel gone(row(1), stored(11));
-    }
+    { HeroModel gone(row(1), stored(11)); }
     logIn({{11, 6}});  // a destroyed model is no longer moved
     EXPECT_EQ(visiting.getAtk(), 77);
 }

@@ -61,7 +61,8 @@ TEST_F(MessageDumpTest, ALoginReplyIsDumpedOnlyBehindTheSettingAndMasked) {
 TEST_F(MessageDumpTest, TheStoreTokenNeverReachesTheLog) {
     wz::Settings::instance().set(messagelog::kDumpSetting, "true");
     server.on("user", "loginByPPToken", wz::gameserver::Reply::ok(secretLogin()));
-    RequestCenter::getSingleton()->sendPlatformLogin(recorder, httpresponse_selector(clienttest::Recorder::onHandled),
+    RequestCenter::getSingleton()->sendPlatformLogin(recorder,
+                                                     httpresponse_selector(clienttest::Recorder::onHandled),
                                                      "user", "loginByPPToken", 1, "store-token-xyz", nullptr);
     deliver();
     ASSERT_EQ(recorder->decoded.size(), 1u);

@@ -17,7 +17,8 @@ protected:
     WzModelCenter* state() { return WzModelCenter::getSingleton(); }
 };
 
-LoginResp loginWith(int charId, const std::vector<std::pair<int, int>>& equips, const std::vector<int>& heroes) {
+LoginResp loginWith(int charId, const std::vector<std::pair<int, int>>& equips,
+                    const std::vector<int>& heroes) {
     LoginResp login;
     login.mutable_characters()->set_charid(charId);
     for (auto [id, row] : equips) {
@@ -86,12 +87,13 @@ TEST_F(WzModelCenterTest, TheEliteTableIsBoundsChecked) {
     struct Case {
         int chapter, stage;
         bool inside;
-    } cases[] = {{1, 1, true}, {10, 10, true}, {3, 2, true}, {0, 1, false}, {11, 1, false},
-                 {1, 0, false}, {1, 11, false}, {-5, 3, false}};
+    } cases[] = {{1, 1, true},   {10, 10, true}, {3, 2, true},   {0, 1, false},
+                 {11, 1, false}, {1, 0, false},  {1, 11, false}, {-5, 3, false}};
     for (const Case& c : cases) {
         logs.clear();
         state()->setEliteTimesInfo(c.chapter, c.stage, 5);
-        EXPECT_EQ(state()->getEliteTimes(c.chapter, c.stage).num, c.inside ? 5 : 0) << c.chapter << "-" << c.stage;
+        EXPECT_EQ(state()->getEliteTimes(c.chapter, c.stage).num, c.inside ? 5 : 0)
+            << c.chapter << "-" << c.stage;
         EXPECT_EQ(logged("outside the table"), !c.inside);
         if (c.inside) state()->setEliteTimesInfo(c.chapter, c.stage, 0);
     }

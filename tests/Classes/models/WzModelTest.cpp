@@ -31,11 +31,14 @@ public:
         cocos2d::CCNotificationCenter::sharedNotificationCenter()->addObserver(
             this, callfuncO_selector(WarnObserver::onWarn), "UPDATE_WARN", nullptr);
     }
-    ~WarnObserver() override { cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    ~WarnObserver() override {
+        cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    }
     void onWarn(cocos2d::CCObject* object) {
         UserInfoParam* param = dynamic_cast<UserInfoParam*>(object);
         ASSERT_NE(param, nullptr);
-        EXPECT_FALSE(param->goldChanged || param->lancoinChanged || param->energyChanged || param->robEnergyChanged);
+        EXPECT_FALSE(param->goldChanged || param->lancoinChanged || param->energyChanged ||
+                     param->robEnergyChanged);
         EXPECT_EQ(param->badgeTag, 0);
         heads.push_back(param->head);
     }
@@ -58,7 +61,8 @@ protected:
         int tips = 0;
         cocos2d::CCArray* children = RootLayer::getInstance()->getChildren();
         for (unsigned int i = 0; i < children->count(); ++i)
-            if (static_cast<cocos2d::CCNode*>(children->objectAtIndex(i))->getZOrder() == RootLayer::kTipZ) ++tips;
+            if (static_cast<cocos2d::CCNode*>(children->objectAtIndex(i))->getZOrder() == RootLayer::kTipZ)
+                ++tips;
         return tips;
     }
     WarnObserver* observer = nullptr;
@@ -85,8 +89,8 @@ struct DecodeCase {
     std::vector<char> body;
     bool withMessage;
     bool result;
-    int gainMoney;    // the message afterwards (-1: kept its old content, 99)
-    int headsPosted;  // "UPDATE_WARN" posts
+    int gainMoney;     // the message afterwards (-1: kept its old content, 99)
+    int headsPosted;   // "UPDATE_WARN" posts
     int storedResult;  // result of the stored last header afterwards (-1: untouched)
     int tips;
     const char* log;  // a fragment the log must hold, or null
@@ -182,7 +186,9 @@ public:
         cocos2d::CCNotificationCenter::sharedNotificationCenter()->addObserver(
             this, callfuncO_selector(NestedDecoder::onWarn), "UPDATE_WARN", nullptr);
     }
-    ~NestedDecoder() override { cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    ~NestedDecoder() override {
+        cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    }
     void onWarn(cocos2d::CCObject*) {
         if (done) return;
         done = true;
@@ -247,8 +253,8 @@ TEST_F(WzModelTest, EachKindOfAnswerReachesTheRightPathAndReleasesTheOverlayOnce
         if (c.refused)
             RequestCenter::getSingleton()->baseUrl =
                 "http://127.0.0.1:" + std::to_string(wz::gameserver::GameServer::unusedPort()) + "/meskw";
-        RequestCenter::getSingleton()->sendCheckInfo(recorder, httpresponse_selector(Recorder::onHandled), "user",
-                                                     "signStatus");
+        RequestCenter::getSingleton()->sendCheckInfo(recorder, httpresponse_selector(Recorder::onHandled),
+                                                     "user", "signStatus");
         EXPECT_EQ(WzLoading::getCount(), 1);
         EXPECT_EQ(RootLayer::getInstance()->getLoadingContainer()->getChildrenCount(), 1u);
         deliver();

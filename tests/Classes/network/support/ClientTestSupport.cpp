@@ -43,7 +43,9 @@ std::vector<char> framed(const RespHead& h, const google::protobuf::Message& mes
     return bytes(body);
 }
 
-std::vector<char> bytes(const std::string& text) { return std::vector<char>(text.begin(), text.end()); }
+std::vector<char> bytes(const std::string& text) {
+    return std::vector<char>(text.begin(), text.end());
+}
 
 RespHead head(int result, const std::string& prompt) {
     RespHead h;
@@ -132,19 +134,21 @@ void ClientTest::sheet(const std::string& plist, const std::string& texture,
     std::string entries;
     for (const auto& [name, size] : frames) {
         const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
-        entries += "<key>" + name + "</key><dict><key>frame</key><string>{{" + std::to_string(width) + ",0},{" +
-                   std::to_string(w) + "," + std::to_string(h) + "}}</string><key>offset</key><string>{0,0}</string>" +
+        entries += "<key>" + name + "</key><dict><key>frame</key><string>{{" + std::to_string(width) +
+                   ",0},{" + std::to_string(w) + "," + std::to_string(h) +
+                   "}}</string><key>offset</key><string>{0,0}</string>" +
                    "<key>rotated</key><false/><key>sourceSize</key><string>{" + std::to_string(w) + "," +
                    std::to_string(h) + "}</string></dict>";
         width += w;
         height = std::max(height, h);
     }
     png(texture, std::max(width, 1), std::max(height, 1));
-    dir.write("res/" + plist,
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
-                  entries + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>" +
-                  "<key>textureFileName</key><string>" + texture.substr(texture.rfind('/') + 1) +
-                  "</string></dict></dict></plist>");
+    dir.write(
+        "res/" + plist,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
+            entries + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>" +
+            "<key>textureFileName</key><string>" + texture.substr(texture.rfind('/') + 1) +
+            "</string></dict></dict></plist>");
 }
 
 std::string ClientTest::allLogs() const {
