@@ -293,15 +293,19 @@ void CCRepeat::stop() {
 }
 
 void CCRepeat::update(float dt) {
-    if (dt >= m_fNextDt) {
-        // Runs that this step passed over end here; the last run ends only at dt 1, below,
-        // whatever rounding did to m_fNextDt.
-        while (dt > m_fNextDt && m_uTotal + 1 < m_uTimes) {
+    // The share of the whole that one run takes.
+    const float run = m_pInnerAction->getDuration() / m_fDuration;
+    // The sum of the run shares can round past 1; the end of the whole is the end of the last run.
+    if (dt >= m_fNextDt || dt >= 1.0f) {
+        // Runs that this step passed over end here, including one that ends exactly on this
+        // step (the manual clock lands on run boundaries); the last run ends only at dt 1,
+        // below, whatever rounding did to m_fNextDt.
+        while ((dt > m_fNextDt || (!m_bActionInstant && dt == m_fNextDt)) && m_uTotal + 1 < m_uTimes) {
             m_pInnerAction->update(1.0f);
             ++m_uTotal;
             m_pInnerAction->stop();
             m_pInnerAction->startWithTarget(m_pTarget);
-            m_fNextDt += m_pInnerAction->getDuration() / m_fDuration;
+            m_fNextDt += run;
         }
         // The last run ends exactly at the end.
         if (dt >= 1.0f && m_uTotal < m_uTimes) ++m_uTotal;
@@ -310,9 +314,15 @@ void CCRepeat::update(float dt) {
                 m_pInnerAction->update(1);
                 m_pInnerAction->stop();
             } else {
-                m_pInnerAction->update(dt - (m_fNextDt - m_pInnerAction->getDuration() / m_fDuration));
+                // Progress within the run that has just begun, as a share of that run.
+                float into = run > 0 ? (dt - (m_fNextDt - run)) / run : 1.0f;
+                m_pInnerAction->update(std::min(1.0f, std::max(0.0f, into)));
             }
         }
+    } else if (run > 0) {
+        // Measured from the start of the current run, so a step just short of a boundary
+        // never wraps to the start of the run (which would replay a sequence backwards).
+        m_pInnerAction->update(std::min(1.0f, std::max(0.0f, (dt - (m_fNextDt - run)) / run)));
     } else {
         m_pInnerAction->update(std::fmod(dt * m_uTimes, 1.0f));
     }
