@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "WzModelCenter.h"
 #include "extensions/CCBReader/CCBDocumentWriter.h"
+#include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "label_nodes/CCLabelTTF.h"
 
 #include <cstdint>
@@ -219,6 +220,27 @@ TEST_F(WzCommonUITest, TheSceneFileGivesTheBarsTheirLayoutNumbersAndCountdowns) 
     login()->mutable_characters()->set_energy(50);
     driver.advanceFrames(1);
     EXPECT_FALSE(energyCountdown->isVisible());
+}
+
+TEST_F(WzCommonUITest, ThePlusButtonsOfTheSceneAreWiredAheadOfEverything) {
+    installScene();
+    player(50, 50, 1, 3, 0, 0);
+    WzCommonUI* bar = frame();
+    CCNode* gold = group(bar, WzCommonUI::kCurrencyGroupTag)->getChildByTag(WzCommonUI::kGoldAddTagA);
+    CCNode* energy = group(bar, WzCommonUI::kEnergyGroupTag)->getChildByTag(WzCommonUI::kEnergyAddTagA);
+    auto* goldButton = dynamic_cast<extension::CCControl*>(gold);
+    ASSERT_NE(goldButton, nullptr);
+    EXPECT_EQ(goldButton->getTouchPriority(), WzCommonUI::kButtonTouchPriority);
+    EXPECT_EQ(goldButton->handlerCount(extension::CCControlEventTouchUpInside), 1u);
+
+    CocosDenshion::SimpleAudioEngine::end();
+    driver.tap(gold->getParent()->convertToWorldSpace(gold->getPosition()));
+    EXPECT_EQ(played(), std::vector<std::string>{"music/ui/button.caf"});
+    CocosDenshion::SimpleAudioEngine::end();
+    unsigned int before = bar->getChildrenCount();
+    driver.tap(energy->getParent()->convertToWorldSpace(energy->getPosition()));
+    EXPECT_EQ(played(), std::vector<std::string>{"music/ui/error.mp3"}) << "energy is full";
+    EXPECT_EQ(bar->getChildrenCount(), before + 1) << "the full tip";
 }
 
 TEST_F(WzCommonUITest, WithoutBarsBothGroupsHide) {
