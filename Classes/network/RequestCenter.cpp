@@ -149,6 +149,8 @@ void RequestCenter::send(Target target, Callback callback, const char* module, c
     CCHttpRequest* request = build(module, action, values);
     if (tag) request->setTag(std::to_string(*tag).c_str());
     request->setResponseCallback(target, callback);
+    // One line per request sent, without its values (they may hold tokens).
+    CCLog("request: %s/%s", module, action);
     CCHttpClient::getInstance()->send(request);
     request->release();
 }

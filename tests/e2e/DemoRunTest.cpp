@@ -80,7 +80,7 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     EXPECT_NE(run.out.find("text=\"演示二服\""), std::string::npos);
     EXPECT_NE(run.out.find("text=\"爆满\""), std::string::npos);
     EXPECT_NE(run.out.find("screen: - LoginLayer (screens)\n"), std::string::npos);
-    EXPECT_NE(run.out.find("--- requests (2)\ngate/servers\nuser/loginByPPToken for server 2\n---\n"),
+    EXPECT_NE(run.out.find("--- requests (2)\ngate/servers\nuser/loginByPPToken\n---\n"),
               std::string::npos)
         << run.out;
 

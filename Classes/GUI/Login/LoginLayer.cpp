@@ -147,7 +147,6 @@ bool LoginLayer::init() {
     // server chosen last, which may not be the one to ask.
     RequestCenter* requests = RequestCenter::getSingleton();
     requests->baseUrl = gateAddress();
-    CCLog("request: gate/servers");
     requests->sendServerLisetInfo(this, httpresponse_selector(LoginLayer::onHttpRequestServerList));
     return true;
 }
@@ -313,7 +312,7 @@ void LoginLayer::menuLoginCallback(CCObject*, unsigned int*) {
         return;
     }
     m_loginInFlight = true;
-    CCLog("request: user/loginByPPToken for server %d", server.id());
+    CCLog("logging in to server %d", server.id());
     requests->sendPlatformLogin(this, httpresponse_selector(LoginLayer::onHttpRequestLogin), "user",
                                 "loginByPPToken", server.id(), token.c_str(), nullptr);
 }
