@@ -86,7 +86,7 @@ T* newOfCopies(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
 
 // Moves stack: whatever moved the target since the previous step is kept (start follows it)
 // and offset, the action's own progress from its start, is applied on top.
-void moveStacked(CCNode* target, CCPoint& start, CCPoint& previous, const CCPoint& offset) {
+inline void moveStacked(CCNode* target, CCPoint& start, CCPoint& previous, const CCPoint& offset) {
     start = start + (target->getPosition() - previous);
     CCPoint newPos = start + offset;
     target->setPosition(newPos);

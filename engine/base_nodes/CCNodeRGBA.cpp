@@ -9,4 +9,6 @@ CCNodeRGBA* CCNodeRGBA::create() {
     return ccAutoreleaseIfInit(node, node->init());
 }
 
+CC_RGBA_MIXIN_DEFINITIONS(CCNodeRGBA, CCNode)
+
 }  // namespace cocos2d

@@ -9,4 +9,6 @@ CCLayerRGBA* CCLayerRGBA::create() {
     return ccAutoreleaseIfInit(layer, layer->init());
 }
 
+CC_RGBA_MIXIN_DEFINITIONS(CCLayerRGBA, CCLayer)
+
 }  // namespace cocos2d
