@@ -14,14 +14,5 @@ void CCLabelBMFontLoader::onHandlePropTypeFntFile(CCNode* pNode, CCNode* pParent
     }
 }
 
-void CCLabelBMFontLoader::onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                               const char* pText, CCBReader* pCCBReader) {
-    if (std::strcmp(pPropertyName, "string") == 0) {
-        static_cast<CCLabelTTF*>(pNode)->setString(pText);
-    } else {
-        CCNodeLoader::onHandlePropTypeText(pNode, pParent, pPropertyName, pText, pCCBReader);
-    }
-}
-
 }  // namespace extension
 }  // namespace cocos2d

@@ -14,15 +14,6 @@ void CCLabelTTFLoader::onHandlePropTypeFontTTF(CCNode* pNode, CCNode* pParent, c
     }
 }
 
-void CCLabelTTFLoader::onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                            const char* pText, CCBReader* pCCBReader) {
-    if (std::strcmp(pPropertyName, "string") == 0) {
-        static_cast<CCLabelTTF*>(pNode)->setString(pText);
-    } else {
-        CCNodeLoader::onHandlePropTypeText(pNode, pParent, pPropertyName, pText, pCCBReader);
-    }
-}
-
 void CCLabelTTFLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   float pFloatScale, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "fontSize") == 0) {
