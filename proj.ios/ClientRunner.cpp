@@ -3,6 +3,7 @@
 #include "MainLoop.h"
 #include "RootLayer.h"
 #include "cocos2d.h"
+#include "testing/TestDriver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,27 +108,11 @@ bool ClientRunner::settle(double capSeconds) {
 }
 
 void ClientRunner::touch(int phase, float x, float y) {
-    CCDirector* director = CCDirector::sharedDirector();
-    CCEGLView* view = director->getOpenGLView();
-    if (!view) {
-        CCLog("touch ignored: no window yet");
-        return;
-    }
-    CCPoint framePoint = view->designToFrame(director->convertToUI(CCPoint(x, y)));
-    int ids[1] = {kTouchId};
-    float xs[1] = {framePoint.x};
-    float ys[1] = {framePoint.y};
-    switch (phase) {
-        case kDown:
-            view->handleTouchesBegin(1, ids, xs, ys);
-            break;
-        case kMove:
-            view->handleTouchesMove(1, ids, xs, ys);
-            break;
-        default:
-            view->handleTouchesEnd(1, ids, xs, ys);
-            break;
-    }
+    using cocos2d::headless::TestDriver;
+    TestDriver::TouchPhase driverPhase = phase == kDown   ? TestDriver::kTouchDown
+                                         : phase == kMove ? TestDriver::kTouchMove
+                                                          : TestDriver::kTouchUp;
+    if (!TestDriver::injectTouch(driverPhase, CCPoint(x, y), kTouchId)) CCLog("touch ignored: no window yet");
 }
 
 void ClientRunner::tap(float x, float y) {

@@ -23,8 +23,6 @@ namespace headless {
 
 namespace {
 
-enum Phase { kDown, kMove, kUp, kCancel };
-
 void dumpInto(CCNode* node, int depth, std::string& out) {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += node->describe();
@@ -108,47 +106,49 @@ void TestDriver::advanceSeconds(double seconds) {
     advanceFrames(std::max(1, frames));
 }
 
-void TestDriver::sendTouch(int phase, const CCPoint& glPoint, int id) {
+bool TestDriver::injectTouch(TouchPhase phase, const CCPoint& glPoint, int id) {
     CCDirector* director = CCDirector::sharedDirector();
     CCEGLView* view = director->getOpenGLView();
-    if (!view) {
-        CCLog("TestDriver: no window for touches");
-        return;
-    }
+    if (!view) return false;
     CCPoint frame = view->designToFrame(director->convertToUI(glPoint));
     int ids[1] = {id};
     float xs[1] = {frame.x};
     float ys[1] = {frame.y};
     switch (phase) {
-        case kDown:
+        case kTouchDown:
             view->handleTouchesBegin(1, ids, xs, ys);
             break;
-        case kMove:
+        case kTouchMove:
             view->handleTouchesMove(1, ids, xs, ys);
             break;
-        case kUp:
+        case kTouchUp:
             view->handleTouchesEnd(1, ids, xs, ys);
             break;
-        default:
+        case kTouchCancel:
             view->handleTouchesCancel(1, ids, xs, ys);
             break;
     }
+    return true;
+}
+
+void TestDriver::sendTouch(TouchPhase phase, const CCPoint& glPoint, int id) {
+    if (!injectTouch(phase, glPoint, id)) CCLog("TestDriver: no window for touches");
 }
 
 void TestDriver::touchDown(const CCPoint& glPoint, int id) {
-    sendTouch(kDown, glPoint, id);
+    sendTouch(kTouchDown, glPoint, id);
 }
 
 void TestDriver::touchMove(const CCPoint& glPoint, int id) {
-    sendTouch(kMove, glPoint, id);
+    sendTouch(kTouchMove, glPoint, id);
 }
 
 void TestDriver::touchUp(const CCPoint& glPoint, int id) {
-    sendTouch(kUp, glPoint, id);
+    sendTouch(kTouchUp, glPoint, id);
 }
 
 void TestDriver::touchCancel(const CCPoint& glPoint, int id) {
-    sendTouch(kCancel, glPoint, id);
+    sendTouch(kTouchCancel, glPoint, id);
 }
 
 void TestDriver::tap(const CCPoint& glPoint, int id) {

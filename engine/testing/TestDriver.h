@@ -70,9 +70,14 @@ public:
     // Resets the engine's process-wide state as the constructor does.
     static void resetEngine();
 
+    enum TouchPhase { kTouchDown, kTouchMove, kTouchUp, kTouchCancel };
+    // Hands one touch at a GL design point to the window, as a platform touch would come.
+    // False, and nothing sent, when there is no window yet; the caller says so in its log.
+    static bool injectTouch(TouchPhase phase, const CCPoint& glPoint, int id);
+
 private:
     void setUpWindow();
-    void sendTouch(int phase, const CCPoint& glPoint, int id);
+    void sendTouch(TouchPhase phase, const CCPoint& glPoint, int id);
 
     Options m_options;
     double m_elapsed = 0;

@@ -1,28 +1,19 @@
 #pragma once
 // Loads CCLabelBMFont nodes as plain TTF labels (size 12) whose font name is the font file:
 // string, fntFile, color, opacity and blendFunc. Bitmap fonts are not drawn headless.
-#include "extensions/CCBReader/CCNodeLoader.h"
+#include "extensions/CCBReader/CCLabelNodeLoader.h"
 #include "label_nodes/CCLabelTTF.h"
 
 namespace cocos2d {
 namespace extension {
 
-class CCLabelBMFontLoader : public CCNodeLoader {
+class CCLabelBMFontLoader : public CCLabelNodeLoader {
 public:
     CCB_STATIC_NEW_AUTORELEASE_OBJECT_METHOD(CCLabelBMFontLoader, loader)
 
 protected:
-    CCB_VIRTUAL_NEW_AUTORELEASE_CREATECCNODE_METHOD(CCLabelTTF)
-    void onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                ccColor3B pCCColor3B, CCBReader* pCCBReader) override;
-    void onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
-                              CCBReader* pCCBReader) override;
-    void onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) override;
     void onHandlePropTypeFntFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                  const char* pFntFile, CCBReader* pCCBReader) override;
-    void onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName, const char* pText,
-                              CCBReader* pCCBReader) override;
 };
 
 }  // namespace extension

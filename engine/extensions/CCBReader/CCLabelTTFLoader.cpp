@@ -5,48 +5,12 @@
 namespace cocos2d {
 namespace extension {
 
-void CCLabelTTFLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                              ccColor3B pCCColor3B, CCBReader* pCCBReader) {
-    if (std::strcmp(pPropertyName, "color") == 0) {
-        static_cast<CCLabelTTF*>(pNode)->setColor(pCCColor3B);
-    } else {
-        CCNodeLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
-    }
-}
-
-void CCLabelTTFLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                            unsigned char pByte, CCBReader* pCCBReader) {
-    if (std::strcmp(pPropertyName, "opacity") == 0) {
-        static_cast<CCLabelTTF*>(pNode)->setOpacity(pByte);
-    } else {
-        CCNodeLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
-    }
-}
-
-void CCLabelTTFLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                                 ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
-    if (std::strcmp(pPropertyName, "blendFunc") == 0) {
-        static_cast<CCLabelTTF*>(pNode)->setBlendFunc(pCCBlendFunc);
-    } else {
-        CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
-    }
-}
-
 void CCLabelTTFLoader::onHandlePropTypeFontTTF(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                const char* pFontTTF, CCBReader* pCCBReader) {
     if (std::strcmp(pPropertyName, "fontName") == 0) {
         static_cast<CCLabelTTF*>(pNode)->setFontName(pFontTTF);
     } else {
         CCNodeLoader::onHandlePropTypeFontTTF(pNode, pParent, pPropertyName, pFontTTF, pCCBReader);
-    }
-}
-
-void CCLabelTTFLoader::onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                            const char* pText, CCBReader* pCCBReader) {
-    if (std::strcmp(pPropertyName, "string") == 0) {
-        static_cast<CCLabelTTF*>(pNode)->setString(pText);
-    } else {
-        CCNodeLoader::onHandlePropTypeText(pNode, pParent, pPropertyName, pText, pCCBReader);
     }
 }
 

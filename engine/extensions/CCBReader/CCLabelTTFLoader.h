@@ -1,28 +1,19 @@
 #pragma once
 // Loads CCLabelTTF nodes: string, fontName, fontSize, dimensions, horizontalAlignment,
 // verticalAlignment, color, opacity and blendFunc.
-#include "extensions/CCBReader/CCNodeLoader.h"
+#include "extensions/CCBReader/CCLabelNodeLoader.h"
 #include "label_nodes/CCLabelTTF.h"
 
 namespace cocos2d {
 namespace extension {
 
-class CCLabelTTFLoader : public CCNodeLoader {
+class CCLabelTTFLoader : public CCLabelNodeLoader {
 public:
     CCB_STATIC_NEW_AUTORELEASE_OBJECT_METHOD(CCLabelTTFLoader, loader)
 
 protected:
-    CCB_VIRTUAL_NEW_AUTORELEASE_CREATECCNODE_METHOD(CCLabelTTF)
-    void onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                ccColor3B pCCColor3B, CCBReader* pCCBReader) override;
-    void onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
-                              CCBReader* pCCBReader) override;
-    void onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) override;
     void onHandlePropTypeFontTTF(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                  const char* pFontTTF, CCBReader* pCCBReader) override;
-    void onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName, const char* pText,
-                              CCBReader* pCCBReader) override;
     void onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                     float pFloatScale, CCBReader* pCCBReader) override;
     void onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent, const char* pPropertyName,

@@ -1,13 +1,14 @@
 #pragma once
 // Loads CCSprite nodes: displayFrame (a missing frame leaves an empty sprite), color,
 // opacity, flip and blendFunc.
+#include "extensions/CCBReader/CCColoredNodeLoader.h"
 #include "extensions/CCBReader/CCNodeLoader.h"
 #include "sprite_nodes/CCSprite.h"
 
 namespace cocos2d {
 namespace extension {
 
-class CCSpriteLoader : public CCNodeLoader {
+class CCSpriteLoader : public CCColoredNodeLoader<CCNodeLoader, CCSprite> {
 public:
     CCB_STATIC_NEW_AUTORELEASE_OBJECT_METHOD(CCSpriteLoader, loader)
 
@@ -17,12 +18,6 @@ protected:
                                      CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) override;
     void onHandlePropTypeFlip(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool* pFlip,
                               CCBReader* pCCBReader) override;
-    void onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                ccColor3B pCCColor3B, CCBReader* pCCBReader) override;
-    void onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName, unsigned char pByte,
-                              CCBReader* pCCBReader) override;
-    void onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
-                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) override;
 };
 
 }  // namespace extension

@@ -2,6 +2,7 @@
 #include "GameServer.h"
 
 #include "GameServerTestSupport.h"
+#include "RunningServerTest.h"
 #include "ReplyFrame.h"
 #include "ServerLog.h"
 
@@ -22,35 +23,7 @@ using wz::gameserver::GameServer;
 using wz::gameserver::RecordedRequest;
 using wz::gameserver::Reply;
 
-// Captures the server's log lines for the length of a test.
-class GameServerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        wz::gameserver::setServerLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(logMutex_);
-            log_.push_back(line);
-        });
-        ASSERT_TRUE(server_.start());
-        ASSERT_GT(server_.port(), 0);
-    }
-    void TearDown() override {
-        server_.stop();
-        wz::gameserver::setServerLogSink(nullptr);
-    }
-    std::vector<std::string> log() {
-        std::lock_guard<std::mutex> lock(logMutex_);
-        return log_;
-    }
-    bool logged(const std::string& part) {
-        for (const std::string& line : log())
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    GameServer server_;
-    std::mutex logMutex_;
-    std::vector<std::string> log_;
-};
+class GameServerTest : public gstest::RunningServerTest {};
 
 SellItemResp sale(int money) {
     SellItemResp m;

@@ -3,6 +3,7 @@
 
 #include "GameServer.h"
 #include "GameServerTestSupport.h"
+#include "RunningServerTest.h"
 #include "ServerLog.h"
 #include "TempDir.h"
 
@@ -18,33 +19,13 @@ using wz::gameserver::GameServer;
 using wz::gameserver::Reply;
 using wz::gameserver::Scenario;
 
-class ScenarioTest : public ::testing::Test {
+class ScenarioTest : public gstest::RunningServerTest {
 protected:
-    void SetUp() override {
-        wz::gameserver::setServerLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(logMutex_);
-            log_.push_back(line);
-        });
-        ASSERT_TRUE(server_.start());
-    }
-    void TearDown() override {
-        server_.stop();
-        wz::gameserver::setServerLogSink(nullptr);
-    }
-    bool logged(const std::string& part) {
-        std::lock_guard<std::mutex> lock(logMutex_);
-        for (const std::string& line : log_)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
     gstest::Answer post(const std::string& action) {
         return gstest::post(server_.port(), "/meskw/" + action, "p0=1");
     }
 
     wztest::TempDir dir_;
-    GameServer server_;
-    std::mutex logMutex_;
-    std::vector<std::string> log_;
 };
 
 TEST_F(ScenarioTest, SequenceFilesAreServedInTurnAndTheLastRepeats) {
