@@ -1,6 +1,7 @@
 #include "CCNetDialogLayer.h"
 
 #include "CCDirector.h"
+#include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "WzLoading.h"
@@ -13,6 +14,8 @@
 #include "sprite_nodes/CCScale9Sprite.h"
 #include "sprite_nodes/CCSprite.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
+
+#include <string>
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -104,6 +107,11 @@ void CCNetDialogLayer::addRetryButton() {
 void CCNetDialogLayer::AgainconnectionCall(CCObject*, unsigned int*) {
     playButtonSound();
     WzLoading::startLoading();
+    // The request log names module and action only, never the address or the values.
+    const std::string url = request->getUrl() ? request->getUrl() : "";
+    const std::string marker = std::string(RequestCenter::kServerPath) + "/";
+    const size_t at = url.find(marker);
+    CCLog("request: %s (again)", at == std::string::npos ? "?" : url.substr(at + marker.size()).c_str());
     CCHttpClient::getInstance()->send(request);
     // Kept until the method returns: the tip container may hold the last reference.
     retain();

@@ -76,6 +76,8 @@ TEST_F(CCNetDialogLayerTest, TheRetrySendsTheSameRequestAgainUnderItsOwnOverlayC
     EXPECT_EQ(server.requests()[1].path, server.requests()[0].path);
     EXPECT_EQ(server.requests()[1].body, server.requests()[0].body);
     EXPECT_EQ(server.requests()[1].header("version"), "1.1");
+    EXPECT_TRUE(logged("request: bag/sell (again)")) << "the retry is in the request log";
+    EXPECT_FALSE(logged("127.0.0.1")) << "without the address";
     ASSERT_EQ(recorder->decoded, std::vector<bool>{true});
     EXPECT_EQ(recorder->seen.back().tag, "1001");
     EXPECT_EQ(WzLoading::getCount(), 0);
