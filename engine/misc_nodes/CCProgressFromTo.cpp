@@ -6,10 +6,7 @@
 namespace cocos2d {
 
 CCProgressFromTo* CCProgressFromTo::create(float duration, float fFromPercentage, float fToPercentage) {
-    CCProgressFromTo* action = new CCProgressFromTo();
-    action->initWithDuration(duration, fFromPercentage, fToPercentage);
-    action->autorelease();
-    return action;
+    return createWithDuration<CCProgressFromTo>(duration, fFromPercentage, fToPercentage);
 }
 
 bool CCProgressFromTo::initWithDuration(float duration, float fFromPercentage, float fToPercentage) {
@@ -36,12 +33,8 @@ CCActionInterval* CCProgressFromTo::reverse() {
     return create(m_fDuration, m_fTo, m_fFrom);
 }
 
-CCObject* CCProgressFromTo::copyWithZone(CCZone* pZone) {
-    (void)pZone;
-    CCProgressFromTo* copy = new CCProgressFromTo();
-    copy->initWithDuration(m_fDuration, m_fFrom, m_fTo);
-    copyBaseInto(copy);
-    return copy;
+CCObject* CCProgressFromTo::copyWithZone(CCZone*) {
+    return copyWithDuration<CCProgressFromTo>(m_fDuration, m_fFrom, m_fTo);
 }
 
 }  // namespace cocos2d

@@ -6,10 +6,7 @@
 namespace cocos2d {
 
 CCProgressTo* CCProgressTo::create(float duration, float fPercent) {
-    CCProgressTo* action = new CCProgressTo();
-    action->initWithDuration(duration, fPercent);
-    action->autorelease();
-    return action;
+    return createWithDuration<CCProgressTo>(duration, fPercent);
 }
 
 bool CCProgressTo::initWithDuration(float duration, float fPercent) {
@@ -36,12 +33,8 @@ void CCProgressTo::update(float time) {
     }
 }
 
-CCObject* CCProgressTo::copyWithZone(CCZone* pZone) {
-    (void)pZone;
-    CCProgressTo* copy = new CCProgressTo();
-    copy->initWithDuration(m_fDuration, m_fTo);
-    copyBaseInto(copy);
-    return copy;
+CCObject* CCProgressTo::copyWithZone(CCZone*) {
+    return copyWithDuration<CCProgressTo>(m_fDuration, m_fTo);
 }
 
 }  // namespace cocos2d

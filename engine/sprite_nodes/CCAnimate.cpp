@@ -19,12 +19,7 @@ CCAnimate::~CCAnimate() {
 
 CCAnimate* CCAnimate::create(CCAnimation* pAnimation) {
     CCAnimate* animate = new CCAnimate();
-    if (animate->initWithAnimation(pAnimation)) {
-        animate->autorelease();
-        return animate;
-    }
-    delete animate;
-    return nullptr;
+    return ccAutoreleaseIfInit(animate, animate->initWithAnimation(pAnimation));
 }
 
 bool CCAnimate::initWithAnimation(CCAnimation* pAnimation) {
