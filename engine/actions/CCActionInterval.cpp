@@ -295,6 +295,12 @@ void CCRepeat::stop() {
 void CCRepeat::update(float dt) {
     // The share of the whole that one run takes.
     const float run = m_pInnerAction->getDuration() / m_fDuration;
+    // Progress within the current run, as a share of that run, measured from the run's start
+    // so a step just short of a boundary never wraps back (which would replay a sequence
+    // backwards).
+    auto intoRun = [&] {
+        return run > 0 ? std::min(1.0f, std::max(0.0f, (dt - (m_fNextDt - run)) / run)) : 1.0f;
+    };
     // The sum of the run shares can round past 1; the end of the whole is the end of the last run.
     if (dt >= m_fNextDt || dt >= 1.0f) {
         // Runs that this step passed over end here, including one that ends exactly on this
@@ -314,15 +320,11 @@ void CCRepeat::update(float dt) {
                 m_pInnerAction->update(1);
                 m_pInnerAction->stop();
             } else {
-                // Progress within the run that has just begun, as a share of that run.
-                float into = run > 0 ? (dt - (m_fNextDt - run)) / run : 1.0f;
-                m_pInnerAction->update(std::min(1.0f, std::max(0.0f, into)));
+                m_pInnerAction->update(intoRun());
             }
         }
     } else if (run > 0) {
-        // Measured from the start of the current run, so a step just short of a boundary
-        // never wraps to the start of the run (which would replay a sequence backwards).
-        m_pInnerAction->update(std::min(1.0f, std::max(0.0f, (dt - (m_fNextDt - run)) / run)));
+        m_pInnerAction->update(intoRun());
     } else {
         m_pInnerAction->update(std::fmod(dt * m_uTimes, 1.0f));
     }
