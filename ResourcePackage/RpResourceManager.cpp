@@ -227,6 +227,16 @@ RpFileData* RpResourceManager::getFileDataInAppBundle(const char* name) {
     return getFileData(path.c_str());
 }
 
+RpFileData* RpResourceManager::getApplicationFileData(const char* name) {
+    if (!name) return nullptr;
+    if (m_loader) {
+        if (RpFileData* data = m_loader->getFileData(m_loader->findFileIndex(name))) return data;
+    }
+    std::unique_ptr<RpFileData> data(getFileDataInAppBundle(name));
+    if (!data || !data->getBytes()) return nullptr;
+    return data.release();
+}
+
 std::string RpResourceManager::fullPathForFilename(const std::string& name) {
     char resolved[kPathLength];
     getSysPathForFile(name.c_str(), resolved);

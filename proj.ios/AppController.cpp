@@ -5,6 +5,8 @@
 #include "NotificationCenter.h"
 #include "PlatformSettings.h"
 #include "RootLayer.h"
+#include "RpFileData.h"
+#include "RpResourceManager.h"
 #include "SoundUtil.h"
 #include "Settings.h"
 #include "Url.h"
@@ -15,8 +17,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <system_error>
+#include <vector>
 
 using namespace cocos2d;
 
@@ -67,6 +71,19 @@ bool encodePng(CCImage* image, const std::string& folder, std::vector<unsigned c
     bool ok = image->saveToFile(scratch.c_str(), false) && readFile(scratch, out);
     std::remove(scratch.c_str());
     return ok && !out.empty();
+}
+
+// One of the application's own resources, never the file of the same name that the game
+// wrote into the writable folder (the screenshot "share.png" lies there).
+bool readApplicationResource(const char* name, std::vector<unsigned char>& out) {
+    out.clear();
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    auto* resources = dynamic_cast<RpResourceManager*>(files->getFileSource());
+    if (!resources) return files->getResourceData(name, out);
+    std::unique_ptr<RpFileData> data(resources->getApplicationFileData(name));
+    if (!data) return false;
+    out.assign(data->getBytes(), data->getBytes() + data->getSize());
+    return !out.empty();
 }
 
 }  // namespace
@@ -279,7 +296,7 @@ bool WXShare(const std::string& path) {
     wzplatform::ChatMessage message;
     message.scene = wzplatform::ChatMessage::kTimeline;
     std::vector<unsigned char> thumbnail;
-    if (CCFileUtils::sharedFileUtils()->getResourceData(kShareImage, thumbnail)) {
+    if (readApplicationResource(kShareImage, thumbnail)) {
         message.thumbnail = thumbnail;
     } else {
         CCLog("chat share: no thumbnail %s among the resources", kShareImage);
