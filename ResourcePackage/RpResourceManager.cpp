@@ -102,6 +102,11 @@ void RpResourceManager::initResourcePaths() {
 void RpResourceManager::initResourcePathsNative() {
     std::string resources = wz::Settings::instance().get(kResourcesSetting);
     if (resources.empty()) resources = executableFolder() + "/" + kDefaultResourceFolder;
+    // Absolute from here on: a relative folder would be searched for under the others and
+    // the application's copy of the index would look missing.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(resources, ec);
+    if (!ec) resources = absolute.string();
     m_bundlePath = withoutTrailingSlash(resources);
     addFileSearchPath(resources.c_str());
 

@@ -33,7 +33,7 @@ public:
     void initialize();
     void initResourcePaths();
     // Platform part: the resource folder (setting "paths.resources", default Resources/
-    // beside the executable) and the writable folder (setting "paths.writable", default
+    // beside the executable; a relative one is made absolute) and the writable folder (setting "paths.writable", default
     // under $XDG_DATA_HOME or ~/.local/share), created when absent.
     void initResourcePathsNative();
 
