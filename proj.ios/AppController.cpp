@@ -131,8 +131,9 @@ bool AppController::didFinishLaunching(const LaunchOptions& options) {
         } else {
             // Without the movie the intro is over before it began; waiting for its end would
             // leave the store service unstarted for good.
-            CCLog("intro movie %s missing; it counts as seen", kMovieResource);
-            movieEnded();
+            // The flag stays unset, so a later start with the movie installed plays it.
+            CCLog("intro movie %s missing; the intro ends for this start", kMovieResource);
+            endIntro(false);
         }
     }
     RootViewController::setStatusBarHidden(true);
@@ -174,6 +175,10 @@ void AppController::applicationWillEnterForeground() {
 }
 
 void AppController::movieEnded() {
+    endIntro(true);
+}
+
+void AppController::endIntro(bool seen) {
     if (m_observingMovie) {
         wzplatform::NotificationCenter::defaultCenter().removeObserver(
             this, wzplatform::MoviePlayer::kEndedNotification);
@@ -183,7 +188,7 @@ void AppController::movieEnded() {
     playBGSound(kTitleMusic);
     wzplatform::UserDefaults& defaults = wzplatform::UserDefaults::standard();
     if (defaults.getBool(kMovieFlag, false)) return;
-    defaults.setBool(kMovieFlag, true);
+    if (seen) defaults.setBool(kMovieFlag, true);
     Accessplatform::InitPlatformInfo();
 }
 

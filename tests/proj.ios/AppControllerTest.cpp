@@ -76,15 +76,25 @@ TEST_F(AppControllerTest, FirstRunPlaysTheMovieAndStartsTheStoreServiceWhenItEnd
     EXPECT_TRUE(titleMusicPlays());
 }
 
-TEST_F(AppControllerTest, AMissingMovieCountsAsSeenSoTheStoreServiceStillStarts) {
+// The movie counts as ended for this start only: once it is installed, the next start plays it.
+TEST_F(AppControllerTest, AMissingMovieEndsTheIntroForThisStartWithoutMarkingItSeen) {
     shelltest::LogCapture log;
-    AppController controller;
-    controller.didFinishLaunching(options);
-    EXPECT_FALSE(controller.isIntroPlaying());
-    EXPECT_TRUE(log.contains("intro movie movie.mp4 missing"));
-    EXPECT_TRUE(application.flagAtLaunch);
-    EXPECT_TRUE(application.storeStartedBeforeLaunch);
-    EXPECT_TRUE(titleMusicPlays());
+    {
+        AppController controller;
+        controller.didFinishLaunching(options);
+        EXPECT_FALSE(controller.isIntroPlaying());
+        EXPECT_TRUE(log.contains("intro movie movie.mp4 missing"));
+        EXPECT_FALSE(application.flagAtLaunch);
+        EXPECT_FALSE(wzplatform::UserDefaults::standard().getBool(AppController::kMovieFlag, false));
+        EXPECT_TRUE(application.storeStartedBeforeLaunch) << "the store service still starts";
+        EXPECT_TRUE(titleMusicPlays());
+    }
+    StorePlatformBridge::destroyForTesting();
+    writeMovie();
+    AppController next;
+    next.didFinishLaunching(options);
+    EXPECT_TRUE(next.isIntroPlaying());
+    EXPECT_FALSE(StorePlatformBridge::exists());
 }
 
 TEST_F(AppControllerTest, LaterRunsSkipTheMovieAndLeaveTheStoreServiceToTheDelegate) {
