@@ -376,6 +376,29 @@ TEST_F(GridTest, AZeroSizePagedGridStaysFinite) {
     EXPECT_TRUE(std::isfinite(offset.x) && std::isfinite(offset.y)) << str(offset);
 }
 
+TEST_F(GridTest, TheGridServesAtPriorityOneAndSwallowsNothing) {
+    // A screen below at the next priority claims every touch.
+    struct Below : CCLayer {
+        bool ccTouchBegan(CCTouch*, CCEvent*) override {
+            ++claims;
+            return true;
+        }
+        int claims = 0;
+    };
+    Below* below = new Below();
+    below->init();
+    below->autorelease();
+    below->setTouchMode(kCCTouchesOneByOne);
+    below->setTouchPriority(DCGridScrollView::kTouchPriority + 1);
+    below->setTouchEnabled(true);
+    m_scene->addChild(below);
+    Owner owner(20);
+    DCGridScrollView* grid = makeGrid(&owner, DCGridScrollViewScrollVertical);
+    m_driver.tap(centreOf(grid, 5));
+    EXPECT_EQ(std::vector<int>{5}, owner.selected);
+    EXPECT_EQ(1, below->claims);
+}
+
 TEST_F(GridTest, ALockedOffsetIgnoresTouchesAndPullsEveryScrollBack) {
     Owner owner(20);
     DCGridScrollView* grid = makeGrid(&owner, DCGridScrollViewScrollVertical);
