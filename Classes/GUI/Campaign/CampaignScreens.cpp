@@ -1,0 +1,63 @@
+#include "CampaignScreens.h"
+
+#include "scenes_scenes.h"
+#include "platform/CCCommon.h"
+
+namespace CampaignScreens {
+
+namespace {
+std::unique_ptr<FightHandOver> s_lastFight;
+
+void handOver(const char* screen, const std::string& what) {
+    cocos2d::CCLog("campaign: hand-over to %s (%s)", screen, what.c_str());
+}
+}  // namespace
+
+void openDailyChallenge(const GetSosStatusResp& reply) {
+    handOver("SosLayer", std::to_string(reply.status_size()) + " challenges");
+}
+
+void openRobScreen(const SocialFindRobTargetResp& reply) {
+    handOver("CCRobLayer", std::to_string(reply.robtargets_size()) + " targets, " +
+                               std::to_string(reply.roblefttimes()) + " raids left");
+}
+
+void openHeroRoster() {
+    handOver("PersonLayer", "the hero roster");
+}
+
+void openSkills() {
+    handOver("WzSkillLayer", "the skills");
+}
+
+void openFriendSearch(const GetSearchResp& reply) {
+    handOver("FrendLayer", std::to_string(reply.players_size()) + " players");
+}
+
+void startStageFight(const scenes_scenes& stage, const RobotF* hired) {
+    auto fight = std::make_unique<FightHandOver>();
+    fight->stageId = stage.id;
+    fight->chapter = stage.chapter;
+    fight->stage = stage.stage;
+    fight->type = stage.type;
+    if (hired) fight->hired = std::make_unique<RobotF>(*hired);
+    handOver("BattleSceneLayer",
+             "stage " + std::to_string(stage.id) + " (" + std::to_string(stage.chapter) + "-" +
+                 std::to_string(stage.stage) + "), hired friend's hero " +
+                 (hired ? std::to_string(hired->robot().id()) : std::string("none")));
+    s_lastFight = std::move(fight);
+}
+
+void openShare(cocos2d::CCNode*) {
+    handOver("ShareLayer", "the share popup");
+}
+
+const FightHandOver* lastFight() {
+    return s_lastFight.get();
+}
+
+void forgetLastFight() {
+    s_lastFight.reset();
+}
+
+}  // namespace CampaignScreens
