@@ -231,7 +231,7 @@ void WzCampaignMapLayer::initPass() {
         s = s > 0 ? s - 1 : 0;
     }
     for (int i = 1; i <= kChapters; ++i) {
-        int status = i <= c ? info->chapterstatuslist(i - 1).statustype() : kPassLocked;
+        int status = i <= c ? static_cast<int>(info->chapterstatuslist(i - 1).statustype()) : 0;
         std::string frame = i <= c && status != LOCK_CHAPTER ? StringUtil::Format("map_%d.png", i) : "map_0.png";
         CCSpriteFrame* normal = frameNamed(frame);
         WzTouchSprite* marker = WzTouchSprite::createWithSpriteFrame(normal, nullptr);
@@ -565,8 +565,11 @@ void WzCampaignMapLayer::initMenu() {
         {kRobTag, cccontrol_selector(WzCampaignMapLayer::daJie)},
     };
     for (const Binding& b : bindings) {
-        if (auto* button = dynamic_cast<CCControlButton*>(mUiNode->getChildByTag(b.tag)))
+        if (auto* button = dynamic_cast<CCControlButton*>(mUiNode->getChildByTag(b.tag))) {
+            // Ahead of the map's own swallowing handler.
+            button->setTouchPriority(touchPriority - 1);
             button->addTargetWithActionForControlEvents(this, b.handler, CCControlEventTouchUpInside);
+        }
     }
 }
 

@@ -176,7 +176,7 @@ bool WzPassLayer::init(int chapter, int mode, int stage) {
     CCPoint viewAt = CCPoint(0, 0);
     CCNode* tableParent = mRootNode;
     if (auto* scroll = dynamic_cast<CCScrollView*>(placeholder)) viewSize = scroll->getViewSize();
-    else if (placeholder) viewSize = placeholder->getContentSize();
+    else if (placeholder && placeholder->getContentSize().width > 0) viewSize = placeholder->getContentSize();
     if (placeholder) {
         placeholder->setVisible(false);
         viewAt = placeholder->getPosition();
