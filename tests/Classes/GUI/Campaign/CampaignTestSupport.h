@@ -80,8 +80,9 @@ protected:
         png("public/levelNumber.png", 190, 25);
         png("main/stair_bg.png", 960, 120);
         CampaignScreens::forgetLastFight();
-        for (int c = 1; c <= 10; ++c)
-            for (int s = 1; s <= 10; ++s) elite().setEliteTimesInfo(c, s, 0);
+        EliteFightTimesResp none;
+        for (int s = 1; s <= 10; ++s) none.add_elitefighttimescell()->set_num(0);
+        for (int c = 1; c <= 10; ++c) elite().fillEliteTimes(c, none);
         elite().eliteResetCost = 0;
     }
     void TearDown() override {
