@@ -143,9 +143,9 @@ TEST_F(WzSweepLayerTest, ContinueRefreshesTheListAndClosesOrShowsTheLevelUpFirst
         EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 1u);
         watcher.order.clear();
         upLayer->upgradeGoOnButtonCallBack(nullptr, 0);
-        EXPECT_EQ(watcher.order, guide == 3 ? std::vector<std::string>{"NewGuide", "newFunction"}
-                                            : std::vector<std::string>{"newFunction"})
-            << guide;
+        const std::vector<std::string> expected =
+            guide == 3 ? std::vector<std::string>{"NewGuide", "newFunction"} : std::vector<std::string>{"newFunction"};
+        EXPECT_EQ(watcher.order, expected) << guide;
         EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
     }
 }
