@@ -1,0 +1,180 @@
+#include "HubScreens.h"
+
+#include "PlaceholderScreen.h"
+#include "RootLayer.h"
+#include "SoundUtil.h"
+#include "equips_equips.h"
+#include "heros_heros.h"
+#include "items_items.h"
+#include "missingart.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "platform/CCCommon.h"
+#include "platform/CCFileUtils.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+
+#include <string>
+
+using namespace cocos2d;
+
+namespace HubScreens {
+
+namespace {
+
+constexpr const char* kFont = "FZLTHJW--GB1-0";
+
+void framed(const char* what, const char* screen, int tag, bool bars = true) {
+    logPlaceholder(what, screen);
+    RootLayer::getInstance()->addDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kFramed), true,
+                                        true, tag, bars);
+}
+
+void unframed(const char* what, const char* screen) {
+    logPlaceholder(what, screen);
+    RootLayer::getInstance()->addDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kUnframed), false,
+                                        false, 0, true);
+}
+
+void inTips(const char* what, const char* screen) {
+    logPlaceholder(what, screen);
+    RootLayer::getInstance()->addTipDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kTip), false, 0);
+}
+
+// A sprite of a frame of the loaded sheets, or of a file; null (noted once) when missing.
+CCSprite* frameSprite(const std::string& frame) {
+    if (frame.empty() || missingart::known(frame)) return nullptr;
+    if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str()))
+        return CCSprite::createWithSpriteFrameName(frame.c_str());
+    missingart::note(frame, "hub icons", "the icon is left out");
+    return nullptr;
+}
+
+CCSprite* fileSprite(const std::string& path) {
+    if (path.empty() || missingart::known(path)) return nullptr;
+    if (CCSprite* sprite = CCSprite::create(path.c_str())) return sprite;
+    missingart::note(path, "hub icons", "the icon is left out");
+    return nullptr;
+}
+
+// The reward dialog's OK button hands its tap to the caller's one-argument selector.
+class RewardOk : public CCObject {
+public:
+    RewardOk(CCObject* target, SEL_CallFuncO selector) : target(target), selector(selector) {
+        if (target) target->retain();
+    }
+    ~RewardOk() override {
+        if (target) target->release();
+    }
+    void onOk(CCObject* sender, unsigned int) {
+        if (target && selector) {
+            (target->*selector)(sender);
+        } else {
+            playButtonSound();
+            RootLayer::getInstance()->removeTip();
+        }
+    }
+
+private:
+    CCObject* target;
+    SEL_CallFuncO selector;
+};
+
+}  // namespace
+
+void logPlaceholder(const char* what, const char* screen) {
+    CCLog("hub: %s (%s) is not part of the game yet; a stand-in opens", what, screen);
+}
+
+void openHeroRoster() { framed("the hero roster", "PersonLayer", 2); }
+void openSkills() { framed("the skills screen", "WzSkillLayer", 0); }
+void openSummon(const PreviousRefreshResp&) { framed("the summon screen", "SummonLayer", 2); }
+void openBag() { framed("the bag", "WzBagLayer", 0); }
+void openMissions() { framed("the missions screen", "WzMissionLayer", 0); }
+void openFriends(const GetRankingResp&) { framed("the friend list", "FrendLayer", 2); }
+void openCollection(const GetCollectionResp&) { framed("the collection album", "CollectionLayer", 2); }
+void openSettings() { framed("the settings screen", "SettingLayer", 2); }
+void openShop(const GoodsShopResp&, int) { framed("the goods shop", "ShoppingLayer", 12, false); }
+void openActivities() { framed("the activities page", "ActivityLayer", 2); }
+void openLeader() { framed("the leader choice", "LeaderLayer", 0); }
+void openSignIn(const GetSignStatusResp&) { unframed("the sign-in calendar", "CheckLayer"); }
+void openNewFunction(int type) {
+    CCLog("hub: new function %d", type);
+    unframed("the new-function popup", "NewFounctionLayer");
+}
+void openHeroCard(const heros_heros& row, RobotF*) {
+    CCLog("hub: hero card of hero %d", row._id);
+    inTips("the hero card", "PersonDetailLayer");
+}
+
+void openCampaignMap() {
+    logPlaceholder("the campaign map", "WzCampaignMapLayer");
+    RootLayer::getInstance()->addDialog(PlaceholderScreen::create("WzCampaignMapLayer", PlaceholderScreen::kFramed),
+                                        true, true, 0, true);
+}
+
+void startGuide(int guide, int extra) {
+    CCLog("hub: guide %d (extra %d) is due; the newbie guide overlay is not part of the game yet", guide, extra);
+}
+
+void openExchangeDialog(int type) {
+    CCLog("hub: exchange dialog %d", type);
+    inTips("the exchange dialog", "WzConfirmDialog");
+}
+
+void openRewardDialog(CCObject* target, CCNode* icon, const char* text, int count, SEL_CallFuncO selector) {
+    logPlaceholder("the reward dialog", "WzConfirmDialog");
+    PlaceholderScreen* dialog = PlaceholderScreen::create("WzConfirmDialog", PlaceholderScreen::kTip);
+    if (!dialog) return;
+    const CCPoint centre = CCPoint(480, 320) + dialog->designOffset;
+    if (!icon) icon = frameSprite("gold.png");
+    if (icon) {
+        icon->setPosition(centre + CCPoint(0, 80));
+        dialog->addChild(icon);
+    }
+    CCLabelTTF* words = CCLabelTTF::create(text ? text : "", kFont, 24);
+    words->setPosition(centre + CCPoint(0, 20));
+    dialog->addChild(words);
+    CCLabelTTF* amount = CCLabelTTF::create(std::to_string(count).c_str(), kFont, 24);
+    amount->setPosition(centre + CCPoint(0, -20));
+    dialog->addChild(amount);
+    // OK takes the close button's place and calls the selector instead.
+    dialog->removeChildByTag(PlaceholderScreen::kCloseButtonTag, true);
+    RewardOk* forward = new RewardOk(target, selector);
+    dialog->setUserObject(forward);
+    forward->release();
+    extension::CCControlButton* ok = extension::CCControlButton::create("确定", kFont, 28);
+    ok->setTag(PlaceholderScreen::kCloseButtonTag);
+    ok->setPreferredSize(CCSize(148, 75));
+    ok->setPosition(CCPoint(PlaceholderScreen::kCloseX, PlaceholderScreen::kCloseY) + dialog->designOffset);
+    ok->setTouchPriority(PlaceholderScreen::kCloseTouchPriority);
+    ok->addTargetWithActionForControlEvents(forward, cccontrol_selector(RewardOk::onOk),
+                                            extension::CCControlEventTouchUpInside);
+    dialog->addChild(ok);
+    RootLayer::getInstance()->addTipDialog(dialog, false, 0);
+}
+
+CCNode* heroIcon(const heros_heros& row, bool, int, bool) {
+    return fileSprite("rolesmall/" + row._img_head);
+}
+
+CCNode* fragmentIcon(const items_items& row, int, bool) {
+    return fileSprite(row.fragmentIconPath());
+}
+
+CCNode* materialIcon(const items_items& row, bool) {
+    return fileSprite(row.materialIconPath());
+}
+
+CCNode* weaponIcon(const equips_equips& row, bool) {
+    return fileSprite(row.iconPath());
+}
+
+CCNode* standingFigure(const std::string& name) {
+    // Skeletal figures are not part of the game yet: an empty node holds the slot, so the
+    // slot's touch box and the padlocks work as they will with the figure.
+    CCLog("hub: standing figure %s stands as a plain node until skeletal figures play", name.c_str());
+    return CCNode::create();
+}
+
+}  // namespace HubScreens
