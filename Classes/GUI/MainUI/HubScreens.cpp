@@ -109,8 +109,8 @@ void openHeroCard(const heros_heros& row, RobotF*) {
 
 void openCampaignMap() {
     logPlaceholder("the campaign map", "WzCampaignMapLayer");
-    RootLayer::getInstance()->addDialog(PlaceholderScreen::create("WzCampaignMapLayer", PlaceholderScreen::kFramed),
-                                        true, true, 0, true);
+    RootLayer::getInstance()->addCampainMapLayer(
+        PlaceholderScreen::create("WzCampaignMapLayer", PlaceholderScreen::kCampaignMap));
 }
 
 void startGuide(int guide, int extra) {

@@ -54,5 +54,8 @@ void PlaceholderScreen::onClose(CCObject*, unsigned int) {
         case kTip:
             removeFromParentAndCleanup(true);
             return;
+        case kCampaignMap:
+            RootLayer::getInstance()->removeCampainMapLayer();
+            return;
     }
 }

@@ -19,7 +19,7 @@ public:
     static constexpr float kCloseY = 200;
 
     // How the stand-in was opened, which is how its close button closes it.
-    enum Where { kFramed, kUnframed, kTip };
+    enum Where { kFramed, kUnframed, kTip, kCampaignMap };
 
     // `screen` is the real screen's class name.
     static PlaceholderScreen* create(const std::string& screen, Where where);
