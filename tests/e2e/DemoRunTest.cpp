@@ -107,6 +107,8 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     // The account name goes to the keychain, never to the log.
     EXPECT_EQ(clientLog().find("demo_account"), std::string::npos);
     EXPECT_EQ(run.out.find("demo_account"), std::string::npos);
+    EXPECT_EQ(run.out.find(token), std::string::npos);
+    EXPECT_EQ(clientLog().find(token), std::string::npos);
 }
 
 // The sections of the demo run's output, between its "== name" lines.
@@ -177,8 +179,6 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
     EXPECT_NE(back.find("screen: - WzCommonUI (dialogs)"), std::string::npos) << back;
     EXPECT_EQ(back.find("WzSystemMessageLayer"), std::string::npos);
     EXPECT_NE(back.find("MainUILayer tag=2 "), std::string::npos);
-    EXPECT_EQ(run.out.find(token), std::string::npos);
-    EXPECT_EQ(clientLog().find(token), std::string::npos);
 }
 
 TEST_F(DemoRunTest, ALaterRunRemembersTheServerAndSkipsTheIntro) {
