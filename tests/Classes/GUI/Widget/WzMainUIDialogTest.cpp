@@ -177,7 +177,9 @@ TEST_F(WzMainUIDialogTest, OkReadsOneCounterAndOffersTheVipHintWhenNoneIsLeft) {
             ASSERT_EQ(requestsFor("user", "exchange"), 1u);
             EXPECT_EQ(counterValue(COUNTER_BUY_ENERGY), c.counters.back()[1] - 1)
                 << "the counter read is lowered";
-            if (c.counters.size() > 1) EXPECT_EQ(login()->dailycounterlist(0).value(), c.counters[0][1]);
+            if (c.counters.size() > 1) {
+                EXPECT_EQ(login()->dailycounterlist(0).value(), c.counters[0][1]);
+            }
             EXPECT_TRUE(dialogs().empty());
         } else {
             EXPECT_EQ(played(), std::vector<std::string>{"music/ui/error.mp3"});
@@ -337,7 +339,9 @@ TEST_F(WzMainUIDialogTest, BrokenRepliesAreLoggedAndNeverApplied) {
         WzConfirmDialog* dialog = exchange(kMainUILanToGold);
         ASSERT_TRUE(tap(okOf(dialog, kMainUILanToGold)));
         deliver();
-        if (*c.logLine) EXPECT_TRUE(logged(c.logLine));
+        if (*c.logLine) {
+            EXPECT_TRUE(logged(c.logLine));
+        }
         EXPECT_EQ(login()->characters().lancoin(), 100);
         EXPECT_EQ(counterValue(COUNTER_BUY_GOLD), 3);
         EXPECT_TRUE(listener.flags.empty());
