@@ -2,6 +2,7 @@
 
 #include "PlaceholderScreen.h"
 #include "RootLayer.h"
+#include "WzConfirmDialog.h"
 #include "SoundUtil.h"
 #include "equips_equips.h"
 #include "heros_heros.h"
@@ -21,8 +22,6 @@ using namespace cocos2d;
 namespace HubScreens {
 
 namespace {
-
-constexpr const char* kFont = "FZLTHJW--GB1-0";
 
 void framed(const char* what, const char* screen, int tag, bool bars = true) {
     logPlaceholder(what, screen);
@@ -56,29 +55,6 @@ CCSprite* fileSprite(const std::string& path) {
     missingart::note(path, "hub icons", "the icon is left out");
     return nullptr;
 }
-
-// The reward dialog's OK button hands its tap to the caller's one-argument selector.
-class RewardOk : public CCObject {
-public:
-    RewardOk(CCObject* target, SEL_CallFuncO selector) : target(target), selector(selector) {
-        if (target) target->retain();
-    }
-    ~RewardOk() override {
-        if (target) target->release();
-    }
-    void onOk(CCObject* sender, unsigned int) {
-        if (target && selector) {
-            (target->*selector)(sender);
-        } else {
-            playButtonSound();
-            RootLayer::getInstance()->removeTip();
-        }
-    }
-
-private:
-    CCObject* target;
-    SEL_CallFuncO selector;
-};
 
 }  // namespace
 
@@ -118,40 +94,14 @@ void startGuide(int guide, int extra) {
 }
 
 void openExchangeDialog(int type) {
-    CCLog("hub: exchange dialog %d", type);
-    inTips("the exchange dialog", "WzConfirmDialog");
+    // The dialog puts itself in the tip container; a missing panel is logged there.
+    WzConfirmDialog::createMainUIDialog(static_cast<_MainUIDialogType>(type), false, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void openRewardDialog(CCObject* target, CCNode* icon, const char* text, int count, SEL_CallFuncO selector) {
-    logPlaceholder("the reward dialog", "WzConfirmDialog");
-    PlaceholderScreen* dialog = PlaceholderScreen::create("WzConfirmDialog", PlaceholderScreen::kTip);
-    if (!dialog) return;
-    const CCPoint centre = CCPoint(480, 320) + dialog->designOffset;
-    if (!icon) icon = frameSprite("gold.png");
-    if (icon) {
-        icon->setPosition(centre + CCPoint(0, 80));
-        dialog->addChild(icon);
-    }
-    CCLabelTTF* words = CCLabelTTF::create(text ? text : "", kFont, 24);
-    words->setPosition(centre + CCPoint(0, 20));
-    dialog->addChild(words);
-    CCLabelTTF* amount = CCLabelTTF::create(std::to_string(count).c_str(), kFont, 24);
-    amount->setPosition(centre + CCPoint(0, -20));
-    dialog->addChild(amount);
-    // OK takes the close button's place and calls the selector instead.
-    dialog->removeChildByTag(PlaceholderScreen::kCloseButtonTag, true);
-    RewardOk* forward = new RewardOk(target, selector);
-    dialog->setUserObject(forward);
-    forward->release();
-    extension::CCControlButton* ok = extension::CCControlButton::create("确定", kFont, 28);
-    ok->setTag(PlaceholderScreen::kCloseButtonTag);
-    ok->setPreferredSize(CCSize(148, 75));
-    ok->setPosition(CCPoint(PlaceholderScreen::kCloseX, PlaceholderScreen::kCloseY) + dialog->designOffset);
-    ok->setTouchPriority(PlaceholderScreen::kCloseTouchPriority);
-    ok->addTargetWithActionForControlEvents(forward, cccontrol_selector(RewardOk::onOk),
-                                            extension::CCControlEventTouchUpInside);
-    dialog->addChild(ok);
-    RootLayer::getInstance()->addTipDialog(dialog, false, 0);
+void openRewardDialog(CCObject* target, CCNode* icon, const char* text, int count,
+                      extension::SEL_CCControlHandler ok) {
+    WzConfirmDialog::createCheckRewardDialog(target, dynamic_cast<CCSprite*>(icon), text, count, ok);
 }
 
 CCNode* heroIcon(const heros_heros& row, bool, int, bool) {

@@ -7,6 +7,7 @@
 #include "mesk.pb.h"
 
 #include "cocoa/CCObject.h"
+#include "extensions/GUI/CCControlExtension/CCControl.h"
 
 class heros_heros;
 class items_items;
@@ -44,9 +45,9 @@ void startGuide(int guide, int extra);
 // The main-UI exchange dialogs: 0 premium coin for gold, 1 energy, 2 rob energy.
 void openExchangeDialog(int type);
 // The modal reward dialog in the tip container: icon (gold when null), text and count; OK
-// calls `selector` on `target`, which closes it with RootLayer::removeTip().
+// calls `ok` on `target`, which closes it with RootLayer::removeTip().
 void openRewardDialog(cocos2d::CCObject* target, cocos2d::CCNode* icon, const char* text, int count,
-                      cocos2d::SEL_CallFuncO selector);
+                      cocos2d::extension::SEL_CCControlHandler ok);
 
 // Icons, autoreleased, or null when the art is missing.
 cocos2d::CCNode* heroIcon(const heros_heros& row, bool grey, int level, bool leader);

@@ -843,14 +843,14 @@ void MainUILayer::onHttpRequestonlineAward(CCHttpClient*, CCHttpResponse* respon
                 break;
         }
     }
-    HubScreens::openRewardDialog(this, icon, "获得奖励", amount, callfuncO_selector(MainUILayer::oKButtonCallBack));
+    HubScreens::openRewardDialog(this, icon, "获得奖励", amount, cccontrol_selector(MainUILayer::oKButtonCallBack));
     onlineRewardCountdown = reply.time();
     if (login->onlinerewardlv() > 0) login->set_onlinerewardlv(login->onlinerewardlv() - 1);
     login->set_onlinerewardcd(reply.time());
     WzLoading::stopLoading();
 }
 
-void MainUILayer::oKButtonCallBack(CCObject*) {
+void MainUILayer::oKButtonCallBack(CCObject*, unsigned int) {
     playSound("ui/receie.wav", false);
     if (pendingRewardCurrency != 0) {
         UserInfoParam* changed = UserInfoParam::create();

@@ -168,7 +168,7 @@ public:
     void onAwardOnline(cocos2d::CCObject* sender, unsigned int event);
     void onHttpRequestonlineAward(cocos2d::extension::CCHttpClient* client,
                                   cocos2d::extension::CCHttpResponse* response);
-    void oKButtonCallBack(cocos2d::CCObject* sender);
+    void oKButtonCallBack(cocos2d::CCObject* sender, unsigned int event);
     void onAddLanGlod(cocos2d::CCObject* sender, unsigned int event);
     void onAddPower(cocos2d::CCObject* sender, unsigned int event);
     void onAddSugar(cocos2d::CCObject* sender, unsigned int event);

@@ -5,8 +5,8 @@
 // reply, posts "UPDATE_UIINFO", greys the button, tells the mailbox to drop the mail and
 // closes. A refused claim shows the server's prompt and changes nothing: the mail stays
 // claimable. Constructed, then init(mail), then autoreleased; main thread only.
-#include "CDelegate.h"
 #include "WzLayer.h"
+#include "support/CDelegate.h"
 #include "mesk.pb.h"
 
 namespace cocos2d {
@@ -59,7 +59,7 @@ public:
     static void updateUI(const GmReceiveResp& reply);
 
     // Called with the mail's id after a claim the server accepted (the mailbox's updateList).
-    void setIdCallback(CDelegate1<int> callback) { idCallback = std::move(callback); }
+    void setIdCallback(cocos2d::CDelegate1<int> callback) { idCallback = std::move(callback); }
 
     const MailF& getMail() const { return mail; }
     cocos2d::CCNode* getSceneRoot() const { return sceneRoot; }
@@ -69,5 +69,5 @@ private:
 
     cocos2d::CCNode* sceneRoot = nullptr;  // child of the screen
     MailF mail;
-    CDelegate1<int> idCallback;
+    cocos2d::CDelegate1<int> idCallback;
 };

@@ -20,6 +20,7 @@
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 #include <algorithm>
+#include <memory>
 #include <strings.h>
 
 using namespace cocos2d;
@@ -191,7 +192,10 @@ void WzSystemMessageLayer::openMail(unsigned int index) {
         return;
     }
     detail->autorelease();
-    detail->setIdCallback(newDelegate(this, &WzSystemMessageLayer::updateList));
+    // The detail may outlive the list's place in the dialog stack: the callback keeps it.
+    retain();
+    std::shared_ptr<WzSystemMessageLayer> keep(this, [](WzSystemMessageLayer* list) { list->release(); });
+    detail->setIdCallback([keep](int mailId) { keep->updateList(mailId); });
     RootLayer::getInstance()->addDialog(detail, true, true, 0, true);
     MailF& mail = shownList[index];
     CCLog("===%d==", mail.id());

@@ -84,7 +84,7 @@ protected:
                {"sugar_icon.png", {48, 48}}});
         sheet("main/hub_test.plist", "main/hub_test.png",
               {{"lock_big.png", {48, 56}}, {"g_1.png", {120, 40}}, {"male.png", {24, 24}},
-               {"unreceive_btn.png", {148, 64}}, {"blueStar_box.png", {84, 84}}, {"orangeStar_box.png", {84, 84}}});
+               {"unreceive_btn.png", {148, 64}}, {"sell_bg.png", {520, 340}}, {"yes_btn.png", {148, 75}}, {"blueStar_box.png", {84, 84}}, {"orangeStar_box.png", {84, 84}}});
         cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("main/hub_test.plist");
         for (const char* head : {"rolesmall/hero_1.png", "rolesmall/hero_2.png", "rolesmall/leader.png",
                                  "material/item_2001.png", "weapons/weapon_1001.png", "main/experience.png"})

@@ -521,11 +521,11 @@ TEST_F(MainUILayerTest, TheOnlineRewardGrantsOnAGoodReplyAndAFailedOneChangesNot
     EXPECT_EQ(login()->onlinerewardlv(), 1);
     EXPECT_EQ(login()->onlinerewardcd(), 600);
     EXPECT_EQ(hub->getOnlineRewardCountdown(), 600);
-    EXPECT_EQ(openedScreens(), std::vector<std::string>{"WzConfirmDialog"});
+    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 1u) << "the reward dialog";
     EXPECT_FALSE(dynamic_cast<extension::CCControl*>(button)->isEnabled());
     // OK: the gold label pulses and the tip stays on the root layer.
-    hub->oKButtonCallBack(nullptr);
-    EXPECT_TRUE(openedScreens().empty());
+    hub->oKButtonCallBack(nullptr, 0);
+    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
     EXPECT_TRUE(tipShown(MainUILayer::kRewardTakenTip));
     EXPECT_EQ(inGroup(hub, MainUILayer::kCurrencyGroup, MainUILayer::kGoldLabel)->numberOfRunningActions(), 1u);
 }
