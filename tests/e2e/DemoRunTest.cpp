@@ -135,8 +135,12 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
     EXPECT_NE(hub.find("text=\"演示玩家\""), std::string::npos);
     EXPECT_NE(hub.find("text=\"EXP:320/700\""), std::string::npos);
     EXPECT_NE(hub.find("text=\"02:00\""), std::string::npos) << "the energy countdown";
-    for (const char* figure : {"pos=(322,310)", "pos=(486,310)", "pos=(650,310)"})
-        EXPECT_NE(hub.find(figure), std::string::npos) << figure;
+    for (const char* at : {"pos=(322,310)", "pos=(486,310)", "pos=(650,310)"}) {
+        const std::string figure = std::string("dragonBones::CCDragonBones tag=-1 z=2 visible=1 ") + at;
+        const size_t found = hub.find(figure);
+        ASSERT_NE(found, std::string::npos) << figure;
+        EXPECT_NE(hub.substr(found, hub.find('\n', found) - found).find("movement=stand playing"), std::string::npos);
+    }
     for (const char* padlock : {"CCSprite tag=205 ", "CCSprite tag=206 ", "CCSprite tag=207 "})
         EXPECT_NE(hub.find(padlock), std::string::npos) << padlock;
     EXPECT_EQ(hub.find("CCSprite tag=204 "), std::string::npos);

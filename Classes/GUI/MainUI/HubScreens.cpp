@@ -8,8 +8,8 @@
 #include "heros_heros.h"
 #include "items_items.h"
 #include "missingart.h"
+#include "dragonbones/CCDragonBones.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
-#include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "sprite_nodes/CCSprite.h"
@@ -38,15 +38,6 @@ void unframed(const char* what, const char* screen) {
 void inTips(const char* what, const char* screen) {
     logPlaceholder(what, screen);
     RootLayer::getInstance()->addTipDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kTip), false, 0);
-}
-
-// A sprite of a frame of the loaded sheets, or of a file; null (noted once) when missing.
-CCSprite* frameSprite(const std::string& frame) {
-    if (frame.empty() || missingart::known(frame)) return nullptr;
-    if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str()))
-        return CCSprite::createWithSpriteFrameName(frame.c_str());
-    missingart::note(frame, "hub icons", "the icon is left out");
-    return nullptr;
 }
 
 CCSprite* fileSprite(const std::string& path) {
@@ -121,10 +112,17 @@ CCNode* weaponIcon(const equips_equips& row, bool) {
 }
 
 CCNode* standingFigure(const std::string& name) {
-    // Skeletal figures are not part of the game yet: an empty node holds the slot, so the
-    // slot's touch box and the padlocks work as they will with the figure.
-    CCLog("hub: standing figure %s stands as a plain node until skeletal figures play", name.c_str());
-    return CCNode::create();
+    const std::string skeleton = "effects/" + name + "_skeleton.xml";
+    const std::string atlas = "effects/" + name + "_texture.xml";
+    if (!missingart::known(skeleton)) {
+        if (dragonBones::CCDragonBones* figure = dragonBones::CCDragonBones::create(skeleton, atlas, name, name, "")) {
+            figure->stopAllActions();
+            figure->gotoAndPlay("stand", -1, -1, 0);
+            return figure;
+        }
+        missingart::note(skeleton, "hub standing heroes", "the hero stands with another figure");
+    }
+    return nullptr;
 }
 
 }  // namespace HubScreens

@@ -55,7 +55,7 @@ cocos2d::CCNode* fragmentIcon(const items_items& row, int count, bool grey);
 cocos2d::CCNode* materialIcon(const items_items& row, bool grey);
 cocos2d::CCNode* weaponIcon(const equips_equips& row, bool grey);
 // A standing hero figure playing "stand" in a loop, from "effects/<name>_skeleton.xml" and
-// "effects/<name>_texture.xml"; null when it cannot be built.
+// "effects/<name>_texture.xml"; null (noted once) when it cannot be built.
 cocos2d::CCNode* standingFigure(const std::string& name);
 
 // The log line of a hand-over to a screen that is not part of the game yet.

@@ -1009,7 +1009,10 @@ void MainUILayer::initHero(int heroId, int slot) {
     }
     const std::string name = row._img_atk.empty() ? kDefaultFigure : row._img_atk;
     figure = HubScreens::standingFigure(name);
-    if (!figure) return;
+    // Missing art costs the picture, not the slot: the default figure, or an empty node,
+    // stands in, so the touch box and the padlocks work all the same.
+    if (!figure && name != kDefaultFigure) figure = HubScreens::standingFigure(kDefaultFigure);
+    if (!figure) figure = CCNode::create();
     figure->setPosition(standPoint(slot, winSize));
     figure->setAnchorPoint(CCPoint(0.5f, 0.5f));
     addChild(figure, kFigureZ);

@@ -5,6 +5,7 @@
 
 #include "GameServer.h"
 #include "WzCommonUI.h"
+#include "dragonbones/CCDragonBones.h"
 #include "Reply.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "misc_nodes/CCProgressTimer.h"
@@ -437,6 +438,35 @@ TEST_F(MainUILayerTest, StandingHeroesTakeTheFirstSlotsInListOrderAndPadlocksThe
     EXPECT_EQ(MainUILayer::touchBox(6, design).origin.x, 500);
     EXPECT_EQ(MainUILayer::touchBox(6, design).origin.y, 140);
     EXPECT_EQ(MainUILayer::touchBox(6, design).size.height, 160);
+}
+
+TEST_F(MainUILayerTest, HeroesStandAsTheirFiguresOrTheDefaultOneWhenTheirsIsMissing) {
+    // Figures made from the runtime's test skeleton under the names the rows give.
+    const std::string fixtures = std::string(WZ_SOURCE_DIR) + "/tests/engine_dragonbones/fixtures/";
+    for (const char* name : {"fig_1", "hero_default"}) {
+        for (const char* part : {"skeleton", "texture"}) {
+            std::string xml = wztest::readFile(fixtures + "knight_" + part + ".xml");
+            for (size_t at; (at = xml.find("knight")) != std::string::npos;) xml.replace(at, 6, name);
+            dir.write(std::string("res/effects/") + name + "_" + part + ".xml", xml);
+        }
+        png(std::string("effects/") + name + "_texture.png", 64, 64);
+    }
+    LoginResp reply = player();
+    reply.mutable_robotfs(2)->mutable_robot()->set_fightable(1);  // hero 3, whose figure is missing
+    MainUILayer* hub = pushHub(reply);
+    struct Case {
+        int slot;
+        const char* figure;
+    } cases[] = {{0, "fig_1"}, {1, "hero_default"}, {2, "fig_1"}, {3, "hero_default"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        auto* figure = dynamic_cast<dragonBones::CCDragonBones*>(hub->getFigure(c.slot));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_NE(figure->describe().find(c.figure), std::string::npos) << figure->describe();
+        ASSERT_NE(figure->getAnimation(), nullptr);
+        EXPECT_EQ(figure->getAnimation()->getMovementID(), "stand");
+    }
+    EXPECT_TRUE(logged("effects/fig_3_skeleton.xml"));
 }
 
 TEST_F(MainUILayerTest, AHalfSizeHeroIsScaledAndMoreThanEightFightableHeroesStandInEightSlots) {
