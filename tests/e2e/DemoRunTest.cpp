@@ -139,7 +139,8 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
         const std::string figure = std::string("dragonBones::CCDragonBones tag=-1 z=2 visible=1 ") + at;
         const size_t found = hub.find(figure);
         ASSERT_NE(found, std::string::npos) << figure;
-        EXPECT_NE(hub.substr(found, hub.find('\n', found) - found).find("movement=stand playing"), std::string::npos);
+        EXPECT_NE(hub.substr(found, hub.find('\n', found) - found).find("movement=stand playing"),
+                  std::string::npos);
     }
     for (const char* padlock : {"CCSprite tag=205 ", "CCSprite tag=206 ", "CCSprite tag=207 "})
         EXPECT_NE(hub.find(padlock), std::string::npos) << padlock;

@@ -13,6 +13,8 @@ struct FriendRequestInfo {
 
     FriendRequestInfo() = default;
     explicit FriendRequestInfo(const FriendBasic& asker)
-        : charId(asker.charid()), nickName(asker.nickname()), level(asker.level()),
+        : charId(asker.charid()),
+          nickName(asker.nickname()),
+          level(asker.level()),
           leaderXmlId(asker.leaderxmlid()) {}
 };

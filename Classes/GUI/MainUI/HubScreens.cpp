@@ -31,13 +31,14 @@ void framed(const char* what, const char* screen, int tag, bool bars = true) {
 
 void unframed(const char* what, const char* screen) {
     logPlaceholder(what, screen);
-    RootLayer::getInstance()->addDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kUnframed), false,
-                                        false, 0, true);
+    RootLayer::getInstance()->addDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kUnframed),
+                                        false, false, 0, true);
 }
 
 void inTips(const char* what, const char* screen) {
     logPlaceholder(what, screen);
-    RootLayer::getInstance()->addTipDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kTip), false, 0);
+    RootLayer::getInstance()->addTipDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kTip), false,
+                                           0);
 }
 
 CCSprite* fileSprite(const std::string& path) {
@@ -53,18 +54,42 @@ void logPlaceholder(const char* what, const char* screen) {
     CCLog("hub: %s (%s) is not part of the game yet; a stand-in opens", what, screen);
 }
 
-void openHeroRoster() { framed("the hero roster", "PersonLayer", 2); }
-void openSkills() { framed("the skills screen", "WzSkillLayer", 0); }
-void openSummon(const PreviousRefreshResp&) { framed("the summon screen", "SummonLayer", 2); }
-void openBag() { framed("the bag", "WzBagLayer", 0); }
-void openMissions() { framed("the missions screen", "WzMissionLayer", 0); }
-void openFriends(const GetRankingResp&) { framed("the friend list", "FrendLayer", 2); }
-void openCollection(const GetCollectionResp&) { framed("the collection album", "CollectionLayer", 2); }
-void openSettings() { framed("the settings screen", "SettingLayer", 2); }
-void openShop(const GoodsShopResp&, int) { framed("the goods shop", "ShoppingLayer", 12, false); }
-void openActivities() { framed("the activities page", "ActivityLayer", 2); }
-void openLeader() { framed("the leader choice", "LeaderLayer", 0); }
-void openSignIn(const GetSignStatusResp&) { unframed("the sign-in calendar", "CheckLayer"); }
+void openHeroRoster() {
+    framed("the hero roster", "PersonLayer", 2);
+}
+void openSkills() {
+    framed("the skills screen", "WzSkillLayer", 0);
+}
+void openSummon(const PreviousRefreshResp&) {
+    framed("the summon screen", "SummonLayer", 2);
+}
+void openBag() {
+    framed("the bag", "WzBagLayer", 0);
+}
+void openMissions() {
+    framed("the missions screen", "WzMissionLayer", 0);
+}
+void openFriends(const GetRankingResp&) {
+    framed("the friend list", "FrendLayer", 2);
+}
+void openCollection(const GetCollectionResp&) {
+    framed("the collection album", "CollectionLayer", 2);
+}
+void openSettings() {
+    framed("the settings screen", "SettingLayer", 2);
+}
+void openShop(const GoodsShopResp&, int) {
+    framed("the goods shop", "ShoppingLayer", 12, false);
+}
+void openActivities() {
+    framed("the activities page", "ActivityLayer", 2);
+}
+void openLeader() {
+    framed("the leader choice", "LeaderLayer", 0);
+}
+void openSignIn(const GetSignStatusResp&) {
+    unframed("the sign-in calendar", "CheckLayer");
+}
 void openNewFunction(int type) {
     CCLog("hub: new function %d", type);
     unframed("the new-function popup", "NewFounctionLayer");
@@ -81,13 +106,14 @@ void openCampaignMap() {
 }
 
 void startGuide(int guide, int extra) {
-    CCLog("hub: guide %d (extra %d) is due; the newbie guide overlay is not part of the game yet", guide, extra);
+    CCLog("hub: guide %d (extra %d) is due; the newbie guide overlay is not part of the game yet", guide,
+          extra);
 }
 
 void openExchangeDialog(int type) {
     // The dialog puts itself in the tip container; a missing panel is logged there.
-    WzConfirmDialog::createMainUIDialog(static_cast<_MainUIDialogType>(type), false, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+    WzConfirmDialog::createMainUIDialog(static_cast<_MainUIDialogType>(type), false, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void openRewardDialog(CCObject* target, CCNode* icon, const char* text, int count,
@@ -115,7 +141,8 @@ CCNode* standingFigure(const std::string& name) {
     const std::string skeleton = "effects/" + name + "_skeleton.xml";
     const std::string atlas = "effects/" + name + "_texture.xml";
     if (!missingart::known(skeleton)) {
-        if (dragonBones::CCDragonBones* figure = dragonBones::CCDragonBones::create(skeleton, atlas, name, name, "")) {
+        if (dragonBones::CCDragonBones* figure =
+                dragonBones::CCDragonBones::create(skeleton, atlas, name, name, "")) {
             figure->stopAllActions();
             figure->gotoAndPlay("stand", -1, -1, 0);
             return figure;

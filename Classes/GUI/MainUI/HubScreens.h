@@ -21,23 +21,23 @@ class CCSprite;
 namespace HubScreens {
 
 // Framed in the top bar with the given tag (RootLayer::addDialog(screen, true, true, tag, true)).
-void openHeroRoster();                                 // PersonLayer, tag 2
-void openSkills();                                     // WzSkillLayer, tag 0
-void openSummon(const PreviousRefreshResp& reply);     // SummonLayer, tag 2
-void openBag();                                        // WzBagLayer, tag 0
-void openMissions();                                   // WzMissionLayer, tag 0
-void openFriends(const GetRankingResp& reply);         // FrendLayer, tag 2
-void openCollection(const GetCollectionResp& reply);   // CollectionLayer, tag 2
-void openSettings();                                   // SettingLayer, tag 2
-void openShop(const GoodsShopResp& reply, int tab);    // ShoppingLayer, tag 12, no bars
-void openActivities();                                 // ActivityLayer, tag 2
-void openLeader();                                     // LeaderLayer, tag 0
+void openHeroRoster();                                // PersonLayer, tag 2
+void openSkills();                                    // WzSkillLayer, tag 0
+void openSummon(const PreviousRefreshResp& reply);    // SummonLayer, tag 2
+void openBag();                                       // WzBagLayer, tag 0
+void openMissions();                                  // WzMissionLayer, tag 0
+void openFriends(const GetRankingResp& reply);        // FrendLayer, tag 2
+void openCollection(const GetCollectionResp& reply);  // CollectionLayer, tag 2
+void openSettings();                                  // SettingLayer, tag 2
+void openShop(const GoodsShopResp& reply, int tab);   // ShoppingLayer, tag 12, no bars
+void openActivities();                                // ActivityLayer, tag 2
+void openLeader();                                    // LeaderLayer, tag 0
 // Unframed dialogs and the tip container.
-void openSignIn(const GetSignStatusResp& reply);       // CheckLayer
-void openNewFunction(int type);                        // NewFounctionLayer
+void openSignIn(const GetSignStatusResp& reply);          // CheckLayer
+void openNewFunction(int type);                           // NewFounctionLayer
 void openHeroCard(const heros_heros& row, RobotF* hero);  // PersonDetailLayer (tip container)
 // The campaign map, in the root layer's map place.
-void openCampaignMap();                                // WzCampaignMapLayer
+void openCampaignMap();  // WzCampaignMapLayer
 
 // The newbie guide overlay for guide `guide` (extra: the hero of guide 13, else 0).
 void startGuide(int guide, int extra);

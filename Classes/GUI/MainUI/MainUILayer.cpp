@@ -204,7 +204,8 @@ bool MainUILayer::init() {
 
     energyCountdownLabel = groupChild(kEnergyGroup, kEnergyCountdown);
     robEnergyCountdownLabel = groupChild(kEnergyGroup, kRobEnergyCountdown);
-    energyCountdownLabel = energyCountdownLabel ? energyCountdownLabel->getChildByTag(kCountdownLabel) : nullptr;
+    energyCountdownLabel =
+        energyCountdownLabel ? energyCountdownLabel->getChildByTag(kCountdownLabel) : nullptr;
     robEnergyCountdownLabel =
         robEnergyCountdownLabel ? robEnergyCountdownLabel->getChildByTag(kCountdownLabel) : nullptr;
     for (Pool pool : {StaminaCountdown::kEnergy, StaminaCountdown::kRobEnergy}) {
@@ -268,7 +269,8 @@ void MainUILayer::readScene() {
             new extension::CCBReader(extension::CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
         sceneRoot = reader->readNodeGraphFromFile(kSceneFile, this);
         reader->release();
-        if (!sceneRoot) missingart::note(kSceneFile, "MainUILayer", "the hub stands without its panel and buttons");
+        if (!sceneRoot)
+            missingart::note(kSceneFile, "MainUILayer", "the hub stands without its panel and buttons");
     }
     // Without the scene an empty root keeps every lookup harmless.
     if (!sceneRoot) sceneRoot = CCNode::create();
@@ -339,8 +341,8 @@ void MainUILayer::propButtonCallBack(CCObject*, unsigned int) {
 
 void MainUILayer::summonButtonCallBack(CCObject*, unsigned int) {
     guideHook();
-    RequestCenter::getSingleton()->sendGetSummonInfo(this, httpresponse_selector(MainUILayer::onHttpRequestSummon),
-                                                     "lab", "previousRefresh");
+    RequestCenter::getSingleton()->sendGetSummonInfo(
+        this, httpresponse_selector(MainUILayer::onHttpRequestSummon), "lab", "previousRefresh");
 }
 
 void MainUILayer::bagButtonCallBack(CCObject*, unsigned int) {
@@ -355,8 +357,8 @@ void MainUILayer::robButtonCallBack(CCObject*, unsigned int) {
 }
 
 void MainUILayer::friendButtonCallBack(CCObject*, unsigned int) {
-    RequestCenter::getSingleton()->sendOnlyLabelInfo(this, httpresponse_selector(MainUILayer::onHttpRequestFriend),
-                                                     "social", "friends");
+    RequestCenter::getSingleton()->sendOnlyLabelInfo(
+        this, httpresponse_selector(MainUILayer::onHttpRequestFriend), "social", "friends");
 }
 
 void MainUILayer::collectionButtonCallBack(CCObject*, unsigned int) {
@@ -395,8 +397,8 @@ void MainUILayer::onMessage(CCObject*, unsigned int) {
 
 void MainUILayer::addCheckButtonCallBack(CCObject*, unsigned int) {
     playOpenSurface();
-    RequestCenter::getSingleton()->sendCheckInfo(this, httpresponse_selector(MainUILayer::onHttpRequestCheck), "user",
-                                                 "signStatus");
+    RequestCenter::getSingleton()->sendCheckInfo(this, httpresponse_selector(MainUILayer::onHttpRequestCheck),
+                                                 "user", "signStatus");
 }
 
 void MainUILayer::activityButtonCallBack(CCObject*, unsigned int) {
@@ -503,7 +505,8 @@ void MainUILayer::initPersonInfo() {
     const heros_heros row = DataBaseTable<heros_heros>::findDataById(leader);
     CCLog(" hero._img_head.c_str() %s", row._img_head.c_str());
     const std::string headFile = "rolesmall/" + row._img_head;
-    CCSprite* head = row._img_head.empty() || missingart::known(headFile) ? nullptr : CCSprite::create(headFile.c_str());
+    CCSprite* head =
+        row._img_head.empty() || missingart::known(headFile) ? nullptr : CCSprite::create(headFile.c_str());
     if (!head && !row._img_head.empty() && !missingart::known(headFile))
         missingart::note(headFile, "MainUILayer", "the leader head is left out");
     if (!head) head = CCSprite::create();  // keeps the head's place and touch box
@@ -527,7 +530,8 @@ void MainUILayer::initPersonInfo() {
     expBar = nullptr;
     CCSprite* barSprite = CCSprite::create("main/experience.png");
     if (!barSprite && !missingart::known("main/experience.png"))
-        missingart::note("main/experience.png", "MainUILayer", "the experience bar is drawn without its picture");
+        missingart::note("main/experience.png", "MainUILayer",
+                         "the experience bar is drawn without its picture");
     if (!barSprite) barSprite = CCSprite::create();
     expBar = CCProgressTimer::create(barSprite);
     expBar->setType(kCCProgressTimerTypeBar);
@@ -572,8 +576,9 @@ void MainUILayer::updateHeadIMG(CCObject* object) {
     if (id == 0) return;
     const heros_heros row = DataBaseTable<heros_heros>::findDataById(id);
     const std::string file = "rolesmall/" + row._img_head;
-    CCTexture2D* texture =
-        row._img_head.empty() || missingart::known(file) ? nullptr : CCTextureCache::sharedTextureCache()->addImage(file.c_str());
+    CCTexture2D* texture = row._img_head.empty() || missingart::known(file)
+                               ? nullptr
+                               : CCTextureCache::sharedTextureCache()->addImage(file.c_str());
     CCLog("%s", row._img_head.c_str());
     if (CCNode* old = sceneRoot->getChildByTag(kLeaderHead)) {
         CCSprite* head = texture ? CCSprite::createWithTexture(texture) : CCSprite::create();
@@ -667,7 +672,8 @@ void MainUILayer::updateUIInfo(CCObject* param) {
 }
 
 CCNode* MainUILayer::countdownNode(Pool pool) const {
-    return groupChild(kEnergyGroup, pool == StaminaCountdown::kEnergy ? kEnergyCountdown : kRobEnergyCountdown);
+    return groupChild(kEnergyGroup,
+                      pool == StaminaCountdown::kEnergy ? kEnergyCountdown : kRobEnergyCountdown);
 }
 
 void MainUILayer::startCountdown(Pool pool, float value) {
@@ -786,7 +792,8 @@ void MainUILayer::restoreOnlineRewardButton() {
     // Nothing was granted: the button is usable again, lit when the reward is still due.
     if (onlineRewardCountdown <= 0 && login && login->onlinerewardlv() != 0) {
         drawOnLineAward(nullptr);
-    } else if (auto* control = dynamic_cast<extension::CCControl*>(sceneRoot->getChildByTag(kOnlineRewardButton))) {
+    } else if (auto* control =
+                   dynamic_cast<extension::CCControl*>(sceneRoot->getChildByTag(kOnlineRewardButton))) {
         control->setEnabled(true);
     }
 }
@@ -818,11 +825,13 @@ void MainUILayer::onHttpRequestonlineAward(CCHttpClient*, CCHttpResponse* respon
                 if (icon) icon->setScale(0.7f);
                 RewardMerge::addToBag(*login, award);
                 if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
-                    wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", amount, "在线领奖");
+                    wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", amount,
+                                                                       "在线领奖");
                 break;
             }
             case AWARD_EQUIP: {
-                const equips_equips row = DataBaseTable<equips_equips>::findDataById(award.equipaward().equipid());
+                const equips_equips row =
+                    DataBaseTable<equips_equips>::findDataById(award.equipaward().equipid());
                 icon = HubScreens::weaponIcon(row, false);
                 if (icon) icon->setScale(0.7f);
                 *login->add_equips() = award.equipaward();
@@ -843,7 +852,8 @@ void MainUILayer::onHttpRequestonlineAward(CCHttpClient*, CCHttpResponse* respon
                 break;
         }
     }
-    HubScreens::openRewardDialog(this, icon, "获得奖励", amount, cccontrol_selector(MainUILayer::oKButtonCallBack));
+    HubScreens::openRewardDialog(this, icon, "获得奖励", amount,
+                                 cccontrol_selector(MainUILayer::oKButtonCallBack));
     onlineRewardCountdown = reply.time();
     if (login->onlinerewardlv() > 0) login->set_onlinerewardlv(login->onlinerewardlv() - 1);
     login->set_onlinerewardcd(reply.time());
@@ -884,7 +894,8 @@ void MainUILayer::applyBadges(const RespHead& head) {
                 showBadge(kPropsBadge, true);
                 break;
             case FRIENDS_REQ_NUM:
-                CCNotificationCenter::sharedNotificationCenter()->postNotification("AccessFriendQuest", nullptr);
+                CCNotificationCenter::sharedNotificationCenter()->postNotification("AccessFriendQuest",
+                                                                                   nullptr);
                 break;
             case SOCIAL_NUM:
                 showBadge(kSocialBadge, true);
@@ -969,8 +980,8 @@ void MainUILayer::showFlashStarAni() {
         addChild(star);
         CCAnimate* twinkle = frameAnimation("stars_%d.png", 1, 7, 0.125f);
         if (!twinkle) continue;
-        star->runAction(CCRepeatForever::create(
-            CCSequence::create(CCDelayTime::create(waits[i]), twinkle, nullptr)));
+        star->runAction(
+            CCRepeatForever::create(CCSequence::create(CCDelayTime::create(waits[i]), twinkle, nullptr)));
     }
 }
 
@@ -1107,8 +1118,8 @@ bool MainUILayer::touchPadlock(const CCPoint& world) {
         if (!level) continue;
         playSound("ui/lock.mp3", false);
         const CCPoint at = padlock->getPosition();
-        RootLayer::getInstance()->BounchTip(this, ("等级" + std::to_string(*level) + "解锁").c_str(), at.x, at.y,
-                                            false);
+        RootLayer::getInstance()->BounchTip(this, ("等级" + std::to_string(*level) + "解锁").c_str(), at.x,
+                                            at.y, false);
         return true;
     }
     return false;
@@ -1178,7 +1189,8 @@ void MainUILayer::showFriendDialog() {
         auto* button = dynamic_cast<extension::CCControl*>(panel->getChildByTag(a.tag));
         if (!button) continue;
         button->setTouchPriority(touchPriority - 1);
-        button->addTargetWithActionForControlEvents(this, static_cast<extension::SEL_CCControlHandler>(a.handler),
+        button->addTargetWithActionForControlEvents(this,
+                                                    static_cast<extension::SEL_CCControlHandler>(a.handler),
                                                     extension::CCControlEventTouchUpInside);
     }
     const FriendRequestInfo& asker = friendRequests->back();
@@ -1199,7 +1211,8 @@ void MainUILayer::answerFriend(const char* action) {
     if (!friendRequests || friendRequests->empty()) return;
     answeredCharId = friendRequests->back().charId;
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(MainUILayer::onHttpRequestFriendResult), "social", action, answeredCharId);
+        this, httpresponse_selector(MainUILayer::onHttpRequestFriendResult), "social", action,
+        answeredCharId);
 }
 
 void MainUILayer::onAgreeCallBack(CCObject*, unsigned int) {
@@ -1241,7 +1254,8 @@ int MainUILayer::evolvableHeroForGuide(const LoginResp& login) {
         const Robot& robot = login.robotfs(i).robot();
         const heros_heros row = DataBaseTable<heros_heros>::findDataById(robot.robotid());
         if (!found(row._id)) continue;
-        if (!(robot.level() >= row._level_limit && level.evolve_max > row._evo_state && row._next_id != 0)) continue;
+        if (!(robot.level() >= row._level_limit && level.evolve_max > row._evo_state && row._next_id != 0))
+            continue;
         const heroEvolves_heroEvolves recipe = DataBaseTable<heroEvolves_heroEvolves>::findDataById(row._id);
         bool met = true;
         for (const heroEvolves_heroEvolves::ItemSlot& pair : recipe.itemSlots()) {

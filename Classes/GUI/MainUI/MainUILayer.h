@@ -150,12 +150,16 @@ public:
     void questEnterPerson(cocos2d::CCObject* object);
 
     // Replies that open screens.
-    void onHttpRequestSummon(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
-    void onHttpRequestFriend(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
-    void onHttpRequestCollect(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestSummon(cocos2d::extension::CCHttpClient* client,
+                             cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestFriend(cocos2d::extension::CCHttpClient* client,
+                             cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestCollect(cocos2d::extension::CCHttpClient* client,
+                              cocos2d::extension::CCHttpResponse* response);
     void onHttpRequestShopping(cocos2d::extension::CCHttpClient* client,
                                cocos2d::extension::CCHttpResponse* response);
-    void onHttpRequestCheck(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestCheck(cocos2d::extension::CCHttpClient* client,
+                            cocos2d::extension::CCHttpResponse* response);
 
     // Live state: panel, bars, countdowns, online reward.
     void initPersonInfo();
@@ -224,7 +228,8 @@ private:
     void readScene();
     void initMenu();
     void initleftMenu();
-    void wire(cocos2d::CCNode* parent, int tag, void (MainUILayer::*handler)(cocos2d::CCObject*, unsigned int));
+    void wire(cocos2d::CCNode* parent, int tag,
+              void (MainUILayer::*handler)(cocos2d::CCObject*, unsigned int));
     void guideHook();
     void applyBadges(const RespHead& head);
     void showBadge(int tag, bool shown);

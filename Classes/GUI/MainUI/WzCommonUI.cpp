@@ -233,7 +233,8 @@ void WzCommonUI::tick(Pool pool) {
         case StaminaCountdown::Tick::Idle:
             return;
         case StaminaCountdown::Tick::Counted:
-            setLabel(countdownLabel(pool), StaminaCountdown::minutesAndSeconds(countdown(pool).wholeSeconds()));
+            setLabel(countdownLabel(pool),
+                     StaminaCountdown::minutesAndSeconds(countdown(pool).wholeSeconds()));
             return;
         case StaminaCountdown::Tick::Expired: {
             // The hub grants the point and restarts the counter; re-read it from there.

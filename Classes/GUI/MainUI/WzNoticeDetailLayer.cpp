@@ -41,7 +41,8 @@ void setText(CCNode* node, const std::string& text) {
 CCSprite* frameSprite(const char* name) {
     if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name))
         return CCSprite::createWithSpriteFrameName(name);
-    if (!missingart::known(name)) missingart::note(name, "WzNoticeDetailLayer", "the attachment shows no icon");
+    if (!missingart::known(name))
+        missingart::note(name, "WzNoticeDetailLayer", "the attachment shows no icon");
     return nullptr;
 }
 
@@ -59,7 +60,8 @@ bool WzNoticeDetailLayer::init(const MailF& shown) {
         CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
         sceneRoot = reader->readNodeGraphFromFile(kSceneFile, this);
         reader->release();
-        if (!sceneRoot) missingart::note(kSceneFile, "WzNoticeDetailLayer", "the mail shows nothing but can be closed");
+        if (!sceneRoot)
+            missingart::note(kSceneFile, "WzNoticeDetailLayer", "the mail shows nothing but can be closed");
     }
     if (!sceneRoot) sceneRoot = CCNode::create();
     addChild(sceneRoot);
@@ -68,8 +70,8 @@ bool WzNoticeDetailLayer::init(const MailF& shown) {
         back->addTargetWithActionForControlEvents(this, cccontrol_selector(WzNoticeDetailLayer::onBack),
                                                   CCControlEventTouchUpInside);
     if (auto* exit = dynamic_cast<CCControl*>(sceneRoot->getChildByTag(kExitButton)))
-        exit->addTargetWithActionForControlEvents(this, cccontrol_selector(WzNoticeDetailLayer::exitButtonCallBack),
-                                                  CCControlEventTouchUpInside);
+        exit->addTargetWithActionForControlEvents(
+            this, cccontrol_selector(WzNoticeDetailLayer::exitButtonCallBack), CCControlEventTouchUpInside);
 
     if (CCNode* group = sceneRoot->getChildByTag(kMailGroup)) {
         setText(group->getChildByTag(kSubjectLabel), mail.subject());
@@ -156,7 +158,8 @@ void WzNoticeDetailLayer::updateDrawAwardButton() {
     button->setVisible(true);
     if (mail.freceive()) {
         button->setEnabled(false);
-        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(kClaimedFrame))
+        if (CCSpriteFrame* frame =
+                CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(kClaimedFrame))
             button->setBackgroundSpriteFrameForState(frame, CCControlStateDisabled);
         return;
     }

@@ -51,7 +51,8 @@ public:
     void onBack(cocos2d::CCObject* sender, unsigned int event);
     void exitButtonCallBack(cocos2d::CCObject* sender, unsigned int event);
     void onDrawAward(cocos2d::CCObject* sender, unsigned int event);
-    void onHttpResponse(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpResponse(cocos2d::extension::CCHttpClient* client,
+                        cocos2d::extension::CCHttpResponse* response);
     void updateDrawAwardButton();
     // The icon of an attachment, or null (no icon; its count still shows).
     static cocos2d::CCNode* initAwardSprite(int type, int tableId);

@@ -67,7 +67,8 @@ bool WzSystemMessageLayer::init() {
         CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
         sceneRoot = reader->readNodeGraphFromFile(kSceneFile, this);
         reader->release();
-        if (!sceneRoot) missingart::note(kSceneFile, "WzSystemMessageLayer", "the mailbox stands as a bare table");
+        if (!sceneRoot)
+            missingart::note(kSceneFile, "WzSystemMessageLayer", "the mailbox stands as a bare table");
     }
     if (!sceneRoot) sceneRoot = CCNode::create();
     addChild(sceneRoot);
@@ -94,8 +95,8 @@ bool WzSystemMessageLayer::init() {
     }
 
     if (auto* exit = dynamic_cast<CCControl*>(sceneRoot->getChildByTag(kExitButton))) {
-        exit->addTargetWithActionForControlEvents(this, cccontrol_selector(WzSystemMessageLayer::exitButtonCallBack),
-                                                  CCControlEventTouchUpInside);
+        exit->addTargetWithActionForControlEvents(
+            this, cccontrol_selector(WzSystemMessageLayer::exitButtonCallBack), CCControlEventTouchUpInside);
     }
     RequestCenter::getSingleton()->sendGetSystemMessageList(
         this, httpresponse_selector(WzSystemMessageLayer::onHttpResponse), "gm", "notices", kListTag);
@@ -169,7 +170,7 @@ CCTableViewCell* WzSystemMessageLayer::tableCellAtIndex(CCTableView*, unsigned i
     if (index >= shownList.size()) return cell;
     const MailF mail = shownList[index];
     CCNode* group = cell->getSceneRoot()->getChildByTag(mail.fread() ? WzSystemMessageItemCell::kReadGroup
-                                                                      : WzSystemMessageItemCell::kUnreadGroup);
+                                                                     : WzSystemMessageItemCell::kUnreadGroup);
     if (!group) return cell;
     group->setVisible(true);
     setText(group->getChildByTag(1), StringUtil::Format("发件人：%s", mail.sendername().c_str()));
@@ -201,7 +202,8 @@ void WzSystemMessageLayer::openMail(unsigned int index) {
     CCLog("===%d==", mail.id());
     if (mail.fread()) return;
     const int id = mail.id();
-    auto unread = std::find_if(unreadList.begin(), unreadList.end(), [id](const MailF& m) { return m.id() == id; });
+    auto unread =
+        std::find_if(unreadList.begin(), unreadList.end(), [id](const MailF& m) { return m.id() == id; });
     if (unread != unreadList.end()) unreadList.erase(unread);
     mail.set_fread(true);
     readList.push_back(mail);
@@ -213,7 +215,8 @@ void WzSystemMessageLayer::openMail(unsigned int index) {
 
 void WzSystemMessageLayer::updateList(int mailId) {
     for (std::vector<MailF>* list : {&shownList, &unreadList, &readList}) {
-        auto it = std::find_if(list->begin(), list->end(), [mailId](const MailF& m) { return m.id() == mailId; });
+        auto it =
+            std::find_if(list->begin(), list->end(), [mailId](const MailF& m) { return m.id() == mailId; });
         if (it != list->end()) list->erase(it);
     }
     if (tableView) tableView->reloadData();

@@ -47,13 +47,15 @@ public:
     void scrollViewDidZoom(cocos2d::extension::CCScrollView* view) override;
     void tableCellTouched(cocos2d::extension::CCTableView* table,
                           cocos2d::extension::CCTableViewCell* cell) override;
-    cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table, unsigned int index) override;
+    cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table,
+                                          unsigned int index) override;
     cocos2d::extension::CCTableViewCell* tableCellAtIndex(cocos2d::extension::CCTableView* table,
                                                           unsigned int index) override;
     unsigned int numberOfCellsInTableView(cocos2d::extension::CCTableView* table) override;
 
     void exitButtonCallBack(cocos2d::CCObject* sender, unsigned int event);
-    void onHttpResponse(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpResponse(cocos2d::extension::CCHttpClient* client,
+                        cocos2d::extension::CCHttpResponse* response);
     // The detail's id callback: the claimed mail leaves every list.
     void updateList(int mailId);
     // Opens mail `index` of the shown list, as a tap on its row does.
@@ -72,8 +74,8 @@ public:
 private:
     void insertIntoFriendList();
 
-    cocos2d::CCNode* sceneRoot = nullptr;                     // child of the screen
-    cocos2d::extension::CCTableView* tableView = nullptr;     // in the node tree
+    cocos2d::CCNode* sceneRoot = nullptr;                  // child of the screen
+    cocos2d::extension::CCTableView* tableView = nullptr;  // in the node tree
     GmNoticesResp reply;
     std::vector<MailF> shownList;
     std::vector<MailF> unreadList;

@@ -171,7 +171,8 @@ TEST_F(LoginLayerTest, AnExistingAccountLogsInAndTheScreenMakesWayForTheHub) {
     EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo()->characters().charid(), 4242);
     // The hub is the only screen, with the tag of the login screen's hand-over.
     EXPECT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 1);
-    EXPECT_NE(dynamic_cast<MainLayer*>(RootLayer::getInstance()->getLayerContainer()->getChildByTag(5)), nullptr);
+    EXPECT_NE(dynamic_cast<MainLayer*>(RootLayer::getInstance()->getLayerContainer()->getChildByTag(5)),
+              nullptr);
     EXPECT_FALSE(logged("acct")) << "the account name is not logged";
     EXPECT_EQ(WzLoading::getCount(), 0);
     EXPECT_FALSE(logged(token)) << allLogs();

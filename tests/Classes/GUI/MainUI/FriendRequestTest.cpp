@@ -61,7 +61,8 @@ protected:
         CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_WARN", param);
     }
     CCNode* panel(MainUILayer* hub) {
-        return hub->getFriendWindow() ? hub->getFriendWindow()->getChildByTag(MainUILayer::kWindowPanel) : nullptr;
+        return hub->getFriendWindow() ? hub->getFriendWindow()->getChildByTag(MainUILayer::kWindowPanel)
+                                      : nullptr;
     }
     std::string shownName(MainUILayer* hub) {
         CCNode* p = panel(hub);

@@ -72,19 +72,31 @@ protected:
         const std::string key = wzdbtest::randomKey();
         dir.write("res/ccb/.keep", "");
         wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
-        wzdbtest::ToolRun run = wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql",
-                                                   wzdbtest::schemaPath(), "--sql", dir.write("rows.sql", kRows).string()},
-                                                  key, dir.str());
+        wzdbtest::ToolRun run =
+            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
+                               "--sql", dir.write("rows.sql", kRows).string()},
+                              key, dir.str());
         ASSERT_EQ(run.status, 0) << run.output;
         DatabaseHelper::getSingleton()->reopen();
-        for (const char* scene : {"mainui", "mainui_top", "friend", "notice", "notice_detail"}) installScene(scene);
+        for (const char* scene : {"mainui", "mainui_top", "friend", "notice", "notice_detail"})
+            installScene(scene);
         sheet("main/icon_remind.plist", "main/icon_remind.png",
-              {{"iconts_1.png", {40, 40}}, {"iconts_2.png", {40, 40}}, {"iconts_3.png", {40, 40}},
-               {"gold.png", {48, 48}}, {"blue.png", {48, 48}}, {"strength_icon.png", {48, 48}},
+              {{"iconts_1.png", {40, 40}},
+               {"iconts_2.png", {40, 40}},
+               {"iconts_3.png", {40, 40}},
+               {"gold.png", {48, 48}},
+               {"blue.png", {48, 48}},
+               {"strength_icon.png", {48, 48}},
                {"sugar_icon.png", {48, 48}}});
         sheet("main/hub_test.plist", "main/hub_test.png",
-              {{"lock_big.png", {48, 56}}, {"g_1.png", {120, 40}}, {"male.png", {24, 24}},
-               {"unreceive_btn.png", {148, 64}}, {"sell_bg.png", {520, 340}}, {"yes_btn.png", {148, 75}}, {"blueStar_box.png", {84, 84}}, {"orangeStar_box.png", {84, 84}}});
+              {{"lock_big.png", {48, 56}},
+               {"g_1.png", {120, 40}},
+               {"male.png", {24, 24}},
+               {"unreceive_btn.png", {148, 64}},
+               {"sell_bg.png", {520, 340}},
+               {"yes_btn.png", {148, 75}},
+               {"blueStar_box.png", {84, 84}},
+               {"orangeStar_box.png", {84, 84}}});
         cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("main/hub_test.plist");
         for (const char* head : {"rolesmall/hero_1.png", "rolesmall/hero_2.png", "rolesmall/leader.png",
                                  "material/item_2001.png", "weapons/weapon_1001.png", "main/experience.png"})
@@ -102,7 +114,8 @@ protected:
     }
     // A scene file of the demo, compiled into the resource root.
     void installScene(const std::string& name) {
-        installSceneText(name, wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml"));
+        installSceneText(
+            name, wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml"));
     }
     void installSceneText(const std::string& name, const std::string& xml) {
         ASSERT_FALSE(xml.empty()) << name;

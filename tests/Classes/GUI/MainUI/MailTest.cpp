@@ -88,7 +88,8 @@ protected:
         return out;
     }
     extension::CCControlButton* claimButton(WzNoticeDetailLayer* layer) {
-        return dynamic_cast<extension::CCControlButton*>(group(layer)->getChildByTag(WzNoticeDetailLayer::kClaimButton));
+        return dynamic_cast<extension::CCControlButton*>(
+            group(layer)->getChildByTag(WzNoticeDetailLayer::kClaimButton));
     }
 };
 
@@ -127,8 +128,12 @@ TEST_F(MailTest, DeletionTexts) {
         std::int64_t left;
         const char* text;
     } cases[] = {
-        {25 * kHour, "(1天后删除)"},         {24 * kHour, "(1天后删除)"}, {23 * kHour + 59 * 60000, "(23小时后删除)"},
-        {59 * 60000, "(59分钟后删除)"},      {60 * 60000, "(1小时后删除)"}, {30 * 1000, ""},
+        {25 * kHour, "(1天后删除)"},
+        {24 * kHour, "(1天后删除)"},
+        {23 * kHour + 59 * 60000, "(23小时后删除)"},
+        {59 * 60000, "(59分钟后删除)"},
+        {60 * 60000, "(1小时后删除)"},
+        {30 * 1000, ""},
         {0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(WzSystemMessageLayer::deletionText(c.left), c.text) << c.left;
@@ -181,12 +186,14 @@ TEST_F(MailTest, AttachmentLayouts) {
         for (int i = 0; i < c.count; ++i) *m.add_mailawards() = award(AWARD_GOLD, 10 * (i + 1));
         WzNoticeDetailLayer* layer = detail(m);
         for (int tag : {16, 6, 18}) {
-            const bool shown = std::find(c.shownCounts.begin(), c.shownCounts.end(), tag) != c.shownCounts.end();
+            const bool shown =
+                std::find(c.shownCounts.begin(), c.shownCounts.end(), tag) != c.shownCounts.end();
             EXPECT_EQ(group(layer)->getChildByTag(tag)->isVisible(), shown) << tag;
         }
         EXPECT_EQ(icons(layer).size(), c.shownCounts.size());
         EXPECT_EQ(claimButton(layer)->isVisible(), c.count > 0);
-        EXPECT_EQ(group(layer)->getChildByTag(WzNoticeDetailLayer::kAttachmentMark)->isVisible(), c.count > 0);
+        EXPECT_EQ(group(layer)->getChildByTag(WzNoticeDetailLayer::kAttachmentMark)->isVisible(),
+                  c.count > 0);
         if (c.count == 1) {
             EXPECT_EQ(icons(layer)[0]->getPosition().x, group(layer)->getChildByTag(5)->getPositionX());
         }
@@ -212,10 +219,17 @@ TEST_F(MailTest, AttachmentIconsByAwardType) {
         int xmlId;
         bool icon;
     } cases[] = {
-        {AWARD_ROBOT_FRAGMENT, 2101, true}, {AWARD_ENHANCE_MATERIAL, 2001, true}, {AWARD_ENHANCE_MATERIAL, 9999, false},
-        {AWARD_EQUIP, 1001, true},          {AWARD_EQUIP, 9999, false},           {AWARD_GOLD, 0, true},
-        {AWARD_LAN, 0, true},               {AWARD_EXP, 0, true},                 {AWARD_ENERGY, 0, true},
-        {AWARD_ROB_ENERGY, 0, true},        {AWARD_ROB_COIN, 0, false},
+        {AWARD_ROBOT_FRAGMENT, 2101, true},
+        {AWARD_ENHANCE_MATERIAL, 2001, true},
+        {AWARD_ENHANCE_MATERIAL, 9999, false},
+        {AWARD_EQUIP, 1001, true},
+        {AWARD_EQUIP, 9999, false},
+        {AWARD_GOLD, 0, true},
+        {AWARD_LAN, 0, true},
+        {AWARD_EXP, 0, true},
+        {AWARD_ENERGY, 0, true},
+        {AWARD_ROB_ENERGY, 0, true},
+        {AWARD_ROB_COIN, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -224,7 +238,8 @@ TEST_F(MailTest, AttachmentIconsByAwardType) {
     }
     auto* energy = dynamic_cast<CCSprite*>(WzNoticeDetailLayer::initAwardSprite(AWARD_ENERGY, 0));
     ASSERT_NE(energy, nullptr);
-    EXPECT_TRUE(energy->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("strength_icon.png")));
+    EXPECT_TRUE(energy->isFrameDisplayed(
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("strength_icon.png")));
 }
 
 TEST_F(MailTest, TheAwardTable) {

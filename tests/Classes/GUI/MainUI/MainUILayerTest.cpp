@@ -121,7 +121,8 @@ TEST_F(MainUILayerTest, TheCountdownTable) {
     driver.advanceFrame(1.0f);
     EXPECT_EQ(login()->characters().energy(), 58);
     EXPECT_EQ(energyText(hub), "58/58");
-    EXPECT_EQ(inGroup(hub, MainUILayer::kEnergyGroup, MainUILayer::kEnergyLabel)->numberOfRunningActions(), 1u)
+    EXPECT_EQ(inGroup(hub, MainUILayer::kEnergyGroup, MainUILayer::kEnergyLabel)->numberOfRunningActions(),
+              1u)
         << "the energy label pulses";
     EXPECT_FALSE(energyCountdownShown(hub));
     EXPECT_EQ(login()->energycounter(), 0);
@@ -171,7 +172,8 @@ TEST_F(MainUILayerTest, TheHubAndAnOpenTopBarShowTheSameCountdownAndOnlyTheHubGr
     auto* bar = dynamic_cast<WzCommonUI*>(RootLayer::getInstance()->getDialogStack().front());
     ASSERT_NE(bar, nullptr);
     CCNode* barLabel = bar->getSceneRoot()->getChildByTag(2)->getChildByTag(2000)->getChildByTag(1);
-    CCNode* hubLabel = inGroup(hub, MainUILayer::kEnergyGroup, MainUILayer::kEnergyCountdown)->getChildByTag(1);
+    CCNode* hubLabel =
+        inGroup(hub, MainUILayer::kEnergyGroup, MainUILayer::kEnergyCountdown)->getChildByTag(1);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         driver.advanceFrame(1.0f);
@@ -273,8 +275,8 @@ TEST_F(MainUILayerTest, OnlyTheGuidedButtonsTellTheGuideTheyWereUsed) {
     struct Case {
         int tag;
         bool guided;
-    } cases[] = {{1, true},    {2, true},    {4, true},   {8, true},    {130, true},  {16, false}, {32, false},
-                 {64, false},  {128, false}, {500, false}, {33, false}, {505, false}};
+    } cases[] = {{1, true},   {2, true},   {4, true},    {8, true},    {130, true}, {16, false},
+                 {32, false}, {64, false}, {128, false}, {500, false}, {33, false}, {505, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         counter->count = 0;
@@ -312,7 +314,8 @@ TEST_F(MainUILayerTest, SummonFriendsCollectionAndSignInOpenOnlyOnAGoodReplyWith
             if (std::string(b.module) == "collection") message = &collection;
             if (std::string(b.module) == "user") message = &sign;
             if (outcome == kResultOne) {
-                const google::protobuf::FieldDescriptor* result = message->GetDescriptor()->FindFieldByName("result");
+                const google::protobuf::FieldDescriptor* result =
+                    message->GetDescriptor()->FindFieldByName("result");
                 message->GetReflection()->SetInt32(message, result, 1);
             }
             if (outcome == kRefused)
@@ -343,11 +346,11 @@ TEST_F(MainUILayerTest, TheHeaderToBadgeTable) {
     struct Case {
         HeadType type;
         int badge;  // 0: none
-    } cases[] = {{MISSION_AWARD_NUM, 1993},     {PROPS_UPGRADE_NUM, 1991},
-                 {SOCIAL_NUM, 1994},            {LAB_NUM, 1992},
-                 {COLLECTION_NUM, 1995},        {ROBOT_FRAGMENT_CAN_COMPOSE_NUM, 1996},
-                 {ROBOT_CAN_EVOLVE_NUM, 1997},  {SIGN_STATUS, 1998},
-                 {NEWBIE_GUIDE_STATUS, 0},      {ROB_CD_STATUS, 0}};
+    } cases[] = {{MISSION_AWARD_NUM, 1993},    {PROPS_UPGRADE_NUM, 1991},
+                 {SOCIAL_NUM, 1994},           {LAB_NUM, 1992},
+                 {COLLECTION_NUM, 1995},       {ROBOT_FRAGMENT_CAN_COMPOSE_NUM, 1996},
+                 {ROBOT_CAN_EVOLVE_NUM, 1997}, {SIGN_STATUS, 1998},
+                 {NEWBIE_GUIDE_STATUS, 0},     {ROB_CD_STATUS, 0}};
     const int badges[] = {1990, 1991, 1992, 1993, 1994, 1995, 1996, 1997, 1998};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -358,7 +361,8 @@ TEST_F(MainUILayerTest, TheHeaderToBadgeTable) {
             entry->set_num(num);
             CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_WARN", param);
             for (int badge : badges)
-                EXPECT_EQ(node(hub, badge)->isVisible(), num > 0 && badge == c.badge) << badge << " num " << num;
+                EXPECT_EQ(node(hub, badge)->isVisible(), num > 0 && badge == c.badge)
+                    << badge << " num " << num;
         }
     }
 
@@ -557,7 +561,8 @@ TEST_F(MainUILayerTest, TheOnlineRewardGrantsOnAGoodReplyAndAFailedOneChangesNot
     hub->oKButtonCallBack(nullptr, 0);
     EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
     EXPECT_TRUE(tipShown(MainUILayer::kRewardTakenTip));
-    EXPECT_EQ(inGroup(hub, MainUILayer::kCurrencyGroup, MainUILayer::kGoldLabel)->numberOfRunningActions(), 1u);
+    EXPECT_EQ(inGroup(hub, MainUILayer::kCurrencyGroup, MainUILayer::kGoldLabel)->numberOfRunningActions(),
+              1u);
 }
 
 TEST_F(MainUILayerTest, NoRewardLeftShowsTheTipAndTheMark) {
