@@ -96,7 +96,8 @@ protected:
                {"sell_bg.png", {520, 340}},
                {"yes_btn.png", {148, 75}},
                {"blueStar_box.png", {84, 84}},
-               {"orangeStar_box.png", {84, 84}}});
+               {"orangeStar_box.png", {84, 84}},
+               {"purpleStar_box.png", {84, 84}}});
         cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("main/hub_test.plist");
         for (const char* head : {"rolesmall/hero_1.png", "rolesmall/hero_2.png", "rolesmall/leader.png",
                                  "material/item_2001.png", "weapons/weapon_1001.png", "main/experience.png"})

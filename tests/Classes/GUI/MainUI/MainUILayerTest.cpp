@@ -9,6 +9,9 @@
 #include "Reply.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "misc_nodes/CCProgressTimer.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
 #include "support/CCNotificationCenter.h"
 
 #include <algorithm>
@@ -82,6 +85,29 @@ TEST_F(MainUILayerTest, TheHubStandsFromItsSceneWithThePlayersPanelAndBars) {
     EXPECT_TRUE(logged("hub: account name stored"));
     EXPECT_FALSE(logged("secret_account")) << allLogs();
     EXPECT_TRUE(logged("hub: guide 100 (extra 0) is due"));
+}
+
+TEST_F(MainUILayerTest, TheLeaderHeadOpensTheLeaderChoiceAndALeaderOfZeroShowsTheDefaultHead) {
+    LoginResp reply = player();
+    reply.mutable_characters()->set_leaderxmlid(0);
+    MainUILayer* hub = pushHub(reply);
+    auto* head = dynamic_cast<CCSprite*>(node(hub, MainUILayer::kLeaderHead));
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->getTexture(), nullptr);
+    EXPECT_NE(head->getTexture()->getDebugName().find("rolesmall/leader.png"), std::string::npos)
+        << head->getTexture()->getDebugName();
+    auto* frame = dynamic_cast<CCSprite*>(node(hub, MainUILayer::kPortraitFrame));
+    EXPECT_FALSE(frame->isFrameDisplayed(
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("orangeStar_box.png")))
+        << "the frame is left as it was";
+    // A new leader (hero 3, four stars) replaces the head and the frame.
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_HEADIMG", seconds(3));
+    EXPECT_TRUE(dynamic_cast<CCSprite*>(node(hub, MainUILayer::kPortraitFrame))
+                    ->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
+                        "purpleStar_box.png")));
+    // A touch on the head opens the leader choice; the routing goes on (no hero stands there).
+    driver.tap(root(hub)->convertToWorldSpace(node(hub, MainUILayer::kLeaderHead)->getPosition()));
+    EXPECT_EQ(openedScreens(), std::vector<std::string>{"LeaderLayer"});
 }
 
 TEST_F(MainUILayerTest, AnExperienceBarWithNoNextLevelIsFullInsteadOfDividingByZero) {
