@@ -2,7 +2,11 @@
 
 #include "PlaceholderScreen.h"
 #include "RootLayer.h"
+#include "NewbieguideLayer.h"
 #include "WzConfirmDialog.h"
+#include "WzHeroSprite.h"
+#include "WzMaterialSrpite.h"
+#include "WzWeaponSrpite.h"
 #include "SoundUtil.h"
 #include "equips_equips.h"
 #include "heros_heros.h"
@@ -41,12 +45,6 @@ void inTips(const char* what, const char* screen) {
                                            0);
 }
 
-CCSprite* fileSprite(const std::string& path) {
-    if (path.empty() || missingart::known(path)) return nullptr;
-    if (CCSprite* sprite = CCSprite::create(path.c_str())) return sprite;
-    missingart::note(path, "hub icons", "the icon is left out");
-    return nullptr;
-}
 
 }  // namespace
 
@@ -106,8 +104,8 @@ void openCampaignMap() {
 }
 
 void startGuide(int guide, int extra) {
-    CCLog("hub: guide %d (extra %d) is due; the newbie guide overlay is not part of the game yet", guide,
-          extra);
+    // The overlay puts itself in the root layer's guide place.
+    if (!NewbieguideLayer::create(guide, true, extra)) CCLog("hub: guide %d did not start", guide);
 }
 
 void openExchangeDialog(int type) {
@@ -121,20 +119,22 @@ void openRewardDialog(CCObject* target, CCNode* icon, const char* text, int coun
     WzConfirmDialog::createCheckRewardDialog(target, dynamic_cast<CCSprite*>(icon), text, count, ok);
 }
 
-CCNode* heroIcon(const heros_heros& row, bool, int, bool) {
-    return fileSprite("rolesmall/" + row._img_head);
+CCNode* heroIcon(const heros_heros& row, bool grey, int level, bool leader) {
+    heros_heros hero = row;
+    return WzHeroSprite::createHeroIcon(&hero, grey, level, leader);
 }
 
-CCNode* fragmentIcon(const items_items& row, int, bool) {
-    return fileSprite(row.fragmentIconPath());
+CCNode* fragmentIcon(const items_items& row, int count, bool grey) {
+    items_items item = row;
+    return WzHeroSprite::createFragmentHeroIcon(&item, count, grey);
 }
 
-CCNode* materialIcon(const items_items& row, bool) {
-    return fileSprite(row.materialIconPath());
+CCNode* materialIcon(const items_items& row, bool grey) {
+    return WzMaterialSrpite::createMaterialIcon(&row, grey);
 }
 
-CCNode* weaponIcon(const equips_equips& row, bool) {
-    return fileSprite(row.iconPath());
+CCNode* weaponIcon(const equips_equips& row, bool grey) {
+    return WzWeaponSrpite::createWeaponIcon(&row, grey);
 }
 
 CCNode* standingFigure(const std::string& name) {

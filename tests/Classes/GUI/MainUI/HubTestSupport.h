@@ -109,6 +109,7 @@ protected:
         RootLayer::getInstance()->dismissAllDialog();
         RootLayer::getInstance()->removeTip();
         RootLayer::getInstance()->removeCampainMapLayer();
+        RootLayer::getInstance()->removeGuide();
         RootLayer::getInstance()->clearLayerContainer();
         driver.advanceFrames(1);
         clienttest::ClientTest::TearDown();
@@ -144,7 +145,7 @@ protected:
         c->set_robenergy(7);
         c->set_maxrobenergy(7);
         c->set_leaderxmlid(1);
-        c->set_guidestatus(100);
+        c->set_guidestatus(0);  // no guide runs
         c->set_sex(1);
         for (int i = 0; i < 10; ++i) {
             Robot* robot = login.add_robotfs()->mutable_robot();

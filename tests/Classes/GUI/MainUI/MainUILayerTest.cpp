@@ -4,6 +4,7 @@
 #include "HubTestSupport.h"
 
 #include "GameServer.h"
+#include "NewbieguideLayer.h"
 #include "WzCommonUI.h"
 #include "dragonbones/CCDragonBones.h"
 #include "Reply.h"
@@ -84,7 +85,7 @@ TEST_F(MainUILayerTest, TheHubStandsFromItsSceneWithThePlayersPanelAndBars) {
     // The account name is kept, never logged.
     EXPECT_TRUE(logged("hub: account name stored"));
     EXPECT_FALSE(logged("secret_account")) << allLogs();
-    EXPECT_TRUE(logged("hub: guide 100 (extra 0) is due"));
+    EXPECT_EQ(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag), nullptr) << "no guide is due";
 }
 
 TEST_F(MainUILayerTest, TheLeaderHeadOpensTheLeaderChoiceAndALeaderOfZeroShowsTheDefaultHead) {
@@ -625,7 +626,16 @@ TEST_F(MainUILayerTest, GuideStartsCloseTheMapAndDialogsFirst) {
     EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
     EXPECT_EQ(RootLayer::getInstance()->getChildByTag(RootLayer::kCampainMapTag), nullptr);
     EXPECT_TRUE(logged("onEnterGuide"));
-    EXPECT_FALSE(logged("hub: guide 1 "));
+    EXPECT_EQ(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag), nullptr);
+    // Any other due guide starts as it is, with sub-step 0.
+    login()->mutable_characters()->set_guidestatus(6);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("NewGuide", nullptr);
+    auto* guide = dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getGuideId(), 6);
+    EXPECT_EQ(guide->getSubStep(), 0);
+    RootLayer::getInstance()->removeGuide();
+    WzModelCenter::getSingleton()->guideEnabled = false;
 
     // "newFunction" at level 8 closes everything and opens nothing; at 7 the shop's popup.
     login()->mutable_characters()->set_level(8);
@@ -700,7 +710,11 @@ TEST_F(MainUILayerTest, TheEvolutionGuideLooksForTheFirstHeroThatCanEvolveNow) {
     bag->set_count(5);
     pushHub(reply);
     EXPECT_EQ(RootLayer::getInstance()->GetChooseRole(), 100);
-    EXPECT_TRUE(logged("hub: guide 13 (extra 1) is due"));
+    // The guide's sub-step is the evolution recipe of the hero (its id is the hero's).
+    auto* guide = dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getGuideId(), 13);
+    EXPECT_EQ(guide->getSubStep(), 1);
 }
 
 TEST_F(MainUILayerTest, LeavingTheHubStopsItsObserversAndTimers) {
