@@ -107,6 +107,8 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     // The account name goes to the keychain, never to the log.
     EXPECT_EQ(clientLog().find("demo_account"), std::string::npos);
     EXPECT_EQ(run.out.find("demo_account"), std::string::npos);
+    // The demo ships the overlay's art: the waiting overlay shows its running figure.
+    EXPECT_EQ(clientLog().find("running/running.plist is missing"), std::string::npos) << clientLog();
     EXPECT_EQ(run.out.find(token), std::string::npos);
     EXPECT_EQ(clientLog().find(token), std::string::npos);
 }

@@ -157,7 +157,7 @@ void WzHeroInfo::addFightPower(const CCPoint& at, const char* number, float font
 }
 
 void WzHeroInfo::addExpBar(const CCPoint& at, float shown) {
-    expBackground = fileOrBlank(kExpBackgroundFile);
+    if (!expBackground) expBackground = fileOrBlank(kExpBackgroundFile);
     expBackground->setAnchorPoint(CCPoint(0, 0.5f));
     expBackground->setPosition(at);
     background->addChild(expBackground);
@@ -285,8 +285,8 @@ void WzHeroInfo::initFightExp(int form) {
     const float captionY = form == 1 ? b.height / 2 + 70 : b.height - 50;
     addFightPower(CCPoint(20, captionY), kDetailFightPower, 32);
     const Robot& robot = robotOf(model);
-    CCSprite* probe = fileOrBlank(kExpBackgroundFile);
-    const float bgHeight = probe->getContentSize().height;
+    expBackground = fileOrBlank(kExpBackgroundFile);
+    const float bgHeight = expBackground->getContentSize().height;
     const float y = form == 1 ? b.height / 2 + bgHeight - 15 : captionY - bgHeight - 10;
     addExpBar(CCPoint(20, y), experiencePercent(robot.exp(), robot.expmax()));
     levelLabel = label(background, format("EXP:%d", robot.exp()), kNumberFont, 22, CCPoint(0, 0.5f),

@@ -104,7 +104,7 @@ private:
     // A sprite frame's picture, or a blank sprite when the frame is missing (noted once).
     static cocos2d::CCSprite* frameOrBlank(const char* frame);
     static cocos2d::CCSprite* fileOrBlank(const char* file);
-    // The bar over its background, showing or running to the experience.
+    // The bar over its background (made here unless already made), showing `shown`.
     void addExpBar(const cocos2d::CCPoint& at, float shown);
     // An icon at its centre with caption, value and (small form) bonus labels.
     cocos2d::CCSprite* addStatRow(cocos2d::CCNode* parent, const char* icon, const char* caption, int value,
