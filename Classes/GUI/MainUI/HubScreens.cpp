@@ -45,7 +45,6 @@ void inTips(const char* what, const char* screen) {
                                            0);
 }
 
-
 }  // namespace
 
 void logPlaceholder(const char* what, const char* screen) {

@@ -803,6 +803,11 @@ void MainUILayer::onHttpRequestonlineAward(CCHttpClient*, CCHttpResponse* respon
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     OnlineTimeReward reply;
+    if (!onStage()) {
+        // The hub has gone: the stored state is left to the next hub.
+        WzLoading::stopLoading();
+        return;
+    }
     if (!WzModel::parseMessage(&reply, body, nullptr, 480, 320) || !login) {
         // A refused or broken reply grants nothing: level, countdown and button stay.
         restoreOnlineRewardButton();

@@ -194,6 +194,8 @@ void WzNoticeDetailLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response
     WzLoading::stopLoading();
     const char* tag = response->getHttpRequest() ? response->getHttpRequest()->getTag() : "";
     if (strcasecmp(tag, std::to_string(kClaimTag).c_str()) != 0) return;
+    // A detail that has gone (all dialogs closed meanwhile) leaves the stored state alone.
+    if (!isRunning()) return;
     GmReceiveResp reply;
     // A refused claim: the server's prompt is up; nothing was granted, so the mail stays
     // in the mailbox and can be claimed again.
@@ -205,7 +207,7 @@ void WzNoticeDetailLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response
     RootLayer::getInstance()->BounchTip(nullptr, kClaimedTip, window.width / 2, window.height / 2, false);
     playSound("ui/receie.wav", false);
     idCallback(mail.id());
-    if (isRunning()) RootLayer::getInstance()->dismissDialog(nullptr, true);
+    RootLayer::getInstance()->dismissDialog(nullptr, true);
 }
 
 void WzNoticeDetailLayer::updateUI(const GmReceiveResp& reply) {

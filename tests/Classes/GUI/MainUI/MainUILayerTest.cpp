@@ -592,6 +592,28 @@ TEST_F(MainUILayerTest, TheOnlineRewardGrantsOnAGoodReplyAndAFailedOneChangesNot
               1u);
 }
 
+TEST_F(MainUILayerTest, AnOnlineRewardReplyAfterTheHubHasGoneLeavesTheStoredStateAlone) {
+    LoginResp reply = player();
+    reply.set_onlinerewardcd(0);
+    OnlineTimeReward reward;
+    Award* gold = reward.add_award();
+    gold->set_awardtype(AWARD_GOLD);
+    gold->set_awardnum(200);
+    reward.set_time(600);
+    server.on("online", "timereward", Reply::ok(reward));
+    MainUILayer* hub = pushHub(reply);
+    server.holdReplies();
+    press(node(hub, MainUILayer::kOnlineRewardButton));
+    ASSERT_TRUE(server.waitForRequests(1));
+    RootLayer::getInstance()->clearLayerContainer();
+    server.releaseReplies();
+    settle();
+    EXPECT_EQ(login()->characters().gold(), 1000);
+    EXPECT_EQ(login()->onlinerewardlv(), 1);
+    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
+    EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
 TEST_F(MainUILayerTest, NoRewardLeftShowsTheTipAndTheMark) {
     LoginResp reply = player();
     reply.set_onlinerewardcd(0);
@@ -630,7 +652,8 @@ TEST_F(MainUILayerTest, GuideStartsCloseTheMapAndDialogsFirst) {
     // Any other due guide starts as it is, with sub-step 0.
     login()->mutable_characters()->set_guidestatus(6);
     CCNotificationCenter::sharedNotificationCenter()->postNotification("NewGuide", nullptr);
-    auto* guide = dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
+    auto* guide =
+        dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->getGuideId(), 6);
     EXPECT_EQ(guide->getSubStep(), 0);
@@ -711,7 +734,8 @@ TEST_F(MainUILayerTest, TheEvolutionGuideLooksForTheFirstHeroThatCanEvolveNow) {
     pushHub(reply);
     EXPECT_EQ(RootLayer::getInstance()->GetChooseRole(), 100);
     // The guide's sub-step is the evolution recipe of the hero (its id is the hero's).
-    auto* guide = dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
+    auto* guide =
+        dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->getGuideId(), 13);
     EXPECT_EQ(guide->getSubStep(), 1);
