@@ -739,7 +739,15 @@ void MainUILayer::OnSynchroTime(CCObject* object) {
         else
             stopCountdown(pool);
     }
-    if (onlineRewardCountdown > 0) onlineRewardCountdown -= away;
+    if (onlineRewardCountdown > 0) {
+        onlineRewardCountdown -= away;
+        // A reward that came due in the background is lit at once, not at the next start-up.
+        if (onlineRewardCountdown <= 0) {
+            onlineRewardCountdown = 0;
+            setText(onlineRewardLabel, StaminaCountdown::hoursMinutesAndSeconds(0));
+            if (login && login->onlinerewardlv() != 0) drawOnLineAward(nullptr);
+        }
+    }
 }
 
 void MainUILayer::upBattleData(CCObject*) {

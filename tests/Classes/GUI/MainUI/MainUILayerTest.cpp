@@ -614,6 +614,18 @@ TEST_F(MainUILayerTest, AnOnlineRewardReplyAfterTheHubHasGoneLeavesTheStoredStat
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
+TEST_F(MainUILayerTest, AnOnlineRewardThatCameDueInTheBackgroundIsLitAtOnce) {
+    MainUILayer* hub = pushHub();  // 300 s to go
+    EXPECT_EQ(node(hub, MainUILayer::kRewardFlash), nullptr);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("synchroTime", seconds(100));
+    EXPECT_EQ(hub->getOnlineRewardCountdown(), 200);
+    EXPECT_EQ(node(hub, MainUILayer::kRewardFlash), nullptr);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("synchroTime", seconds(500));
+    EXPECT_EQ(hub->getOnlineRewardCountdown(), 0);
+    EXPECT_NE(node(hub, MainUILayer::kRewardFlash), nullptr);
+    EXPECT_EQ(text(node(hub, MainUILayer::kOnlineRewardLabel)), "00:00:00");
+}
+
 TEST_F(MainUILayerTest, NoRewardLeftShowsTheTipAndTheMark) {
     LoginResp reply = player();
     reply.set_onlinerewardcd(0);
