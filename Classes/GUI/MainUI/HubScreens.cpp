@@ -137,8 +137,8 @@ CCNode* weaponIcon(const equips_equips& row, bool grey) {
 }
 
 CCNode* standingFigure(const std::string& name) {
-    const std::string skeleton = "effects/" + name + "_skeleton.xml";
-    const std::string atlas = "effects/" + name + "_texture.xml";
+    const std::string skeleton = WzHeroSprite::skeletonFile(name);
+    const std::string atlas = WzHeroSprite::atlasFile(name);
     if (!missingart::known(skeleton)) {
         if (dragonBones::CCDragonBones* figure =
                 dragonBones::CCDragonBones::create(skeleton, atlas, name, name, "")) {

@@ -11,6 +11,7 @@
 #include "WzLoading.h"
 #include "WzModel.h"
 #include "WzModelCenter.h"
+#include "WzHeroSprite.h"
 #include "WzSystemMessageLayer.h"
 #include "equips_equips.h"
 #include "heroEvolves_heroEvolves.h"
@@ -1031,11 +1032,12 @@ void MainUILayer::initHero(int heroId, int slot) {
         figure->removeFromParentAndCleanup(true);
         figure = nullptr;
     }
-    const std::string name = row._img_atk.empty() ? kDefaultFigure : row._img_atk;
+    const std::string fallback = WzHeroSprite::defaultArmatureName();
+    const std::string name = row._img_atk.empty() ? fallback : row._img_atk;
     figure = HubScreens::standingFigure(name);
     // Missing art costs the picture, not the slot: the default figure, or an empty node,
     // stands in, so the touch box and the padlocks work all the same.
-    if (!figure && name != kDefaultFigure) figure = HubScreens::standingFigure(kDefaultFigure);
+    if (!figure && name != fallback) figure = HubScreens::standingFigure(fallback);
     if (!figure) figure = CCNode::create();
     figure->setPosition(standPoint(slot, winSize));
     figure->setAnchorPoint(CCPoint(0.5f, 0.5f));

@@ -110,8 +110,6 @@ public:
     static constexpr int kPadlockZ = 2;
     static constexpr int kFigureZ = 2;
     static constexpr int kFriendWindowZ = 10;
-    // The hero skeleton used when a hero's row names none.
-    static constexpr const char* kDefaultFigure = "hero_default";
     static constexpr const char* kShopTip = "7级开启";
     static constexpr const char* kEnergyFullTip = "体力已满！";
     static constexpr const char* kRobEnergyFullTip = "气力已满！";
