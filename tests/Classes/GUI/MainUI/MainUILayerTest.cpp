@@ -16,6 +16,7 @@
 #include "support/CCNotificationCenter.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 
 namespace {
@@ -109,6 +110,23 @@ TEST_F(MainUILayerTest, TheLeaderHeadOpensTheLeaderChoiceAndALeaderOfZeroShowsTh
     // A touch on the head opens the leader choice; the routing goes on (no hero stands there).
     driver.tap(root(hub)->convertToWorldSpace(node(hub, MainUILayer::kLeaderHead)->getPosition()));
     EXPECT_EQ(openedScreens(), std::vector<std::string>{"LeaderLayer"});
+}
+
+TEST_F(MainUILayerTest, WithoutItsSceneFileTheHubStillStandsAndCounts) {
+    std::filesystem::remove(dir.path() / "res/ccb/mainui.ccbi");
+    MainUILayer* hub = pushHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->getSceneRoot(), nullptr);
+    EXPECT_TRUE(logged("ccb/mainui.ccbi is missing")) << allLogs();
+    EXPECT_NE(hub->getFigure(0), nullptr) << "the heroes still stand";
+    driver.advanceFrame(1.0f);
+    EXPECT_EQ(login()->energycounter(), 119) << "and the countdowns still run";
+    // Feature taps have no buttons to come from; a header finds no badges to show.
+    UserInfoParam* param = UserInfoParam::create();
+    HeadNum* entry = param->head.add_headnumlist();
+    entry->set_type(SYSTEM_NOTICE_NUM);
+    entry->set_num(1);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_WARN", param);
 }
 
 TEST_F(MainUILayerTest, AnExperienceBarWithNoNextLevelIsFullInsteadOfDividingByZero) {
