@@ -307,6 +307,31 @@ TEST_F(MainUILayerTest, TheShopOpensFromLevelSeven) {
     }
 }
 
+TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
+    struct Case {
+        int tag;
+        const char* screen;
+        bool framed;
+    } cases[] = {{1, "PersonLayer", true},          {2, "WzSkillLayer", true},   {8, "WzBagLayer", true},
+                 {16, "WzMissionLayer", true},      {128, "SettingLayer", true}, {505, "ActivityLayer", true},
+                 {130, "WzCampaignMapLayer", false}};
+    MainUILayer* hub = pushHub();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        press(node(hub, c.tag));
+        ASSERT_EQ(openedScreens(), std::vector<std::string>{c.screen});
+        EXPECT_TRUE(logged(std::string("(") + c.screen + ") is not part of the game yet"));
+        EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), c.framed ? 1u : 0u);
+        if (!c.framed) {
+            EXPECT_NE(RootLayer::getInstance()->getChildByTag(RootLayer::kCampainMapTag), nullptr);
+        }
+        driver.tap(CCPoint(PlaceholderScreen::kCloseX, PlaceholderScreen::kCloseY) + hub->designOffset);
+        driver.advanceFrames(1);
+        EXPECT_TRUE(openedScreens().empty());
+        EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
+    }
+}
+
 TEST_F(MainUILayerTest, OnlyTheGuidedButtonsTellTheGuideTheyWereUsed) {
     server.on("lab", "previousRefresh", Reply::ok(PreviousRefreshResp()));
     server.on("social", "friends", Reply::ok(GetRankingResp()));
