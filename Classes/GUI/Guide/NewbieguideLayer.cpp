@@ -73,8 +73,8 @@ CCAction* handBob() {
                                                       CCMoveBy::create(t, CCPoint(d, -d)), nullptr));
 }
 
-// The ring's frames for ever; null when none of them is cached.
-CCAction* ringPulse() {
+// The ring's frames; null when none of them is cached.
+CCAnimation* ringFrames() {
     CCArray* frames = CCArray::create();
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (int i = 1; i <= NewbieguideLayer::kRingFrames; ++i) {
@@ -82,8 +82,7 @@ CCAction* ringPulse() {
         if (CCSpriteFrame* frame = cache->spriteFrameByName(name.c_str())) frames->addObject(frame);
     }
     if (frames->count() == 0) return nullptr;
-    return CCRepeatForever::create(
-        CCAnimate::create(CCAnimation::createWithSpriteFrames(frames, NewbieguideLayer::kRingFrameSeconds)));
+    return CCAnimation::createWithSpriteFrames(frames, NewbieguideLayer::kRingFrameSeconds);
 }
 
 template <typename T>
@@ -124,6 +123,7 @@ NewbieguideLayer::~NewbieguideLayer() {
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
     stopObserving();
     if (m_target) m_target->release();
+    if (m_ringAnimation) m_ringAnimation->release();
 }
 
 bool NewbieguideLayer::init(int guideId, bool addToRoot, int subStep) {
@@ -193,6 +193,8 @@ void NewbieguideLayer::buildRing() {
                            CCSize(kBlankRingSide, kBlankRingSide));
     m_ring->setVisible(false);
     addChild(m_ring, kRingZ);
+    // Looked up once: missing frames cost one line, not one per step.
+    ccSetRetained(m_ringAnimation, ringFrames());
 }
 
 void NewbieguideLayer::buildSpotlight() {
@@ -318,7 +320,7 @@ void NewbieguideLayer::setHandPosition(float x, float y) {
     setSunGuidePosition(x, y);
     HideHandGuide();
     m_hand->runAction(handBob());
-    if (CCAction* pulse = ringPulse()) m_ring->runAction(pulse);
+    if (m_ringAnimation) m_ring->runAction(CCRepeatForever::create(CCAnimate::create(m_ringAnimation)));
     schedule(schedule_selector(NewbieguideLayer::upHandEffect), kShowPollSeconds);
 }
 

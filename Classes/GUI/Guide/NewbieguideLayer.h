@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace cocos2d {
+class CCAnimation;
 class CCClippingNode;
 class CCDrawNode;
 class CCLabelTTF;
@@ -233,6 +234,7 @@ private:
     cocos2d::CCSprite* m_portrait = nullptr;
     cocos2d::CCSprite* m_secondPortrait = nullptr;
     cocos2d::CCSprite* m_ring = nullptr;
+    cocos2d::CCAnimation* m_ringAnimation = nullptr;  // retained; null without the frames
     int m_subStep = 0;
     heroEvolves_heroEvolves m_recipe;
     float m_storedX = 0;

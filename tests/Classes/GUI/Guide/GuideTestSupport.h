@@ -100,6 +100,8 @@ protected:
         // The root layer outlives the test: its guide slot must not carry an overlay over.
         RootLayer::getInstance()->removeGuide();
         RootLayer::getInstance()->removeLayChild();
+        for (NewbieguideLayer* layer : started) layer->release();
+        started.clear();
         driver.advanceFrames(1);
         clienttest::ClientTest::TearDown();
     }
@@ -110,9 +112,12 @@ protected:
     NewbieguideLayer* slot() {
         return dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
     }
-    // A hub guide as the hub starts it, with a frame run so it is on stage.
+    // A hub guide as the hub starts it, with a frame run so it is on stage. The test holds
+    // it to the end, so it can be read after its guide has ended.
     NewbieguideLayer* start(int guide, int subStep = 0) {
         NewbieguideLayer* layer = NewbieguideLayer::create(guide, true, subStep);
+        layer->retain();
+        started.push_back(layer);
         driver.advanceFrames(1);
         return layer;
     }
@@ -156,6 +161,8 @@ protected:
     // Where the guide points: the ring's place (the hand bobs around it).
     cocos2d::CCPoint hand(NewbieguideLayer* layer) { return layer->getRing()->getPosition(); }
     bool ringShown(NewbieguideLayer* layer) { return layer->getRing()->isVisible(); }
+
+    std::vector<NewbieguideLayer*> started;  // retained
 };
 
 // A callback target that counts its calls and its end.
