@@ -1,6 +1,7 @@
 #include "HubScreens.h"
 
 #include "PlaceholderScreen.h"
+#include "WzCampaignMapLayer.h"
 #include "RootLayer.h"
 #include "NewbieguideLayer.h"
 #include "WzConfirmDialog.h"
@@ -97,9 +98,7 @@ void openHeroCard(const heros_heros& row, RobotF*) {
 }
 
 void openCampaignMap() {
-    logPlaceholder("the campaign map", "WzCampaignMapLayer");
-    RootLayer::getInstance()->addCampainMapLayer(
-        PlaceholderScreen::create("WzCampaignMapLayer", PlaceholderScreen::kCampaignMap));
+    RootLayer::getInstance()->addCampainMapLayer(WzCampaignMapLayer::createpassmap(false));
 }
 
 void startGuide(int guide, int extra) {
