@@ -75,7 +75,8 @@ TEST_F(CampaignRoadTest, FromTheHubThroughTheMapAndTheStageListToTheFormationWit
     EXPECT_NE(map.find("WzTouchSprite tag=2 z=0 visible=1 pos=(388,147) size=(100,90) color=(255,255,255) "
                        "opacity=255 frame=map_0.png"),
               std::string::npos);
-    EXPECT_NE(map.find("text=\"/\""), std::string::npos);
+    EXPECT_NE(map.find("text=\"05\" charMap=public/levelNumber.png"), std::string::npos);
+    EXPECT_NE(map.find("text=\"60\" charMap=public/levelNumber.png"), std::string::npos);
 
     // The stage list: chapter 1's newest stage (1-3) selected, its title and energy cost.
     const std::string list = section(out, "the stage list");
