@@ -41,11 +41,12 @@ protected:
     void TearDown() override { server.stop(); }
 
     int run(std::string* out) {
-        std::string command = "WZ_SERVER_GATE_HOST=" + quoted(wz::gameserver::kLoopbackHost) +
-                              " WZ_SERVER_GATE_PORT=" + std::to_string(server.port()) + " " + quoted(WZ_CLIENT_EXE) +
-                              " --manual-clock --resources " + quoted(kDemoFolder + "/Resources") + " --settings " +
-                              quoted(kDemoFolder + "/demo.ini") + " --writable " + quoted(dir.str() + "/writable") +
-                              " --script " + quoted(kScript) + " 2>>" + quoted(dir.str() + "/client.log");
+        std::string command =
+            "WZ_SERVER_GATE_HOST=" + quoted(wz::gameserver::kLoopbackHost) +
+            " WZ_SERVER_GATE_PORT=" + std::to_string(server.port()) + " " + quoted(WZ_CLIENT_EXE) +
+            " --manual-clock --resources " + quoted(kDemoFolder + "/Resources") + " --settings " +
+            quoted(kDemoFolder + "/demo.ini") + " --writable " + quoted(dir.str() + "/writable") +
+            " --script " + quoted(kScript) + " 2>>" + quoted(dir.str() + "/client.log");
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return -1;
         char buffer[4096];
@@ -95,15 +96,17 @@ TEST_F(CampaignRoadTest, FromTheHubThroughTheMapAndTheStageListToTheFormationWit
 
     // The hire hands stage 1-3 and the chosen friend's hero to the battle scene, and every
     // dialog closes.
-    EXPECT_NE(clientLog().find("campaign: hand-over to BattleSceneLayer (stage 101003 (1-3), hired friend's hero 802)"),
+    EXPECT_NE(clientLog().find(
+                  "campaign: hand-over to BattleSceneLayer (stage 101003 (1-3), hired friend's hero 802)"),
               std::string::npos)
         << clientLog();
     const std::string fight = section(out, "the fight");
     EXPECT_EQ(fight.find("WzPassLayer"), std::string::npos);
     EXPECT_EQ(fight.find("WzInviteFriendLayer"), std::string::npos);
 
-    EXPECT_NE(out.find("--- requests (4)\ngate/servers\nuser/loginByPPToken\nelite/fightTimes\nscene/getFriends\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("--- requests (4)\ngate/servers\nuser/loginByPPToken\nelite/fightTimes\nscene/getFriends\n"),
+        std::string::npos)
         << out;
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 4u);

@@ -41,10 +41,9 @@ void startStageFight(const scenes_scenes& stage, const RobotF* hired) {
     fight->stage = stage.stage;
     fight->type = stage.type;
     if (hired) fight->hired = std::make_unique<RobotF>(*hired);
-    handOver("BattleSceneLayer",
-             "stage " + std::to_string(stage.id) + " (" + std::to_string(stage.chapter) + "-" +
-                 std::to_string(stage.stage) + "), hired friend's hero " +
-                 (hired ? std::to_string(hired->robot().id()) : std::string("none")));
+    handOver("BattleSceneLayer", "stage " + std::to_string(stage.id) + " (" + std::to_string(stage.chapter) +
+                                     "-" + std::to_string(stage.stage) + "), hired friend's hero " +
+                                     (hired ? std::to_string(hired->robot().id()) : std::string("none")));
     s_lastFight = std::move(fight);
 }
 

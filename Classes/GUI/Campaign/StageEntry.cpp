@@ -23,10 +23,14 @@ Start checkStart(const LoginResp& login, bool elite, int attemptsLeft, int energ
 
 const char* startTip(Start step) {
     switch (step) {
-        case Start::NoAttempts: return kNoAttemptsTip;
-        case Start::NoEnergy: return kNoEnergyTip;
-        case Start::NoFormation: return kNoFormationTip;
-        case Start::Go: break;
+        case Start::NoAttempts:
+            return kNoAttemptsTip;
+        case Start::NoEnergy:
+            return kNoEnergyTip;
+        case Start::NoFormation:
+            return kNoFormationTip;
+        case Start::Go:
+            break;
     }
     return nullptr;
 }

@@ -35,7 +35,7 @@ const WzCampaignMapLayer::Runner WzCampaignMapLayer::kRunners[4] = {
 
 namespace {
 
-const char* const kMapSheets[] = {"map/flower.plist", "map/falls.plist",       "map/bird.plist",
+const char* const kMapSheets[] = {"map/flower.plist",   "map/falls.plist",       "map/bird.plist",
                                   "map/shuiguai.plist", "map/pass_select.plist", "map/bulid.plist"};
 const char* const kEntrySheets[] = {"main/sos_anim.plist", "main/xingzhan.plist"};
 
@@ -119,14 +119,16 @@ WzCampaignMapLayer* WzCampaignMapLayer::createpassmap(bool hideNewestChapter) {
 }
 
 WzCampaignMapLayer::WzCampaignMapLayer(bool hideNewestChapter)
-    : mHideNewestChapter(hideNewestChapter), mScroll(kMapWidth, CCDirector::sharedDirector()->getWinSize().width) {
+    : mHideNewestChapter(hideNewestChapter),
+      mScroll(kMapWidth, CCDirector::sharedDirector()->getWinSize().width) {
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
     random = [engine] { return static_cast<unsigned>((*engine)()); };
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (const char* sheet : kMapSheets) cache->addSpriteFramesWithFile(sheet);
     for (const Runner& runner : kRunners) cache->addSpriteFramesWithFile(runner.sheet);
     CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
-    centre->addObserver(this, callfuncO_selector(WzCampaignMapLayer::newChapterAni), kCampainMapLayer, nullptr);
+    centre->addObserver(this, callfuncO_selector(WzCampaignMapLayer::newChapterAni), kCampainMapLayer,
+                        nullptr);
     centre->addObserver(this, callfuncO_selector(WzCampaignMapLayer::EnterPassCall), kEnterPass, nullptr);
 }
 
@@ -156,7 +158,8 @@ bool WzCampaignMapLayer::init() {
     mFlingDecel = CCPoint(MapScroll::kFlingDecel, MapScroll::kFlingDecel);
     scheduleUpdate();
 
-    mStairBg = fileOrBlank("main/stair_bg.png", CCSize(winSize.width, 120), "the map stands on an empty strip");
+    mStairBg =
+        fileOrBlank("main/stair_bg.png", CCSize(winSize.width, 120), "the map stands on an empty strip");
     mStairBg->setAnchorPoint(CCPoint(0, 0));
     mStairBg->setPosition(CCPoint(0, 0));
     addChild(mStairBg, 0);
@@ -167,11 +170,13 @@ bool WzCampaignMapLayer::init() {
     mMapNode->setContentSize(CCSize(kMapWidth, kMapHeight));
     mMapNode->setPosition(CCPoint(0, h - 6));
     addChild(mMapNode, kMapNodeZ);
-    mGrassBg1 = fileOrBlank("map/map_grass_bg1.png", CCSize(kMapWidth / 2, kMapHeight), "the ground is empty");
+    mGrassBg1 =
+        fileOrBlank("map/map_grass_bg1.png", CCSize(kMapWidth / 2, kMapHeight), "the ground is empty");
     mGrassBg1->setAnchorPoint(CCPoint(0, 0));
     mGrassBg1->setPosition(CCPoint(0, 0));
     mMapNode->addChild(mGrassBg1, 0);
-    mGrassBg2 = fileOrBlank("map/map_grass_bg2.png", CCSize(kMapWidth / 2, kMapHeight), "the ground is empty");
+    mGrassBg2 =
+        fileOrBlank("map/map_grass_bg2.png", CCSize(kMapWidth / 2, kMapHeight), "the ground is empty");
     mGrassBg2->setAnchorPoint(CCPoint(0, 0));
     mGrassBg2->setPosition(CCPoint(mGrassBg1->getContentSize().width, 0));
     mMapNode->addChild(mGrassBg2, 0);
@@ -216,7 +221,8 @@ void WzCampaignMapLayer::update(float dt) {
         end();
         return;
     }
-    mCloudBg->setPosition(getCloudBoundPositionFromPosition(CCPoint(mFlingSpeed.x / MapScroll::kCloudRatio, 0)));
+    mCloudBg->setPosition(
+        getCloudBoundPositionFromPosition(CCPoint(mFlingSpeed.x / MapScroll::kCloudRatio, 0)));
     mMapNode->setPosition(getBoundPositionFromPosition(p));
 }
 
@@ -232,7 +238,8 @@ void WzCampaignMapLayer::initPass() {
     }
     for (int i = 1; i <= kChapters; ++i) {
         int status = i <= c ? static_cast<int>(info->chapterstatuslist(i - 1).statustype()) : 0;
-        std::string frame = i <= c && status != LOCK_CHAPTER ? StringUtil::Format("map_%d.png", i) : "map_0.png";
+        std::string frame =
+            i <= c && status != LOCK_CHAPTER ? StringUtil::Format("map_%d.png", i) : "map_0.png";
         CCSpriteFrame* normal = frameNamed(frame);
         WzTouchSprite* marker = WzTouchSprite::createWithSpriteFrame(normal, nullptr);
         if (!normal) {
@@ -255,10 +262,14 @@ void WzCampaignMapLayer::initPass() {
 int WzCampaignMapLayer::getStarTotal(_pass, const StagesOfChapterStatus& stages) {
     auto stars = [](int status) {
         switch (status) {
-            case STAR_3: return 3;
-            case STAR_2: return 2;
-            case STAR_1: return 1;
-            default: return 0;
+            case STAR_3:
+                return 3;
+            case STAR_2:
+                return 2;
+            case STAR_1:
+                return 1;
+            default:
+                return 0;
         }
     };
     int total = 0;
@@ -377,7 +388,8 @@ void WzCampaignMapLayer::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     if (info && info->characters().guidestatus() == kGuideNoDrag) return;
     CCPoint now = touch->getLocation();
     if (!isAllowMove(now)) return;
-    CCPoint shift = mMapNode->convertToNodeSpace(now) - mMapNode->convertToNodeSpace(touch->getPreviousLocation());
+    CCPoint shift =
+        mMapNode->convertToNodeSpace(now) - mMapNode->convertToNodeSpace(touch->getPreviousLocation());
     mMapNode->setPosition(getBoundPositionFromPosition(mMapNode->getPosition() + shift));
     mCloudBg->setPosition(getCloudBoundPositionFromPosition(CCPoint(shift.x / MapScroll::kCloudRatio, 0)));
     if (std::fabs(shift.x) > MapScroll::kTapThreshold) {
@@ -497,7 +509,8 @@ void WzCampaignMapLayer::newChapterAni(CCObject* flag) {
     mBuildChapter = c;
     CCArray* list = CCArray::create();
     for (int i = 1; i <= 15; ++i) {
-        std::string name = i <= 9 ? StringUtil::Format("build_000%d.png", i) : StringUtil::Format("build_00%d.png", i);
+        std::string name =
+            i <= 9 ? StringUtil::Format("build_000%d.png", i) : StringUtil::Format("build_00%d.png", i);
         if (CCSpriteFrame* f = frameNamed(name)) list->addObject(f);
     }
     CCFiniteTimeAction* play = list->count() > 0 ? static_cast<CCFiniteTimeAction*>(CCAnimate::create(
@@ -637,8 +650,8 @@ void WzCampaignMapLayer::onHandleEvent(CCNode* sprite) {
             break;
         case kXingZhanTag:
             playTipSound();
-            RootLayer::getInstance()->BounchTip(this, kComingTip, sprite->getPositionX(), sprite->getPositionY(),
-                                                false);
+            RootLayer::getInstance()->BounchTip(this, kComingTip, sprite->getPositionX(),
+                                                sprite->getPositionY(), false);
             break;
         case kSosTag: {
             LoginResp* info = login();
@@ -709,7 +722,8 @@ void WzCampaignMapLayer::runningRole(float) {
 
 void WzCampaignMapLayer::sendGoldReport(int amount) {
     CCSingleton<RequestCenter>::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(WzCampaignMapLayer::onHttpRequestRunning), "online", "goldCollect", amount);
+        this, httpresponse_selector(WzCampaignMapLayer::onHttpRequestRunning), "online", "goldCollect",
+        amount);
     // The report runs without the waiting overlay.
     WzLoading::stopLoading();
 }
@@ -725,9 +739,11 @@ void WzCampaignMapLayer::GoldFlyEffect() {
     float dx = 10 - coin->getPositionX();
     float dy = (winSize.height - 20) - coin->getPositionY() - 50;
     coin->runAction(CCSequence::create(
-        CCSpawn::create(CCShow::create(), CCFadeIn::create(0.2f), CCMoveBy::create(0.1f, CCPoint(0, 50)), nullptr),
+        CCSpawn::create(CCShow::create(), CCFadeIn::create(0.2f), CCMoveBy::create(0.1f, CCPoint(0, 50)),
+                        nullptr),
         CCMoveBy::create(0.3f, CCPoint(0.6f * dx, 0.6f * dy)),
-        CCSpawn::create(CCMoveBy::create(0.2f, CCPoint(0.4f * dx, 0.4f * dy)), CCFadeOut::create(0.2f), nullptr),
+        CCSpawn::create(CCMoveBy::create(0.2f, CCPoint(0.4f * dx, 0.4f * dy)), CCFadeOut::create(0.2f),
+                        nullptr),
         CCCallFuncN::create(this, callfuncN_selector(WzCampaignMapLayer::RemoveNodeRun)), nullptr));
 }
 
@@ -798,8 +814,9 @@ void WzCampaignMapLayer::addActionInMap() {
         sprite->setPosition(d.at);
         (d.onMap ? static_cast<CCNode*>(mMapNode) : this)->addChild(sprite, 0);
         CCFiniteTimeAction* play = frames(d.format, 1, d.count, d.delay);
-        CCActionInterval* cycle = d.wait > 0 ? asInterval(CCSequence::create(CCDelayTime::create(d.wait), play, nullptr))
-                                             : asInterval(play);
+        CCActionInterval* cycle =
+            d.wait > 0 ? asInterval(CCSequence::create(CCDelayTime::create(d.wait), play, nullptr))
+                       : asInterval(play);
         sprite->runAction(CCRepeatForever::create(cycle));
     }
     birdAni();
@@ -825,18 +842,22 @@ void WzCampaignMapLayer::birdAni() {
         float d1;
         float d2;
     };
-    const Bird birds[] = {{{234, 360}, 1, 4}, {{214, 340}, 1.5f, 3.5f}, {{188, 340}, 2, 3},
-                          {{135, 336}, 2.5f, 2.5f}, {{108, 376}, 3, 2}};
+    const Bird birds[] = {{{234, 360}, 1, 4},
+                          {{214, 340}, 1.5f, 3.5f},
+                          {{188, 340}, 2, 3},
+                          {{135, 336}, 2.5f, 2.5f},
+                          {{108, 376}, 3, 2}};
     for (const Bird& b : birds) {
         CCSprite* bird = frameOrBlank("bird_1.png", CCSize(0, 0));
         bird->setPosition(b.at);
         bird->setVisible(false);
         mMapNode->addChild(bird, 0);
         CCFiniteTimeAction* flap = CCRepeat::create(frames("bird_%d.png", 1, 14, 1.0f / 14), 5);
-        bird->runAction(CCRepeatForever::create(asInterval(CCSequence::create(
-            CCDelayTime::create(b.d1), CCShow::create(), CCFadeIn::create(0.2f),
-            CCSpawn::create(CCMoveBy::create(5, CCPoint(200, 0)), flap, nullptr), CCFadeOut::create(0.2f),
-            CCMoveBy::create(0.1f, CCPoint(-200, 0)), CCHide::create(), CCDelayTime::create(b.d2), nullptr))));
+        bird->runAction(CCRepeatForever::create(asInterval(
+            CCSequence::create(CCDelayTime::create(b.d1), CCShow::create(), CCFadeIn::create(0.2f),
+                               CCSpawn::create(CCMoveBy::create(5, CCPoint(200, 0)), flap, nullptr),
+                               CCFadeOut::create(0.2f), CCMoveBy::create(0.1f, CCPoint(-200, 0)),
+                               CCHide::create(), CCDelayTime::create(b.d2), nullptr))));
     }
 }
 

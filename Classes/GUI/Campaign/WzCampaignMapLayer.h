@@ -54,7 +54,14 @@ public:
     static constexpr int kRobLevel = 12;
     // The scene file of the bottom bar and its tags: the contract with "ccb/map_ui.ccbi".
     static constexpr const char* kSceneFile = "ccb/map_ui.ccbi";
-    enum SceneTag { kBackTag = 1, kHeroesTag = 2, kSkillsTag = 4, kRobTag = 8, kEvolveBadge = 1997, kRobBadge = 1999 };
+    enum SceneTag {
+        kBackTag = 1,
+        kHeroesTag = 2,
+        kSkillsTag = 4,
+        kRobTag = 8,
+        kEvolveBadge = 1997,
+        kRobBadge = 1999
+    };
     // Texts and notifications.
     static constexpr const char* kLockedTip = "关卡未开启";
     static constexpr const char* kComingTip = "敬请期待！";
@@ -118,8 +125,10 @@ public:
     void runningRole(float dt);
     void GoldFlyEffect();
     void RemoveNodeRun(cocos2d::CCNode* coin);
-    void onHttpRequestSos(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
-    void onHttpReuqestDajie(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestSos(cocos2d::extension::CCHttpClient* client,
+                          cocos2d::extension::CCHttpResponse* response);
+    void onHttpReuqestDajie(cocos2d::extension::CCHttpClient* client,
+                            cocos2d::extension::CCHttpResponse* response);
     void onHttpRequestRunning(cocos2d::extension::CCHttpClient* client,
                               cocos2d::extension::CCHttpResponse* response);
 

@@ -133,10 +133,13 @@ void WzInviteFriendLayer::sortFriends(std::vector<Friend>& friends) {
 
 const char* WzInviteFriendLayer::hireRefusal(const Characters& player, int currency, int cost) {
     switch (currency) {
-        case GOLD: return player.gold() < cost ? kNoGoldTip : nullptr;
+        case GOLD:
+            return player.gold() < cost ? kNoGoldTip : nullptr;
         // Rob-coin friends are paid in rob coin, so that is the balance that must cover them.
-        case ROB_COIN: return player.robcoin() < cost ? kNoRobCoinTip : nullptr;
-        default: return player.lancoin() < cost ? kNoLanTip : nullptr;
+        case ROB_COIN:
+            return player.robcoin() < cost ? kNoRobCoinTip : nullptr;
+        default:
+            return player.lancoin() < cost ? kNoLanTip : nullptr;
     }
 }
 
@@ -157,14 +160,17 @@ void WzInviteFriendLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response
             CCScale9Sprite* image = nullptr;
             if (!missingart::known(kFindButtonImage)) {
                 image = CCScale9Sprite::create(kFindButtonImage);
-                if (!image) missingart::note(kFindButtonImage, "WzInviteFriendLayer", "the find-friends button is blank");
+                if (!image)
+                    missingart::note(kFindButtonImage, "WzInviteFriendLayer",
+                                     "the find-friends button is blank");
             }
             auto* button = CCControlButton::create(image ? image : CCScale9Sprite::create());
             button->setPreferredSize(CCSize(222, 71));
             button->setPosition(CCPoint(winSize.width / 2, 200));
             button->setTouchPriority(touchPriority - 1);
             button->addTargetWithActionForControlEvents(
-                this, cccontrol_selector(WzInviteFriendLayer::friendButtonCallBack), CCControlEventTouchUpInside);
+                this, cccontrol_selector(WzInviteFriendLayer::friendButtonCallBack),
+                CCControlEventTouchUpInside);
             addChild(button);
             mFindButton = button;
         }
@@ -196,7 +202,8 @@ CCTableViewCell* WzInviteFriendLayer::tableCellAtIndex(CCTableView*, unsigned in
         if (CCNode* n = child(root, kGoldTag)) n->setVisible(true);
         hide(child(root, kNonGoldTag));
         if (auto* icon = dynamic_cast<CCSprite*>(child(root, kCurrencyTag))) {
-            if (CCSpriteFrame* gold = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("gold.png"))
+            if (CCSpriteFrame* gold =
+                    CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("gold.png"))
                 icon->setDisplayFrame(gold);
         }
         cell->mIsGold = true;

@@ -52,7 +52,15 @@ public:
     static constexpr const char* kNumberSheet = "public/num_1.plist";
     static constexpr const char* kFindButtonImage = "friend/select_friend/select_friend_add.png";
     static constexpr const char* kDigits = "public/levelNumber.png";
-    enum SceneTag { kBackTag = 11, kSkipTag = 12, kCloseTag = 999, kTablePlaceTag = 10, kHidden1 = 20, kHidden2 = 21, kHidden3 = 22 };
+    enum SceneTag {
+        kBackTag = 11,
+        kSkipTag = 12,
+        kCloseTag = 999,
+        kTablePlaceTag = 10,
+        kHidden1 = 20,
+        kHidden2 = 21,
+        kHidden3 = 22
+    };
     enum CellTag {
         kNonGoldTag = 1,
         kCurrencyTag = 20,
@@ -86,7 +94,8 @@ public:
 
     void scrollViewDidScroll(cocos2d::extension::CCScrollView* view) override;
     void scrollViewDidZoom(cocos2d::extension::CCScrollView* view) override;
-    void tableCellTouched(cocos2d::extension::CCTableView* table, cocos2d::extension::CCTableViewCell* cell) override;
+    void tableCellTouched(cocos2d::extension::CCTableView* table,
+                          cocos2d::extension::CCTableViewCell* cell) override;
     cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table, unsigned int idx) override;
     cocos2d::extension::CCTableViewCell* tableCellAtIndex(cocos2d::extension::CCTableView* table,
                                                           unsigned int idx) override;
@@ -103,8 +112,10 @@ public:
     void onSkip(cocos2d::CCObject* sender, unsigned int event);
     void exitButtonCallBack(cocos2d::CCObject* sender, unsigned int event);
     void friendButtonCallBack(cocos2d::CCObject* sender, unsigned int event);
-    void onHttpResponse(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
-    void onHttpRequestFriend(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpResponse(cocos2d::extension::CCHttpClient* client,
+                        cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestFriend(cocos2d::extension::CCHttpClient* client,
+                             cocos2d::extension::CCHttpResponse* response);
 
     // State, for tests and diagnostics.
     const std::vector<Friend>& getFriends() const { return m_friendlist; }

@@ -117,8 +117,8 @@ void WzPassItemCell::draw() {
 }
 
 void WzPassItemCell::initCell(CCObject* owner) {
-    const char* file =
-        g_passStatus == scenes_scenes::kEliteListMode ? WzPassLayer::kEliteCellScene : WzPassLayer::kNormalCellScene;
+    const char* file = g_passStatus == scenes_scenes::kEliteListMode ? WzPassLayer::kEliteCellScene
+                                                                     : WzPassLayer::kNormalCellScene;
     mCellRoot = readScene(file, owner, "WzPassItemCell");
     if (mCellRoot) addChild(mCellRoot);
 }
@@ -138,7 +138,8 @@ WzPassLayer* WzPassLayer::createWith(int chapter, int mode, int stage) {
 WzPassLayer::WzPassLayer() {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kCheckSheet);
     CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
-    centre->addObserver(this, callfuncO_selector(WzPassLayer::updateAfterSweepView), kRefreshAfterSweep, nullptr);
+    centre->addObserver(this, callfuncO_selector(WzPassLayer::updateAfterSweepView), kRefreshAfterSweep,
+                        nullptr);
     centre->addObserver(this, callfuncO_selector(WzPassLayer::RemoveSelfPass), kRemoveSelfPass, nullptr);
 }
 
@@ -160,7 +161,8 @@ bool WzPassLayer::init(int chapter, int mode, int stage) {
     const StagesOfChapterStatus* stages = stagesOf(chapter);
     int n = stages ? stages->commonstatustypes_size() : 0;
     std::string sheet = getScenesInfo(n).plist_file;
-    if (!sheet.empty()) CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(("pass/" + sheet).c_str());
+    if (!sheet.empty())
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(("pass/" + sheet).c_str());
     mCellCount = scenes_scenes::stageCount(chapter, scenes_scenes::typeForListMode(mode)) + 1;
 
     mRootNode = readScene(elite() ? kEliteScene : kNormalScene, this, "WzPassLayer");
@@ -175,8 +177,10 @@ bool WzPassLayer::init(int chapter, int mode, int stage) {
     CCSize viewSize = CCSize(kCellWidth * 5, kCellHeight);
     CCPoint viewAt = CCPoint(0, 0);
     CCNode* tableParent = mRootNode;
-    if (auto* scroll = dynamic_cast<CCScrollView*>(placeholder)) viewSize = scroll->getViewSize();
-    else if (placeholder && placeholder->getContentSize().width > 0) viewSize = placeholder->getContentSize();
+    if (auto* scroll = dynamic_cast<CCScrollView*>(placeholder))
+        viewSize = scroll->getViewSize();
+    else if (placeholder && placeholder->getContentSize().width > 0)
+        viewSize = placeholder->getContentSize();
     if (placeholder) {
         placeholder->setVisible(false);
         viewAt = placeholder->getPosition();
@@ -351,7 +355,9 @@ CCTableViewCell* WzPassLayer::tableCellAtIndex(CCTableView*, unsigned int idx) {
     WzPassItemCell* cell = WzPassItemCell::create();
     cell->initCell(this);
     CCNode* panel = child(cell->mCellRoot, kCellPanelTag);
-    std::string title = i == n - 1 ? kAwardTitle : i == n - 2 ? kBossTitle : StringUtil::Format("%d-%d", mChapterID, i + 1);
+    std::string title = i == n - 1   ? kAwardTitle
+                        : i == n - 2 ? kBossTitle
+                                     : StringUtil::Format("%d-%d", mChapterID, i + 1);
     setText(child(panel, kCellTitleTag), title);
 
     if (i == n - 1) {
@@ -375,15 +381,17 @@ CCTableViewCell* WzPassLayer::tableCellAtIndex(CCTableView*, unsigned int idx) {
             for (const auto& f : mStageFlags) allStars = allStars && f.first == STAR_3;
             ChapterStatus* status = chapterOf(mChapterID);
             int awardStatus = !status ? LOCK_AWARD
-                              : g_passStatus == scenes_scenes::kEliteListMode ? status->eliteallstarsstatus()
-                                                                              : status->commonallstarsstatus();
+                              : g_passStatus == scenes_scenes::kEliteListMode
+                                  ? status->eliteallstarsstatus()
+                                  : status->commonallstarsstatus();
             bool received = awardStatus == ALREADY_RECEIVED;
             if (!allStars || received) {
                 setSpriteOpacity(icon, 127.5f);
                 if (received && icon) {
                     CCSprite* tick = CCSprite::createWithSpriteFrameName("check_yes_sign.png");
                     if (tick) {
-                        tick->setPosition(CCPoint(icon->getContentSize().width / 2, icon->getContentSize().height / 2));
+                        tick->setPosition(
+                            CCPoint(icon->getContentSize().width / 2, icon->getContentSize().height / 2));
                         icon->addChild(tick);
                     }
                 }
@@ -392,8 +400,9 @@ CCTableViewCell* WzPassLayer::tableCellAtIndex(CCTableView*, unsigned int idx) {
                 if (auto* claim = dynamic_cast<CCControlButton*>(child(panel, kClaimTag))) {
                     claim->setVisible(true);
                     claim->setTouchPriority(touchPriority - 1);
-                    claim->addTargetWithActionForControlEvents(this, cccontrol_selector(WzPassLayer::onGetFullStarAward),
-                                                               CCControlEventTouchUpInside);
+                    claim->addTargetWithActionForControlEvents(
+                        this, cccontrol_selector(WzPassLayer::onGetFullStarAward),
+                        CCControlEventTouchUpInside);
                     mAwardButton = claim;
                 }
                 cell->setAddPoint(CCPoint(0, kRaise));
@@ -439,10 +448,11 @@ CCTableViewCell* WzPassLayer::tableCellAtIndex(CCTableView*, unsigned int idx) {
                     break;
             }
         }
-        auto* start = dynamic_cast<CCControlButton*>(wireButton(panel, kStartTag,
-                                                                cccontrol_selector(WzPassLayer::onStartEnterGame)));
+        auto* start = dynamic_cast<CCControlButton*>(
+            wireButton(panel, kStartTag, cccontrol_selector(WzPassLayer::onStartEnterGame)));
         bool selected = mStageFlags[i].second && mSelectedIndex >= 0 &&
-                        mSelectedIndex < static_cast<int>(mStageFlags.size()) && mStageFlags[mSelectedIndex].second;
+                        mSelectedIndex < static_cast<int>(mStageFlags.size()) &&
+                        mStageFlags[mSelectedIndex].second;
         if (selected) {
             cell->setAddPoint(CCPoint(0, kRaise));
             mSelectedCell = cell;
@@ -468,7 +478,8 @@ void WzPassLayer::tableCellTouched(CCTableView*, CCTableViewCell* touched) {
     auto* cell = dynamic_cast<WzPassItemCell*>(touched);
     if (!cell || cell->mIsSelected) return;
     int idx = static_cast<int>(cell->getIdx());
-    if (idx >= kMaxSelectable || cell->mStageStatus == -1 || idx >= static_cast<int>(mStageFlags.size())) return;
+    if (idx >= kMaxSelectable || cell->mStageStatus == -1 || idx >= static_cast<int>(mStageFlags.size()))
+        return;
 
     scenes_scenes row = getScenesInfo(idx + 1);
     CCNode* panel = getPanel();
@@ -546,7 +557,8 @@ void WzPassLayer::getElitePassTimesInfo() {
     if (WzModelCenter::getSingleton()->getEliteTimes(mChapterID, 1).total == 0) {
         mTimesChapter = mChapterID;
         CCSingleton<RequestCenter>::getSingleton()->sendoneIntLabelInfo(
-            this, httpresponse_selector(WzPassLayer::onHttpResponseEliteTimes), "elite", "fightTimes", mChapterID);
+            this, httpresponse_selector(WzPassLayer::onHttpResponseEliteTimes), "elite", "fightTimes",
+            mChapterID);
     } else if (g_passStatus == scenes_scenes::kEliteListMode) {
         getElitePassTimeInfo(mSelectedIndex);
     }
@@ -558,7 +570,8 @@ void WzPassLayer::onHttpResponseEliteTimes(CCHttpClient*, CCHttpResponse* respon
     EliteFightTimesResp reply;
     if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
         WzModelCenter::getSingleton()->fillEliteTimes(mTimesChapter, reply);
-        if (g_passStatus == scenes_scenes::kEliteListMode && isRunning()) getElitePassTimeInfo(mSelectedIndex);
+        if (g_passStatus == scenes_scenes::kEliteListMode && isRunning())
+            getElitePassTimeInfo(mSelectedIndex);
     }
     WzLoading::stopLoading();
 }
@@ -587,7 +600,8 @@ void WzPassLayer::getElitePassTimeInfo(int index) {
 // The full-star award
 
 CCSprite* WzPassLayer::getFullStarAwardSprite() {
-    sceneStarsAwards_sceneStarsAwards award = sceneStarsAwards_sceneStarsAwards::forChapter(mPassStatus, mChapterID);
+    sceneStarsAwards_sceneStarsAwards award =
+        sceneStarsAwards_sceneStarsAwards::forChapter(mPassStatus, mChapterID);
     if (award.award_type == 1 || award.award_type == 2) {
         items_items item = items_items::findDataById(award.award_xml_id);
         mAwardName = item.name;
@@ -651,8 +665,8 @@ void WzPassLayer::onHttpResponseAllStarAward(CCHttpClient*, CCHttpResponse* resp
             case AWARD_LAN: {
                 icon = CCSprite::createWithSpriteFrameName("blue.png");
                 Characters* c = info->mutable_characters();
-                wzplatform::AnalyticsReporter::shared().currencyGained("满星奖励获得", award.awardnum(), c->lancoin(),
-                                                                       "兰钻");
+                wzplatform::AnalyticsReporter::shared().currencyGained("满星奖励获得", award.awardnum(),
+                                                                       c->lancoin(), "兰钻");
                 c->set_lancoin(c->lancoin() + award.awardnum());
                 UserInfoParam* param = UserInfoParam::create();
                 param->lancoinChanged = true;
@@ -678,8 +692,10 @@ void WzPassLayer::onHttpResponseAllStarAward(CCHttpClient*, CCHttpResponse* resp
             }
         }
         if (ChapterStatus* status = chapterOf(mAwardChapter)) {
-            if (mAwardMode == scenes_scenes::kEliteListMode) status->set_eliteallstarsstatus(ALREADY_RECEIVED);
-            else status->set_commonallstarsstatus(ALREADY_RECEIVED);
+            if (mAwardMode == scenes_scenes::kEliteListMode)
+                status->set_eliteallstarsstatus(ALREADY_RECEIVED);
+            else
+                status->set_commonallstarsstatus(ALREADY_RECEIVED);
         }
     }
     WzLoading::stopLoading();
@@ -757,9 +773,9 @@ void WzPassLayer::openResetDialog() {
     int max = StageEntry::lastMax(*info, COUNTER_RESET_PVE_ELITE);
     std::string cost = StringUtil::Format("%d", WzModelCenter::getSingleton()->eliteResetCost);
     std::string count = StringUtil::Format("(今日重置次数:%d/%d)", value, max);
-    mResetDialog = WzConfirmDialog::createMainUIDialog(kMainUITwoTexts, true, this, nullptr, nullptr, cost.c_str(),
-                                                       count.c_str(), cccontrol_selector(WzPassLayer::oKButtonCallBack1),
-                                                       nullptr, nullptr);
+    mResetDialog = WzConfirmDialog::createMainUIDialog(
+        kMainUITwoTexts, true, this, nullptr, nullptr, cost.c_str(), count.c_str(),
+        cccontrol_selector(WzPassLayer::oKButtonCallBack1), nullptr, nullptr);
 }
 
 void WzPassLayer::oKButtonCallBack1(CCObject* sender, unsigned int) {
@@ -777,7 +793,8 @@ void WzPassLayer::oKButtonCallBack1(CCObject* sender, unsigned int) {
     if (step == StageEntry::Reset::NoLan) {
         auto* button = dynamic_cast<CCNode*>(sender);
         CCSize size = button ? button->getContentSize() : CCSize(0, 0);
-        RootLayer::getInstance()->BounchTip(button, StageEntry::kNoLanTip, size.width / 2, size.height / 2, false);
+        RootLayer::getInstance()->BounchTip(button, StageEntry::kNoLanTip, size.width / 2, size.height / 2,
+                                            false);
         return;
     }
     mResetChapter = mChapterID;
@@ -819,7 +836,8 @@ void WzPassLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         EndFightResp reply;
         if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
             StageEntry::lowerAll(*info, COUNTER_WIPE_OUT);
-            if (auto* sender = dynamic_cast<CCNode*>(mSweepSender); sender && sender->getParent() && isRunning()) {
+            if (auto* sender = dynamic_cast<CCNode*>(mSweepSender);
+                sender && sender->getParent() && isRunning()) {
                 CCNode* label = sender->getParent()->getChildByTag(kSweepCountTag);
                 setText(label, StageEntry::sweepTimes(*info, COUNTER_WIPE_OUT));
                 if (StageEntry::lastValue(*info, COUNTER_WIPE_OUT) == 0) setColor(label, ccc3(255, 0, 0));

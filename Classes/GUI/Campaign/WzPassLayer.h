@@ -129,7 +129,8 @@ public:
 
     void scrollViewDidScroll(cocos2d::extension::CCScrollView* view) override;
     void scrollViewDidZoom(cocos2d::extension::CCScrollView* view) override;
-    void tableCellTouched(cocos2d::extension::CCTableView* table, cocos2d::extension::CCTableViewCell* cell) override;
+    void tableCellTouched(cocos2d::extension::CCTableView* table,
+                          cocos2d::extension::CCTableViewCell* cell) override;
     cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table, unsigned int idx) override;
     cocos2d::extension::CCTableViewCell* tableCellAtIndex(cocos2d::extension::CCTableView* table,
                                                           unsigned int idx) override;
@@ -160,7 +161,8 @@ public:
     void onSweep(cocos2d::CCObject* sender, unsigned int event);
     void repeatCallBtn(cocos2d::CCObject* sender, unsigned int event);
     void oKButtonCallBack1(cocos2d::CCObject* sender, unsigned int event);
-    void onHttpResponse(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpResponse(cocos2d::extension::CCHttpClient* client,
+                        cocos2d::extension::CCHttpResponse* response);
     void onHttpResponseResetTimes(cocos2d::extension::CCHttpClient* client,
                                   cocos2d::extension::CCHttpResponse* response);
     void updateSweepVisible(bool visible);
@@ -193,7 +195,7 @@ private:
     void openResetDialog();
     void sendSweep(cocos2d::CCObject* sender);
     cocos2d::extension::CCControlButton* wireButton(cocos2d::CCNode* parent, int tag,
-                                                   cocos2d::extension::SEL_CCControlHandler handler);
+                                                    cocos2d::extension::SEL_CCControlHandler handler);
     bool elite() const { return mPassStatus == scenes_scenes::kEliteListMode; }
 
     cocos2d::CCNode* mRootNode = nullptr;  // child of the layer

@@ -123,7 +123,8 @@ void WzSweepLayer::fillSlots(CCNode* panel) {
             CCArray* steps = CCArray::create();
             if (i > 0) steps->addObject(CCDelayTime::create(kSlotDelay * i));
             steps->addObject(CCShow::create());
-            steps->addObject(CCSpawn::create(CCScaleTo::create(kDropTime, 1.0f), CCFadeIn::create(kDropTime), nullptr));
+            steps->addObject(
+                CCSpawn::create(CCScaleTo::create(kDropTime, 1.0f), CCFadeIn::create(kDropTime), nullptr));
             steps->addObject(CCCallFuncN::create(this, callfuncN_selector(WzSweepLayer::equipDownSound)));
             icon->runAction(CCSequence::create(steps));
         }
@@ -191,8 +192,10 @@ void WzSweepLayer::onGoOn(CCObject*, unsigned int) {
         mResultRoot->removeFromParentAndCleanup(true);
         mResultRoot = nullptr;
     }
-    if (mReply.isupgrade()) initUpgradeCCBI();
-    else RootLayer::getInstance()->removeTip();
+    if (mReply.isupgrade())
+        initUpgradeCCBI();
+    else
+        RootLayer::getInstance()->removeTip();
     release();
 }
 

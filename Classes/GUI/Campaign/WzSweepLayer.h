@@ -29,7 +29,14 @@ public:
     static constexpr const char* kSceneFile = "ccb/finally.ccbi";
     static constexpr const char* kSheet = "fight/finally.plist";
     static constexpr const char* kGlowTexture = "fight/yeahlight.png";
-    enum SceneTag { kPanelTag = 1, kExpTag = 2, kGoldTag = 4, kShareTag = 10, kGoOnTag = 11, kFirstSlotTag = 21 };
+    enum SceneTag {
+        kPanelTag = 1,
+        kExpTag = 2,
+        kGoldTag = 4,
+        kShareTag = 10,
+        kGoOnTag = 11,
+        kFirstSlotTag = 21
+    };
     // The level-up panel's tags.
     enum UpgradeTag { kUpgradePanelTag = 1, kUpgradeGoOnTag = 20 };
     static constexpr const char* kUpdateUiInfo = "UPDATE_UIINFO";

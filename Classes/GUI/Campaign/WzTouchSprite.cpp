@@ -106,12 +106,12 @@ void WzTouchSprite::ClickPassAni() {
                 StringUtil::Format("cs_000%d.png", i).c_str()))
             frames->addObject(f);
     }
-    CCFiniteTimeAction* play = frames->count() > 0
-                                   ? static_cast<CCFiniteTimeAction*>(CCAnimate::create(
-                                         CCAnimation::createWithSpriteFrames(frames, kClickDelay)))
-                                   : CCDelayTime::create(kClickFrames * kClickDelay);
-    click->runAction(
-        CCSequence::create(play, CCCallFuncN::create(this, callfuncN_selector(WzTouchSprite::RemoveNode)), nullptr));
+    CCFiniteTimeAction* play =
+        frames->count() > 0 ? static_cast<CCFiniteTimeAction*>(
+                                  CCAnimate::create(CCAnimation::createWithSpriteFrames(frames, kClickDelay)))
+                            : CCDelayTime::create(kClickFrames * kClickDelay);
+    click->runAction(CCSequence::create(
+        play, CCCallFuncN::create(this, callfuncN_selector(WzTouchSprite::RemoveNode)), nullptr));
 }
 
 void WzTouchSprite::RemoveNode(CCNode* node) {

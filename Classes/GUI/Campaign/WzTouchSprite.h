@@ -30,7 +30,8 @@ public:
 
     // The marker on `normal`, touch-enabled and autoreleased; null when the sprite cannot
     // be made. The highlight frame is only stored.
-    static WzTouchSprite* createWithSpriteFrame(cocos2d::CCSpriteFrame* normal, cocos2d::CCSpriteFrame* highlight);
+    static WzTouchSprite* createWithSpriteFrame(cocos2d::CCSpriteFrame* normal,
+                                                cocos2d::CCSpriteFrame* highlight);
 
     void draw() override;
 

@@ -22,7 +22,8 @@ TEST(MapScrollTest, TheMapAndTheCloudsStayWithinTheirBoundsOnANineHundredSixtyPo
         float x;
         float map;
         bool atBound;
-    } cases[] = {{10, 0, true}, {0, 0, false}, {-700, -700, false}, {-1320, -1320, false}, {-1400, -1320, true}};
+    } cases[] = {
+        {10, 0, true}, {0, 0, false}, {-700, -700, false}, {-1320, -1320, false}, {-1400, -1320, true}};
     for (const Case& c : cases) {
         bool atBound = false;
         EXPECT_FLOAT_EQ(scroll.boundMapX(c.x, &atBound), c.map) << c.x;
@@ -38,7 +39,8 @@ TEST(MapScrollTest, AFlingStartsFromTheFirstSampleWithinTheWindowAndIsCapped) {
         float distance;
         double seconds;
         float speed;
-    } cases[] = {{60, 0.1, 10}, {-60, 0.1, -10}, {400, 0.1, 30}, {-400, 0.1, -30}, {60, 0.3, 0}, {60, 0.2, 0}};
+    } cases[] = {{60, 0.1, 10},    {-60, 0.1, -10}, {400, 0.1, 30},
+                 {-400, 0.1, -30}, {60, 0.3, 0},    {60, 0.2, 0}};
     for (const Case& c : cases) {
         std::vector<Point_Name> samples{sample(100, 5.0), sample(100 + c.distance, 5.0 + c.seconds)};
         EXPECT_FLOAT_EQ(MapScroll::flingSpeed(samples), c.speed) << c.distance << " in " << c.seconds;
@@ -127,8 +129,9 @@ TEST(StageEntryTest, StartRefusalsComeInOrderAndEnergyEqualToTheCostPasses) {
         bool formation;
         Start expected;
     } cases[] = {
-        {true, 0, 0, false, Start::NoAttempts}, {false, 0, 5, true, Start::Go},  {true, 1, 4, false, Start::NoEnergy},
-        {false, 0, 5, false, Start::NoFormation}, {true, 1, 5, true, Start::Go},
+        {true, 0, 0, false, Start::NoAttempts}, {false, 0, 5, true, Start::Go},
+        {true, 1, 4, false, Start::NoEnergy},   {false, 0, 5, false, Start::NoFormation},
+        {true, 1, 5, true, Start::Go},
     };
     for (const Case& c : cases) {
         LoginResp login = player(5, c.energy, 0, c.formation);

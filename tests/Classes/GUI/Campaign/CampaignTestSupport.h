@@ -48,35 +48,50 @@ protected:
         wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
         const std::string rows = dir.write("rows.sql", kRows).string();
         wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql", rows}, key, dir.str());
+            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql", rows}, key,
+            dir.str());
         ASSERT_EQ(0, run.status) << run.output;
         DatabaseHelper::getSingleton()->reopen();
-        for (const char* scene : {"map_ui", "pass_normal", "pass_high", "pass_item", "pass_high_item", "friend",
-                                  "friend_item", "finally", "window"})
+        for (const char* scene : {"map_ui", "pass_normal", "pass_high", "pass_item", "pass_high_item",
+                                  "friend", "friend_item", "finally", "window"})
             installScene(scene);
         using cocos2d::CCSize;
         std::vector<std::pair<std::string, CCSize>> markers;
-        for (int i = 0; i <= 10; ++i) markers.push_back({"map_" + std::to_string(i) + ".png", CCSize(100, 90)});
+        for (int i = 0; i <= 10; ++i)
+            markers.push_back({"map_" + std::to_string(i) + ".png", CCSize(100, 90)});
         markers.push_back({"pass_arrow.png", CCSize(40, 40)});
         markers.push_back({"map_star_bg.png", CCSize(120, 34)});
         markers.push_back({"star.png", CCSize(30, 30)});
-        for (int i = 1; i <= 8; ++i) markers.push_back({"cs_000" + std::to_string(i) + ".png", CCSize(80, 80)});
+        for (int i = 1; i <= 8; ++i)
+            markers.push_back({"cs_000" + std::to_string(i) + ".png", CCSize(80, 80)});
         sheet("map/pass_select.plist", "map/pass_select.png", markers);
         sheet("main/sos_anim.plist", "main/sos_anim.png", {{"sos_1.png", CCSize(120, 120)}});
         sheet("main/xingzhan.plist", "main/xingzhan.png", {{"xingzhan_0001.png", CCSize(120, 120)}});
         sheet("campaign/panels.plist", "campaign/panels.png",
-              {{"map_btn.png", CCSize(100, 60)}, {"map_badge.png", CCSize(20, 20)},
-               {"pass_panel.png", CCSize(600, 190)}, {"pass_cell.png", CCSize(171, 280)},
-               {"pass_btn.png", CCSize(120, 50)}, {"pass_btn_off.png", CCSize(120, 50)},
-               {"pass_tab.png", CCSize(130, 50)}, {"pass_tab_off.png", CCSize(130, 50)},
-               {"star.png", CCSize(30, 30)}, {"star_bg.png", CCSize(30, 30)},
-               {"pass_cell_arrow.png", CCSize(30, 30)}, {"pass_close.png", CCSize(60, 60)},
-               {"friend_row.png", CCSize(900, 96)}, {"friend_lan.png", CCSize(40, 40)},
-               {"friend_btn.png", CCSize(140, 60)}, {"sweep_panel.png", CCSize(600, 400)},
+              {{"map_btn.png", CCSize(100, 60)},
+               {"map_badge.png", CCSize(20, 20)},
+               {"pass_panel.png", CCSize(600, 190)},
+               {"pass_cell.png", CCSize(171, 280)},
+               {"pass_btn.png", CCSize(120, 50)},
+               {"pass_btn_off.png", CCSize(120, 50)},
+               {"pass_tab.png", CCSize(130, 50)},
+               {"pass_tab_off.png", CCSize(130, 50)},
+               {"star.png", CCSize(30, 30)},
+               {"star_bg.png", CCSize(30, 30)},
+               {"pass_cell_arrow.png", CCSize(30, 30)},
+               {"pass_close.png", CCSize(60, 60)},
+               {"friend_row.png", CCSize(900, 96)},
+               {"friend_lan.png", CCSize(40, 40)},
+               {"friend_btn.png", CCSize(140, 60)},
+               {"sweep_panel.png", CCSize(600, 400)},
                {"sweep_btn.png", CCSize(148, 75)}});
         sheet("pass/stage/stage.plist", "pass/stage/stage.png",
-              {{"big_1.png", CCSize(220, 160)}, {"big_2.png", CCSize(220, 160)}, {"big_3.png", CCSize(220, 160)},
-               {"small_1.png", CCSize(150, 110)}, {"small_2.png", CCSize(150, 110)}, {"small_3.png", CCSize(150, 110)}});
+              {{"big_1.png", CCSize(220, 160)},
+               {"big_2.png", CCSize(220, 160)},
+               {"big_3.png", CCSize(220, 160)},
+               {"small_1.png", CCSize(150, 110)},
+               {"small_2.png", CCSize(150, 110)},
+               {"small_3.png", CCSize(150, 110)}});
         png("public/levelNumber.png", 190, 25);
         png("main/stair_bg.png", 960, 120);
         CampaignScreens::forgetLastFight();
@@ -148,7 +163,9 @@ protected:
         driver.advanceFrames(1);
     }
     // Whether a floating tip with the text stands anywhere under the root layer.
-    bool tipShown(const std::string& text) { return widgettest::findLabel(RootLayer::getInstance(), text) != nullptr; }
+    bool tipShown(const std::string& text) {
+        return widgettest::findLabel(RootLayer::getInstance(), text) != nullptr;
+    }
     template <typename T>
     T* topDialog() {
         const auto& stack = RootLayer::getInstance()->getDialogStack();

@@ -68,7 +68,8 @@ TEST_F(WzCampaignMapLayerTest, HidingTheNewestChapterLeavesTheArrowOnTheFullStag
     EXPECT_EQ(map->getMarker(3)->getNormalSpriteFrame(), frame("map_0.png"));
     EXPECT_EQ(map->getMarker(3)->starLabel(), nullptr);
     EXPECT_NE(map->getMarker(1)->starLabel(), nullptr);
-    EXPECT_NEAR(map->getMapNode()->getChildByTag(WzCampaignMapLayer::kArrowTag)->getPositionX(), 575.2f, 0.01);
+    EXPECT_NEAR(map->getMapNode()->getChildByTag(WzCampaignMapLayer::kArrowTag)->getPositionX(), 575.2f,
+                0.01);
 }
 
 TEST_F(WzCampaignMapLayerTest, AMarkerHitsOnItsEdgesAndALockedChapterAnswersWithTheTip) {
@@ -271,7 +272,7 @@ TEST_F(WzCampaignMapLayerTest, AfterAFightTheStageListReopensAndANewChapterIsBui
     RootLayer::getInstance()->addDialog(WzPassLayer::createWith(1, 2, -1), true, true, 2, true);
     login()->mutable_stagesstatuslist(0)->set_commonstatustypes(2, STAR_3);
     CCNotificationCenter::sharedNotificationCenter()->postNotification(WzCampaignMapLayer::kEnterPass,
-                                                                        sEnterPass::create(1, 1, 3));
+                                                                       sEnterPass::create(1, 1, 3));
     ASSERT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u);
     auto* list = topDialog<WzPassLayer>();
     ASSERT_NE(list, nullptr);
@@ -284,7 +285,7 @@ TEST_F(WzCampaignMapLayerTest, AfterAFightTheStageListReopensAndANewChapterIsBui
     fourth->set_statustype(UNLOCK_CHAPTER);
     login()->add_stagesstatuslist()->add_commonstatustypes(UNLOCK_STAGE);
     CCNotificationCenter::sharedNotificationCenter()->postNotification(WzCampaignMapLayer::kCampainMapLayer,
-                                                                        reinterpret_cast<CCObject*>(1));
+                                                                       reinterpret_cast<CCObject*>(1));
     EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
     EXPECT_NEAR(map->getMapNode()->getPositionX(), -300, 0.01);
     EXPECT_EQ(map->getMarker(4)->getNormalSpriteFrame(), frame("map_0.png"));
@@ -306,7 +307,8 @@ TEST_F(WzCampaignMapLayerTest, BadgesFollowTheReplyHeader) {
     HeadNum* n = param->head.add_headnumlist();
     n->set_type(ROB_CD_STATUS);
     n->set_num(1);
-    CCNotificationCenter::sharedNotificationCenter()->postNotification(WzCampaignMapLayer::kUpdateWarn, param);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(WzCampaignMapLayer::kUpdateWarn,
+                                                                       param);
     EXPECT_FALSE(evolve->isVisible());
     EXPECT_TRUE(rob->isVisible());
 }

@@ -50,14 +50,15 @@ protected:
         settle();
         return picker;
     }
-    CCTableViewCell* row(WzInviteFriendLayer* picker, unsigned idx) { return picker->getTableView()->cellAtIndex(idx); }
+    CCTableViewCell* row(WzInviteFriendLayer* picker, unsigned idx) {
+        return picker->getTableView()->cellAtIndex(idx);
+    }
     scenes_scenes stage;
 };
 
 TEST_F(WzInviteFriendLayerTest, FriendsAreListedByCurrencyAndFewFriendsOfferTheSearch) {
-    WzInviteFriendLayer* picker =
-        open({makeFriend(1, GOLD, 10, 1), makeFriend(2, LAN_COIN, 5, 2), makeFriend(3, GOLD, 20, 1),
-              makeFriend(4, ROB_COIN, 3, 2)});
+    WzInviteFriendLayer* picker = open({makeFriend(1, GOLD, 10, 1), makeFriend(2, LAN_COIN, 5, 2),
+                                        makeFriend(3, GOLD, 20, 1), makeFriend(4, ROB_COIN, 3, 2)});
     std::vector<int> currencies;
     for (const Friend& f : picker->getFriends()) currencies.push_back(f.hirecurrency());
     EXPECT_EQ(currencies, (std::vector<int>{3, 2, 1, 1}));
@@ -83,8 +84,8 @@ TEST_F(WzInviteFriendLayerTest, FriendsAreListedByCurrencyAndFewFriendsOfferTheS
 }
 
 TEST_F(WzInviteFriendLayerTest, EachFriendIsPaidInItsOwnCurrency) {
-    WzInviteFriendLayer* picker = open({makeFriend(1, ROB_COIN, 21, 1), makeFriend(2, LAN_COIN, 101, 2),
-                                        makeFriend(3, GOLD, 1001, 1)});
+    WzInviteFriendLayer* picker =
+        open({makeFriend(1, ROB_COIN, 21, 1), makeFriend(2, LAN_COIN, 101, 2), makeFriend(3, GOLD, 1001, 1)});
     // Rob coin 20 (premium coin 100 would cover it).
     picker->tableCellTouched(picker->getTableView(), row(picker, 0));
     EXPECT_TRUE(tipShown(WzInviteFriendLayer::kNoRobCoinTip));
@@ -119,7 +120,8 @@ TEST_F(WzInviteFriendLayerTest, TheFightGetsItsOwnCopyOfTheFriendAndEveryDialogC
     EXPECT_EQ(CampaignScreens::lastFight()->hired->fightpower(), 333);
 
     WzInviteFriendLayer* skip = open({makeFriend(3, GOLD, 1000, 2)});
-    ASSERT_TRUE(tap(dynamic_cast<CCControl*>(skip->getRootNode()->getChildByTag(WzInviteFriendLayer::kSkipTag))));
+    ASSERT_TRUE(
+        tap(dynamic_cast<CCControl*>(skip->getRootNode()->getChildByTag(WzInviteFriendLayer::kSkipTag))));
     ASSERT_NE(CampaignScreens::lastFight(), nullptr);
     EXPECT_EQ(CampaignScreens::lastFight()->hired, nullptr);
     EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
@@ -142,7 +144,8 @@ TEST_F(WzInviteFriendLayerTest, ARefusedFriendsReplyChangesNothing) {
     EXPECT_EQ(picker->getFindButton(), nullptr);
     EXPECT_EQ(login()->formationarr_size(), 2);
     EXPECT_EQ(WzLoading::getCount(), 0);
-    ASSERT_TRUE(tap(dynamic_cast<CCControl*>(picker->getRootNode()->getChildByTag(WzInviteFriendLayer::kBackTag))));
+    ASSERT_TRUE(
+        tap(dynamic_cast<CCControl*>(picker->getRootNode()->getChildByTag(WzInviteFriendLayer::kBackTag))));
     EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
 }
 

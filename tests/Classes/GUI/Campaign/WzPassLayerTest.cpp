@@ -25,7 +25,9 @@ public:
         CCNotificationCenter::sharedNotificationCenter()->addObserver(
             this, callfuncO_selector(UiInfoWatcher::seen), "UPDATE_UIINFO", nullptr);
     }
-    ~UiInfoWatcher() override { CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UPDATE_UIINFO"); }
+    ~UiInfoWatcher() override {
+        CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UPDATE_UIINFO");
+    }
     void seen(CCObject* object) {
         ++posts;
         if (auto* p = dynamic_cast<UserInfoParam*>(object)) {
@@ -63,7 +65,8 @@ protected:
         return dynamic_cast<WzPassItemCell*>(list->getTableView()->cellAtIndex(idx));
     }
     CCControlButton* cellButton(WzPassItemCell* c, int tag) {
-        return dynamic_cast<CCControlButton*>(c->mCellRoot->getChildByTag(WzPassLayer::kCellPanelTag)->getChildByTag(tag));
+        return dynamic_cast<CCControlButton*>(
+            c->mCellRoot->getChildByTag(WzPassLayer::kCellPanelTag)->getChildByTag(tag));
     }
     void allThreeStars(std::vector<int> elite) {
         logIn(makePlayer(20, {{PASS_COMMON, {STAR_3, STAR_3, STAR_3}, elite}}));
@@ -82,8 +85,10 @@ TEST_F(WzPassLayerTest, TheNewestStageIsSelectedAndStageZeroMeansTheFirst) {
     CCNode* holder = panelChild(list, WzPassLayer::kDropHolderTag);
     EXPECT_NE(holder->getChildByTag(11), nullptr);
     EXPECT_EQ(holder->getChildByTag(12), nullptr);
-    EXPECT_EQ(text(cell(list, 2)->mCellRoot->getChildByTag(1)->getChildByTag(WzPassLayer::kCellTitleTag)), "BOSS");
-    EXPECT_EQ(text(cell(list, 3)->mCellRoot->getChildByTag(1)->getChildByTag(WzPassLayer::kCellTitleTag)), "满星奖励");
+    EXPECT_EQ(text(cell(list, 2)->mCellRoot->getChildByTag(1)->getChildByTag(WzPassLayer::kCellTitleTag)),
+              "BOSS");
+    EXPECT_EQ(text(cell(list, 3)->mCellRoot->getChildByTag(1)->getChildByTag(WzPassLayer::kCellTitleTag)),
+              "满星奖励");
     EXPECT_TRUE(cell(list, 2)->mIsSelected);
     EXPECT_FLOAT_EQ(cell(list, 2)->getAddPoint().y, WzPassLayer::kRaise);
 
@@ -144,7 +149,8 @@ TEST_F(WzPassLayerTest, AnOpenEliteTabRebuildsTheListInEliteModeWithTheAttempts)
     EXPECT_EQ(elite->getMode(), 3);
     EXPECT_EQ(g_passStatus, 3);
     EXPECT_EQ(elite->getSelectedIndex(), 1);
-    CCNode* attempts = panelChild(elite, WzPassLayer::kAttemptsTag)->getChildByTag(WzPassLayer::kAttemptsLabelTag);
+    CCNode* attempts =
+        panelChild(elite, WzPassLayer::kAttemptsTag)->getChildByTag(WzPassLayer::kAttemptsLabelTag);
     EXPECT_EQ(text(attempts), "0/3");
     EXPECT_TRUE(panelChild(elite, WzPassLayer::kResetTag)->isVisible());
     EXPECT_EQ(WzModelCenter::getSingleton()->eliteResetCost, 30);
@@ -281,7 +287,8 @@ TEST_F(WzPassLayerTest, TheEliteResetUsesTheServersCostAndActsOnTheStageChosenWh
     login()->mutable_characters()->set_lancoin(100);
     ASSERT_TRUE(tap(control(list->getResetDialog()->getSceneRoot()->getChildByTag(4), 20)));
     EXPECT_EQ(requestsFor("elite", "reset"), 1u);
-    EXPECT_TRUE(widgettest::findLabel(RootLayer::getInstance()->getTipContainer(), "达到VIP1 可获得更多次数"));
+    EXPECT_TRUE(
+        widgettest::findLabel(RootLayer::getInstance()->getTipContainer(), "达到VIP1 可获得更多次数"));
 }
 
 TEST_F(WzPassLayerTest, SweepChecksComeFirstAndASweepLowersTheCountAndOpensTheResult) {
@@ -293,7 +300,8 @@ TEST_F(WzPassLayerTest, SweepChecksComeFirstAndASweepLowersTheCountAndOpensTheRe
     EXPECT_TRUE(tipShown("玩家10级开启！"));
     login()->mutable_characters()->set_level(10);
     list->onSweep(sweep, 0);
-    EXPECT_TRUE(widgettest::findLabel(RootLayer::getInstance()->getTipContainer(), "达到VIP1 可获得更多次数"));
+    EXPECT_TRUE(
+        widgettest::findLabel(RootLayer::getInstance()->getTipContainer(), "达到VIP1 可获得更多次数"));
     RootLayer::getInstance()->removeTip();
 
     counter(COUNTER_WIPE_OUT, 1, 3);

@@ -54,7 +54,9 @@ protected:
         driver.advanceFrames(1);
         return layer;
     }
-    CCNode* panel(WzSweepLayer* layer) { return layer->getResultRoot()->getChildByTag(WzSweepLayer::kPanelTag); }
+    CCNode* panel(WzSweepLayer* layer) {
+        return layer->getResultRoot()->getChildByTag(WzSweepLayer::kPanelTag);
+    }
     int starSounds() {
         int n = 0;
         for (const std::string& p : played()) n += p == "music/ui/star.mp3" ? 1 : 0;
@@ -143,8 +145,9 @@ TEST_F(WzSweepLayerTest, ContinueRefreshesTheListAndClosesOrShowsTheLevelUpFirst
         EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 1u);
         watcher.order.clear();
         upLayer->upgradeGoOnButtonCallBack(nullptr, 0);
-        const std::vector<std::string> expected =
-            guide == 3 ? std::vector<std::string>{"NewGuide", "newFunction"} : std::vector<std::string>{"newFunction"};
+        const std::vector<std::string> expected = guide == 3
+                                                      ? std::vector<std::string>{"NewGuide", "newFunction"}
+                                                      : std::vector<std::string>{"newFunction"};
         EXPECT_EQ(watcher.order, expected) << guide;
         EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
     }
