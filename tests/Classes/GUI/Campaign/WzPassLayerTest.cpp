@@ -94,6 +94,10 @@ TEST_F(WzPassLayerTest, TheNewestStageIsSelectedAndStageZeroMeansTheFirst) {
 
     EXPECT_EQ(open(2, 2, -1)->getSelectedIndex(), 0);
     EXPECT_EQ(open(1, 2, 0)->getSelectedIndex(), 0);
+    // A stage beyond the reached ones selects nothing.
+    WzPassLayer* beyond = open(1, 2, 5);
+    EXPECT_EQ(beyond->getStageFlags().size(), 3u);
+    for (const auto& flag : beyond->getStageFlags()) EXPECT_FALSE(flag.second);
 }
 
 TEST_F(WzPassLayerTest, TouchingACellSelectsItButNotTheAwardOrAStageWithoutStatus) {
