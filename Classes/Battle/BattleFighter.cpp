@@ -38,8 +38,8 @@ void secondSmoke(CCNode* fighter, float scale) {
     smoke->setVisible(false);
     smoke->setPosition(CCPoint(fighter->getContentSize().width / 2, 10));
     fighter->addChild(smoke, -1);
-    smoke->runAction(CCSequence::create(CCDelayTime::create(0.3f), CCShow::create(), run, CCRemoveSelf::create(true),
-                                        nullptr));
+    smoke->runAction(CCSequence::create(CCDelayTime::create(0.3f), CCShow::create(), run,
+                                        CCRemoveSelf::create(true), nullptr));
 }
 
 void sound(const std::string& folder, const std::string& name) {
@@ -143,6 +143,7 @@ void BattleFighter::startEnterScene(int mode) {
     int smokeZ = isHero() ? 0 : 5;
     if (mode == 2) {
         // The boss drops from the top of the window onto its point.
+        setVisible(true);
         if (armature) armature->setVisible(true);
         CCPoint home = getPosition();
         setPosition(CCPoint(home.x, CCDirector::sharedDirector()->getWinSize().height));

@@ -67,9 +67,14 @@ TEST_F(BattleMendsTest, InTheBossRoundHeroProjectilesFlyToTheBossAndHarmIt) {
     logIn(1, 503, 100, 5000);
     scenes_scenes row = scenes_scenes::findDataById(101);
     enter(BattleHeroLayer::create(nullptr, row, nullptr, makeMap(), &scene));
-    layer->referee.currentRound = 2;
     NpcBattleSprite* boss = layer->bossSprite;
     ASSERT_NE(nullptr, boss);
+    EXPECT_FALSE(boss->isVisible()) << "hidden until its drop";
+    boss->attacked(100, nullptr);
+    EXPECT_FLOAT_EQ(2500, boss->life.hp);
+    // Round 2, the boss landed.
+    layer->referee.currentRound = 2;
+    boss->setVisible(true);
     layer->fighterSkill(hero(1));
     CCNode* shot = skillShot();
     ASSERT_NE(nullptr, shot);

@@ -113,6 +113,7 @@ TEST_F(BattlePropsTest, InTheBossRoundThePawStrikesTheBossOnly) {
     scenes_scenes row = scenes_scenes::findDataById(101);
     enter(BattleHeroLayer::create(nullptr, row, nullptr, makeMap(), &scene));
     layer->referee.currentRound = 2;
+    layer->bossSprite->setVisible(true);
     int power = layer->getFightPropsAtkByAtkFactor(3000);
     EXPECT_EQ(1000, power);
     layer->propCatAttack(3000);
