@@ -6,6 +6,7 @@
 #include "FighterBody.h"
 #include "PoisonTicker.h"
 #include "SoundUtil.h"
+#include "WzHeroSprite.h"
 #include "atkTimes_atkTimes.h"
 
 #include "CCDirector.h"
@@ -79,7 +80,7 @@ CCPoint BattleFighter::boxCentre() const {
 void BattleFighter::loadRes() {
     heros_heros& row = heroRow();
     if (bigFigure()) setContentSize(kBigFigureSize);
-    if (row._img_atk.empty()) row._img_atk = kDefaultArmature;
+    if (row._img_atk.empty()) row._img_atk = WzHeroSprite::defaultArmatureName();
     CCSize size = getContentSize();
     armature = FighterBody::create("effects", row._img_atk);
     if (isHero()) {
