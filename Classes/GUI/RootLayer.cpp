@@ -1,6 +1,8 @@
 #include "RootLayer.h"
 
+#include "RegistLayer.h"
 #include "RequestCenter.h"
+#include "SettingLayer.h"
 #include "WzCommonUI.h"
 #include "WzLayer.h"
 #include "WzLoading.h"
@@ -347,6 +349,25 @@ void RootLayer::synchroTime() {
 
 // ---------------------------------------------------------------------------
 // Sharing
+
+bool RootLayer::TipCallBack() {
+    if (!tipContainer || !topContainer) return true;
+    if (CCNode* regist = tipContainer->getChildByTag(kRegistDialogTag)) {
+        if (RegistLayer* dialog = dynamic_cast<RegistLayer*>(regist)) {
+            dialog->WeiBoCall();
+        } else {
+            CCLog("microblog result: the tip container's node %d is no registration dialog", kRegistDialogTag);
+        }
+        return true;
+    }
+    CCNode* frame = topContainer->getChildByTag(kSettingDialogTag);
+    if (!frame) return true;
+    CCLog("topContainer>>>>>>>>>>>>>");
+    CCNode* sceneRoot = frame->getChildByTag(kSettingDialogTag);
+    CCNode* screen = sceneRoot ? sceneRoot->getChildByTag(kSettingDialogTag) : nullptr;
+    if (SettingLayer* settings = dynamic_cast<SettingLayer*>(screen)) settings->WeiBoCall();
+    return true;
+}
 
 void RootLayer::sendShareFinish() {
     RequestCenter::getSingleton()->sendOnlyLabelInfo(
