@@ -73,6 +73,14 @@ void WzModelCenter::rebuildIndexes() {
     }
 }
 
+CharDailyCounter* WzModelCenter::getDailyCounter(int type) {
+    if (!loginInfo) return nullptr;
+    CharDailyCounter* found = nullptr;
+    for (CharDailyCounter& counter : *loginInfo->mutable_dailycounterlist())
+        if (counter.type() == type) found = &counter;
+    return found;
+}
+
 void WzModelCenter::setRespHead(const RespHead& head) {
     lastHead.Clear();
     lastHead.CopyFrom(head);

@@ -52,6 +52,11 @@ public:
     const std::map<int, int>* getEquipIdMap() const { return equipIdMap.get(); }
     const std::map<int, RobotF*>* getRobotFMap() const { return robotFMap.get(); }
 
+    // The daily counter of a type (CounterType) in the stored login reply: where several
+    // share the type, the last one in the list counts, for reading, showing and lowering
+    // alike. Null before login or when the reply has none of that type.
+    CharDailyCounter* getDailyCounter(int type);
+
     // The last reply header that arrived; never null.
     void setRespHead(const RespHead& head);
     RespHead* getRespHead() { return &lastHead; }
