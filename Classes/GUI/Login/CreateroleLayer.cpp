@@ -130,6 +130,7 @@ void CreateroleLayer::buildEditBox() {
     m_editBox->setPlaceHolder(kPlaceholder);
     m_editBox->setMaxLength(kMaxNameLength);
     m_editBox->setFont(kFont, kFontSize);
+    m_editBox->setPlaceholderFont(kFont, kFontSize);
     m_editBox->setReturnType(kKeyboardReturnTypeDone);
     m_editBox->setFontColor(ccWHITE);
     m_editBox->setInputFlag(kEditBoxInputFlagSensitive);
