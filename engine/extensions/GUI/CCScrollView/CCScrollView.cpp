@@ -376,7 +376,12 @@ void CCScrollView::ccTouchMoved(CCTouch* pTouch, CCEvent*) {
 void CCScrollView::ccTouchEnded(CCTouch* pTouch, CCEvent*) {
     // The bookkeeping runs even for a hidden view, or a lifted finger would stay tracked.
     if (m_pTouches->containsObject(pTouch)) {
-        if (m_pTouches->count() == 1) trackedTouchEnded(pTouch);
+        if (m_bPagingEnabled) {
+            // A paging view never flings: it settles on a page at once.
+            relocateContainer(true);
+        } else if (m_pTouches->count() == 1) {
+            trackedTouchEnded(pTouch);
+        }
         m_pTouches->removeObject(pTouch);
     }
     if (m_pTouches->count() < 2) m_fTouchLength = 0;
@@ -409,7 +414,7 @@ std::string CCScrollView::describe() {
 }
 
 CCPoint CCScrollView::clampedOffset(const CCPoint& offset) {
-    if (m_bBounceable) return offset;
+    if (m_bBounceable && m_bExtendDistance) return offset;
     CCPoint min = minContainerOffset();
     CCPoint max = maxContainerOffset();
     return CCPoint(std::max(min.x, std::min(max.x, offset.x)), std::max(min.y, std::min(max.y, offset.y)));
@@ -419,6 +424,12 @@ CCPoint CCScrollView::relocatedOffset(const CCPoint& offset) {
     CCPoint min = minContainerOffset();
     CCPoint max = maxContainerOffset();
     CCPoint result = offset;
+    if (m_bPagingEnabled) {
+        result.x = pagedOffset(result.x, m_tViewSize.width, m_tScrollDistance.x,
+                               m_eDirection == kCCScrollViewDirectionHorizontal);
+        result.y = pagedOffset(result.y, m_tViewSize.height, m_tScrollDistance.y,
+                               m_eDirection == kCCScrollViewDirectionVertical);
+    }
     // The order of min and max matters when the content is smaller than the view: it then
     // sits at the left and at the top.
     if (scrollsHorizontally(m_eDirection)) result.x = std::min(std::max(result.x, min.x), max.x);
@@ -435,6 +446,10 @@ void CCScrollView::relocateContainer(bool animated) {
         return;
     }
     setContentOffset(target, animated);
+}
+
+void CCScrollView::relocationLeftContentInPlace(bool animated) {
+    if (animated) m_scrollEnded(this);
 }
 
 void CCScrollView::trackedTouchEnded(CCTouch*) {
@@ -468,6 +483,7 @@ void CCScrollView::deaccelerateScrolling(float) {
 
 void CCScrollView::notifyDidScroll() {
     if (m_pDelegate) m_pDelegate->scrollViewDidScroll(this);
+    m_scrollDidScroll(this);
 }
 
 void CCScrollView::performedAnimatedScroll(float) {
@@ -481,7 +497,21 @@ void CCScrollView::performedAnimatedScroll(float) {
 void CCScrollView::stoppedAnimatedScroll(CCNode*) {
     unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
     notifyDidScroll();
+    m_scrollEnded(this);
     animatedScrollDidStop();
+}
+
+float CCScrollView::pagedOffset(float position, float side, float step, bool alongTheAxis) {
+    // A view without size has no pages (and nothing to divide by): the content stays put.
+    if (!(side > 0)) return position;
+    int page;
+    if (alongTheAxis && std::fabs(step) > kCCScrollViewPagingFlingStep) {
+        // Dragging towards negative offsets brings the next page into view.
+        page = static_cast<int>(-position / side) + (step < 0 ? 1 : 0);
+    } else {
+        page = static_cast<int>((-position + side / 2) / side);
+    }
+    return -page * side;
 }
 
 void CCScrollView::relocateIfOutOfBounds() {

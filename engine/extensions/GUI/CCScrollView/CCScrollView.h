@@ -33,9 +33,21 @@
 // The protected virtuals (clamp, relocation target, touch-end decision, deceleration stop
 // distance, the scroll notifications) are the points where a subclass changes the policy
 // without rewriting the touch tracking.
+//
+// Game additions, all off (stock) until switched on:
+// - paging: the end of a drag snaps the content to whole view-size pages (no fling); on the
+//   axis the view scrolls along, a last drag step of more than kCCScrollViewPagingFlingStep
+//   points goes on to the page the finger drags into view, a slower release (and every other
+//   axis) snaps to the nearest page; the move is animated and its end reports m_scrollEnded;
+// - the bound-stop distance replaces the fixed fling stop distance (1.0 by default);
+// - extend distance off: every non-animated offset change is clamped into the bounds, also
+//   while bouncing, so such a view never shows space beyond its content;
+// - m_scrollDidScroll hears every offset change after the delegate; m_scrollEnded hears
+//   the end of an animated scroll and a relocation that found the content already in place.
 #include "cocoa/CCArray.h"
 #include "extensions/GUI/CCScrollView/CCScrollViewDelegate.h"
 #include "layers_scenes_transitions_nodes/CCLayer.h"
+#include "support/CDelegate.h"
 
 namespace cocos2d {
 namespace extension {
@@ -57,6 +69,8 @@ constexpr float kCCScrollViewBounceDuration = 0.15f;
 constexpr float kCCScrollViewInsetRatio = 0.2f;
 // Points a finger must move before a touch counts as a drag (and no longer as a tap).
 constexpr float kCCScrollViewDragThreshold = 7.0f;
+// Paging: a last drag step longer than this (points, along the view's axis) turns the page.
+constexpr float kCCScrollViewPagingFlingStep = 5.0f;
 // View size of a scroll view made without one (as the scene-file reader does).
 constexpr float kCCScrollViewDefaultViewSide = 200.0f;
 // Action tags on the container and the view.
@@ -67,8 +81,29 @@ enum {
 
 class CCScrollView : public CCLayer {
 public:
+    // Called after every change of the content offset (after the delegate), and when a scroll
+    // comes to rest. Bound with newDelegate; may be re-bound at any time.
+    CDelegate1<CCScrollView*> m_scrollDidScroll;
+    CDelegate1<CCScrollView*> m_scrollEnded;
+
+protected:
+    bool m_bPagingEnabled = false;
+    float m_fBoundStopDistance = kCCScrollViewDecelerationStopDistance;
+    bool m_bExtendDistance = true;
+
+public:
     CCScrollView();
     ~CCScrollView() override;
+
+    // Snap to whole view-size pages when a drag ends.
+    void setPagingEnabled(bool enabled) { m_bPagingEnabled = enabled; }
+    bool isPagingEnabled() const { return m_bPagingEnabled; }
+    // A decelerating fling stops once both components of its per-frame step are at most this.
+    void setBoundStopDistance(float distance) { m_fBoundStopDistance = distance; }
+    float getBoundStopDistance() const { return m_fBoundStopDistance; }
+    // False: the content offset is always clamped into the bounds, even while bouncing.
+    void setExtendDistance(bool extend) { m_bExtendDistance = extend; }
+    bool isExtendDistance() const { return m_bExtendDistance; }
 
     // A view of the default size with its own container.
     bool init() override;
@@ -154,26 +189,30 @@ public:
 
 protected:
     // The offset a non-animated change actually sets. Stock: clamped into the bounds when
-    // the view does not bounce.
+    // the view does not bounce; also when extend distance is off.
     virtual CCPoint clampedOffset(const CCPoint& offset);
-    // Where relocateContainer moves the content from the given offset. Stock: into the
-    // bounds on the axes the view scrolls along.
+    // Where relocateContainer moves the content from the given offset: onto a page when
+    // paging, then (stock) into the bounds on the axes the view scrolls along.
     virtual CCPoint relocatedOffset(const CCPoint& offset);
     // Moves the content to relocatedOffset when that differs from where it is.
     virtual void relocateContainer(bool animated);
-    // Called by relocateContainer when the content is already where it should be.
-    virtual void relocationLeftContentInPlace(bool animated) { (void)animated; }
+    // Called by relocateContainer when the content is already where it should be: an
+    // animated relocation then reports m_scrollEnded at once.
+    virtual void relocationLeftContentInPlace(bool animated);
     // The end of the one tracked touch. Stock: a drag decelerates; a tap moves the content
     // back into bounds only when it is out of them.
     virtual void trackedTouchEnded(CCTouch* touch);
     // One frame of a fling (scheduled every frame while it runs).
     virtual void deaccelerateScrolling(float dt);
-    // Per-frame step at or below which a fling stops.
-    virtual float decelerationStopDistance() const { return kCCScrollViewDecelerationStopDistance; }
-    // After every offset change, animation frames included. Stock: the delegate hears it.
+    // Per-frame step at or below which a fling stops: the bound-stop distance.
+    virtual float decelerationStopDistance() const { return m_fBoundStopDistance; }
+    // After every offset change, animation frames included: the delegate, then m_scrollDidScroll.
     virtual void notifyDidScroll();
-    // After the last report of an animated offset change.
+    // After the last report of an animated offset change (m_scrollEnded has been called).
     virtual void animatedScrollDidStop() {}
+    // The page offset for one axis: position, view side and last drag step along it, and
+    // whether the view scrolls along that axis alone.
+    static float pagedOffset(float position, float side, float step, bool alongTheAxis);
 
     // Animated scroll bookkeeping.
     void performedAnimatedScroll(float dt);

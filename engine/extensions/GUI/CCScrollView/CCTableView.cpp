@@ -103,6 +103,14 @@ void CCTableView::reloadData() {
     _updateCellPositions();
     _updateContentSize();
     unsigned int count = cellCount();
+    if (m_bFirstScroll && count > 0) {
+        m_bFirstScroll = false;
+        CCPoint min = minContainerOffset();
+        CCPoint max = maxContainerOffset();
+        CCPoint offset(std::min(std::max(m_tFirstScrollOffset.x, min.x), max.x),
+                       std::max(std::min(m_tFirstScrollOffset.y, max.y), min.y));
+        setContentOffset(offset);
+    }
     didReloadData(count);
     if (count > 0) scrollViewDidScroll(this);
 }
@@ -189,7 +197,7 @@ CCPoint CCTableView::cellPositionForIndex(unsigned int idx, CCTableViewCell*) {
 
 void CCTableView::_setIndexForCell(unsigned int index, CCTableViewCell* cell) {
     cell->setAnchorPoint(CCPointZero);
-    cell->setPosition(cellPositionForIndex(index, cell));
+    cell->setPosition(cellPositionForIndex(index, cell) + cell->getAddPoint());
     cell->setIdx(index);
 }
 

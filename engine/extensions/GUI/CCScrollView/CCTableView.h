@@ -21,6 +21,12 @@
 //
 // The table is its own scroll-view delegate; its table delegate hears the scroll reports
 // too. Data source and delegate are borrowed.
+//
+// Game additions: a cell stands at its index's place plus its add point; and a first-scroll
+// offset: with the first-scroll status on, the next reloadData that finds at least one cell
+// turns the status off and sets the content offset (not animated) to the stored offset,
+// clamped into the bounds the way a relocation clamps (content smaller than the view rests
+// at the left and the top). The offset starts at (0, 0) and is kept after use.
 #include <set>
 #include <vector>
 
@@ -68,6 +74,13 @@ public:
     CCTableViewCell* dequeueCell();
     // The cell shown for the index, or null when it is not shown.
     CCTableViewCell* cellAtIndex(unsigned int idx);
+    // Arms (or disarms) the one-time first-scroll offset of the next reloadData with cells.
+    // (The name is the one the screens call.)
+    void setFistScrollStatus(bool status) { m_bFirstScroll = status; }
+    bool getFistScrollStatus() const { return m_bFirstScroll; }
+    void setFirstScrollOffset(CCPoint offset) { m_tFirstScrollOffset = offset; }
+    CCPoint getFirstScrollOffset() const { return m_tFirstScrollOffset; }
+
     // Cells kept for reuse (tests and diagnostics).
     unsigned int freeCellCount() const { return m_pCellsFreed->count(); }
 
@@ -86,10 +99,11 @@ public:
 protected:
     // Where a cell showing the index stands in the container. Stock: the index's offset.
     virtual CCPoint cellPositionForIndex(unsigned int idx, CCTableViewCell* cell);
-    // Anchors the cell at (0, 0), places it for the index and gives it the index.
+    // Anchors the cell at (0, 0), places it for the index (plus its add point) and gives it
+    // the index.
     virtual void _setIndexForCell(unsigned int index, CCTableViewCell* cell);
     // Called by reloadData once the content size is known and the offset is back at the
-    // start, before the visible cells are shown.
+    // start (or at the first-scroll offset), before the visible cells are shown.
     virtual void didReloadData(unsigned int cellCount) { (void)cellCount; }
 
     // Number of cells the data source has (0 without one).
@@ -126,6 +140,8 @@ protected:
     CCTableViewDataSource* m_pDataSource = nullptr;  // borrowed
     CCTableViewDelegate* m_pTableViewDelegate = nullptr;  // borrowed
     CCScrollViewDirection m_eOldDirection = kCCScrollViewDirectionNone;
+    bool m_bFirstScroll = false;
+    CCPoint m_tFirstScrollOffset;
 };
 
 }  // namespace extension

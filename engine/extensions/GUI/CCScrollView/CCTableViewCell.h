@@ -3,6 +3,10 @@
 // and takes it back with reset() when the cell leaves the visible range; the cell is then
 // kept by the table for reuse (dequeueCell). Screens subclass it and may construct it
 // directly (new, then autorelease) without init.
+//
+// Game addition: an extra offset (the add point) that the table adds to the cell's position
+// whenever it places the cell. reset() keeps it, so a reused cell keeps the offset it was
+// last given until it is given another.
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCArray.h"
 
@@ -20,6 +24,10 @@ public:
     // Forgets the index (the table calls it when the cell leaves the visible range).
     void reset() { m_uIdx = CC_INVALID_INDEX; }
 
+    // Extra offset added to the table's position for the cell; (0, 0) at first.
+    void setAddPoint(const CCPoint& point) { m_addPoint = point; }
+    const CCPoint& getAddPoint() const { return m_addPoint; }
+
     // The key the table sorts its cells by: the index.
     void setObjectID(unsigned int uIdx) { m_uIdx = uIdx; }
     unsigned int getObjectID() const { return m_uIdx; }
@@ -27,6 +35,7 @@ public:
     std::string describe() override;
 
 private:
+    CCPoint m_addPoint;
     unsigned int m_uIdx = CC_INVALID_INDEX;
 };
 
