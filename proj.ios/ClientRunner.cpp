@@ -207,7 +207,8 @@ bool ClientRunner::type(const std::string& text) {
         return false;
     }
     bool typed = true;
-    for (const std::string& character : extension::CCEditBox::characters(text)) typed = box->insertText(character) && typed;
+    for (const std::string& character : extension::CCEditBox::characters(text))
+        typed = box->insertText(character) && typed;
     box->pressReturn();
     frame();
     if (!typed) CCLog("type: the text box refused part of the text");

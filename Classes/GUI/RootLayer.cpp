@@ -356,7 +356,8 @@ bool RootLayer::TipCallBack() {
         if (RegistLayer* dialog = dynamic_cast<RegistLayer*>(regist)) {
             dialog->WeiBoCall();
         } else {
-            CCLog("microblog result: the tip container's node %d is no registration dialog", kRegistDialogTag);
+            CCLog("microblog result: the tip container's node %d is no registration dialog",
+                  kRegistDialogTag);
         }
         return true;
     }

@@ -105,7 +105,8 @@ bool CreateroleLayer::initInfo(int serverId) {
     m_figure1Image = m_sceneRoot->getChildByTag(kFigure1ImageTag);
     m_figure0Image = m_sceneRoot->getChildByTag(kFigure0ImageTag);
     if (!m_figure0Image || !m_figure1Image)
-        CCLog("role creation: %s lacks a figure image (tags 7, 8); that figure cannot be touched", kSceneFile);
+        CCLog("role creation: %s lacks a figure image (tags 7, 8); that figure cannot be touched",
+              kSceneFile);
     buildPlatesAndGlow();
     m_chosenFigure = 0;
     ChooseRole(0);
@@ -117,7 +118,8 @@ void CreateroleLayer::readScene() {
         CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
         m_sceneRoot = reader->readNodeGraphFromFile(kSceneFile, this);
         reader->release();
-        if (!m_sceneRoot) missingart::note(kSceneFile, "role creation", "the screen stands without its figures");
+        if (!m_sceneRoot)
+            missingart::note(kSceneFile, "role creation", "the screen stands without its figures");
     }
     // Without the scene an empty root still carries the name box.
     if (!m_sceneRoot) m_sceneRoot = CCNode::create();
@@ -150,7 +152,8 @@ void CreateroleLayer::buildEditBox() {
 
 void CreateroleLayer::wireButtons() {
     // The screen offers no name suggestion: the scene's random-name button stays out of play.
-    if (CCControlButton* random = dynamic_cast<CCControlButton*>(m_sceneRoot->getChildByTag(kRandomNameButtonTag))) {
+    if (CCControlButton* random =
+            dynamic_cast<CCControlButton*>(m_sceneRoot->getChildByTag(kRandomNameButtonTag))) {
         random->setTouchPriority(touchPriority - 1);
         random->setEnabled(false);
         random->setVisible(false);
@@ -247,9 +250,9 @@ void CreateroleLayer::CreateBtnCall(CCObject*, unsigned int*) {
     }
     m_requestInFlight = true;
     CCLog("role creation: creating figure %d on server %d", m_chosenFigure, m_serverId);
-    RequestCenter::getSingleton()->sendCreateUserName(this, httpresponse_selector(CreateroleLayer::onHttpRequestLogin),
-                                                      m_serverId, login->accountid(), m_chosenFigure,
-                                                      m_nickname.c_str());
+    RequestCenter::getSingleton()->sendCreateUserName(
+        this, httpresponse_selector(CreateroleLayer::onHttpRequestLogin), m_serverId, login->accountid(),
+        m_chosenFigure, m_nickname.c_str());
 }
 
 void CreateroleLayer::onHttpRequestLogin(CCHttpClient*, CCHttpResponse* response) {

@@ -98,7 +98,9 @@ public:
     cocos2d::extension::CCEditBox* getEditBox() const { return m_editBox; }
     cocos2d::CCSprite* getMaleMarker() const { return m_maleMarker; }
     cocos2d::CCSprite* getFemaleMarker() const { return m_femaleMarker; }
-    cocos2d::CCNode* getFigureImage(int figure) const { return figure == 1 ? m_figure1Image : m_figure0Image; }
+    cocos2d::CCNode* getFigureImage(int figure) const {
+        return figure == 1 ? m_figure1Image : m_figure0Image;
+    }
     cocos2d::CCSprite* getPlate(int figure) const { return figure == 1 ? m_figure1Plate : m_figure0Plate; }
     cocos2d::CCSprite* getGlowFront() const { return m_glowFront; }
     cocos2d::CCSprite* getGlowBack(int which) const { return which == 1 ? m_glowBack1 : m_glowBack2; }

@@ -88,8 +88,9 @@ bool NewFounctionLayer::init(int type) {
                 this, cccontrol_selector(NewFounctionLayer::GoBtnBack), CCControlEventTouchUpInside);
         }
     }
-    if (!m_goButton) CCLog("new-function popup: no go button (panel %d, button %d); a touch closes it", kPanelTag,
-                           kGoButtonTag);
+    if (!m_goButton)
+        CCLog("new-function popup: no go button (panel %d, button %d); a touch closes it", kPanelTag,
+              kGoButtonTag);
     return true;
 }
 
@@ -108,7 +109,8 @@ void NewFounctionLayer::GoBtnBack(CCObject*, unsigned int*) {
     } else if (m_type == kGoldShop) {
         if (playerLevel() >= kShopLevel) {
             RequestCenter::getSingleton()->sendoneIntLabelInfo(
-                this, httpresponse_selector(NewFounctionLayer::onHttpRequestShopping), "shop", "goodslist", 0);
+                this, httpresponse_selector(NewFounctionLayer::onHttpRequestShopping), "shop", "goodslist",
+                0);
         } else {
             RootLayer::getInstance()->BounchTip(nullptr, kShopLockedTip, at.x, at.y, false);
         }
@@ -143,15 +145,16 @@ void NewFounctionLayer::openSkillsScreen() {
 }
 
 void NewFounctionLayer::openGoodsShop(GoodsShopResp* reply, int tab) {
-    CCLog("hand-over: the goods shop (tab %d, %d shops, frame %d) is not part of the game yet; a placeholder "
-          "stands in",
-          tab, reply ? reply->shoplist_size() : 0, kShopFrameTag);
+    CCLog(
+        "hand-over: the goods shop (tab %d, %d shops, frame %d) is not part of the game yet; a placeholder "
+        "stands in",
+        tab, reply ? reply->shoplist_size() : 0, kShopFrameTag);
     openPlaceholder("金币商城");
 }
 
 void NewFounctionLayer::openPlaceholder(const char* screen) {
-    WzConfirmDialog::createMainUIDialog(kMainUITwoTexts, false, nullptr, nullptr, nullptr, screen, kComingSoon,
-                                        nullptr, nullptr, nullptr);
+    WzConfirmDialog::createMainUIDialog(kMainUITwoTexts, false, nullptr, nullptr, nullptr, screen,
+                                        kComingSoon, nullptr, nullptr, nullptr);
 }
 
 bool NewFounctionLayer::ccTouchBegan(CCTouch*, CCEvent*) {

@@ -21,8 +21,8 @@ class NewFounctionLayer : public WzLayer {
 public:
     // Tags of "ccb/window.ccbi": the contract with the scene file.
     static constexpr const char* kSceneFile = "ccb/window.ccbi";
-    static constexpr int kPanelTag = 2;           // under the scene root
-    static constexpr int kGoButtonTag = 20;       // in the panel node
+    static constexpr int kPanelTag = 2;      // under the scene root
+    static constexpr int kGoButtonTag = 20;  // in the panel node
     // Function types.
     static constexpr int kGoldShop = 1;
     static constexpr int kSkills = 2;
@@ -73,6 +73,6 @@ private:
     void openPlaceholder(const char* screen);
 
     int m_type = 0;
-    cocos2d::CCNode* m_sceneRoot = nullptr;                   // owned by the node tree
+    cocos2d::CCNode* m_sceneRoot = nullptr;                     // owned by the node tree
     cocos2d::extension::CCControlButton* m_goButton = nullptr;  // in the scene root
 };

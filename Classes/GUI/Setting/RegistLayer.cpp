@@ -41,7 +41,8 @@ void RegistLayer::WeiBoCall() {
     // The microblog user id identifies the person: it stays out of the log.
     CCLog("weibocall");
     const std::string uid = getweiboUID();
-    RequestCenter::getSingleton()->sendWeiboCreate(this, httpresponse_selector(RegistLayer::onHttpRequestWeiBo),
+    RequestCenter::getSingleton()->sendWeiboCreate(this,
+                                                   httpresponse_selector(RegistLayer::onHttpRequestWeiBo),
                                                    "user", "createAccountByWeiboId", uid.c_str());
 }
 
@@ -51,7 +52,8 @@ void RegistLayer::onHttpRequestWeiBo(CCHttpClient*, CCHttpResponse* response) {
     RootLayer* root = RootLayer::getInstance();
     if (!isRunning()) {
         CCLog("registration: the account reply came after the dialog had closed; it is ignored");
-    } else if (WzModel::parseMessage(nullptr, body, m_tipParent, root->GetNetTipPosX(), root->GetNetTipPosY())) {
+    } else if (WzModel::parseMessage(nullptr, body, m_tipParent, root->GetNetTipPosX(),
+                                     root->GetNetTipPosY())) {
         // The dialog goes with the tip container's content; it lives until the end of the frame.
         retain();
         autorelease();

@@ -63,7 +63,8 @@ bool SettingLayer::init() {
     m_sceneRoot->setPosition(designOffset);
     addChild(m_sceneRoot);
 
-    if (CCControlButton* close = dynamic_cast<CCControlButton*>(m_sceneRoot->getChildByTag(kCloseButtonTag))) {
+    if (CCControlButton* close =
+            dynamic_cast<CCControlButton*>(m_sceneRoot->getChildByTag(kCloseButtonTag))) {
         close->setPosition(CCPoint(winSize.width - kCloseRightMargin - designOffset.x, kCloseY));
         close->setTouchPriority(kButtonPriority);
         close->addTargetWithActionForControlEvents(this, cccontrol_selector(SettingLayer::CloseBtnCall),
@@ -102,7 +103,8 @@ void SettingLayer::initLabel() {
     m_musicOn = root->getSoundBG();
     m_effectsOn = root->getSoundEffect();
     setSoundShow();
-    if (CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(m_sceneRoot->getChildByTag(kCharIdLabelTag))) {
+    if (CCLabelProtocol* label =
+            dynamic_cast<CCLabelProtocol*>(m_sceneRoot->getChildByTag(kCharIdLabelTag))) {
         const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
         const int charId = login ? login->characters().charid() : 0;
         label->setString(StringUtil::Format("%d", charId).c_str());
@@ -138,9 +140,9 @@ void SettingLayer::WeiBoCall() {
     const std::string uid = getweiboUID();
     const std::string account = getUser();
     const std::string third = account.empty() ? getDeviceId() : std::string();
-    RequestCenter::getSingleton()->sendWeiboBind(this, httpresponse_selector(SettingLayer::onHttpRequestWeiBo),
-                                                 "user", "bindWeibo", uid.c_str(), account.c_str(),
-                                                 third.c_str());
+    RequestCenter::getSingleton()->sendWeiboBind(
+        this, httpresponse_selector(SettingLayer::onHttpRequestWeiBo), "user", "bindWeibo", uid.c_str(),
+        account.c_str(), third.c_str());
 }
 
 void SettingLayer::onHttpRequestWeiBo(CCHttpClient*, CCHttpResponse* response) {

@@ -20,18 +20,18 @@ class SettingLayer : public WzLayer, public cocos2d::extension::CCEditBoxDelegat
 public:
     // Tags of "ccb/setting.ccbi": the contract with the scene file.
     static constexpr const char* kSceneFile = "ccb/setting.ccbi";
-    static constexpr int kSwitchPanelTag = 1;     // root: the panel of the two switches
-    static constexpr int kMusicSwitchTag = 1;     // panel: the music switch
-    static constexpr int kEffectSwitchTag = 2;    // panel: the effect switch
-    static constexpr int kSwitchMarkTag = 1;      // switch: its "on" mark
-    static constexpr int kCentreButtonTag = 9;    // root: the store platform's user centre
-    static constexpr int kBindButtonTag = 8;      // root: the microblog binding's entry
-    static constexpr int kBindTextTag = 170;      // root: its text
-    static constexpr int kAccountBoxTag = 6;      // root: the account box
-    static constexpr int kCharIdLabelTag = 50;    // root: the character id
-    static constexpr int kPanelAccountTag = 29;   // panel: account items this client leaves out
+    static constexpr int kSwitchPanelTag = 1;    // root: the panel of the two switches
+    static constexpr int kMusicSwitchTag = 1;    // panel: the music switch
+    static constexpr int kEffectSwitchTag = 2;   // panel: the effect switch
+    static constexpr int kSwitchMarkTag = 1;     // switch: its "on" mark
+    static constexpr int kCentreButtonTag = 9;   // root: the store platform's user centre
+    static constexpr int kBindButtonTag = 8;     // root: the microblog binding's entry
+    static constexpr int kBindTextTag = 170;     // root: its text
+    static constexpr int kAccountBoxTag = 6;     // root: the account box
+    static constexpr int kCharIdLabelTag = 50;   // root: the character id
+    static constexpr int kPanelAccountTag = 29;  // panel: account items this client leaves out
     static constexpr int kPanelAccountTag2 = 117;
-    static constexpr int kCloseButtonTag = 999;   // root: close
+    static constexpr int kCloseButtonTag = 999;  // root: close
     // Touch priorities: the dialog claims every touch; its buttons come first.
     static constexpr int kTouchPriority = -9;
     static constexpr int kButtonPriority = -10;

@@ -138,8 +138,8 @@ TEST_F(CreateroleLayerTest, TouchingAFigureChoosesItAndTheRequestSendsItsNumber)
         pressCreate(screen);
         settle();
         ASSERT_EQ(server.requestCount(), 1u);
-        EXPECT_EQ(server.requests()[0].params,
-                  (std::vector<std::string>{"2", std::to_string(kAccountId), std::to_string(c.chosen), "阿明"}));
+        EXPECT_EQ(server.requests()[0].params, (std::vector<std::string>{"2", std::to_string(kAccountId),
+                                                                         std::to_string(c.chosen), "阿明"}));
     }
     // A touch away from both figures changes nothing.
     driver.tap(CCPoint(40, 600));
@@ -189,7 +189,7 @@ TEST_F(CreateroleLayerTest, AnEmptyNameShowsATipAndSendsNothing) {
 TEST_F(CreateroleLayerTest, TheNameArrivesByteForByteAndASecondPressSendsNothing) {
     server.on("user", "createByAccountId", Reply::ok(created(30001)));
     HubRecordingCreateroleLayer* screen = pushRecordingScreen();
-    screen->retain();  // it leaves the screens on success
+    screen->retain();                      // it leaves the screens on success
     const std::string name = "小明&p4=1";  // seven characters that would break a raw form
     typeName(screen, name);
     EXPECT_EQ(screen->getNickname(), name);
@@ -316,7 +316,8 @@ TEST_F(CreateroleLayerTest, TheLoginScreenHandsANewAccountToRoleCreationAfterThe
     settle();
     EXPECT_TRUE(logged("the tutorial fight (battle type 4) is not part of the game yet"));
     ASSERT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 1);
-    CCNode* next = static_cast<CCNode*>(RootLayer::getInstance()->getLayerContainer()->getChildren()->objectAtIndex(0));
+    CCNode* next =
+        static_cast<CCNode*>(RootLayer::getInstance()->getLayerContainer()->getChildren()->objectAtIndex(0));
     auto* role = dynamic_cast<CreateroleLayer*>(next);
     ASSERT_NE(role, nullptr);
     EXPECT_EQ(role->getServerId(), 2);

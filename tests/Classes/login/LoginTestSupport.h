@@ -118,7 +118,8 @@ protected:
     }
     // The demo's description of a scene file, compiled to "ccb/<name>.ccbi" in the resources.
     void installScene(const std::string& name) {
-        const std::string xml = wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml");
+        const std::string xml =
+            wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml");
         ASSERT_FALSE(xml.empty()) << name;
         ccbc::SceneCompiler compiler;
         auto document = compiler.compile(xml, name + ".xml");

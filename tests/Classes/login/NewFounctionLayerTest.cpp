@@ -63,7 +63,8 @@ TEST_F(NewFounctionLayerTest, EachTypeShowsItsOwnPanel) {
         NewFounctionLayer* popup = show(c.type);
         ASSERT_NE(panel(popup), nullptr);
         EXPECT_TRUE(panel(popup)->isVisible());
-        for (int tag : {2, 3, 4}) EXPECT_EQ(panel(popup)->getChildByTag(tag)->isVisible(), tag == c.visible) << tag;
+        for (int tag : {2, 3, 4})
+            EXPECT_EQ(panel(popup)->getChildByTag(tag)->isVisible(), tag == c.visible) << tag;
         ASSERT_NE(popup->getGoButton(), nullptr);
         EXPECT_EQ(popup->getGoButton()->getTouchPriority(), NewFounctionLayer::kButtonPriority);
         EXPECT_EQ(popup->touchPriority, NewFounctionLayer::kTouchPriority);

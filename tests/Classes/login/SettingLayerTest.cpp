@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace cocos2d;
-using wz::gameserver::Reply;
 using CocosDenshion::SimpleAudioEngine;
+using wz::gameserver::Reply;
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(SettingLayerTest, TheDialogShowsTheSwitchesAsStoredAndTheCharacterId) {
         EXPECT_EQ(dialog->getEffectMark()->isVisible(), c[1]);
         EXPECT_NE(logintest::findLabel(dialog->getSceneRoot(), "4242"), nullptr);
         // The account items this client leaves out.
-        for (int tag : {SettingLayer::kBindTextTag, SettingLayer::kBindButtonTag, SettingLayer::kAccountBoxTag})
+        for (int tag :
+             {SettingLayer::kBindTextTag, SettingLayer::kBindButtonTag, SettingLayer::kAccountBoxTag})
             EXPECT_EQ(dialog->getSceneRoot()->getChildByTag(tag), nullptr) << tag;
         for (int tag : {SettingLayer::kPanelAccountTag, SettingLayer::kPanelAccountTag2})
             EXPECT_EQ(dialog->getSwitchPanel()->getChildByTag(tag), nullptr) << tag;
@@ -146,8 +147,9 @@ TEST_F(SettingLayerTest, TheBindingRunsOnlyAfterASuccessfulAuthorisation) {
         bool sends;
         const char* p2;
     };
-    const Case cases[] = {{nullptr, "acct", false, ""},  {"-1", "acct", false, ""}, {"10", "acct", false, ""},
-                          {"00", "acct", false, ""},     {"0", "acct", true, ""},   {"0", nullptr, true, "device-77"}};
+    const Case cases[] = {{nullptr, "acct", false, ""}, {"-1", "acct", false, ""},
+                          {"10", "acct", false, ""},    {"00", "acct", false, ""},
+                          {"0", "acct", true, ""},      {"0", nullptr, true, "device-77"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.result ? c.result : "none") + "/" + (c.user ? c.user : "none"));
         KeychainStore::remove(KEY_WEIBORT);
@@ -222,7 +224,8 @@ TEST_F(SettingLayerTest, TheAuthorisationGoesToTheRegistrationDialogFirst) {
         SCOPED_TRACE(c.name);
         if (c.regist) openRegistration();
         if (c.settings == 1) openFramed();
-        if (c.settings == 2) RootLayer::getInstance()->addDialog(SettingLayer::create(), false, true, 2, true);
+        if (c.settings == 2)
+            RootLayer::getInstance()->addDialog(SettingLayer::create(), false, true, 2, true);
         server.clearRequests();
         EXPECT_TRUE(RootLayer::getInstance()->TipCallBack());
         settle();
