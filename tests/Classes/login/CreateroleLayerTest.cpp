@@ -324,4 +324,24 @@ TEST_F(CreateroleLayerTest, TheLoginScreenHandsANewAccountToRoleCreationAfterThe
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
+// A role screen that cannot be built.
+class NoRoleLoginLayer : public LoginLayer {
+public:
+    NoRoleLoginLayer() : LoginLayer(false) {}
+
+protected:
+    CCLayer* createRoleScreen(int) override { return nullptr; }
+};
+
+TEST_F(CreateroleLayerTest, WithoutARoleScreenTheLoginScreenStays) {
+    auto* login = new NoRoleLoginLayer();
+    ASSERT_TRUE(login->init());
+    login->autorelease();
+    RootLayer::getInstance()->pushLayer(login, 0);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("CreateRole", nullptr);
+    EXPECT_EQ(login->getParent(), RootLayer::getInstance()->getLayerContainer());
+    EXPECT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 1);
+    EXPECT_TRUE(logged("role creation could not be built"));
+}
+
 }  // namespace
