@@ -365,8 +365,17 @@ bool RootLayer::TipCallBack() {
     if (!frame) return true;
     CCLog("topContainer>>>>>>>>>>>>>");
     CCNode* sceneRoot = frame->getChildByTag(kSettingDialogTag);
-    CCNode* screen = sceneRoot ? sceneRoot->getChildByTag(kSettingDialogTag) : nullptr;
-    if (SettingLayer* settings = dynamic_cast<SettingLayer*>(screen)) settings->WeiBoCall();
+    if (!sceneRoot || sceneRoot->getChildrenCount() == 0) return true;
+    // The top bar's own groups may carry tag 2 as well: the screen is the child of that tag
+    // that is the settings dialog.
+    for (CCObject* child : sceneRoot->getChildren()->data()) {
+        CCNode* node = static_cast<CCNode*>(child);
+        if (node->getTag() != kSettingDialogTag) continue;
+        if (SettingLayer* settings = dynamic_cast<SettingLayer*>(node)) {
+            settings->WeiBoCall();
+            break;
+        }
+    }
     return true;
 }
 

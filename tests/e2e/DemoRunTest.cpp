@@ -243,9 +243,11 @@ TEST_F(DemoRunTest, ANewAccountGoesFromTheLoginThroughRoleCreationToTheCreateReq
     EXPECT_EQ(requests[2].params, (std::vector<std::string>{"1", "20002", "1", "新玩家"}));
     EXPECT_EQ(requests[2].header("version"), "1.1");
 
-    // The new character is stored and the hub's hand-over follows.
-    EXPECT_NE(run.out.find("screen: - CreateroleLayer (screens)\n"), std::string::npos) << run.out;
-    EXPECT_NE(log.find("hand-over: the main hub (tag 0) after role creation"), std::string::npos) << log;
+    // The new character is stored and the main hub takes the screen's place.
+    EXPECT_NE(run.out.find("screen: - CreateroleLayer (screens)\nscreen: + MainLayer (screens)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(log.find("hub: account name stored"), std::string::npos) << log;
 }
 
 TEST_F(DemoRunTest, ABadScriptStopsBeforeAnythingRuns) {

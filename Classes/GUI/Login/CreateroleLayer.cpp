@@ -1,5 +1,6 @@
 #include "CreateroleLayer.h"
 
+#include "MainLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -299,8 +300,7 @@ void CreateroleLayer::enterMainHub() {
 }
 
 CCLayer* CreateroleLayer::createMainHub() {
-    CCLog("hand-over: the main hub (tag 0) after role creation is not part of the game yet");
-    return nullptr;
+    return MainLayer::create();
 }
 
 void CreateroleLayer::editBoxEditingDidBegin(CCEditBox*) {}

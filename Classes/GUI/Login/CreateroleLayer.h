@@ -110,8 +110,7 @@ public:
     cocos2d::CCPoint plateHome(int figure) const;
 
 protected:
-    // The hand-over to the main hub once the character exists. Returns the hub, or null
-    // while the hub is not part of the game yet (the hand-over is logged).
+    // The hand-over to the main hub once the character exists (tests replace it).
     virtual cocos2d::CCLayer* createMainHub();
 
 private:

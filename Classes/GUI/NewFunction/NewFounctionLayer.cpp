@@ -1,9 +1,9 @@
 #include "NewFounctionLayer.h"
 
+#include "HubScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
-#include "WzConfirmDialog.h"
 #include "WzLoading.h"
 #include "WzMaskLayer.h"
 #include "WzModel.h"
@@ -25,7 +25,6 @@ namespace {
 // Where a failed shop reply's prompt shows: the centre of the design area.
 constexpr float kTipX = 480;
 constexpr float kTipY = 320;
-const char kComingSoon[] = "即将开放，敬请期待";
 
 int playerLevel() {
     const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
@@ -140,21 +139,11 @@ void NewFounctionLayer::close() {
 }
 
 void NewFounctionLayer::openSkillsScreen() {
-    CCLog("hand-over: the skills screen (framed) is not part of the game yet; a placeholder stands in");
-    openPlaceholder("技能");
+    HubScreens::openSkills();
 }
 
 void NewFounctionLayer::openGoodsShop(GoodsShopResp* reply, int tab) {
-    CCLog(
-        "hand-over: the goods shop (tab %d, %d shops, frame %d) is not part of the game yet; a placeholder "
-        "stands in",
-        tab, reply ? reply->shoplist_size() : 0, kShopFrameTag);
-    openPlaceholder("金币商城");
-}
-
-void NewFounctionLayer::openPlaceholder(const char* screen) {
-    WzConfirmDialog::createMainUIDialog(kMainUITwoTexts, false, nullptr, nullptr, nullptr, screen,
-                                        kComingSoon, nullptr, nullptr, nullptr);
+    HubScreens::openShop(*reply, tab);
 }
 
 bool NewFounctionLayer::ccTouchBegan(CCTouch*, CCEvent*) {

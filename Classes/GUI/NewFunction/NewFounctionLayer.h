@@ -63,14 +63,13 @@ public:
     cocos2d::extension::CCControlButton* getGoButton() const { return m_goButton; }
 
 protected:
-    // The screens the button leads to, until they are part of the game: each opens a
-    // placeholder dialog and logs the hand-over.
+    // The screens the button leads to, through the hub's hand-overs (stand-ins while those
+    // screens are not part of the game yet).
     virtual void openSkillsScreen();
     virtual void openGoodsShop(GoodsShopResp* reply, int tab);
 
 private:
     void close();
-    void openPlaceholder(const char* screen);
 
     int m_type = 0;
     cocos2d::CCNode* m_sceneRoot = nullptr;                     // owned by the node tree

@@ -2,7 +2,7 @@
 
 #include "CCNetDialogLayer.h"
 #include "LoginTestSupport.h"
-#include "WzConfirmDialog.h"
+#include "PlaceholderScreen.h"
 #include "WzLoading.h"
 #include "cocos2d.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
@@ -14,6 +14,20 @@ using namespace cocos2d;
 using wz::gameserver::Reply;
 
 namespace {
+
+// Records what the shop is opened with.
+class ShopRecordingPopup : public NewFounctionLayer {
+public:
+    int tab = -1;
+    int shops = -1;
+
+protected:
+    void openGoodsShop(GoodsShopResp* reply, int shopTab) override {
+        tab = shopTab;
+        shops = reply->shoplist_size();
+        NewFounctionLayer::openGoodsShop(reply, shopTab);
+    }
+};
 
 class NewFounctionLayerTest : public logintest::LoginTest {
 protected:
@@ -42,12 +56,19 @@ protected:
     }
     CCNode* panel(NewFounctionLayer* popup) { return popup->getSceneRoot()->getChildByTag(2); }
     bool shown(NewFounctionLayer* popup) { return popup->getParent() != nullptr; }
-    std::size_t confirmDialogs() {
-        std::size_t n = 0;
-        CCArray* tips = RootLayer::getInstance()->getTipContainer()->getChildren();
-        for (unsigned int i = 0; tips && i < tips->count(); ++i)
-            n += dynamic_cast<WzConfirmDialog*>(static_cast<CCNode*>(tips->objectAtIndex(i))) ? 1 : 0;
-        return n;
+    // The names of the stand-ins open for screens not yet in the game.
+    std::vector<std::string> standIns() {
+        std::vector<std::string> names;
+        collect(RootLayer::getInstance(), names);
+        return names;
+    }
+    static void collect(CCNode* node, std::vector<std::string>& names) {
+        if (!node || node->getChildrenCount() == 0) return;
+        for (CCObject* child : node->getChildren()->data()) {
+            auto* n = static_cast<CCNode*>(child);
+            if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
+            collect(n, names);
+        }
     }
 };
 
@@ -96,12 +117,15 @@ TEST_F(NewFounctionLayerTest, TheSkillTypesCloseThePopupAndOpenThePlaceholder) {
     for (int type : {2, 3}) {
         SCOPED_TRACE(type);
         NewFounctionLayer* popup = show(type);
+        popup->retain();
         ASSERT_TRUE(headless::tapControl(driver, popup->getGoButton()));
-        EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
-        EXPECT_EQ(confirmDialogs(), 1u);
-        EXPECT_TRUE(logged("hand-over: the skills screen"));
+        EXPECT_EQ(popup->getParent(), nullptr);
+        EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u);
+        EXPECT_EQ(standIns(), std::vector<std::string>{"WzSkillLayer"});
+        EXPECT_TRUE(logged("the skills screen (WzSkillLayer) is not part of the game yet"));
         EXPECT_EQ(server.requestCount(), 0u);
-        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+        popup->release();
     }
 }
 
@@ -119,22 +143,27 @@ TEST_F(NewFounctionLayerTest, TheGoldShopOpensFromLevelSevenOnly) {
         SCOPED_TRACE(c.level);
         atLevel(c.level);
         server.clearRequests();
-        NewFounctionLayer* popup = show(1);
+        auto* popup = new ShopRecordingPopup();
+        ASSERT_TRUE(popup->init(1));
+        RootLayer::getInstance()->addDialog(popup, false, true, 0, false);
         popup->GoBtnBack(nullptr, nullptr);
+        EXPECT_EQ(popup->getParent(), nullptr);
         settle();
-        EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
         ASSERT_EQ(server.requestCount(), c.sends ? 1u : 0u);
         if (c.sends) {
             EXPECT_EQ(server.requests()[0].path, "/meskw/shop/goodslist");
             EXPECT_EQ(server.requests()[0].params, (std::vector<std::string>{"777", "0"}));
-            EXPECT_TRUE(logged("the goods shop (tab 1, 2 shops, frame 12)"));
-            EXPECT_EQ(confirmDialogs(), 1u);
+            EXPECT_EQ(popup->tab, NewFounctionLayer::kGoldTab);
+            EXPECT_EQ(popup->shops, 2);
+            EXPECT_EQ(standIns(), std::vector<std::string>{"ShoppingLayer"});
         } else {
             EXPECT_NE(logintest::findLabel(RootLayer::getInstance(), "7级开启"), nullptr);
-            EXPECT_EQ(confirmDialogs(), 0u);
+            EXPECT_TRUE(standIns().empty());
+            EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
         }
         EXPECT_EQ(WzLoading::getCount(), 0);
-        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+        popup->release();
         driver.advanceSeconds(2);
     }
 }
@@ -146,14 +175,14 @@ TEST_F(NewFounctionLayerTest, AShopListThatFailsOpensNoShop) {
     CCArray* tips = RootLayer::getInstance()->getTipContainer()->getChildren();
     ASSERT_EQ(tips->count(), 1u);
     EXPECT_NE(dynamic_cast<CCNetDialogLayer*>(static_cast<CCNode*>(tips->objectAtIndex(0))), nullptr);
-    EXPECT_FALSE(logged("the goods shop (tab"));
+    EXPECT_TRUE(standIns().empty());
     RootLayer::getInstance()->removeTip();
 
     server.on("shop", "goodslist", Reply::failure(500, "商城维护"));
     show(1)->GoBtnBack(nullptr, nullptr);
     settle();
     EXPECT_TRUE(tipShown());
-    EXPECT_EQ(confirmDialogs(), 0u);
+    EXPECT_TRUE(standIns().empty());
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 

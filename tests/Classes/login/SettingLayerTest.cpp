@@ -240,6 +240,18 @@ TEST_F(SettingLayerTest, TheAuthorisationGoesToTheRegistrationDialogFirst) {
     }
 }
 
+TEST_F(SettingLayerTest, TheAuthorisationFindsTheSettingsBehindTheTopBarsOwnTagTwo) {
+    // The top bar's scene file has a group tagged 2 of its own, ahead of the framed screen.
+    installScene("mainui_top");
+    authorised();
+    openFramed();
+    CCNode* sceneRoot = RootLayer::getInstance()->getTopContainer()->getChildByTag(2)->getChildByTag(2);
+    ASSERT_EQ(dynamic_cast<SettingLayer*>(sceneRoot->getChildByTag(2)), nullptr);
+    RootLayer::getInstance()->TipCallBack();
+    settle();
+    EXPECT_EQ(requestsFor("user", "bindWeibo"), 1u);
+}
+
 TEST_F(SettingLayerTest, AnAccountFromTheMicroblogClosesTheRegistration) {
     authorised();
     RegistLayer* dialog = openRegistration();
