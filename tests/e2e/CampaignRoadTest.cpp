@@ -1,7 +1,8 @@
 // The campaign's main road end to end: the headless client with its own script against the
 // local game server holding the demo's replies and the campaign's own (the elite attempts and
-// the friends to hire): login, the hub's map button, the map, chapter 1's stage list, the
-// start of its newest stage, the hire of a friend, and the hand-over to the formation.
+// the friends to hire, a level-12 login and a sweep's reply): login, the hub's map button, the
+// map, chapter 1's stage list, a sweep of its cleared first stage with the result screen, the
+// start of that stage, the hire of a friend, and the hand-over to the formation.
 #include "GameServer.h"
 #include "Scenario.h"
 #include "TempDir.h"
@@ -61,7 +62,7 @@ protected:
     GameServer server;
 };
 
-TEST_F(CampaignRoadTest, FromTheHubThroughTheMapAndTheStageListToTheFormationWithAHiredFriend) {
+TEST_F(CampaignRoadTest, FromTheHubThroughTheMapTheStageListAndASweepToTheFormationWithAHiredFriend) {
     ASSERT_TRUE(wz::gameserver::Scenario::install(kDemoScenario, server, server.port()));
     ASSERT_TRUE(wz::gameserver::Scenario::install(kCampaignScenario, server, server.port()));
     std::string out;
@@ -86,6 +87,20 @@ TEST_F(CampaignRoadTest, FromTheHubThroughTheMapAndTheStageListToTheFormationWit
     EXPECT_NE(list.find("text=\"第一章 妖王巢穴\""), std::string::npos);
     EXPECT_NE(list.find("text=\"X6\""), std::string::npos);
 
+    // The sweep of stage 1-1: the result over the list, the gold already in the top bar, one
+    // sweep fewer; continue closes the result.
+    const std::string sweep = section(out, "the sweep");
+    EXPECT_NE(sweep.find("screen: + WzSweepLayer (tips)"), std::string::npos) << sweep;
+    EXPECT_NE(sweep.find("text=\"40\" font=\"Arial-BoldMT\""), std::string::npos);
+    EXPECT_NE(sweep.find("text=\"150\" font=\"Arial-BoldMT\""), std::string::npos);
+    EXPECT_NE(sweep.find("text=\"12650\""), std::string::npos);
+    EXPECT_NE(
+        sweep.find(
+            "tag=7 z=0 visible=1 pos=(520,100) size=(30,25) color=(255,255,255) opacity=255 text=\"2/3\""),
+        std::string::npos);
+    EXPECT_NE(sweep.find("WzHeroSprite"), std::string::npos);
+    EXPECT_NE(section(out, "after the sweep").find("screen: - WzSweepLayer (tips)"), std::string::npos);
+
     // The picker over the list: the premium-coin friend first.
     const std::string picker = section(out, "the hired-friend picker");
     EXPECT_NE(picker.find("WzInviteFriendLayer"), std::string::npos) << picker;
@@ -94,10 +109,10 @@ TEST_F(CampaignRoadTest, FromTheHubThroughTheMapAndTheStageListToTheFormationWit
     ASSERT_NE(mage, std::string::npos);
     ASSERT_NE(archer, std::string::npos);
 
-    // The hire hands stage 1-3 and the chosen friend's hero to the battle scene, and every
+    // The hire hands stage 1-1 and the chosen friend's hero to the battle scene, and every
     // dialog closes.
     EXPECT_NE(clientLog().find(
-                  "campaign: hand-over to BattleSceneLayer (stage 101003 (1-3), hired friend's hero 802)"),
+                  "campaign: hand-over to BattleSceneLayer (stage 101001 (1-1), hired friend's hero 802)"),
               std::string::npos)
         << clientLog();
     const std::string fight = section(out, "the fight");
@@ -105,13 +120,15 @@ TEST_F(CampaignRoadTest, FromTheHubThroughTheMapAndTheStageListToTheFormationWit
     EXPECT_EQ(fight.find("WzInviteFriendLayer"), std::string::npos);
 
     EXPECT_NE(
-        out.find("--- requests (4)\ngate/servers\nuser/loginByPPToken\nelite/fightTimes\nscene/getFriends\n"),
+        out.find("--- requests (5)\ngate/servers\nuser/loginByPPToken\nelite/fightTimes\nscene/wipeOut\n"
+                 "scene/getFriends\n"),
         std::string::npos)
         << out;
     auto requests = server.requests();
-    ASSERT_EQ(requests.size(), 4u);
+    ASSERT_EQ(requests.size(), 5u);
     EXPECT_EQ(requests[2].params, (std::vector<std::string>{"10001", "1"}));
-    EXPECT_EQ(requests[3].params, (std::vector<std::string>{"10001"}));
+    EXPECT_EQ(requests[3].params, (std::vector<std::string>{"10001", "1001", "1"}));
+    EXPECT_EQ(requests[4].params, (std::vector<std::string>{"10001"}));
 }
 
 }  // namespace
