@@ -79,4 +79,12 @@ void lowerAll(LoginResp& login, int counterType) {
     }
 }
 
+bool ispassCharpter(const LoginResp& login, int chapter, int stage, int type) {
+    if (chapter < 1 || login.chapterstatuslist_size() < chapter || login.stagesstatuslist_size() < chapter)
+        return false;
+    const StagesOfChapterStatus& stages = login.stagesstatuslist(chapter - 1);
+    int reached = type == 1 ? stages.commonstatustypes_size() : stages.difficultystatustypes_size();
+    return reached >= stage;
+}
+
 }  // namespace StageEntry
