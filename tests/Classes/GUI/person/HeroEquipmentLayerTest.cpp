@@ -71,8 +71,6 @@ TEST_F(HeroEquipmentLayerTest, OnlyFreePiecesTheHeroMayWearAreOffered) {
 TEST_F(HeroEquipmentLayerTest, ARefusedEquipMovesNothingAndASuccessfulOneRebuildsFromTheStoredLogin) {
     server.onSequence("hero", "equip",
                       {wz::gameserver::Reply::failure(1003, "not now"), wz::gameserver::Reply::ok(dressed())});
-    server.start();
-    RequestCenter::getSingleton()->baseUrl = server.baseUrl();
     HeroEquipmentLayer* screen = open();
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);

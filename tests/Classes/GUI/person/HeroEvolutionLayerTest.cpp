@@ -130,8 +130,6 @@ TEST_F(HeroEvolutionLayerTest, TheReplyEvolvesTheHeroAndTheRevealFollowsOnTheClo
     left->set_itemid(3002);
     left->set_count(5);
     server.on("hero", "evolve", wz::gameserver::Reply::ok(reply));
-    server.start();
-    RequestCenter::getSingleton()->baseUrl = server.baseUrl();
     heroRecord()->mutable_robot()->set_level(10);
     HeroEvolutionLayer* screen = open();
     for (int k = 0; k < 3; ++k) fill(screen, k);

@@ -95,6 +95,7 @@ protected:
         installScene("person_detail");
         installScene("changeequip");
         installScene("all_dialogs");
+        installScene("window");
         logIn(demoLogin());
         RequestCenter::getSingleton()->baseUrl = server.baseUrl();
     }

@@ -85,8 +85,6 @@ TEST_F(UpgradeLayerTest, TheContinuousWalkAddsThePassedLevelsAndStops) {
 
 TEST_F(UpgradeLayerTest, ATapSendsQuietlyOneAtATimeAndTheReplyUpdatesTheStoredLogin) {
     server.on("hero", "upgrade", wz::gameserver::Reply::ok(levelUp(6, 20, 50)));
-    server.start();
-    RequestCenter::getSingleton()->baseUrl = server.baseUrl();
     UpgradeLayer* screen = open();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(widgettest::text(screen->getChildByTag(UpgradeLayer::kGoldLabelTag)), "50");
@@ -111,8 +109,6 @@ TEST_F(UpgradeLayerTest, ATapSendsQuietlyOneAtATimeAndTheReplyUpdatesTheStoredLo
 
 TEST_F(UpgradeLayerTest, ARefusedReplyChangesNothingButFreesTheButton) {
     server.on("hero", "upgrade", wz::gameserver::Reply::failure(500, "busy"));
-    server.start();
-    RequestCenter::getSingleton()->baseUrl = server.baseUrl();
     UpgradeLayer* screen = open();
     ASSERT_TRUE(tap(slot(screen, 0)));
     deliver();
@@ -137,8 +133,6 @@ TEST_F(UpgradeLayerTest, ALocalRefusalShowsItsTipAndSendsNothing) {
 
 TEST_F(UpgradeLayerTest, AReplyAfterTheScreenClosedLeavesTheStoredLoginAlone) {
     server.on("hero", "upgrade", wz::gameserver::Reply::ok(levelUp(6, 20, 50)));
-    server.start();
-    RequestCenter::getSingleton()->baseUrl = server.baseUrl();
     UpgradeLayer* screen = open();
     ASSERT_TRUE(tap(slot(screen, 0)));
     screen->retain();

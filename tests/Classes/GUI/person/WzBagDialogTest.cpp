@@ -45,8 +45,6 @@ protected:
     }
     void serve(std::vector<wz::gameserver::Reply> replies) {
         server.onSequence("bag", "buy", std::move(replies));
-        server.start();
-        RequestCenter::getSingleton()->baseUrl = server.baseUrl();
     }
     Opener opener;
 };
@@ -111,15 +109,18 @@ TEST_F(WzBagDialogTest, WithoutADailyCounterTheBuyIsLeftToTheServer) {
     deliver();
     EXPECT_EQ(login()->characters().lancoin(), 30);
     EXPECT_EQ(bagCount(3002), 2);
+    popup->retain();
     ASSERT_TRUE(tap(button(popup, 2, WzBagDialog::kBackTag)));
     EXPECT_EQ(popup->getParent(), nullptr) << "back on the only panel closes the popup";
+    popup->release();
 }
 
 TEST_F(WzBagDialogTest, NoBuysLeftOrTooLittleGoldSendsNothing) {
     counter(5, 0, 5);
     WzBagDialog* popup = open(3003, kDialogBuy, 0, kSourceObjectDetail);
     ASSERT_TRUE(tap(button(popup, 2, WzBagDialog::kSureBuyTag)));
-    EXPECT_EQ(dialogs().size(), 1u) << "the VIP dialog";
+    ASSERT_EQ(dialogs().size(), 1u) << "the VIP dialog";
+    dialogs()[0]->removeDialog();
     login()->mutable_dailycounterlist(0)->set_value(1);
     login()->mutable_characters()->set_gold(9);
     ASSERT_TRUE(tap(button(popup, 2, WzBagDialog::kSureBuyTag)));
