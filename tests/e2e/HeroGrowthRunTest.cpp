@@ -132,7 +132,8 @@ TEST_F(HeroGrowthRunTest, TheHubsHeroIsUpgradedAndEquippedAtTheServer) {
     driver.tap(table->getContainer()->convertToWorldSpace(cell->getPosition() + CCPoint(50, 55)));
     ASSERT_EQ(equipment->getSelectedIndex(), 0);
     ASSERT_NE(equipment->getPanelFrame(), nullptr) << "the list panel's scene comes from the demo package";
-    auto* wear = dynamic_cast<CCControl*>(equipment->getPanelFrame()->getChildByTag(HeroEquipmentLayer::kEquipTag));
+    auto* wear =
+        dynamic_cast<CCControl*>(equipment->getPanelFrame()->getChildByTag(HeroEquipmentLayer::kEquipTag));
     ASSERT_TRUE(headless::tapControl(driver, wear));
     deliver();
     requests = server.requests();

@@ -49,7 +49,8 @@ CCControlButton* buttonOf(CCNode* panel, int tag) {
 }
 
 void setText(CCNode* panel, int tag, const std::string& text) {
-    if (auto* l = panel ? dynamic_cast<CCLabelTTF*>(panel->getChildByTag(tag)) : nullptr) l->setString(text.c_str());
+    if (auto* l = panel ? dynamic_cast<CCLabelTTF*>(panel->getChildByTag(tag)) : nullptr)
+        l->setString(text.c_str());
 }
 
 void setFrames(CCControlButton* button, const char* frame, bool highlighted) {
@@ -139,7 +140,8 @@ void WzBagDialog::openPanel(int tag) {
 CCNode* WzBagDialog::itemIcon() {
     if (m_itemRecord.type == items_items::kHeroFragment)
         return WzHeroSprite::createFragmentHeroIcon(&m_itemRecord, 0, false);
-    if (m_itemRecord.type == items_items::kMaterial) return WzMaterialSrpite::createMaterialIcon(&m_itemRecord, false);
+    if (m_itemRecord.type == items_items::kMaterial)
+        return WzMaterialSrpite::createMaterialIcon(&m_itemRecord, false);
     return nullptr;
 }
 
@@ -158,9 +160,11 @@ void WzBagDialog::initMaterial(CharBag& bag) {
     setText(panel, kNameTag, m_itemRecord.name);
     setText(panel, kOwnedTag, StringUtil::Format("%d", bag.count()));
     if (m_sourceType == kSourceSkill)
-        setText(panel, kNeedTag, StringUtil::Format("道具升级需要%d个%s", m_needCount, m_itemRecord.name.c_str()));
+        setText(panel, kNeedTag,
+                StringUtil::Format("道具升级需要%d个%s", m_needCount, m_itemRecord.name.c_str()));
     else if (m_sourceType == kSourceEvolution)
-        setText(panel, kNeedTag, StringUtil::Format("进阶需要%d个%s", m_needCount, m_itemRecord.name.c_str()));
+        setText(panel, kNeedTag,
+                StringUtil::Format("进阶需要%d个%s", m_needCount, m_itemRecord.name.c_str()));
     StringUtil::Split(m_dropSceneIds, m_itemRecord.drop_scene_ids, ',');
     fillDropButton(panel, kFirstDropTag, m_dropSceneIds.empty() ? std::string() : m_dropSceneIds[0]);
     if (m_dropSceneIds.size() >= 2) {
@@ -173,7 +177,8 @@ void WzBagDialog::initMaterial(CharBag& bag) {
     if (use) {
         personui::wire(use, this, cccontrol_selector(WzBagDialog::onUse), getTouchPriority() - 1);
         if (m_needCount > bag.count()) {
-            use->setBackgroundSpriteForState(personui::frameScale9("bag_noused_btn.png", kWho), CCControlStateDisabled);
+            use->setBackgroundSpriteForState(personui::frameScale9("bag_noused_btn.png", kWho),
+                                             CCControlStateDisabled);
             use->setEnabled(false);
         } else {
             setFrames(use, "bag_used_btn.png", true);
@@ -197,8 +202,8 @@ void WzBagDialog::fillDropButton(CCNode* panel, int tag, const std::string& id) 
         CCLog("%s: item %d has no drop stage \"%s\"", kWho, m_itemId, id.c_str());
         stage = scenes_scenes();
     }
-    const std::string title = StringUtil::Format("%s%s%d-%d", stage.type == 2 ? "精英" : "普通", stage.name.c_str(),
-                                                 stage.chapter, stage.stage);
+    const std::string title = StringUtil::Format("%s%s%d-%d", stage.type == 2 ? "精英" : "普通",
+                                                 stage.name.c_str(), stage.chapter, stage.stage);
     button->setTitleForState(CCString::create(title), CCControlStateNormal);
     const bool reached = ispassCharpter(stage.chapter, stage.stage, stage.type);
     button->setEnabled(reached);
@@ -327,8 +332,8 @@ void WzBagDialog::onSureBuy(CCObject* sender, unsigned int*) {
         return;
     }
     m_buying = true;
-    RequestCenter::getSingleton()->sendBuyGoods(this, httpresponse_selector(WzBagDialog::onHttpResponse), "bag",
-                                                "buy", buyCategory(), m_curCharBag.itemid(), 1, 1002);
+    RequestCenter::getSingleton()->sendBuyGoods(this, httpresponse_selector(WzBagDialog::onHttpResponse),
+                                                "bag", "buy", buyCategory(), m_curCharBag.itemid(), 1, 1002);
 }
 
 void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
@@ -354,7 +359,8 @@ void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
             if (reply.currency() == 1) {
                 c->set_gold(c->gold() - reply.cost());
             } else if (reply.currency() == 2) {
-                wzplatform::AnalyticsReporter::shared().currencySpent("背包购买", reply.cost(), c->lancoin(), "兰钻");
+                wzplatform::AnalyticsReporter::shared().currencySpent("背包购买", reply.cost(), c->lancoin(),
+                                                                      "兰钻");
                 c->set_lancoin(c->lancoin() - reply.cost());
             }
             wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", 1, "背包购买获得");
@@ -425,7 +431,8 @@ CharDailyCounter* WzBagDialog::getCharDailyCounter(int counterType) {
 }
 
 void WzBagDialog::insertBuyTimes(int counterType) {
-    if (CharDailyCounter* counter = getCharDailyCounter(counterType)) counter->set_value(counter->value() - 1);
+    if (CharDailyCounter* counter = getCharDailyCounter(counterType))
+        counter->set_value(counter->value() - 1);
 }
 
 items_items WzBagDialog::getItemItemInfo(int id) {
@@ -449,7 +456,8 @@ bool WzBagDialog::ccTouchBegan(CCTouch* touch, CCEvent*) {
     if (m_curPanel && m_curPanel->isVisible()) {
         const CCPoint at = convertTouchToNodeSpace(touch);
         CCNode* parent = m_curPanel->getParent();
-        const CCPoint local = parent && parent != this ? parent->convertToNodeSpace(convertToWorldSpace(at)) : at;
+        const CCPoint local =
+            parent && parent != this ? parent->convertToNodeSpace(convertToWorldSpace(at)) : at;
         if (m_curPanel->boundingBox().containsPoint(local)) return true;
     }
     close(true);
@@ -463,5 +471,6 @@ void WzBagDialog::ccTouchEnded(CCTouch*, CCEvent*) {}
 void WzBagDialog::ccTouchCancelled(CCTouch*, CCEvent*) {}
 
 void WzBagDialog::registerWithTouchDispatcher() {
-    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority() - 1, true);
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority() - 1,
+                                                                            true);
 }

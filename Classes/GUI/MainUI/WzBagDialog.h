@@ -79,7 +79,8 @@ public:
     void onBuy(cocos2d::CCObject* sender, unsigned int* event);
     void onBack(cocos2d::CCObject* sender, unsigned int* event);
     void onSureBuy(cocos2d::CCObject* sender, unsigned int* event);
-    void onHttpResponse(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpResponse(cocos2d::extension::CCHttpClient* client,
+                        cocos2d::extension::CCHttpResponse* response);
     // Writes the owned count into the stored bag and rebuilds the panels.
     void updateUI();
     void dissmissDialogStatck();

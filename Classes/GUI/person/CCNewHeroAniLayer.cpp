@@ -100,8 +100,8 @@ bool CCNewHeroAniLayer::initInfo(int heroId, int kind) {
             sign->setPosition(CCPoint(W / 2 + 163, 390));
             addChild(sign, 30);
         }
-        CCLabelTTF* levels = personui::label(StringUtil::Format("LV%d/%d", row._level_begin, row._level_limit),
-                                             personui::kNumberFont, 24);
+        CCLabelTTF* levels = personui::label(
+            StringUtil::Format("LV%d/%d", row._level_begin, row._level_limit), personui::kNumberFont, 24);
         levels->setAnchorPoint(CCPoint(0, 1));
         levels->setPosition(CCPoint(W / 2 + 167, 440));
         addChild(levels, 30);

@@ -37,10 +37,10 @@ const float kSlotDy[HeroEquipmentLayer::kSlots] = {375, 375, 275, 275, 175};
 const int kDetailNodes[] = {6, 13, 3, 14, 4, 15, 5};
 }  // namespace
 
-const char* const HeroEquipmentLayer::kSlotImages[kSlots] = {"hat_btn.png", "clothes_btn.png", "shoes_btn.png",
-                                                             "weapon_btn.png", "others_btn.png"};
-const char* const HeroEquipmentLayer::kSlotImagesLit[kSlots] = {"hat2_btn.png", "clothes2_btn.png", "shoes2_btn.png",
-                                                                "weapon2_btn.png", "others2_btn.png"};
+const char* const HeroEquipmentLayer::kSlotImages[kSlots] = {
+    "hat_btn.png", "clothes_btn.png", "shoes_btn.png", "weapon_btn.png", "others_btn.png"};
+const char* const HeroEquipmentLayer::kSlotImagesLit[kSlots] = {
+    "hat2_btn.png", "clothes2_btn.png", "shoes2_btn.png", "weapon2_btn.png", "others2_btn.png"};
 
 HeroEquipmentLayer* HeroEquipmentLayer::create(HeroModel* hero) {
     auto* screen = new HeroEquipmentLayer(hero);
@@ -124,18 +124,20 @@ void HeroEquipmentLayer::initWeapon() {
                                            getTouchPriority() - 1, nullptr, nullptr, kWho);
             face = personui::frameSprite(lit ? kSlotImagesLit[i] : kSlotImages[i], kWho);
         } else {
-            button = personui::frameButton("box_smallbg.png", CCSize(94, 98), getTouchPriority() - 1, nullptr, nullptr,
-                                           kWho);
+            button = personui::frameButton("box_smallbg.png", CCSize(94, 98), getTouchPriority() - 1, nullptr,
+                                           nullptr, kWho);
             face = WzWeaponSrpite::createWeaponIcon(wornRows[i].get(), false);
         }
         if (face) {
-            face->setPosition(CCPoint(button->getContentSize().width / 2, button->getContentSize().height / 2));
+            face->setPosition(
+                CCPoint(button->getContentSize().width / 2, button->getContentSize().height / 2));
             button->addChild(face, 1);
         }
         button->setPosition(CCPoint(winSize.width / 2 + kSlotDx[i], visibleOrigin.y + kSlotDy[i]));
         button->setAnchorPoint(CCPoint(0.5f, 0.5f));
         button->addTargetWithActionForControlEvents(
-            this, cccontrol_selector(HeroEquipmentLayer::touchWeaponButtonCallBack), CCControlEventTouchUpInside);
+            this, cccontrol_selector(HeroEquipmentLayer::touchWeaponButtonCallBack),
+            CCControlEventTouchUpInside);
         button->setTag(i + 1);
         addChild(button);
     }
@@ -162,7 +164,8 @@ void HeroEquipmentLayer::touchWeaponButtonCallBack(CCObject* sender, unsigned in
         initWeaponList();
     } else {
         playTipSound();
-        RootLayer::getInstance()->BounchTip(this, kNoMatchTip, button->getPositionX(), button->getPositionY(), false);
+        RootLayer::getInstance()->BounchTip(this, kNoMatchTip, button->getPositionX(), button->getPositionY(),
+                                            false);
     }
 }
 
@@ -229,7 +232,8 @@ void HeroEquipmentLayer::setEquipInfo(bool hide) {
     if (!listPanel || !panelFrame) return;
     for (int tag : kDetailNodes)
         if (CCNode* node = panelFrame->getChildByTag(tag)) node->setVisible(!hide);
-    if (hide || !currentList || selectedIndex < 0 || selectedIndex >= static_cast<int>(currentList->size())) return;
+    if (hide || !currentList || selectedIndex < 0 || selectedIndex >= static_cast<int>(currentList->size()))
+        return;
     const equips_equips& entry = (*currentList)[selectedIndex];
     static const Equip kNone = [] {
         Equip e;
@@ -257,7 +261,8 @@ void HeroEquipmentLayer::selectWeaponCallBack(CCObject* sender, unsigned int*) {
         playTipSound();
         auto* button = dynamic_cast<CCNode*>(sender);
         const CCPoint at = button ? button->getPosition() : CCPointZero;
-        RootLayer::getInstance()->BounchTip(button ? button->getParent() : listPanel, kChooseTip, at.x, at.y, false);
+        RootLayer::getInstance()->BounchTip(button ? button->getParent() : listPanel, kChooseTip, at.x, at.y,
+                                            false);
         return;
     }
     const equips_equips chosen = (*currentList)[selectedIndex];
@@ -276,8 +281,9 @@ void HeroEquipmentLayer::selectWeaponCallBack(CCObject* sender, unsigned int*) {
     }
     equipping = true;
     const std::string body = equipBody(wanted);
-    RequestCenter::getSingleton()->sendequipHero(this, httpresponse_selector(HeroEquipmentLayer::onHttpRequestChangeEquip),
-                                                 "hero", "equip", robot->robot().id(), body.c_str());
+    RequestCenter::getSingleton()->sendequipHero(
+        this, httpresponse_selector(HeroEquipmentLayer::onHttpRequestChangeEquip), "hero", "equip",
+        robot->robot().id(), body.c_str());
 }
 
 void HeroEquipmentLayer::CancleWeaponCallBack(CCObject*, unsigned int*) {

@@ -83,8 +83,10 @@ public:
 
     void scrollViewDidScroll(cocos2d::extension::CCScrollView* view) override;
     void scrollViewDidZoom(cocos2d::extension::CCScrollView* view) override;
-    void tableCellTouched(cocos2d::extension::CCTableView* table, cocos2d::extension::CCTableViewCell* cell) override;
-    cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table, unsigned int index) override;
+    void tableCellTouched(cocos2d::extension::CCTableView* table,
+                          cocos2d::extension::CCTableViewCell* cell) override;
+    cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table,
+                                          unsigned int index) override;
     cocos2d::extension::CCTableViewCell* tableCellAtIndex(cocos2d::extension::CCTableView* table,
                                                           unsigned int index) override;
     unsigned int numberOfCellsInTableView(cocos2d::extension::CCTableView* table) override;
@@ -109,8 +111,8 @@ private:
 
     static const char* const kSlotImages[kSlots];
     static const char* const kSlotImagesLit[kSlots];
-    HeroModel* hero = nullptr;                // borrowed
-    cocos2d::CCNode* listPanel = nullptr;     // in the tip container while open
+    HeroModel* hero = nullptr;             // borrowed
+    cocos2d::CCNode* listPanel = nullptr;  // in the tip container while open
     cocos2d::extension::CCTableView* listTable = nullptr;
     WzHeroInfo* infoPanel = nullptr;  // child
     int touchedRow = -1;

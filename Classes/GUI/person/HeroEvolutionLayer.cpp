@@ -41,7 +41,8 @@ using namespace cocos2d::extension;
 
 namespace {
 const char* const kWho = "HeroEvolutionLayer";
-const char* const kSheets[] = {"person/evolution.plist", "person/person_headimage.plist", "person/person_grow.plist"};
+const char* const kSheets[] = {"person/evolution.plist", "person/person_headimage.plist",
+                               "person/person_grow.plist"};
 
 // Tints a node and its children grey, as an empty box shows its material.
 void tintTree(CCNode* node, const ccColor3B& colour) {
@@ -65,17 +66,20 @@ HeroEvolutionLayer* HeroEvolutionLayer::create(HeroModel* hero) {
 HeroEvolutionLayer::HeroEvolutionLayer(HeroModel* model) : hero(model) {
     if (hero) recipe = heroEvolves_heroEvolves::findDataById(hero->getHeroRecord()._id);
     CCNotificationCenter::sharedNotificationCenter()->addObserver(
-        this, callfuncO_selector(HeroEvolutionLayer::RefreshEatTouchButton), WzBagDialog::kRefreshNotification, nullptr);
+        this, callfuncO_selector(HeroEvolutionLayer::RefreshEatTouchButton),
+        WzBagDialog::kRefreshNotification, nullptr);
 }
 
 HeroEvolutionLayer::~HeroEvolutionLayer() {
     CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-    for (const char* sheet : kSheets) CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(sheet);
+    for (const char* sheet : kSheets)
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(sheet);
 }
 
 bool HeroEvolutionLayer::init() {
     if (!PersonBase::init() || !hero) return false;
-    for (const char* sheet : kSheets) CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+    for (const char* sheet : kSheets)
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
     touchPriority = kTouchPriority;
     setTouchPriority(kTouchPriority);
     initPersonBg();
@@ -83,12 +87,14 @@ bool HeroEvolutionLayer::init() {
     if (titleBackground) {
         if (CCSprite* sign = personui::frameSprite("evolution_sign.png", kWho)) {
             sign->setAnchorPoint(CCPoint(0, 0.5f));
-            sign->setPosition(CCPoint(visibleOrigin.x + 12, titleBackground->getPositionY() +
-                                                                 titleBackground->getContentSize().height / 2));
+            sign->setPosition(
+                CCPoint(visibleOrigin.x + 12,
+                        titleBackground->getPositionY() + titleBackground->getContentSize().height / 2));
             addChild(sign, 11);
         }
     }
-    if (!hasRecipe()) CCLog("%s: hero %d has no evolution recipe; evolving is refused", kWho, hero->getHeroRecord()._id);
+    if (!hasRecipe())
+        CCLog("%s: hero %d has no evolution recipe; evolving is refused", kWho, hero->getHeroRecord()._id);
     initDownButton();
     if (hero->getHeroRecord()._next_id != 0) initEatButton();
     initEvolutionHeroInfo();
@@ -115,9 +121,10 @@ int HeroEvolutionLayer::getPlacedCount() const {
 }
 
 heroEvolves_heroEvolves::ItemSlot HeroEvolutionLayer::slotAt(int k) const {
-    const int pairs[kMaxSlots][2] = {{recipe._item1_id, recipe._item1_num}, {recipe._item2_id, recipe._item2_num},
-                                     {recipe._item3_id, recipe._item3_num}, {recipe._item4_id, recipe._item4_num},
-                                     {recipe._item5_id, recipe._item5_num}, {recipe._item6_id, recipe._item6_num}};
+    const int pairs[kMaxSlots][2] = {
+        {recipe._item1_id, recipe._item1_num}, {recipe._item2_id, recipe._item2_num},
+        {recipe._item3_id, recipe._item3_num}, {recipe._item4_id, recipe._item4_num},
+        {recipe._item5_id, recipe._item5_num}, {recipe._item6_id, recipe._item6_num}};
     if (k < 0 || k >= kMaxSlots) return {};
     return {pairs[k][0], pairs[k][1]};
 }
@@ -138,9 +145,9 @@ void HeroEvolutionLayer::initDownButton() {
         costLabel->setPosition(CCPoint(s.width + 5, s.height / 2));
         gold->addChild(costLabel);
     }
-    evolveButton = personui::frameButton(idleFrame(hero->getHeroRecord()._evo_state), CCSize(148, 75),
-                                         getTouchPriority() - 1, this,
-                                         cccontrol_selector(HeroEvolutionLayer::evolutionButtonCallBack), kWho);
+    evolveButton = personui::frameButton(
+        idleFrame(hero->getHeroRecord()._evo_state), CCSize(148, 75), getTouchPriority() - 1, this,
+        cccontrol_selector(HeroEvolutionLayer::evolutionButtonCallBack), kWho);
     evolveButton->setPosition(CCPoint(715, buttonRowY));
     addChild(evolveButton);
     evolveButton->setEnabled(true);
@@ -253,8 +260,9 @@ void HeroEvolutionLayer::evolutionButtonCallBack(CCObject*, unsigned int*) {
     }
     personui::guideClickBack();
     playButtonSound();
-    RequestCenter::getSingleton()->sendevolveHero(this, httpresponse_selector(HeroEvolutionLayer::onHttpEvoHeroCallBack),
-                                                  "hero", "evolve", robot->robot().id());
+    RequestCenter::getSingleton()->sendevolveHero(
+        this, httpresponse_selector(HeroEvolutionLayer::onHttpEvoHeroCallBack), "hero", "evolve",
+        robot->robot().id());
 }
 
 void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* response) {
@@ -318,15 +326,16 @@ void HeroEvolutionLayer::RefreshEvolutionAni() {
             if (done == callfuncN_selector(HeroEvolutionLayer::RemoveNodeThenAni)) {
                 CCNode* timer = CCNode::create();
                 addChild(timer);
-                timer->runAction(CCSequence::create(CCDelayTime::create(kRevealDelay), CCCallFuncN::create(this, done),
-                                                    nullptr));
+                timer->runAction(CCSequence::create(CCDelayTime::create(kRevealDelay),
+                                                    CCCallFuncN::create(this, done), nullptr));
             }
             return;
         }
         effect->setAnchorPoint(CCPoint(0.5f, 0));
         effect->setPosition(CCPoint(over->getPositionX(), 100));
         addChild(effect, 12);
-        personui::playFrames(effect, "person_grow_%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0.1f, this, done);
+        personui::playFrames(effect, "person_grow_%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0.1f,
+                             this, done);
     };
     grow(nextFigure, callfuncN_selector(HeroEvolutionLayer::RemoveNode));
     if (currentFigure) {
@@ -334,9 +343,9 @@ void HeroEvolutionLayer::RefreshEvolutionAni() {
     } else {
         CCNode* timer = CCNode::create();
         addChild(timer);
-        timer->runAction(CCSequence::create(CCDelayTime::create(kRevealDelay),
-                                            CCCallFuncN::create(this, callfuncN_selector(HeroEvolutionLayer::RemoveNodeThenAni)),
-                                            nullptr));
+        timer->runAction(CCSequence::create(
+            CCDelayTime::create(kRevealDelay),
+            CCCallFuncN::create(this, callfuncN_selector(HeroEvolutionLayer::RemoveNodeThenAni)), nullptr));
     }
 }
 
@@ -397,7 +406,8 @@ CCScale9Sprite* HeroEvolutionLayer::boxFace(int itemId, int count, bool empty) {
     if (empty) {
         tintTree(base, ccGRAY);
         if (isHaveInBag(itemId, count)) {
-            CCSpriteFrame* small = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("box_smallbg.png");
+            CCSpriteFrame* small =
+                CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("box_smallbg.png");
             const float h = small ? small->getOriginalSize().height : 0;
             if (CCSprite* used = personui::frameSprite("person_used.png", kWho)) {
                 used->setPosition(CCPoint(18, h - 18));
@@ -439,7 +449,8 @@ void HeroEvolutionLayer::placeBox(int k, bool empty) {
     box->setTouchEnabled(true);
     box->setTouchPriority(getTouchPriority() - 1);
     box->addTargetWithActionForControlEvents(
-        this, cccontrol_selector(HeroEvolutionLayer::touchEatHeroItemButtonCallBack), CCControlEventTouchUpInside);
+        this, cccontrol_selector(HeroEvolutionLayer::touchEatHeroItemButtonCallBack),
+        CCControlEventTouchUpInside);
     addChild(box, 11);
     box->setEnabled(empty);
     filled[k] = !empty;
@@ -457,8 +468,9 @@ void HeroEvolutionLayer::touchEatHeroItemButtonCallBack(CCObject* sender, unsign
     auto* box = dynamic_cast<CCControlButton*>(sender);
     if (!box) return;
     selectedSlot = box->getTag();
-    const heroEvolves_heroEvolves::ItemSlot slot =
-        selectedSlot >= 1 && selectedSlot <= kMaxSlots ? slotAt(selectedSlot - 1) : heroEvolves_heroEvolves::ItemSlot{};
+    const heroEvolves_heroEvolves::ItemSlot slot = selectedSlot >= 1 && selectedSlot <= kMaxSlots
+                                                       ? slotAt(selectedSlot - 1)
+                                                       : heroEvolves_heroEvolves::ItemSlot{};
     CCLog("currentSelectItemIdx%d", selectedSlot);
     CCLog("item%d", slot.itemId);
     CCLog("WzBagDialog%d", slot.count);
@@ -496,8 +508,8 @@ void HeroEvolutionLayer::showEvolveLookIfReady() {
     const heros_heros& row = hero->getHeroRecord();
     if (getPlacedCount() == recipe._item_types && robot->robot().level() >= row._level_limit &&
         recipe._need_gold <= login->characters().gold())
-        personui::setNormalFrame(evolveButton, row._evo_state >= kTopStage ? "hard_btn.png" : "evolution_btn.png",
-                                 kWho);
+        personui::setNormalFrame(evolveButton,
+                                 row._evo_state >= kTopStage ? "hard_btn.png" : "evolution_btn.png", kWho);
 }
 
 void HeroEvolutionLayer::RefreshEatTouchButton(CCObject*) {
@@ -529,7 +541,8 @@ void HeroEvolutionLayer::showSkillTip(int tag, const CCRect& at, const std::stri
     tip->setAnchorPoint(CCPoint(0.5f, 0));
     tip->setPosition(CCPoint(at.origin.x + 25, at.origin.y + 50));
     tip->setTag(tag);
-    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), personui::kFont, 24, CCSize(220, 100), kCCTextAlignmentLeft);
+    CCLabelTTF* label =
+        CCLabelTTF::create(text.c_str(), personui::kFont, 24, CCSize(220, 100), kCCTextAlignmentLeft);
     label->setPosition(CCPoint(tip->getContentSize().width / 2, tip->getContentSize().height / 2));
     tip->addChild(label);
     addChild(tip, 20);
@@ -542,19 +555,24 @@ bool HeroEvolutionLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
     if (current.size.width > 0 && current.containsPoint(at)) {
         const skills_skills& skill = hero->getSkillItem();
         const int atk = robot ? robot->robot().atk() : 0;
-        showSkillTip(kCurrentTipTag, current,
-                     StringUtil::Format("%s%d%s", skill._desc_prefix.c_str(),
-                                        static_cast<int>(static_cast<float>(clampedProduct(atk, skill._damage_factor)) / 10000),
-                                        skill._desc_suffix.c_str()));
+        showSkillTip(
+            kCurrentTipTag, current,
+            StringUtil::Format(
+                "%s%d%s", skill._desc_prefix.c_str(),
+                static_cast<int>(static_cast<float>(clampedProduct(atk, skill._damage_factor)) / 10000),
+                skill._desc_suffix.c_str()));
     }
     const CCRect next = skillIconRect(nextPanel);
     if (next.size.width > 0 && next.containsPoint(at)) {
         heros_heros form = heros_heros::findDataById(hero->getHeroRecord()._next_id);
         skills_skills skill = skills_skills::findDataById(form._skill_id);
-        showSkillTip(kNextTipTag, next,
-                     StringUtil::Format("%s%d%s", skill._desc_prefix.c_str(),
-                                        static_cast<int>(static_cast<float>(clampedProduct(form._atk_initial, skill._damage_factor)) / 10000),
-                                        skill._desc_suffix.c_str()));
+        showSkillTip(
+            kNextTipTag, next,
+            StringUtil::Format(
+                "%s%d%s", skill._desc_prefix.c_str(),
+                static_cast<int>(static_cast<float>(clampedProduct(form._atk_initial, skill._damage_factor)) /
+                                 10000),
+                skill._desc_suffix.c_str()));
     }
     return true;
 }

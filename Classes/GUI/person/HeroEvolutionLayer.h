@@ -70,7 +70,8 @@ public:
     void initEvolutionHeroInfo();
 
     void evolutionButtonCallBack(cocos2d::CCObject* sender, unsigned int* event);
-    void onHttpEvoHeroCallBack(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpEvoHeroCallBack(cocos2d::extension::CCHttpClient* client,
+                               cocos2d::extension::CCHttpResponse* response);
     void changeItemInBag(const CharBag& item);
     void RefreshEvolutionAni();
     void RefreshEffect(int slot);

@@ -94,7 +94,8 @@ bool PersonDetailLayer::materialsHeld(int heroId) {
         if (item == 0 || count == 0) continue;
         bool held = false;
         if (login)
-            for (const CharBag& bag : login->bagitems()) held = held || (bag.itemid() == item && bag.count() >= count);
+            for (const CharBag& bag : login->bagitems())
+                held = held || (bag.itemid() == item && bag.count() >= count);
         if (!held) return false;
     }
     return true;
@@ -177,7 +178,8 @@ void PersonDetailLayer::fill(heros_heros& row, RobotF* robot) {
     const skills_skills& skill = heroModel->getSkillItem();
     setText(root, kSkillTextTag,
             StringUtil::Format("%s%d%s", skill._desc_prefix.c_str(),
-                               skillDamage(r.atk(), r.atkbyequips(), skill._damage_factor), skill._desc_suffix.c_str()));
+                               skillDamage(r.atk(), r.atkbyequips(), skill._damage_factor),
+                               skill._desc_suffix.c_str()));
     if (auto* icon = dynamic_cast<CCSprite*>(root->getChildByTag(kSkillIconTag))) {
         const std::string path = "skill_icon/" + skill._icon;
         if (!missingart::known(path)) {
@@ -203,8 +205,9 @@ void PersonDetailLayer::addButtons(heros_heros& row, RobotF* robot) {
     const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     const int playerLevel = login ? login->characters().level() : 0;
     const int allowance = userLevels_userLevels::findDataById(playerLevel).evolve_max;
-    evolutionButton = personui::frameButton(evolutionFrame(level, row, allowance), size, kTouchPriority - 1, this,
-                                            cccontrol_selector(PersonDetailLayer::evolutionButtonCallBack), kWho);
+    evolutionButton =
+        personui::frameButton(evolutionFrame(level, row, allowance), size, kTouchPriority - 1, this,
+                              cccontrol_selector(PersonDetailLayer::evolutionButtonCallBack), kWho);
     evolutionButton->setPosition(CCPoint(w / 2 + 150 - dx, kButtonY));
     root->addChild(evolutionButton);
     if (materialsHeld(row._id)) {
@@ -213,8 +216,9 @@ void PersonDetailLayer::addButtons(heros_heros& row, RobotF* robot) {
             evolutionButton->addChild(badge);
         }
     }
-    equipmentButton = personui::frameButton("person_weapon_btn.png", size, kTouchPriority - 3, this,
-                                            cccontrol_selector(PersonDetailLayer::equipmentButtonCallBack), kWho);
+    equipmentButton =
+        personui::frameButton("person_weapon_btn.png", size, kTouchPriority - 3, this,
+                              cccontrol_selector(PersonDetailLayer::equipmentButtonCallBack), kWho);
     equipmentButton->setPosition(CCPoint(w / 2 - dx, kButtonY));
     root->addChild(equipmentButton);
 }

@@ -42,8 +42,8 @@ void sendQuietly(UpgradeLayer* screen, int robotId, int itemId) {
     RequestCenter* center = RequestCenter::getSingleton();
     const bool before = center->showLoading;
     center->showLoading = false;
-    center->sendtwoIntLabelInfo(screen, httpresponse_selector(UpgradeLayer::onHttpUpgradeHeroCallBack), "hero",
-                                "upgrade", robotId, itemId);
+    center->sendtwoIntLabelInfo(screen, httpresponse_selector(UpgradeLayer::onHttpUpgradeHeroCallBack),
+                                "hero", "upgrade", robotId, itemId);
     center->showLoading = before;
 }
 
@@ -109,14 +109,16 @@ void UpgradeLayer::initUpgradeSwallowPart() {
         if (CCNode* old = getChildByTag(tag)) old->removeFromParentAndCleanup(true);
     for (int i = 0; i < kSlots; ++i) {
         items_items item = items_items::findDataById(kItemIds[i]);
-        CCControlButton* button = CCControlButton::create(WzMaterialScaleSrpite::createMaterialIcon(&item, 0, false));
+        CCControlButton* button =
+            CCControlButton::create(WzMaterialScaleSrpite::createMaterialIcon(&item, 0, false));
         button->setTag(i + 1);
         button->setAnchorPoint(CCPoint(0.5f, 0.5f));
         button->setPosition(CCPoint(winSize.width / 2 + 260 + (i % 2) * 115, 310 - (i / 2) * 115));
         button->setTouchPriority(getTouchPriority() - 1);
         button->setPreferredSize(CCSize(94, 98));
         button->addTargetWithActionForControlEvents(
-            this, cccontrol_selector(UpgradeLayer::upgradeNeedHeroButtonCallBack), CCControlEventTouchUpInside);
+            this, cccontrol_selector(UpgradeLayer::upgradeNeedHeroButtonCallBack),
+            CCControlEventTouchUpInside);
         addChild(button, kButtonZ);
     }
 }
@@ -243,7 +245,8 @@ void UpgradeLayer::upgradeNeedHeroButtonCallBack(CCObject* sender, unsigned int*
 }
 
 void UpgradeLayer::settle() {
-    if (auto* button = dynamic_cast<CCControlButton*>(getChildByTag(pendingSlot + 1))) button->setEnabled(true);
+    if (auto* button = dynamic_cast<CCControlButton*>(getChildByTag(pendingSlot + 1)))
+        button->setEnabled(true);
     pendingSlot = -1;
 }
 
@@ -307,8 +310,8 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
             if (CCSprite* grow = personui::frameSprite("person_grow_1.png", kWho)) {
                 grow->setPosition(CCPoint(figure->getPositionX(), figure->getPositionY() - 190));
                 addChild(grow);
-                personui::playFrames(grow, "person_grow_%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0.1f, this,
-                                     callfuncN_selector(UpgradeLayer::RemoveNode));
+                personui::playFrames(grow, "person_grow_%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                                     0.1f, this, callfuncN_selector(UpgradeLayer::RemoveNode));
             }
         }
     }

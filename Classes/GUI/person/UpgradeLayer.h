@@ -83,8 +83,10 @@ public:
     // The screen creates no table; these are never called.
     void scrollViewDidScroll(cocos2d::extension::CCScrollView* view) override;
     void scrollViewDidZoom(cocos2d::extension::CCScrollView* view) override;
-    void tableCellTouched(cocos2d::extension::CCTableView* table, cocos2d::extension::CCTableViewCell* cell) override;
-    cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table, unsigned int index) override;
+    void tableCellTouched(cocos2d::extension::CCTableView* table,
+                          cocos2d::extension::CCTableViewCell* cell) override;
+    cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table,
+                                          unsigned int index) override;
     cocos2d::extension::CCTableViewCell* tableCellAtIndex(cocos2d::extension::CCTableView* table,
                                                           unsigned int index) override;
     unsigned int numberOfCellsInTableView(cocos2d::extension::CCTableView* table) override;
@@ -99,7 +101,7 @@ private:
     void showNextGold();
     void settle();
 
-    WzHeroInfo* heroInfo = nullptr;     // child
+    WzHeroInfo* heroInfo = nullptr;      // child
     WzHeroSprite* heroFigure = nullptr;  // child
     HeroModel* hero = nullptr;           // borrowed
     int pendingSlot = -1;

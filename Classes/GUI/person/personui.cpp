@@ -56,7 +56,8 @@ CCControlButton* frameButton(const char* frame, const CCSize& size, int priority
     CCControlButton* button = CCControlButton::create(frameScale9(frame, who));
     button->setPreferredSize(size);
     button->setTouchPriority(priority);
-    if (target && handler) button->addTargetWithActionForControlEvents(target, handler, CCControlEventTouchUpInside);
+    if (target && handler)
+        button->addTargetWithActionForControlEvents(target, handler, CCControlEventTouchUpInside);
     return button;
 }
 

@@ -34,15 +34,17 @@ cocos2d::CCLabelTTF* label(const std::string& text, const char* font, float size
 // handler (null: none). Autoreleased.
 cocos2d::extension::CCControlButton* frameButton(const char* frame, const cocos2d::CCSize& size, int priority,
                                                  cocos2d::CCObject* target,
-                                                 cocos2d::extension::SEL_CCControlHandler handler, const char* who);
+                                                 cocos2d::extension::SEL_CCControlHandler handler,
+                                                 const char* who);
 // Gives the button a new normal-state background from a frame; the button keeps its place,
 // size, priority and handlers.
 void setNormalFrame(cocos2d::extension::CCControlButton* button, const char* frame, const char* who);
 // Wires touch-up-inside, removing the same target and handler first so it is never added twice.
-void wire(cocos2d::CCNode* control, cocos2d::CCObject* target, cocos2d::extension::SEL_CCControlHandler handler,
-          int priority);
+void wire(cocos2d::CCNode* control, cocos2d::CCObject* target,
+          cocos2d::extension::SEL_CCControlHandler handler, int priority);
 // Runs the frames `format` % n for each n of `frames` at `delay` seconds a frame on the
-// sprite, then calls `done` with it (when given). With a frame missing the sprite waits as long instead.Missing frames are skipped.
+// sprite, then calls `done` with it (when given). With a frame missing the sprite waits as long
+// instead.Missing frames are skipped.
 void playFrames(cocos2d::CCSprite* sprite, const char* format, const std::vector<int>& frames, float delay,
                 cocos2d::CCObject* target, cocos2d::SEL_CallFuncN done);
 // Posts "ClickGuideBack" while the newbie guide runs.

@@ -29,7 +29,8 @@ protected:
         ASSERT_NE(table, nullptr);
         CCTableViewCell* cell = table->cellAtIndex(0);
         ASSERT_NE(cell, nullptr);
-        driver.tap(table->getContainer()->convertToWorldSpace(cell->getPosition() + CCPoint(50 + 100 * j, 55)));
+        driver.tap(
+            table->getContainer()->convertToWorldSpace(cell->getPosition() + CCPoint(50 + 100 * j, 55)));
     }
     CCControl* panelButton(HeroEquipmentLayer* screen, int tag) {
         return screen->getPanelFrame() ? dynamic_cast<CCControl*>(screen->getPanelFrame()->getChildByTag(tag))
@@ -69,8 +70,9 @@ TEST_F(HeroEquipmentLayerTest, OnlyFreePiecesTheHeroMayWearAreOffered) {
 }
 
 TEST_F(HeroEquipmentLayerTest, ARefusedEquipMovesNothingAndASuccessfulOneRebuildsFromTheStoredLogin) {
-    server.onSequence("hero", "equip",
-                      {wz::gameserver::Reply::failure(1003, "not now"), wz::gameserver::Reply::ok(dressed())});
+    server.onSequence(
+        "hero", "equip",
+        {wz::gameserver::Reply::failure(1003, "not now"), wz::gameserver::Reply::ok(dressed())});
     HeroEquipmentLayer* screen = open();
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -80,7 +82,8 @@ TEST_F(HeroEquipmentLayerTest, ARefusedEquipMovesNothingAndASuccessfulOneRebuild
         pick(screen, 0);
         EXPECT_EQ(screen->getSelectedIndex(), 0);
         EXPECT_NE(screen->getSelectionMarker(), nullptr);
-        EXPECT_EQ(widgettest::text(screen->getPanelFrame()->getChildByTag(HeroEquipmentLayer::kHpTag)), "+60");
+        EXPECT_EQ(widgettest::text(screen->getPanelFrame()->getChildByTag(HeroEquipmentLayer::kHpTag)),
+                  "+60");
         ASSERT_TRUE(tap(panelButton(screen, HeroEquipmentLayer::kEquipTag)));
         EXPECT_EQ(screen->getListPanel(), nullptr);
         deliver();

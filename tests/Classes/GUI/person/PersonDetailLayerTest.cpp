@@ -28,7 +28,8 @@ TEST_F(PersonDetailLayerTest, TheCardShowsTheServerRecord) {
     EXPECT_EQ(widgettest::text(root->getChildByTag(PersonDetailLayer::kSkillTextTag)), "hits 180 damage");
     EXPECT_EQ(widgettest::text(root->getChildByTag(PersonDetailLayer::kAtkBonusTag)), "(+20)");
     EXPECT_TRUE(root->getChildByTag(PersonDetailLayer::kAtkBonusTag)->isVisible());
-    EXPECT_FALSE(root->getChildByTag(PersonDetailLayer::kHpBonusTag)->isVisible()) << "a bonus of 0 keeps the layout";
+    EXPECT_FALSE(root->getChildByTag(PersonDetailLayer::kHpBonusTag)->isVisible())
+        << "a bonus of 0 keeps the layout";
     EXPECT_FALSE(root->getChildByTag(PersonDetailLayer::kHiddenTag)->isVisible());
     std::vector<float> stars;
     for (CCObject* child : root->getChildren()->data())

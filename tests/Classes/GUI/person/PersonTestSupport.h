@@ -53,42 +53,67 @@ protected:
         wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
         const std::string rows = dir.write("rows.sql", std::string(kRows) + extraRows()).string();
         wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql", rows}, key, dir.str());
+            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql", rows}, key,
+            dir.str());
         ASSERT_EQ(0, run.status) << run.output;
         DatabaseHelper::getSingleton()->reopen();
         using cocos2d::CCSize;
         sheet("person/person.plist", "person/person.png",
-              {{"person_card_bg.png", CCSize(600, 420)}, {"person_skill_slot.png", CCSize(64, 64)},
-               {"public_star.png", CCSize(24, 24)}, {"up_btn.png", CCSize(148, 75)},
-               {"notup_btn.png", CCSize(148, 75)}, {"evolution_btn.png", CCSize(148, 75)},
-               {"notevolution_btn.png", CCSize(148, 75)}, {"hard_btn.png", CCSize(148, 75)},
-               {"unhard_btn.png", CCSize(148, 75)}, {"person_weapon_btn.png", CCSize(148, 75)},
+              {{"person_card_bg.png", CCSize(600, 420)},
+               {"person_skill_slot.png", CCSize(64, 64)},
+               {"public_star.png", CCSize(24, 24)},
+               {"up_btn.png", CCSize(148, 75)},
+               {"notup_btn.png", CCSize(148, 75)},
+               {"evolution_btn.png", CCSize(148, 75)},
+               {"notevolution_btn.png", CCSize(148, 75)},
+               {"hard_btn.png", CCSize(148, 75)},
+               {"unhard_btn.png", CCSize(148, 75)},
+               {"person_weapon_btn.png", CCSize(148, 75)},
                {"person_used.png", CCSize(30, 30)}});
         sheet("person/upgrade.plist", "person/upgrade.png",
-              {{"shut_btn.png", CCSize(70, 70)}, {"return_btn.png", CCSize(70, 70)},
-               {"upgrade_sign.png", CCSize(120, 40)}, {"weapon_sign.png", CCSize(120, 40)}});
+              {{"shut_btn.png", CCSize(70, 70)},
+               {"return_btn.png", CCSize(70, 70)},
+               {"upgrade_sign.png", CCSize(120, 40)},
+               {"weapon_sign.png", CCSize(120, 40)}});
         sheet("person/weapon.plist", "person/weapon.png",
-              {{"box_smallbg.png", CCSize(94, 98)}, {"box_smallbg2.png", CCSize(94, 98)},
-               {"hat_btn.png", CCSize(60, 60)}, {"hat2_btn.png", CCSize(60, 60)},
-               {"clothes_btn.png", CCSize(60, 60)}, {"clothes2_btn.png", CCSize(60, 60)},
-               {"equip_panel.png", CCSize(520, 460)}, {"equip_ok_btn.png", CCSize(148, 75)},
-               {"equip_cancel_btn.png", CCSize(148, 75)}, {"public_boxselect.png", CCSize(100, 104)}});
+              {{"box_smallbg.png", CCSize(94, 98)},
+               {"box_smallbg2.png", CCSize(94, 98)},
+               {"hat_btn.png", CCSize(60, 60)},
+               {"hat2_btn.png", CCSize(60, 60)},
+               {"clothes_btn.png", CCSize(60, 60)},
+               {"clothes2_btn.png", CCSize(60, 60)},
+               {"equip_panel.png", CCSize(520, 460)},
+               {"equip_ok_btn.png", CCSize(148, 75)},
+               {"equip_cancel_btn.png", CCSize(148, 75)},
+               {"public_boxselect.png", CCSize(100, 104)}});
         sheet("person/evolution.plist", "person/evolution.png",
-              {{"evolution_sign.png", CCSize(120, 40)}, {"arrow.png", CCSize(80, 60)},
-               {"evolution_text.png", CCSize(300, 200)}, {"fragment.png", CCSize(60, 60)},
-               {"whiteStar_box.png", CCSize(100, 104)}, {"greenStar_box.png", CCSize(100, 104)},
+              {{"evolution_sign.png", CCSize(120, 40)},
+               {"arrow.png", CCSize(80, 60)},
+               {"evolution_text.png", CCSize(300, 200)},
+               {"fragment.png", CCSize(60, 60)},
+               {"whiteStar_box.png", CCSize(100, 104)},
+               {"greenStar_box.png", CCSize(100, 104)},
                {"blueStar_box.png", CCSize(100, 104)}});
-        sheet("person/person_grow.plist", "person/person_grow.png", {{"person_grow_1.png", CCSize(120, 200)}});
+        sheet("person/person_grow.plist", "person/person_grow.png",
+              {{"person_grow_1.png", CCSize(120, 200)}});
         sheet("person/show.plist", "person/show.png",
-              {{"show_text.png", CCSize(300, 80)}, {"show_text2.png", CCSize(300, 80)},
-               {"show_name.png", CCSize(240, 50)}, {"person_star.png", CCSize(24, 24)},
-               {"battle_text.png", CCSize(80, 30)}, {"life_icon.png", CCSize(30, 30)}});
+              {{"show_text.png", CCSize(300, 80)},
+               {"show_text2.png", CCSize(300, 80)},
+               {"show_name.png", CCSize(240, 50)},
+               {"person_star.png", CCSize(24, 24)},
+               {"battle_text.png", CCSize(80, 30)},
+               {"life_icon.png", CCSize(30, 30)}});
         sheet("bag/bag.plist", "bag/bag.png",
-              {{"bag_panel.png", CCSize(520, 340)}, {"bag_icon_frame.png", CCSize(100, 104)},
-               {"bag_link_btn.png", CCSize(200, 50)}, {"bag_used_btn.png", CCSize(148, 75)},
-               {"bag_noused_btn.png", CCSize(148, 75)}, {"bag_back_btn.png", CCSize(148, 75)},
-               {"bag_buy_btn.png", CCSize(148, 75)}, {"bag_surebuy_btn.png", CCSize(148, 75)},
-               {"bag_unbuy_btn.png", CCSize(148, 75)}, {"blue.png", CCSize(40, 40)}});
+              {{"bag_panel.png", CCSize(520, 340)},
+               {"bag_icon_frame.png", CCSize(100, 104)},
+               {"bag_link_btn.png", CCSize(200, 50)},
+               {"bag_used_btn.png", CCSize(148, 75)},
+               {"bag_noused_btn.png", CCSize(148, 75)},
+               {"bag_back_btn.png", CCSize(148, 75)},
+               {"bag_buy_btn.png", CCSize(148, 75)},
+               {"bag_surebuy_btn.png", CCSize(148, 75)},
+               {"bag_unbuy_btn.png", CCSize(148, 75)},
+               {"blue.png", CCSize(40, 40)}});
         png("public/people_bg.jpg", 960, 440);
         png("public/people_bg_bottom.jpg", 960, 102);
         png("public/people_title_bg.png", 960, 90);

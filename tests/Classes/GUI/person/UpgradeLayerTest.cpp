@@ -50,7 +50,9 @@ TEST_F(UpgradeLayerTest, TheChecksComeInTheirOrder) {
         {"at the cap with experience left to fill", {10, 40, 100, 10, 1, 50, 1, 1000, 50}, nullptr},
         {"at the cap and full", {10, 100, 100, 10, 1, 50, 1, 1000, 50}, UpgradeLayer::kFullTip},
         {"no item", {5, 40, 100, 10, 1, 50, 0, 1000, 50}, UpgradeLayer::kNoItemTip},
-        {"the walk costs more than the gold", {5, 90, 100, 10, 1, 300, 1, 100, 50}, UpgradeLayer::kChainGoldTip},
+        {"the walk costs more than the gold",
+         {5, 90, 100, 10, 1, 300, 1, 100, 50},
+         UpgradeLayer::kChainGoldTip},
         {"the walk is paid", {5, 90, 100, 10, 1, 300, 1, 1000, 50}, nullptr},
     };
     for (const Case& c : cases) {
@@ -105,6 +107,20 @@ TEST_F(UpgradeLayerTest, ATapSendsQuietlyOneAtATimeAndTheReplyUpdatesTheStoredLo
     EXPECT_TRUE(slot(screen, 0)->isEnabled());
     EXPECT_EQ(widgettest::text(screen->getChildByTag(UpgradeLayer::kGoldLabelTag)), "60");
     EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+TEST_F(UpgradeLayerTest, TheReplyLowersTheEntryWhoseCountTheTapRead) {
+    CharBag* second = login()->add_bagitems();
+    second->set_id(9);
+    second->set_category(2);
+    second->set_itemid(20002);
+    second->set_count(5);
+    server.on("hero", "upgrade", wz::gameserver::Reply::ok(levelUp(5, 90, 0)));
+    UpgradeLayer* screen = open();
+    ASSERT_TRUE(tap(slot(screen, 0)));
+    deliver();
+    EXPECT_EQ(login()->bagitems(0).count(), 2) << "the first entry is not the one counted";
+    EXPECT_EQ(login()->bagitems(3).count(), 4);
 }
 
 TEST_F(UpgradeLayerTest, ARefusedReplyChangesNothingButFreesTheButton) {

@@ -3,6 +3,7 @@
 // while it is in flight, the item's own category in the request, and a touch outside.
 #include "PersonTestSupport.h"
 #include "WzBagDialog.h"
+#include "stageprogress.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
 namespace {
@@ -152,6 +153,48 @@ TEST_F(WzBagDialogTest, ATouchOutsideThePanelClosesItAndTellsTheOpener) {
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_EQ(heard, (std::vector<std::string>{WzBagDialog::kRefreshNotification}));
     popup->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageProgressTest, ChaptersAndStagesFromDataAreBoundsChecked) {
+    LoginResp login;
+    login.add_chapterstatuslist()->set_chapterid(1);
+    StagesOfChapterStatus* first = login.add_stagesstatuslist();
+    first->add_commonstatustypes(STAR_3);
+    first->add_commonstatustypes(STAR_1);
+    first->add_difficultystatustypes(STAR_2);
+    struct Case {
+        const char* what;
+        int chapter, stage, type;
+        bool reached;
+    } cases[] = {
+        {"a reached normal stage", 1, 2, 1, true},
+        {"beyond the reached normal stages", 1, 3, 1, false},
+        {"a reached elite stage", 1, 1, 2, true},
+        {"chapter 0 of a stage row that is missing", 0, 0, 0, false},
+        {"a negative chapter", -1, 1, 1, false},
+        {"stage 0", 1, 0, 1, false},
+        {"a chapter beyond the lists", 2, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ispassCharpter(&login, c.chapter, c.stage, c.type), c.reached);
+    }
+    EXPECT_FALSE(ispassCharpter(nullptr, 1, 1, 1));
+    LoginResp empty;
+    EXPECT_FALSE(ispassCharpter(&empty, 1, 1, 1));
+}
+
+TEST_F(WzBagDialogTest, AnEmptyDropListLeavesBothLinksOff) {
+    WzBagDialog* popup = open(20007, kDialogMaterial, 1);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(button(popup, 4, WzBagDialog::kFirstDropTag)->isEnabled());
+    EXPECT_FALSE(button(popup, 4, WzBagDialog::kSecondDropTag)->isVisible());
+    ASSERT_TRUE(tap(button(popup, 4, WzBagDialog::kBuyButtonTag)));
+    EXPECT_EQ(popup->panelDepth(), 2u);
 }
 
 }  // namespace
