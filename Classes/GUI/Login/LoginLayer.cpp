@@ -1,5 +1,7 @@
 #include "LoginLayer.h"
 
+#include "MainLayer.h"
+
 #include "Accessplatform.h"
 #include "CustomTableViewCell.h"
 #include "RequestCenter.h"
@@ -461,8 +463,7 @@ std::string LoginLayer::gateAddress() {
 }
 
 CCLayer* LoginLayer::createMainHub() {
-    CCLog("hand-over: the main hub (tag %d) is not part of the game yet", kMainHubTag);
-    return nullptr;
+    return MainLayer::create();
 }
 
 CCLayer* LoginLayer::createRoleScreen(int serverId) {
