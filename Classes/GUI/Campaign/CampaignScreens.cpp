@@ -22,14 +22,6 @@ void openRobScreen(const SocialFindRobTargetResp& reply) {
                                std::to_string(reply.roblefttimes()) + " raids left");
 }
 
-void openHeroRoster() {
-    handOver("PersonLayer", "the hero roster");
-}
-
-void openSkills() {
-    handOver("WzSkillLayer", "the skills");
-}
-
 void openFriendSearch(const GetSearchResp& reply) {
     handOver("FrendLayer", std::to_string(reply.players_size()) + " players");
 }

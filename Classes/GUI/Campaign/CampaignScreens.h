@@ -1,8 +1,9 @@
 #pragma once
 // Where the campaign screens hand over to screens built elsewhere in the client, one small
 // function per target, so each hand-over changes in one place when its screen arrives. Until
-// then each logs "campaign: hand-over to <screen>" with what it was given. Replies are read
-// during the call only. Main thread only.
+// then each logs "campaign: hand-over to <screen>" with what it was given. (The hero roster and
+// the skills screen go through the hub's HubScreens, which opens them the same way.) Replies
+// are read during the call only. Main thread only.
 #include "mesk.pb.h"
 
 #include <memory>
@@ -19,9 +20,6 @@ namespace CampaignScreens {
 void openDailyChallenge(const GetSosStatusResp& reply);
 // The raid screen (CCRobLayer) from a social/robTargets reply, framed with tag 2.
 void openRobScreen(const SocialFindRobTargetResp& reply);
-// The hero roster (PersonLayer, framed, tag 2) and the skills screen (WzSkillLayer, tag 0).
-void openHeroRoster();
-void openSkills();
 // The friend screen in search mode (FrendLayer) from a social/references reply, tag 0.
 void openFriendSearch(const GetSearchResp& reply);
 // The campaign fight of a stage: the battle scene takes the stage and its own copy of the

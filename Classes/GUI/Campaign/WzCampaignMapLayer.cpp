@@ -1,6 +1,7 @@
 #include "WzCampaignMapLayer.h"
 
 #include "CampaignScreens.h"
+#include "HubScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -604,12 +605,12 @@ void WzCampaignMapLayer::callBack(CCObject*, unsigned int) {
 
 void WzCampaignMapLayer::personButtonCallBack(CCObject*, unsigned int) {
     playOpenSurface();
-    CampaignScreens::openHeroRoster();
+    HubScreens::openHeroRoster();
 }
 
 void WzCampaignMapLayer::propButtonCallBack(CCObject*, unsigned int) {
     playOpenSurface();
-    CampaignScreens::openSkills();
+    HubScreens::openSkills();
 }
 
 void WzCampaignMapLayer::daJie(CCObject* sender, unsigned int) {

@@ -313,4 +313,16 @@ TEST_F(WzCampaignMapLayerTest, BadgesFollowTheReplyHeader) {
     EXPECT_TRUE(rob->isVisible());
 }
 
+TEST_F(WzCampaignMapLayerTest, TheHeroesAndSkillsButtonsOpenTheirScreensFramedOverTheMap) {
+    threeChapters();
+    WzCampaignMapLayer* map = openMap();
+    for (int tag : {WzCampaignMapLayer::kHeroesTag, WzCampaignMapLayer::kSkillsTag}) {
+        ASSERT_TRUE(tap(control(map->getUiNode(), tag))) << tag;
+        EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u) << tag;
+        RootLayer::getInstance()->dismissAllDialog();
+    }
+    EXPECT_TRUE(logged("(PersonLayer) is not part of the game yet"));
+    EXPECT_TRUE(logged("(WzSkillLayer) is not part of the game yet"));
+}
+
 }  // namespace
