@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dragonbones/Cocos2dxTextureAtlas.h"
+#include "dragonbones/SkeletonData.h"
 #include "dragonbones/TextureAtlasData.h"
 #include "dragonbones/XBinDataParser.h"
 #include "dragonbones/XMLDataParser.h"
@@ -44,25 +45,78 @@ void Cocos2dxFactory::destroyFactory() {
 }
 
 void Cocos2dxFactory::loadTextureAtlasFile(const std::string& atlasFile, const std::string& /*name*/) {
+    loadAtlas(atlasFile);
+}
+
+void Cocos2dxFactory::loadSkeletonFile(const std::string& skeletonFile, const std::string& name) {
+    loadSkeleton(skeletonFile, name);
+}
+
+ITextureAtlas* Cocos2dxFactory::loadAtlas(const std::string& atlasFile) {
     std::string file = atlasFile;
     if (file.find(kXmlExtension) != std::string::npos) {
         std::string candidate = file.substr(0, file.rfind(kXmlExtension)) + kXbinExtension;
         if (assetExists(candidate)) file = candidate;
     }
     TextureAtlasData* data = nullptr;
+    std::string heldName;
     if (file.find(kXmlExtension) != std::string::npos) {
-        data = loadXmlAtlas(atlasFile);
+        data = loadXmlAtlas(atlasFile, heldName);
     } else if (file.find(kXbinExtension) != std::string::npos) {
-        data = loadBinaryAtlas(file);
+        data = loadBinaryAtlas(file, heldName);
+    } else {
+        cocos2d::CCLog("texture atlas %s: neither an .xml nor an .xbin file", atlasFile.c_str());
+        return nullptr;
     }
-    if (data) addTextureAtlas(new Cocos2dxTextureAtlas(data), "");
+    if (data) {
+        heldName = data->name;
+        addTextureAtlas(new Cocos2dxTextureAtlas(data), "");
+    }
+    return heldName.empty() ? nullptr : getTextureAtlas(heldName);
 }
 
-TextureAtlasData* Cocos2dxFactory::loadXmlAtlas(const std::string& atlasFile) {
+std::shared_ptr<const SkeletonData> Cocos2dxFactory::loadSkeleton(const std::string& skeletonFile,
+                                                                  const std::string& name) {
+    if (!name.empty()) {
+        if (std::shared_ptr<const SkeletonData> held = getSkeletonData(name)) return held;
+    }
+    std::vector<unsigned char> bytes;
+    if (!cocos2d::CCFileUtils::sharedFileUtils()->getResourceData(skeletonFile.c_str(), bytes) ||
+        bytes.empty()) {
+        cocos2d::CCLog("skeleton %s: missing or empty", skeletonFile.c_str());
+        return nullptr;
+    }
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+    pugi::xml_node root = document.document_element();
+    if (!parsed || !root) {
+        cocos2d::CCLog("skeleton %s: not an XML document (%s, at byte %td)", skeletonFile.c_str(),
+                       parsed.description(), parsed.offset);
+        return nullptr;
+    }
+    std::string error;
+    std::shared_ptr<SkeletonData> data(XMLDataParser::parseSkeletonData(root, error));
+    if (!data) {
+        cocos2d::CCLog("skeleton %s: %s", skeletonFile.c_str(), error.c_str());
+        return nullptr;
+    }
+    std::string key = name.empty() ? data->name : name;
+    if (key.empty()) key = skeletonFile;
+    if (std::shared_ptr<const SkeletonData> held = getSkeletonData(key)) return held;
+    addSkeletonData(data, key);
+    return data;
+}
+
+TextureAtlasData* Cocos2dxFactory::loadXmlAtlas(const std::string& atlasFile, std::string& heldName) {
     unsigned long size = 0;
     std::unique_ptr<unsigned char[]> bytes(
         cocos2d::CCFileUtils::sharedFileUtils()->getFileData(atlasFile.c_str(), "rb", &size));
-    if (!bytes || size == 0) return nullptr;
+    // The engine has said why it could not read the file.
+    if (!bytes) return nullptr;
+    if (size == 0) {
+        cocos2d::CCLog("texture atlas %s: empty", atlasFile.c_str());
+        return nullptr;
+    }
     pugi::xml_document document;
     pugi::xml_parse_result parsed =
         document.load_buffer(bytes.get(), size, pugi::parse_default | pugi::parse_ws_pcdata);
@@ -73,7 +127,10 @@ TextureAtlasData* Cocos2dxFactory::loadXmlAtlas(const std::string& atlasFile) {
         return nullptr;
     }
     std::string atlasName = root.attribute(kNameAttribute).value();
-    if (!atlasName.empty() && isExistsTextureAtlasFile(atlasName)) return nullptr;
+    if (!atlasName.empty() && isExistsTextureAtlasFile(atlasName)) {
+        heldName = atlasName;
+        return nullptr;
+    }
     size_t slash = atlasFile.rfind('/');
     pugi::xml_attribute imagePath = root.attribute(kImagePathAttribute);
     if (slash != std::string::npos && imagePath) {
@@ -82,15 +139,21 @@ TextureAtlasData* Cocos2dxFactory::loadXmlAtlas(const std::string& atlasFile) {
     return XMLDataParser::parseTextureAtlasData(root, kAtlasScale);
 }
 
-TextureAtlasData* Cocos2dxFactory::loadBinaryAtlas(const std::string& file) {
+TextureAtlasData* Cocos2dxFactory::loadBinaryAtlas(const std::string& file, std::string& heldName) {
     std::vector<unsigned char> bytes;
-    if (!cocos2d::CCFileUtils::sharedFileUtils()->getResourceData(file.c_str(), bytes)) return nullptr;
+    if (!cocos2d::CCFileUtils::sharedFileUtils()->getResourceData(file.c_str(), bytes)) {
+        cocos2d::CCLog("texture atlas %s: cannot be read", file.c_str());
+        return nullptr;
+    }
     std::string atlasName;
     if (!XBinDataParser::readAtlasName(bytes.data(), bytes.size(), atlasName)) {
         cocos2d::CCLog("texture atlas %s: no atlas name", file.c_str());
         return nullptr;
     }
-    if (isExistsTextureAtlasFile(atlasName)) return nullptr;
+    if (isExistsTextureAtlasFile(atlasName)) {
+        heldName = atlasName;
+        return nullptr;
+    }
     return XBinDataParser::parseTextureAtlasData(bytes.data(), bytes.size(), file);
 }
 

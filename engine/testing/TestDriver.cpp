@@ -8,6 +8,7 @@
 #include "SimpleAudioEngine.h"
 #include "base_nodes/CCNode.h"
 #include "cocoa/CCAutoreleasePool.h"
+#include "dragonbones/Cocos2dxFactory.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 #include "platform/CCTime.h"
@@ -59,6 +60,7 @@ void TestDriver::resetEngine() {
     CCUserDefault::purgeSharedUserDefault();
     CCTime::unpinWallClock();
     // Caches go after the scenes, whose nodes hold their textures, frames and programs.
+    dragonBones::Cocos2dxFactory::destroyFactory();
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();

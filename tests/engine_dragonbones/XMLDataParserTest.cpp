@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "dragonbones/SkeletonData.h"
 #include "dragonbones/TextureAtlasData.h"
 
 using dragonBones::Rectangle;
@@ -43,4 +44,48 @@ TEST(XMLDataParserTest, AtlasWithoutNameOrImagePathGivesNothing) {
                             "<TextureAtlas name=\"\" imagePath=\"a.png\"/>"}) {
         EXPECT_EQ(nullptr, parse(xml)) << xml;
     }
+}
+
+TEST(XMLDataParserTest, SkeletonMovementsFramesAndBones) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(
+        "<dragonBones name=\"hero\" frameRate=\"24\">"
+        "<armature name=\"hero\"><b name=\"body\"><d name=\"hero_body\"/></b><b name=\"arm\" "
+        "parent=\"body\"/>"
+        "</armature>"
+        "<animation name=\"hero\">"
+        "<mov name=\"stand\" dr=\"24\" to=\"6\" lp=\"1\"><b name=\"body\"><f dr=\"24\"/></b><f "
+        "dr=\"24\"/></mov>"
+        "<mov name=\"attack\" dr=\"12\"><f dr=\"5\"/><f dr=\"0\" evt=\"a\"/><f dr=\"7\" evt=\"b\"/></mov>"
+        "<mov name=\"win\" dr=\"0\"/>"
+        "</animation></dragonBones>"));
+    std::string error;
+    std::unique_ptr<dragonBones::SkeletonData> data(
+        XMLDataParser::parseSkeletonData(document.document_element(), error));
+    ASSERT_NE(nullptr, data) << error;
+    EXPECT_EQ("hero", data->name);
+    EXPECT_EQ(24.0f, data->frameRate);
+    const dragonBones::ArmatureData* armature = data->getArmature("hero");
+    ASSERT_NE(nullptr, armature);
+    ASSERT_EQ(2u, armature->bones.size());
+    EXPECT_EQ("hero_body", armature->bones[0].display);
+    EXPECT_EQ("body", armature->bones[1].parent);
+    const dragonBones::AnimationData* animation = data->getAnimation("hero");
+    ASSERT_NE(nullptr, animation);
+    ASSERT_EQ(3u, animation->movements.size());
+    const dragonBones::MovementData* stand = animation->getMovement("stand");
+    ASSERT_NE(nullptr, stand);
+    EXPECT_TRUE(stand->loop);
+    EXPECT_EQ(6, stand->durationTo);
+    EXPECT_EQ(1u, stand->frames.size());  // bone timelines are not movement frames
+    const dragonBones::MovementData* attack = animation->getMovement("attack");
+    ASSERT_NE(nullptr, attack);
+    EXPECT_FALSE(attack->loop);
+    ASSERT_EQ(3u, attack->frames.size());
+    EXPECT_EQ(5, attack->frames[1].start);
+    EXPECT_EQ("a", attack->frames[1].event);
+    EXPECT_EQ(5, attack->frames[2].start);
+    EXPECT_EQ("b", attack->frames[2].event);
+    EXPECT_EQ(0, animation->getMovement("win")->duration);
+    EXPECT_EQ(nullptr, data->getArmature("other"));
 }

@@ -49,6 +49,13 @@ bool safePath(const std::string& path) {
     return path.back() != '/';
 }
 
+// Names that go into XML attributes and file names unescaped.
+bool plainName(const std::string& name) {
+    return !name.empty() && name.size() <= 64 &&
+           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.-") ==
+               std::string::npos;
+}
+
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -114,6 +121,8 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
     std::stringstream in(text);
     std::string line;
     int number = 0;
+    // The block that frame and movement lines belong to.
+    enum class Open { kNone, kSheet, kArmature } open = Open::kNone;
     auto fail = [&](const std::string& reason) {
         error = "line " + std::to_string(number) + ": " + reason;
         return false;
@@ -142,7 +151,7 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
                     return fail("an image must end in .png or .jpg");
                 manifest.images.push_back(Image{w[1], width, height, colour});
             } else {
-                if (manifest.sheets.empty()) return fail("frame outside a sheet");
+                if (open != Open::kSheet) return fail("frame outside a sheet");
                 if (w[1].find('/') != std::string::npos) return fail("a frame name has no folder");
                 for (const Frame& f : manifest.sheets.back().frames) {
                     if (f.name == w[1]) return fail("frame \"" + w[1] + "\" twice in one sheet");
@@ -153,12 +162,62 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
             if (w.size() != 2) return fail("sheet takes PATH.plist");
             if (!safePath(w[1]) || !endsWith(w[1], ".plist")) return fail("bad sheet path \"" + w[1] + "\"");
             manifest.sheets.push_back(Sheet{w[1], {}, 0, 0});
+            open = Open::kSheet;
         } else if (kind == "blob") {
             int bytes = 0;
             if (w.size() != 3) return fail("blob takes PATH BYTES");
             if (!safePath(w[1])) return fail("bad path \"" + w[1] + "\"");
             if (!readInt(w[2], 0, 1 << 20, bytes)) return fail("bytes must be from 0 to 1048576");
             manifest.blobs.push_back(Blob{w[1], bytes});
+        } else if (kind == "armature") {
+            if (w.size() != 6) return fail("armature takes FOLDER/NAME RATE WIDTH HEIGHT COLOUR");
+            ArmatureArt armature;
+            armature.base = w[1];
+            std::string::size_type slash = w[1].rfind('/');
+            if (!safePath(w[1]) || slash == std::string::npos || !plainName(w[1].substr(slash + 1)))
+                return fail("bad armature \"" + w[1] + "\" (FOLDER/NAME)");
+            if (!readInt(w[2], 1, kMaxFrameRate, armature.frameRate))
+                return fail("the frame rate must be a whole number from 1 to " +
+                            std::to_string(kMaxFrameRate));
+            if (!readInt(w[3], 1, kMaxSide, armature.width) || !readInt(w[4], 1, kMaxSide, armature.height))
+                return fail("sizes must be whole numbers from 1 to " + std::to_string(kMaxSide));
+            if (!readColour(w[5], armature.colour)) return fail("bad colour \"" + w[5] + "\"");
+            for (const ArmatureArt& other : manifest.armatures) {
+                if (other.base == armature.base) return fail("armature \"" + w[1] + "\" twice");
+            }
+            manifest.armatures.push_back(armature);
+            open = Open::kArmature;
+        } else if (kind == "movement") {
+            if (open != Open::kArmature) return fail("movement outside an armature");
+            if (w.size() < 4) return fail("movement takes NAME FRAMES loop|once [LABEL@FRAME ...]");
+            Movement movement;
+            movement.name = w[1];
+            if (!plainName(movement.name)) return fail("bad movement name \"" + w[1] + "\"");
+            if (!readInt(w[2], 1, kMaxMovementFrames, movement.frames))
+                return fail("frames must be whole numbers from 1 to " + std::to_string(kMaxMovementFrames));
+            if (w[3] != "loop" && w[3] != "once") return fail("a movement is loop or once");
+            movement.loop = w[3] == "loop";
+            for (size_t i = 4; i < w.size(); ++i) {
+                std::string::size_type at = w[i].find('@');
+                Label label;
+                if (at == std::string::npos || !plainName(w[i].substr(0, at)) ||
+                    !readInt(w[i].substr(at + 1), 0, movement.frames - 1, label.frame))
+                    return fail("bad label \"" + w[i] + "\" (LABEL@FRAME, frames from 0 to " +
+                                std::to_string(movement.frames - 1) + ")");
+                label.name = w[i].substr(0, at);
+                for (const Label& other : movement.labels) {
+                    if (other.frame == label.frame)
+                        return fail("two labels on frame " + std::to_string(label.frame));
+                }
+                movement.labels.push_back(label);
+            }
+            std::sort(movement.labels.begin(), movement.labels.end(),
+                      [](const Label& a, const Label& b) { return a.frame < b.frame; });
+            for (const Movement& other : manifest.armatures.back().movements) {
+                if (other.name == movement.name)
+                    return fail("movement \"" + w[1] + "\" twice in one armature");
+            }
+            manifest.armatures.back().movements.push_back(movement);
         } else {
             return fail("unknown kind \"" + kind + "\"");
         }
@@ -166,6 +225,12 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
     for (const Sheet& sheet : manifest.sheets) {
         if (sheet.frames.empty()) {
             error = sheet.plistPath + ": a sheet needs at least one frame";
+            return false;
+        }
+    }
+    for (const ArmatureArt& armature : manifest.armatures) {
+        if (armature.movements.empty()) {
+            error = armature.base + ": an armature needs at least one movement";
             return false;
         }
     }
@@ -219,6 +284,62 @@ std::string sheetPlist(const Sheet& sheet) {
     return cocos2d::CCPlistXml::write(root);
 }
 
+std::string armatureName(const ArmatureArt& armature) {
+    return armature.base.substr(armature.base.rfind('/') + 1);
+}
+
+std::string skeletonPath(const ArmatureArt& armature) {
+    return armature.base + "_skeleton.xml";
+}
+
+std::string atlasPath(const ArmatureArt& armature) {
+    return armature.base + "_texture.xml";
+}
+
+std::string atlasImagePath(const ArmatureArt& armature) {
+    return armature.base + "_texture.png";
+}
+
+std::string skeletonXml(const ArmatureArt& armature) {
+    const std::string name = armatureName(armature);
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dragonBones name=\"" + name +
+                      "\" frameRate=\"" + std::to_string(armature.frameRate) + "\" version=\"2.3\">\n";
+    xml += "  <armature name=\"" + name + "\">\n    <b name=\"body\" parent=\"\"><d name=\"" + name +
+           "_body\"/></b>\n  </armature>\n";
+    xml += "  <animation name=\"" + name + "\">\n";
+    for (const Movement& movement : armature.movements) {
+        xml += "    <mov name=\"" + movement.name + "\" dr=\"" + std::to_string(movement.frames) +
+               "\" to=\"0\" lp=\"" + (movement.loop ? "1" : "0") + "\">\n     ";
+        // Movement frames from each label to the next; an unlabelled stretch first when the
+        // first label is not on frame 0.
+        int start = 0;
+        std::string event;
+        auto stretch = [&](int end) {
+            if (end <= start && event.empty()) return;
+            xml += " <f dr=\"" + std::to_string(end - start) + "\"" +
+                   (event.empty() ? "" : " evt=\"" + event + "\"") + "/>";
+        };
+        for (const Label& label : movement.labels) {
+            stretch(label.frame);
+            start = label.frame;
+            event = label.name;
+        }
+        stretch(movement.frames);
+        xml += "\n    </mov>\n";
+    }
+    xml += "  </animation>\n</dragonBones>\n";
+    return xml;
+}
+
+std::string atlasXml(const ArmatureArt& armature) {
+    const std::string name = armatureName(armature);
+    const std::string image = std::filesystem::path(atlasImagePath(armature)).filename().string();
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas name=\"" + name + "\" imagePath=\"" +
+           image + "\">\n  <SubTexture name=\"" + name + "_body\" x=\"0\" y=\"0\" width=\"" +
+           std::to_string(armature.width) + "\" height=\"" + std::to_string(armature.height) +
+           "\"/>\n</TextureAtlas>\n";
+}
+
 bool writeManifest(const Manifest& manifest, const std::string& folder, std::string& error) {
     const std::filesystem::path base(folder);
     for (const Image& image : manifest.images) {
@@ -243,6 +364,13 @@ bool writeManifest(const Manifest& manifest, const std::string& folder, std::str
     }
     for (const Blob& blob : manifest.blobs) {
         if (!saveText(std::string(static_cast<size_t>(blob.bytes), '\0'), base / blob.path, error))
+            return false;
+    }
+    for (const ArmatureArt& armature : manifest.armatures) {
+        if (!saveImage(paint(armature.width, armature.height, armature.colour), armature.width,
+                       armature.height, true, base / atlasImagePath(armature), error) ||
+            !saveText(atlasXml(armature), base / atlasPath(armature), error) ||
+            !saveText(skeletonXml(armature), base / skeletonPath(armature), error))
             return false;
     }
     return true;

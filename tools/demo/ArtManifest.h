@@ -7,7 +7,15 @@
 //     sheet start/start.plist                        opens a sheet; texture start/start.png
 //     frame start_cloud.png 160 80 240,240,250,200   a frame of the open sheet
 //     blob movie.mp4 64                              a filler file of that many bytes
+//     armature effects/hero 24 80 135 200,60,40      opens a skeletal armature: FOLDER/NAME,
+//                                                    frame rate, size and colour of its body
+//     movement attack 12 once a@6 b@9                a movement of the open armature: name,
+//                                                    length in frames, loop or once, labels
+//                                                    LABEL@FRAME (0 to length - 1)
 //
+// An armature writes FOLDER/NAME_skeleton.xml (the runtime's XML skeleton, armature and
+// movements named NAME), FOLDER/NAME_texture.xml (its atlas, named NAME, one sub-texture
+// NAME_body) and the atlas image FOLDER/NAME_texture.png.
 // "#" starts a comment. Colours are r,g,b or r,g,b,a (0-255). Paths are relative to the
 // output folder and may not climb out of it.
 #include <string>
@@ -49,11 +57,39 @@ struct Blob {
     int bytes = 0;
 };
 
+struct Label {
+    std::string name;
+    int frame = 0;
+};
+
+struct Movement {
+    std::string name;
+    int frames = 0;
+    bool loop = false;
+    // By frame, at most one a frame.
+    std::vector<Label> labels;
+};
+
+struct ArmatureArt {
+    // FOLDER/NAME, as in "effects/hero".
+    std::string base;
+    int frameRate = 0;
+    int width = 0;
+    int height = 0;
+    Colour colour;
+    std::vector<Movement> movements;
+};
+
 struct Manifest {
     std::vector<Image> images;
     std::vector<Sheet> sheets;
     std::vector<Blob> blobs;
+    std::vector<ArmatureArt> armatures;
 };
+
+// Longest movement and highest frame rate an armature line may give.
+constexpr int kMaxMovementFrames = 10000;
+constexpr int kMaxFrameRate = 120;
 
 // Largest side of an image or frame, and of a sheet's texture row.
 constexpr int kMaxSide = 2048;
@@ -71,6 +107,15 @@ std::string texturePath(const Sheet& sheet);
 
 // The sheet's property list (frames and metadata, format 2) as XML text. Call after layoutSheet.
 std::string sheetPlist(const Sheet& sheet);
+
+// The armature's name (the part of `base` after its folder) and its three files.
+std::string armatureName(const ArmatureArt& armature);
+std::string skeletonPath(const ArmatureArt& armature);
+std::string atlasPath(const ArmatureArt& armature);
+std::string atlasImagePath(const ArmatureArt& armature);
+// The skeleton and atlas files as XML text.
+std::string skeletonXml(const ArmatureArt& armature);
+std::string atlasXml(const ArmatureArt& armature);
 
 // Writes every asset below `folder`. False, with the failing path in `error`, on the first
 // file that cannot be written.

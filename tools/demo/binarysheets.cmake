@@ -10,3 +10,15 @@ foreach(sheet IN LISTS sheets)
   endif()
   file(REMOVE "${sheet}")
 endforeach()
+
+# Skeletal-animation atlases likewise: the client reads an XML atlas only as a loose file
+# and finds the binary ".xbin" twin in the packages.
+file(GLOB_RECURSE atlases "${ASSETS}/*_texture.xml")
+foreach(atlas IN LISTS atlases)
+  string(REGEX REPLACE "\\.xml$" ".xbin" binary "${atlas}")
+  execute_process(COMMAND "${RESPACK}" xbin "${atlas}" "${binary}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "respack xbin failed for ${atlas}")
+  endif()
+  file(REMOVE "${atlas}")
+endforeach()

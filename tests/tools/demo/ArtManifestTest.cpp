@@ -1,13 +1,24 @@
 #include "ArtManifest.h"
 
 #include "TempDir.h"
+#include "dragonbones/AnimationEvent.h"
+#include "dragonbones/CCDragonBones.h"
+#include "dragonbones/Cocos2dxFactory.h"
+#include "dragonbones/Cocos2dxTextureAtlas.h"
+#include "dragonbones/FrameEvent.h"
+#include "dragonbones/TextureAtlasData.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
+#include "platform/CCFileUtils.h"
+#include "testing/TestDriver.h"
 #include "textures/CCImage.h"
 #include "textures/CCPlistValue.h"
 #include "textures/CCPlistXml.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,28 +34,50 @@ TEST_P(ArtManifestBad, NamesTheLineAndTheReason) {
     std::string error;
     EXPECT_FALSE(demoart::parseManifest(GetParam().text, manifest, error));
     EXPECT_EQ(error, GetParam().error);
-    EXPECT_TRUE(manifest.images.empty() && manifest.sheets.empty() && manifest.blobs.empty());
+    EXPECT_TRUE(manifest.images.empty() && manifest.sheets.empty() && manifest.blobs.empty() &&
+                manifest.armatures.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ArtManifestBad,
-    ::testing::Values(BadCase{"picture a.png 1 1 0,0,0", "line 1: unknown kind \"picture\""},
-                      BadCase{"image a.png 1 1", "line 1: image takes NAME WIDTH HEIGHT COLOUR"},
-                      BadCase{"image a.gif 1 1 0,0,0", "line 1: an image must end in .png or .jpg"},
-                      BadCase{"image ../a.png 1 1 0,0,0", "line 1: bad path \"../a.png\""},
-                      BadCase{"image /tmp/a.png 1 1 0,0,0", "line 1: bad path \"/tmp/a.png\""},
-                      BadCase{"image a.png 0 1 0,0,0", "line 1: sizes must be whole numbers from 1 to 2048"},
-                      BadCase{"image a.png 1 4096 0,0,0",
-                              "line 1: sizes must be whole numbers from 1 to 2048"},
-                      BadCase{"image a.png 1 1 0,0,256", "line 1: bad colour \"0,0,256\""},
-                      BadCase{"image a.png 1 1 0,0", "line 1: bad colour \"0,0\""},
-                      BadCase{"\nframe f.png 1 1 0,0,0", "line 2: frame outside a sheet"},
-                      BadCase{"sheet s.plist\nframe a/f.png 1 1 0,0,0", "line 2: a frame name has no folder"},
-                      BadCase{"sheet s.plist\nframe f.png 1 1 0,0,0\nframe f.png 2 2 0,0,0",
-                              "line 3: frame \"f.png\" twice in one sheet"},
-                      BadCase{"sheet s.png", "line 1: bad sheet path \"s.png\""},
-                      BadCase{"sheet s.plist", "s.plist: a sheet needs at least one frame"},
-                      BadCase{"blob m.mp4 -1", "line 1: bytes must be from 0 to 1048576"}));
+    ::testing::Values(
+        BadCase{"picture a.png 1 1 0,0,0", "line 1: unknown kind \"picture\""},
+        BadCase{"image a.png 1 1", "line 1: image takes NAME WIDTH HEIGHT COLOUR"},
+        BadCase{"image a.gif 1 1 0,0,0", "line 1: an image must end in .png or .jpg"},
+        BadCase{"image ../a.png 1 1 0,0,0", "line 1: bad path \"../a.png\""},
+        BadCase{"image /tmp/a.png 1 1 0,0,0", "line 1: bad path \"/tmp/a.png\""},
+        BadCase{"image a.png 0 1 0,0,0", "line 1: sizes must be whole numbers from 1 to 2048"},
+        BadCase{"image a.png 1 4096 0,0,0", "line 1: sizes must be whole numbers from 1 to 2048"},
+        BadCase{"image a.png 1 1 0,0,256", "line 1: bad colour \"0,0,256\""},
+        BadCase{"image a.png 1 1 0,0", "line 1: bad colour \"0,0\""},
+        BadCase{"\nframe f.png 1 1 0,0,0", "line 2: frame outside a sheet"},
+        BadCase{"sheet s.plist\nframe a/f.png 1 1 0,0,0", "line 2: a frame name has no folder"},
+        BadCase{"sheet s.plist\nframe f.png 1 1 0,0,0\nframe f.png 2 2 0,0,0",
+                "line 3: frame \"f.png\" twice in one sheet"},
+        BadCase{"sheet s.png", "line 1: bad sheet path \"s.png\""},
+        BadCase{"sheet s.plist", "s.plist: a sheet needs at least one frame"},
+        BadCase{"blob m.mp4 -1", "line 1: bytes must be from 0 to 1048576"},
+        BadCase{"armature hero 24 8 8 1,2,3", "line 1: bad armature \"hero\" (FOLDER/NAME)"},
+        BadCase{"armature fx/h<x 24 8 8 1,2,3", "line 1: bad armature \"fx/h<x\" (FOLDER/NAME)"},
+        BadCase{"armature fx/h 0 8 8 1,2,3", "line 1: the frame rate must be a whole number from 1 to 120"},
+        BadCase{"armature fx/h 24 8 8", "line 1: armature takes FOLDER/NAME RATE WIDTH HEIGHT COLOUR"},
+        BadCase{"armature fx/h 24 8 8 1,2,3", "fx/h: an armature needs at least one movement"},
+        BadCase{"movement stand 10 loop", "line 1: movement outside an armature"},
+        BadCase{"armature fx/h 24 8 8 1,2,3\nsheet s.plist\nframe f.png 1 1 0,0,0\nmovement a 2 once",
+                "line 4: movement outside an armature"},
+        BadCase{"armature fx/h 24 8 8 1,2,3\nframe f.png 1 1 0,0,0", "line 2: frame outside a sheet"},
+        BadCase{"armature fx/h 24 8 8 1,2,3\nmovement a 0 once",
+                "line 2: frames must be whole numbers from 1 to 10000"},
+        BadCase{"armature fx/h 24 8 8 1,2,3\nmovement a 5 twice", "line 2: a movement is loop or once"},
+        BadCase{"armature fx/h 24 8 8 1,2,3\nmovement a 5 once s@5",
+                "line 2: bad label \"s@5\" (LABEL@FRAME, frames from 0 to 4)"},
+        BadCase{"armature fx/h 24 8 8 1,2,3\nmovement a 5 once s",
+                "line 2: bad label \"s\" (LABEL@FRAME, frames from 0 to 4)"},
+        BadCase{"armature fx/h 24 8 8 1,2,3\nmovement a 5 once s@2 b@2", "line 2: two labels on frame 2"},
+        BadCase{"armature fx/h 24 8 8 1,2,3\nmovement a 5 once\nmovement a 6 loop",
+                "line 3: movement \"a\" twice in one armature"},
+        BadCase{"armature fx/h 24 8 8 1,2,3\nmovement a 5 once\narmature fx/h 24 8 8 1,2,3",
+                "line 3: armature \"fx/h\" twice"}));
 
 TEST(ArtManifestTest, ParsesEveryKindWithCommentsAndAlpha) {
     demoart::Manifest manifest;
@@ -119,6 +152,84 @@ TEST(ArtManifestTest, WrittenFilesDecodeWithTheirSizesAndFrames) {
     EXPECT_EQ(frames->find("g.png")->find("frame")->asString(), "{{10,0},{5,7}}");
     EXPECT_EQ(root.find("metadata")->find("textureFileName")->asString(), "s.png");
     EXPECT_EQ(wztest::readFile(dir.path() / "m.mp4").size(), 16u);
+}
+
+// The written armature plays on the manual clock with its labels and its end on their
+// frames: 24 frames a second, so 12 frames take 0.5 s.
+class Listener : public cocos2d::CCObject {
+public:
+    void heard(cocos2d::CCNode*, void* data) {
+        auto* event = static_cast<dragonBones::Event*>(data);
+        std::string line = std::to_string(*frame) + " " + event->getType();
+        if (event->getType() == dragonBones::FrameEvent::MOVEMENT_FRAME_EVENT)
+            line += " " + static_cast<dragonBones::FrameEvent*>(event)->getFrameLabel();
+        lines.push_back(line);
+    }
+    int* frame = nullptr;
+    std::vector<std::string> lines;
+};
+
+TEST(ArtManifestTest, ArmaturesWriteASkeletonAndAnAtlasThatPlayOnTheirFrames) {
+    wztest::TempDir dir;
+    demoart::Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(
+        demoart::parseManifest("armature effects/hero_a 24 80 135 200,60,40\n"
+                               "movement stand 24 loop\n"
+                               "movement attack 12 once b@9 a@6\n"
+                               "movement skill 10 once s@0\n"
+                               "armature props/sheep_prop 20 60 40 240,240,240\n"
+                               "movement sheep_prop 8 loop\n",
+                               manifest, error))
+        << error;
+    ASSERT_EQ(2u, manifest.armatures.size());
+    EXPECT_EQ("hero_a", demoart::armatureName(manifest.armatures[0]));
+    EXPECT_EQ("a", manifest.armatures[0].movements[1].labels[0].name);  // sorted by frame
+    ASSERT_TRUE(demoart::writeManifest(manifest, dir.str(), error)) << error;
+    for (const char* file : {"effects/hero_a_skeleton.xml", "effects/hero_a_texture.xml",
+                             "effects/hero_a_texture.png", "props/sheep_prop_skeleton.xml"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / file)) << file;
+    }
+
+    cocos2d::headless::TestDriver driver;
+    const std::string previousRoot = cocos2d::CCFileUtils::sharedFileUtils()->getDefaultResourceRootPath();
+    cocos2d::CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(dir.str());
+    cocos2d::CCScene* scene = cocos2d::CCScene::create();
+    driver.runScene(scene);
+    dragonBones::CCDragonBones* hero = dragonBones::CCDragonBones::create(
+        "effects/hero_a_skeleton.xml", "effects/hero_a_texture.xml", "hero_a", "hero_a", "");
+    ASSERT_NE(nullptr, hero);
+    const dragonBones::Cocos2dxTextureAtlas* atlas = static_cast<dragonBones::Cocos2dxTextureAtlas*>(
+        dragonBones::Cocos2dxFactory::factory()->getTextureAtlas("hero_a"));
+    ASSERT_NE(nullptr, atlas);
+    EXPECT_EQ("effects/hero_a_texture.png", atlas->getTextureAtlasData()->imagePath);
+    EXPECT_EQ(dragonBones::Rectangle(0, 0, 80, 135), *atlas->getTextureAtlasData()->getRect("hero_a_body"));
+    EXPECT_EQ((std::vector<std::string>{"stand", "attack", "skill"}),
+              hero->getAnimation()->getMovementList());
+
+    int frame = 0;
+    Listener listener;
+    listener.frame = &frame;
+    for (const std::string* type :
+         {&dragonBones::AnimationEvent::COMPLETE, &dragonBones::AnimationEvent::LOOP_COMPLETE,
+          &dragonBones::FrameEvent::MOVEMENT_FRAME_EVENT}) {
+        hero->addEventListener(*type, "test", &listener, callfuncND_selector(Listener::heard));
+    }
+    scene->addChild(hero);
+    hero->gotoAndPlay("attack");
+    for (; frame < 12; driver.advanceFrames(1)) ++frame;
+    // Frame n is at (n - 1) × 0.05 s: "a" at 6/24 s, "b" at 9/24 s, the end at 0.5 s.
+    EXPECT_EQ((std::vector<std::string>{"6 movementFrameEvent a", "9 movementFrameEvent b", "11 complete"}),
+              listener.lines);
+    listener.lines.clear();
+    frame = 0;
+    hero->gotoAndPlay("stand");
+    for (; frame < 22; driver.advanceFrames(1)) ++frame;
+    EXPECT_EQ((std::vector<std::string>{"21 loopComplete"}), listener.lines);
+    EXPECT_NE(nullptr, dragonBones::CCDragonBones::create("props/sheep_prop_skeleton.xml",
+                                                          "props/sheep_prop_texture.xml", "sheep_prop",
+                                                          "sheep_prop", ""));
+    cocos2d::CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(previousRoot);
 }
 
 }  // namespace
