@@ -4,6 +4,7 @@
 #include "dragonbones/Armature.h"
 #include "dragonbones/Cocos2dxFactory.h"
 #include "dragonbones/ITextureAtlas.h"
+#include "dragonbones/SkeletonData.h"
 #include "dragonbones/FrameEvent.h"
 #include "platform/CCCommon.h"
 
@@ -13,10 +14,14 @@ CCDragonBones* CCDragonBones::create(const std::string& skeletonFile, const std:
                                      const std::string& dataName, const std::string& armatureName,
                                      const std::string& animationName) {
     Cocos2dxFactory* factory = Cocos2dxFactory::factory();
-    if (!factory->loadSkeleton(skeletonFile, dataName)) return nullptr;
+    std::shared_ptr<const SkeletonData> data = factory->loadSkeleton(skeletonFile, dataName);
+    if (!data) return nullptr;
     ITextureAtlas* atlas = factory->loadAtlas(atlasFile);
     if (!atlas) return nullptr;
-    Armature* armature = factory->buildArmature(armatureName, animationName, dataName, atlas->getName());
+    // Where the factory registered the skeleton (see Cocos2dxFactory::loadSkeleton).
+    std::string key = dataName.empty() ? data->name : dataName;
+    if (key.empty()) key = skeletonFile;
+    Armature* armature = factory->buildArmature(armatureName, animationName, key, atlas->getName());
     if (!armature) {
         cocos2d::CCLog("skeleton %s: no armature \"%s\"", skeletonFile.c_str(), armatureName.c_str());
         return nullptr;

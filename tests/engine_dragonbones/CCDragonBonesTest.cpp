@@ -318,6 +318,10 @@ TEST_F(CCDragonBonesTest, PackedSkeletonAndBinaryAtlasLoadFromThePackages) {
                                              "knight", "knight", ""));
     EXPECT_EQ(1u, factory->getSkeletonDataCount());
     EXPECT_EQ(1u, factory->getTextureAtlasCount());
+    // Without a data name the skeleton goes by its own name, here the one already held.
+    EXPECT_NE(nullptr,
+              CCDragonBones::create("skill/knight_skeleton.xml", "skill/knight_texture.xml", "", "knight", ""));
+    EXPECT_EQ(1u, factory->getSkeletonDataCount());
     node->addEventListener(AnimationEvent::COMPLETE, "k", &recorder, callfuncND_selector(Recorder::onEvent));
     scene->addChild(node);
     node->gotoAndPlay("attack");
