@@ -10,7 +10,7 @@
 #include "BattleReplies.h"
 #include "BattleSkillLayer.h"
 #include "FormationLayer.h"
-#include "NewbieGuidePort.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "ResultRouting.h"
 #include "SoundUtil.h"
@@ -392,7 +392,7 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     stopBGSound(true);
     playBGSound(kMapMusic);
     ResultRouting::post(route);
-    if (type >= kCampaign && type <= kRaid) AnalyticsReporter::shared().levelFail(levelId, kWithdrawReason);
+    if (type >= kCampaign && type <= kRaid) wzplatform::AnalyticsReporter::shared().levelFail(levelId, kWithdrawReason);
     removeLoadingOther();
     WzLoading::stopLoading();
     release();
@@ -424,12 +424,16 @@ void BattleSceneLayer::resumeFight() {
 
 void BattleSceneLayer::showGuide(int guide, int subStep, int z, int tag, bool usePoint, float x, float y,
                                  void (BattleSceneLayer::*onEnd)(CCObject*)) {
-    CCNode* overlay = NewbieGuidePort::create(guide, subStep, [this, onEnd](CCNode* ended) { (this->*onEnd)(ended); });
-    if (!overlay) return;
+    NewbieguideLayer* overlay = NewbieguideLayer::create(guide, false, subStep);
+    if (!overlay) {
+        CCLog("battle scene: guide %d.%d cannot be shown", guide, subStep);
+        return;
+    }
     addChild(overlay, z);
     guideLayer = overlay;
-    if (usePoint) NewbieGuidePort::point(overlay, x, y);
+    if (usePoint) overlay->setSunGuidePosition(x, y);
     if (tag != kNoTag) overlay->setTag(tag);
+    overlay->setCallBack(this, static_cast<SEL_CallFuncO>(onEnd));
 }
 
 void BattleSceneLayer::addStartGuideBattle(float) {
@@ -439,9 +443,7 @@ void BattleSceneLayer::addStartGuideBattle(float) {
 
 void BattleSceneLayer::addStartGuideBattle() {
     if (guideLayer) return;
-    CCNode* overlay = NewbieGuidePort::create(1, 1, [this](CCNode* ended) {
-        if (heroLayer) heroLayer->startFistRoundAttack(ended);
-    });
+    NewbieguideLayer* overlay = NewbieguideLayer::create(1, false, 1);
     if (!overlay) {
         // No guide to wait for: the scripted first round starts at once.
         if (heroLayer) heroLayer->startFistRoundAttack(nullptr);
@@ -449,11 +451,17 @@ void BattleSceneLayer::addStartGuideBattle() {
     }
     addChild(overlay, 0);
     guideLayer = overlay;
+    overlay->setCallBack(this, callfuncO_selector(BattleSceneLayer::guideStartFirstRound));
     if (heroLayer) {
         heroLayer->fightNode()->pauseSchedulerAndActions();
         heroLayer->guidePauseAllChild();
     }
     if (skillLayer) skillLayer->pauseSchedulerAndActions();
+}
+
+void BattleSceneLayer::guideStartFirstRound(CCObject* guide) {
+    // The battle layer removes the guide through removeGuideLayer and resumes itself.
+    if (heroLayer) heroLayer->startFistRoundAttack(guide);
 }
 
 void BattleSceneLayer::addGuideLayer(int step, float x, float y) {

@@ -116,6 +116,8 @@ public:
     void guideKillTouch(cocos2d::CCObject* guide);
     void guideTouchSun(cocos2d::CCObject* guide);
     void guideEnd(cocos2d::CCObject* guide);
+    // The end of the tutorial's first guide step: the battle layer's scripted first round.
+    void guideStartFirstRound(cocos2d::CCObject* guide);
 
     // The bar's phases, forwarded from the engine.
     void startFistScence() override;

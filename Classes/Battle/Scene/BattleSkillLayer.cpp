@@ -21,6 +21,7 @@
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCScale9Sprite.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"

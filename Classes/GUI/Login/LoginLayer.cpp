@@ -1,6 +1,7 @@
 #include "LoginLayer.h"
 
 #include "Accessplatform.h"
+#include "BattleSceneLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "Settings.h"
@@ -463,5 +464,13 @@ CCLayer* LoginLayer::createRoleScreen(int serverId) {
 }
 
 void LoginLayer::startTutorialFight() {
-    CCLog("hand-over: the tutorial fight (battle type 4) is not part of the game yet");
+    if (BattleSceneLayer::existing()) {
+        CCLog("hand-over: a battle scene is still up; the tutorial fight is not started");
+        return;
+    }
+    CCScene* scene = BattleSceneLayer::sharedBattleScene();
+    BattleSceneLayer* battle = BattleSceneLayer::sharedBattleLayer();
+    if (!battle) return;
+    battle->startGuideBattle();
+    CCDirector::sharedDirector()->pushScene(scene);
 }
