@@ -41,7 +41,7 @@ const CCPoint kStarStarts[3] = {CCPoint(-143, 60), CCPoint(0, 100), CCPoint(143,
 
 BattleFinish::BattleFinish(const EndFightResp& reply, bool wasDecoded) : decoded(wasDecoded) {
     result = std::make_unique<EndFightResp>();
-    result->ParseFromString(reply.SerializeAsString());
+    result->CopyFrom(reply);
     if (BattleSceneLayer* scene = BattleSceneLayer::existing()) {
         battleType = scene->getBattleType();
         sceneId = scene->getSceneId();

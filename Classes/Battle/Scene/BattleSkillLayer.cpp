@@ -85,7 +85,7 @@ BattleSkillLayer::BattleSkillLayer(StartFightResp* startReply, int id, int type,
     : fightId(id), battleType(type), robSceneId(sceneForSun) {
     if (startReply) {
         reply = std::make_unique<StartFightResp>();
-        reply->ParseFromString(startReply->SerializeAsString());
+        reply->CopyFrom(*startReply);
     }
 }
 
