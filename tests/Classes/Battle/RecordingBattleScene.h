@@ -3,6 +3,7 @@
 // one line ("sendBattleEnd 1", "addGuideLayer 8", "battleEnd"), in order.
 #include "BattleSceneDelegate.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,23 +11,29 @@ namespace battletest {
 
 class RecordingBattleScene : public BattleSceneDelegate {
 public:
-    void loadingFinish() override { calls.push_back("loadingFinish"); }
-    void addBossSay(scenes_scenes&) override { calls.push_back("addBossSay"); }
-    void addBattleAfterSay(scenes_scenes&) override { calls.push_back("addBattleAfterSay"); }
-    void sendBattleEnd(int result) override { calls.push_back("sendBattleEnd " + std::to_string(result)); }
-    void addGuideLayer(int step, float, float) override {
-        calls.push_back("addGuideLayer " + std::to_string(step));
+    void loadingFinish() override { record("loadingFinish"); }
+    void addBossSay(scenes_scenes&) override { record("addBossSay"); }
+    void addBattleAfterSay(scenes_scenes&) override { record("addBattleAfterSay"); }
+    void sendBattleEnd(int result) override { record("sendBattleEnd " + std::to_string(result)); }
+    void addGuideLayer(int step, float, float) override { record("addGuideLayer " + std::to_string(step)); }
+    void removeGuideLayer() override { record("removeGuideLayer"); }
+    void addStartGuideBattle() override { record("addStartGuideBattle"); }
+    void startFistScence() override { record("startFistScence"); }
+    void endFistScence() override { record("endFistScence"); }
+    void startSecondScence() override { record("startSecondScence"); }
+    void battleEnd() override { record("battleEnd"); }
+    void guideSecondScence() override { record("guideSecondScence"); }
+    void guideResume() override { record("guideResume"); }
+    void pauseHud() override { record("pauseHud"); }
+    void resumeHud() override { record("resumeHud"); }
+
+    // Records the call, then lets the test answer it as the scene would (close a talk, take
+    // the guide's step).
+    void record(const std::string& call) {
+        calls.push_back(call);
+        if (answer) answer(call);
     }
-    void removeGuideLayer() override { calls.push_back("removeGuideLayer"); }
-    void addStartGuideBattle() override { calls.push_back("addStartGuideBattle"); }
-    void startFistScence() override { calls.push_back("startFistScence"); }
-    void endFistScence() override { calls.push_back("endFistScence"); }
-    void startSecondScence() override { calls.push_back("startSecondScence"); }
-    void battleEnd() override { calls.push_back("battleEnd"); }
-    void guideSecondScence() override { calls.push_back("guideSecondScence"); }
-    void guideResume() override { calls.push_back("guideResume"); }
-    void pauseHud() override { calls.push_back("pauseHud"); }
-    void resumeHud() override { calls.push_back("resumeHud"); }
+    std::function<void(const std::string&)> answer;
 
     // The calls that start with `prefix`.
     std::vector<std::string> named(const std::string& prefix) const {
