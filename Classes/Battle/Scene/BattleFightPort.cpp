@@ -1,6 +1,6 @@
 #include "BattleFightPort.h"
 
-#include "platform/CCCommon.h"
+#include "BattleHeroFight.h"
 
 #include <utility>
 
@@ -16,9 +16,5 @@ BattleFightPort::Factory& installed() {
 void BattleFightPort::installFactory(Factory factory) { installed() = std::move(factory); }
 
 BattleFightPort* BattleFightPort::create(const Request& request) {
-    if (!installed()) {
-        cocos2d::CCLog("battle scene: no battle layer for battle type %d (no engine installed)", request.battleType);
-        return nullptr;
-    }
-    return installed()(request);
+    return installed() ? installed()(request) : BattleHeroFight::create(request);
 }

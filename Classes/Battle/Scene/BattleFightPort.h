@@ -1,8 +1,8 @@
 #pragma once
 // What the battle scene, its bar and its results screen call on the battle layer of a fight
-// (the engine's BattleHeroLayer), and the factory that makes one for a battle type. The
-// engine installs its factory; until one is installed the scene runs without a battle
-// layer (logged), and tests install a recording stand-in. The layer is a node of the scene's
+// (the engine's BattleHeroLayer), and the factory that makes one for a battle type: the
+// engine's layer (BattleHeroFight) unless another factory is installed, as tests install a
+// recording stand-in. The layer is a node of the scene's
 // tree; the scene holds it through this interface without owning it.
 #include "mesk.pb.h"
 #include "props_props.h"
@@ -57,6 +57,7 @@ public:
     };
     // A new autoreleased layer, or null when it cannot be made.
     using Factory = std::function<BattleFightPort*(const Request& request)>;
+    // An empty factory puts the engine's back.
     static void installFactory(Factory factory);
     static BattleFightPort* create(const Request& request);
 };

@@ -77,7 +77,10 @@ CCScene* BattleSceneLayer::sharedBattleScene() {
 BattleSceneLayer::~BattleSceneLayer() {
     if (instance == this) instance = nullptr;
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
-    if (battleType == kTutorial) center->postNotification(kCreateRole, nullptr);
+    if (battleType == kTutorial) {
+        CCLog("battle scene: tutorial scene closed, role creation next");
+        center->postNotification(kCreateRole, nullptr);
+    }
     clearBattleScene();
     center->postNotification(kRefreshStandHero, nullptr);
 }
@@ -326,6 +329,7 @@ void BattleSceneLayer::cancelGame() {
 // End and withdraw.
 
 void BattleSceneLayer::sendBattleEnd(int result) {
+    CCLog("battle scene: the fight ends, result %d", result);
     if (fightClosed) {
         CCLog("battle scene: the fight has already ended, end %d ignored", result);
         return;
@@ -489,6 +493,7 @@ void BattleSceneLayer::addGuideLayer(int step, float x, float y) {
     for (const Step& s : steps) {
         if (s.step != step) continue;
         if (s.onlyWhenFree && guideLayer) return;
+        CCLog("battle scene: guide step %d", step);
         if (s.pause) {
             if (step == 4 && skillLayer) skillLayer->guideSunVisible();
             pauseFight();
@@ -530,6 +535,7 @@ void BattleSceneLayer::guideTouchSun(CCObject* guide) {
 }
 
 void BattleSceneLayer::guideEnd(CCObject*) {
+    CCLog("battle scene: the tutorial fight is over");
     removeGuideLayer(nullptr);
     dragonBones::Cocos2dxFactory::factory()->dispose(true);
     clearBattleScene();
