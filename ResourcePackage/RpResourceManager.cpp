@@ -102,6 +102,11 @@ void RpResourceManager::initResourcePaths() {
 void RpResourceManager::initResourcePathsNative() {
     std::string resources = wz::Settings::instance().get(kResourcesSetting);
     if (resources.empty()) resources = executableFolder() + "/" + kDefaultResourceFolder;
+    // Absolute from here on: a relative folder would be searched for under the others and
+    // the application's copy of the index would look missing.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(resources, ec);
+    if (!ec) resources = absolute.string();
     m_bundlePath = withoutTrailingSlash(resources);
     addFileSearchPath(resources.c_str());
 
@@ -225,6 +230,16 @@ RpFileData* RpResourceManager::getFileDataInAppBundle(const char* name) {
     if (!name) return nullptr;
     std::string path = m_bundlePath + "/" + name;
     return getFileData(path.c_str());
+}
+
+RpFileData* RpResourceManager::getApplicationFileData(const char* name) {
+    if (!name) return nullptr;
+    if (m_loader) {
+        if (RpFileData* data = m_loader->getFileData(m_loader->findFileIndex(name))) return data;
+    }
+    std::unique_ptr<RpFileData> data(getFileDataInAppBundle(name));
+    if (!data || !data->getBytes()) return nullptr;
+    return data.release();
 }
 
 std::string RpResourceManager::fullPathForFilename(const std::string& name) {

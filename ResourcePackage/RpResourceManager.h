@@ -33,7 +33,7 @@ public:
     void initialize();
     void initResourcePaths();
     // Platform part: the resource folder (setting "paths.resources", default Resources/
-    // beside the executable) and the writable folder (setting "paths.writable", default
+    // beside the executable; a relative one is made absolute) and the writable folder (setting "paths.writable", default
     // under $XDG_DATA_HOME or ~/.local/share), created when absent.
     void initResourcePathsNative();
 
@@ -56,6 +56,9 @@ public:
     RpFileData* getFileData(const char* name);
     // The bytes of `name` inside the read-only resource folder, from disk.
     RpFileData* getFileDataInAppBundle(const char* name);
+    // The application's own asset: from a package, else the read-only resource folder;
+    // never a file of the same name in the writable folder. Null when neither has it.
+    RpFileData* getApplicationFileData(const char* name);
 
     float getResourceScale() const { return m_resourceScale; }
     unsigned int getVersion() const { return m_version; }

@@ -73,6 +73,11 @@ void RpSpriteFrameCache::removeSpriteFramesFromFile(const char* plist) {
     m_loadedFileNames.erase(sheet);
 }
 
+bool RpSpriteFrameCache::isSheetLoaded(const std::string& sheetName) const {
+    if (CCSpriteFrameCache::isSheetLoaded(sheetName)) return true;
+    return m_manager && CCSpriteFrameCache::isSheetLoaded(chooseSheet(sheetName));
+}
+
 std::string RpSpriteFrameCache::chooseSheet(const std::string& name) const {
     RpResourceManager* manager = m_manager;
     return RpTpbSheet::chooseSheetName(
@@ -80,7 +85,7 @@ std::string RpSpriteFrameCache::chooseSheet(const std::string& name) const {
 }
 
 void RpSpriteFrameCache::addPlistSheet(const std::string& sheet) {
-    if (isSheetLoaded(sheet)) return;
+    if (CCSpriteFrameCache::isSheetLoaded(sheet)) return;
     char resolved[RpResourceManager::kPathLength];
     m_manager->getSysPathForFile(sheet.c_str(), resolved);
     if (!resolved[0]) {
@@ -101,7 +106,7 @@ void RpSpriteFrameCache::addPlistSheet(const std::string& sheet) {
 }
 
 void RpSpriteFrameCache::addTpbSheet(const std::string& sheet) {
-    if (isSheetLoaded(sheet)) return;
+    if (CCSpriteFrameCache::isSheetLoaded(sheet)) return;
     RpTpbSheet parsed;
     if (!readTpb(m_manager, sheet, parsed)) return;
     std::string texturePath = parsed.texturePathFor(sheet);

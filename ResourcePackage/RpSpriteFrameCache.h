@@ -27,6 +27,8 @@ public:
     // Makes the same sheet choice as loading, removes the frames that sheet names and
     // forgets the sheet.
     void removeSpriteFramesFromFile(const char* plist) override;
+    // Loaded under the name asked for or under the twin that loading chose for it.
+    bool isSheetLoaded(const std::string& sheetName) const override;
 
     RpResourceManager* getManager() const { return m_manager; }
     void setManager(RpResourceManager* manager) { m_manager = manager; }

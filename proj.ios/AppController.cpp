@@ -5,6 +5,8 @@
 #include "NotificationCenter.h"
 #include "PlatformSettings.h"
 #include "RootLayer.h"
+#include "RpFileData.h"
+#include "RpResourceManager.h"
 #include "SoundUtil.h"
 #include "Settings.h"
 #include "Url.h"
@@ -15,8 +17,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <system_error>
+#include <vector>
 
 using namespace cocos2d;
 
@@ -69,6 +73,19 @@ bool encodePng(CCImage* image, const std::string& folder, std::vector<unsigned c
     return ok && !out.empty();
 }
 
+// One of the application's own resources, never the file of the same name that the game
+// wrote into the writable folder (the screenshot "share.png" lies there).
+bool readApplicationResource(const char* name, std::vector<unsigned char>& out) {
+    out.clear();
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    auto* resources = dynamic_cast<RpResourceManager*>(files->getFileSource());
+    if (!resources) return files->getResourceData(name, out);
+    std::unique_ptr<RpFileData> data(resources->getApplicationFileData(name));
+    if (!data) return false;
+    out.assign(data->getBytes(), data->getBytes() + data->getSize());
+    return !out.empty();
+}
+
 }  // namespace
 
 AppController::AppController() {
@@ -114,8 +131,9 @@ bool AppController::didFinishLaunching(const LaunchOptions& options) {
         } else {
             // Without the movie the intro is over before it began; waiting for its end would
             // leave the store service unstarted for good.
-            CCLog("intro movie %s missing; it counts as seen", kMovieResource);
-            movieEnded();
+            // The flag stays unset, so a later start with the movie installed plays it.
+            CCLog("intro movie %s missing; the intro ends for this start", kMovieResource);
+            endIntro(false);
         }
     }
     RootViewController::setStatusBarHidden(true);
@@ -157,6 +175,10 @@ void AppController::applicationWillEnterForeground() {
 }
 
 void AppController::movieEnded() {
+    endIntro(true);
+}
+
+void AppController::endIntro(bool seen) {
     if (m_observingMovie) {
         wzplatform::NotificationCenter::defaultCenter().removeObserver(
             this, wzplatform::MoviePlayer::kEndedNotification);
@@ -166,7 +188,7 @@ void AppController::movieEnded() {
     playBGSound(kTitleMusic);
     wzplatform::UserDefaults& defaults = wzplatform::UserDefaults::standard();
     if (defaults.getBool(kMovieFlag, false)) return;
-    defaults.setBool(kMovieFlag, true);
+    if (seen) defaults.setBool(kMovieFlag, true);
     Accessplatform::InitPlatformInfo();
 }
 
@@ -279,7 +301,7 @@ bool WXShare(const std::string& path) {
     wzplatform::ChatMessage message;
     message.scene = wzplatform::ChatMessage::kTimeline;
     std::vector<unsigned char> thumbnail;
-    if (CCFileUtils::sharedFileUtils()->getResourceData(kShareImage, thumbnail)) {
+    if (readApplicationResource(kShareImage, thumbnail)) {
         message.thumbnail = thumbnail;
     } else {
         CCLog("chat share: no thumbnail %s among the resources", kShareImage);

@@ -90,6 +90,8 @@ public:
     std::string wbtoken;
 
 private:
+    // The end of the intro; `seen` stores the first-run flag (not when the movie is missing).
+    void endIntro(bool seen);
     // A share reached its app: the game server hears of it.
     void reportShareFinished();
     // A microblog authorisation ended: the open account dialog takes the result.

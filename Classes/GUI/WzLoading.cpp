@@ -82,8 +82,8 @@ CCSprite* WzLoading::runningFigure() {
     frames->addSpriteFramesWithFile(kRunningSheet);
     char name[32];
     std::snprintf(name, sizeof name, kRunningFrameFormat, 1);
-    CCSprite* figure =
-        frames->isSheetLoaded(kRunningSheet) ? CCSprite::createWithSpriteFrameName(name) : nullptr;
+    // The sheet may have been read under its binary twin's name: the frame decides.
+    CCSprite* figure = frames->findSpriteFrame(name) ? CCSprite::createWithSpriteFrameName(name) : nullptr;
     if (!figure) {
         missingart::note(kRunningSheet, "WzLoading", "the overlay goes without its running figure");
         return nullptr;

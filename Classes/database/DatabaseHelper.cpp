@@ -2,11 +2,13 @@
 
 #include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
+#include "RpResourceManager.h"
 #include "Settings.h"
 #include "sqlcodec/CodecVfs.h"
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -37,9 +39,13 @@ DatabaseHelper::~DatabaseHelper() {
 
 void DatabaseHelper::copyData(const char* destPath) {
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    std::string shipped = files->fullPathForFilename(kDatabaseFile);
+    std::string shipped = shippedPath();
+    // The copy is never its own source: the writable folder is also a search folder.
+    std::error_code ec;
+    if (!shipped.empty() && std::filesystem::equivalent(shipped, destPath, ec)) shipped.clear();
     unsigned long size = 0;
-    std::unique_ptr<unsigned char[]> bytes(files->getFileData(shipped.c_str(), "r", &size));
+    std::unique_ptr<unsigned char[]> bytes(shipped.empty() ? nullptr
+                                                           : files->getFileData(shipped.c_str(), "r", &size));
     if (!bytes || size == 0) {
         CCLog("shipped database %s not found; keeping the copy in %s", kDatabaseFile, writablePath.c_str());
         return;
@@ -58,6 +64,19 @@ void DatabaseHelper::copyData(const char* destPath) {
         std::remove(temporary.c_str());
         CCLog("cannot replace %s; keeping the old copy", destPath);
     }
+}
+
+std::string DatabaseHelper::shippedPath() const {
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    // The resource manager searches the writable folder first; the shipped file lies in its
+    // read-only resource folder.
+    if (auto* resources = dynamic_cast<cocos2d::RpResourceManager*>(files->getFileSource())) {
+        if (!resources->getBundlePath().empty()) {
+            std::string path = resources->getBundlePath() + "/" + kDatabaseFile;
+            return files->isFileExist(path) ? path : std::string();
+        }
+    }
+    return files->fullPathForFilename(kDatabaseFile);
 }
 
 sqlite3_stmt* DatabaseHelper::queryTable(const char* table, const char* columns, const char* where,

@@ -25,7 +25,7 @@ public:
 
     // Copies the shipped database over destPath: written to a temporary file beside it and
     // renamed over it, so an interrupted copy leaves the old copy whole. Without a shipped
-    // file the old copy stays.
+    // file (or when the only one found is destPath itself) the old copy stays.
     void copyData(const char* destPath);
     // Prepares "select <columns|*> from <table>[ where <where>][ limit <offset>,<limit>];".
     // The caller steps and finalizes the statement. Null when it does not prepare or the
@@ -43,6 +43,9 @@ public:
     void reopen();
 
 private:
+    // Where the shipped file is read from: the read-only resource folder when the resource
+    // manager serves the files, else the engine's search paths; empty when it is absent.
+    std::string shippedPath() const;
     void start();
     bool schemaReadable();
 

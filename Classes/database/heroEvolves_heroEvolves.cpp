@@ -36,8 +36,9 @@ EvolveCheck heroEvolves_heroEvolves::check(const heros_heros& hero, int heroLeve
                                            int playerEvolveMax) const {
     if (heroLevel < hero._level_limit) return {EvolveRefusal::HeroLevelTooLow, hero._level_limit};
     if (gold < _need_gold) return {EvolveRefusal::NotEnoughGold, _need_gold};
-    if (satisfiedSlots(heldCount) != static_cast<int>(itemSlots().size()))
-        return {EvolveRefusal::ItemsMissing, 0};
+    // Against the row's own count: the clamp only keeps the slot list in bounds, so a count
+    // outside 0 to 6 is never met.
+    if (satisfiedSlots(heldCount) != _item_types) return {EvolveRefusal::ItemsMissing, 0};
     if (playerEvolveMax <= hero._evo_state) {
         std::optional<int> level = userLevels_userLevels::levelAllowingStage(hero._evo_state + 1);
         if (!level) return {EvolveRefusal::StagesExhausted, 0};

@@ -6,13 +6,25 @@
 #include <climits>
 #include <cstdlib>
 
+namespace {
+
+const char kBlanks[] = " \t";
+
+}  // namespace
+
 std::vector<int> splitIds(const std::string& text, const char* origin) {
     std::vector<int> ids;
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
         if (comma == std::string::npos) comma = text.size();
-        std::string piece = text.substr(start, comma - start);
+        // Blanks around a number are the editor's, not part of the id.
+        size_t first = text.find_first_not_of(kBlanks, start);
+        std::string piece;
+        if (first < comma) {
+            size_t last = text.find_last_not_of(kBlanks, comma - 1);  // at or after first
+            piece = text.substr(first, last - first + 1);
+        }
         start = comma + 1;
         if (piece.empty()) continue;
         char* end = nullptr;

@@ -22,8 +22,9 @@ enum AwardTypeValue : int {
     kAwardExpFactor = 13,
 };
 
-// The ids of a text column such as "101,102,103", in order. Empty pieces are skipped; a piece
-// that is not a whole number is skipped with a log line naming `origin`.
+// The ids of a text column such as "101,102,103", in order; blanks around a number are
+// allowed. Empty pieces are skipped; a piece that is not a whole number is skipped with a log
+// line naming `origin`.
 std::vector<int> splitIds(const std::string& text, const char* origin);
 
 // Portrait or fragment frame of a star grade: 1 white ... 5 orange; any other grade white.

@@ -4,7 +4,7 @@
 
 HeroModel::HeroModel(const heros_heros& row, RobotF* robotNet) : heroRecord(row), robotNet(robotNet) {
     lookUpSkill();
-    attach();
+    holdStoredRecord();
 }
 
 HeroModel::HeroModel(const heros_heros& row, int atk, int hp, int guideOrder)
@@ -12,55 +12,35 @@ HeroModel::HeroModel(const heros_heros& row, int atk, int hp, int guideOrder)
     lookUpSkill();
 }
 
-HeroModel::HeroModel(const HeroModel& other)
-    : atk(other.atk),
-      hp(other.hp),
-      guideOrder(other.guideOrder),
-      heroRecord(other.heroRecord),
-      skillItem(other.skillItem),
-      robotNet(other.robotNet) {
-    attach();
-}
-
-HeroModel& HeroModel::operator=(const HeroModel& other) {
-    if (this == &other) return *this;
-    detach();
-    atk = other.atk;
-    hp = other.hp;
-    guideOrder = other.guideOrder;
-    heroRecord = other.heroRecord;
-    skillItem = other.skillItem;
-    robotNet = other.robotNet;
-    attach();
-    return *this;
-}
-
-HeroModel::~HeroModel() {
-    detach();
+RobotF* HeroModel::getRobotNet() const {
+    if (!storedHero) return robotNet;
+    if (WzModelCenter::life != WzModelCenter::Life::Alive) return nullptr;
+    return WzModelCenter::getSingleton()->storedRobotF(storedHero->heroId, storedHero->login);
 }
 
 int HeroModel::getAtk() const {
-    return robotNet ? robotNet->robot().atk() : atk;
+    const RobotF* record = getRobotNet();
+    return record ? record->robot().atk() : atk;
 }
 
 int HeroModel::getHp() const {
-    return robotNet ? robotNet->robot().hp() : hp;
+    const RobotF* record = getRobotNet();
+    return record ? record->robot().hp() : hp;
 }
 
 int HeroModel::getSpd() const {
-    return robotNet ? robotNet->robot().spd() : 0;
+    const RobotF* record = getRobotNet();
+    return record ? record->robot().spd() : 0;
 }
 
 void HeroModel::lookUpSkill() {
     if (heroRecord._skill_id != 0) skillItem = skills_skills::findDataById(heroRecord._skill_id);
 }
 
-void HeroModel::attach() {
-    if (robotNet && WzModelCenter::life != WzModelCenter::Life::Gone)
-        WzModelCenter::getSingleton()->attachHeroModel(this);
-}
-
-void HeroModel::detach() {
-    if (WzModelCenter::life == WzModelCenter::Life::Alive)
-        WzModelCenter::getSingleton()->detachHeroModel(this);
+void HeroModel::holdStoredRecord() {
+    if (!robotNet || WzModelCenter::life != WzModelCenter::Life::Alive) return;
+    WzModelCenter* center = WzModelCenter::getSingleton();
+    if (!center->holdsRobotF(robotNet)) return;
+    storedHero = StoredHero{robotNet->robot().id(), center->loginSerial()};
+    robotNet = nullptr;
 }

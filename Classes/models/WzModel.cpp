@@ -19,8 +19,9 @@ namespace {
 const char* const kWarnNotification = "UPDATE_WARN";
 
 // Fills `message` from `size` bytes (the parse replaces what it held): an empty part is the
-// cleared message itself. On any failure the message is cleared again, so nothing
-// half-read is acted on.
+// cleared message itself. Bytes that do not parse leave the message cleared, so nothing
+// half-read is acted on. A message that parses but lacks required fields is kept as far as
+// it was read: a peer may leave them out.
 bool parsedWhole(google::protobuf::Message* message, const char* bytes, std::size_t size) {
     if (size == 0) {
         message->Clear();
@@ -32,10 +33,8 @@ bool parsedWhole(google::protobuf::Message* message, const char* bytes, std::siz
         return false;
     }
     if (!message->IsInitialized()) {
-        cocos2d::CCLog("reply: %s lacks required fields: %s", message->GetTypeName().c_str(),
-                       message->InitializationErrorString().c_str());
-        message->Clear();
-        return false;
+        cocos2d::CCLog("reply: %s lacks required fields: %s; read as far as it goes",
+                       message->GetTypeName().c_str(), message->InitializationErrorString().c_str());
     }
     return true;
 }
@@ -45,6 +44,11 @@ bool readMessage(google::protobuf::Message* message, const char* bytes, std::siz
     if (!parsedWhole(message, bytes, size)) return false;
     messagelog::logMessage("reply", *message, size);
     return true;
+}
+
+// A reply that cannot be read gives the player a tip where a refusal's prompt would show.
+void showUnreadable(cocos2d::CCNode* tipParent, float x, float y) {
+    RootLayer::getInstance()->BounchTip(tipParent, WzModel::kUnreadableReplyTip, x, y, false);
 }
 
 }  // namespace
@@ -57,11 +61,16 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
         if (message) message->Clear();
         return false;
     };
+    auto unreadable = [&fail, tipParent, x, y]() {
+        fail();
+        showUnreadable(tipParent, x, y);
+        return false;
+    };
 
     const std::size_t size = data->size();
     if (size < 2) {
         cocos2d::CCLog("reply: a body of %zu byte cannot hold its header length", size);
-        return fail();
+        return unreadable();
     }
     std::uint16_t headLength;
     std::memcpy(&headLength, data->data(), sizeof headLength);
@@ -69,14 +78,14 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
     if (headLength > size - 2) {
         cocos2d::CCLog("reply: header length %u runs past the %zu bytes that follow it", headLength,
                        size - 2);
-        return fail();
+        return unreadable();
     }
     const char* messageBytes = data->data() + 2 + headLength;
     const std::size_t messageSize = size - 2 - headLength;
 
     if (headLength == 0) {
         // No header: nothing is stored, posted or shown; the caller reads the message's own result.
-        if (message) readMessage(message, messageBytes, messageSize);
+        if (message && !readMessage(message, messageBytes, messageSize)) showUnreadable(tipParent, x, y);
         return false;
     }
 
@@ -96,7 +105,7 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
     scratchInUse = true;
     if (!head.ParseFromArray(data->data() + 2, headLength)) {
         cocos2d::CCLog("reply: the %u byte header does not parse", headLength);
-        return fail();
+        return unreadable();
     }
     WzModelCenter::getSingleton()->setRespHead(head);
     cocos2d::CCNotificationCenter* center = cocos2d::CCNotificationCenter::sharedNotificationCenter();
@@ -116,10 +125,19 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
     }
     if (!parsedWhole(message, messageBytes, messageSize)) {
         messagelog::logReply(head, nullptr, 0);
+        showUnreadable(tipParent, x, y);
         return false;
     }
     messagelog::logReply(head, message, messageSize);
     return true;
+}
+
+bool WzModel::isFramed(const std::vector<char>* data) {
+    if (!data || data->size() < 2) return false;
+    std::uint16_t headLength;
+    std::memcpy(&headLength, data->data(), sizeof headLength);
+    CCUtils::NativeToBigEndian<2>(&headLength);
+    return headLength <= data->size() - 2;
 }
 
 std::vector<char>* WzModel::replyBody(cocos2d::extension::CCHttpResponse* response) {
@@ -131,13 +149,17 @@ std::vector<char>* WzModel::replyBody(cocos2d::extension::CCHttpResponse* respon
         WzLoading::stopLoading();
         return nullptr;
     }
-    if (code > 0 && (code < 200 || code > 299)) {
-        // An error page is not a reply: nothing to decode, the player may retry.
-        cocos2d::CCLog("error  http status %d", code);
-        CCNetDialogLayer::create(response->getHttpRequest());
-        return nullptr;
-    }
     std::vector<char>* body = response->getResponseData();
+    if (code > 0 && (code < 200 || code > 299)) {
+        if (!isFramed(body)) {
+            // An error page is not a reply: nothing to decode, the player may retry.
+            cocos2d::CCLog("error  http status %d", code);
+            CCNetDialogLayer::create(response->getHttpRequest());
+            return nullptr;
+        }
+        // A framed reply under another status still carries the server's answer.
+        cocos2d::CCLog("reply: http status %d with a framed reply; decoding it", code);
+    }
     if (!body || body->empty()) {
         // Also a transfer that failed before any status (-1).
         cocos2d::CCLog("error  data is null");

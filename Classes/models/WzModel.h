@@ -29,13 +29,17 @@ public:
     // Result code of a successful reply header.
     static constexpr int kResultOk = 200;
 
+    // The tip of a reply that cannot be read.
+    static constexpr const char* kUnreadableReplyTip = "数据异常，请稍后再试";
+
     // Decodes `data` into `message` (owned by the caller; null when the reply is the header
     // alone). True only when a header with result 200 was read and the message, if any,
-    // decoded whole (an empty message part decodes to every default).
+    // parsed (an empty message part decodes to every default; one that lacks required
+    // fields is kept as far as it was read, with a log line).
     // - An empty or null body: false, nothing else happens (the message keeps its content).
     // - Otherwise the message is cleared first; malformed framing (one byte, a header length
-    //   past the end), a header or message that does not parse: a log line and false, with
-    //   the message left cleared.
+    //   past the end), a header or message that does not parse: a log line, the tip
+    //   kUnreadableReplyTip at (x, y) in tipParent and false, with the message left cleared.
     // - A header is stored as the last header of the client state and posted with
     //   "UPDATE_WARN" in a UserInfoParam, whatever its result. A result other than 200 shows
     //   its prompt as a floating tip at (x, y) in tipParent (the root layer when null) and
@@ -48,8 +52,12 @@ public:
     // - a null response;
     // - a response code of 0: logs "response failed" and "error buffer: %s" and releases
     //   one count of the waiting overlay;
-    // - an empty body, a failed transfer (code -1) or a status outside 200 to 299: logs and
-    //   opens the network-failure dialog for the request, which releases the overlay count.
-    // Otherwise the body, for parseMessage; the handler releases its count when done.
+    // - an empty body, a failed transfer (code -1), or a status outside 200 to 299 whose
+    //   body is not framed: logs and opens the network-failure dialog for the request,
+    //   which releases the overlay count.
+    // Otherwise the body, for parseMessage (also under another status: the server's
+    // refusal shows as its prompt); the handler releases its count when done.
     static std::vector<char>* replyBody(cocos2d::extension::CCHttpResponse* response);
+    // Whether a body holds a header length and a header within its bytes.
+    static bool isFramed(const std::vector<char>* data);
 };

@@ -1,10 +1,7 @@
 #include "WzModelCenter.h"
 
-#include "HeroModel.h"
 #include "WzModel.h"
 #include "platform/CCCommon.h"
-
-#include <utility>
 
 WzModelCenter::Life WzModelCenter::life = WzModelCenter::Life::NotYet;
 
@@ -14,53 +11,20 @@ WzModelCenter::WzModelCenter() {
 
 WzModelCenter::~WzModelCenter() {
     life = Life::Gone;
-    // Models that outlive the state keep their numbers but no record.
-    for (HeroModel* model : heroModels) model->robotNet = nullptr;
 }
 
 void WzModelCenter::initLoginInfo(const std::vector<char>* data) {
     if (!data) return;
     if (!loginInfo) loginInfo = std::make_unique<LoginResp>();
-
-    // Which models point into the reply that is about to be replaced, by hero id.
-    std::vector<std::pair<HeroModel*, int>> moving;
-    for (HeroModel* model : heroModels) {
-        for (const RobotF& robotF : loginInfo->robotfs()) {
-            if (model->robotNet == &robotF) {
-                moving.emplace_back(model, robotF.robot().id());
-                break;
-            }
-        }
-    }
-
     WzModel::parseMessage(loginInfo.get(), data, nullptr, 480, 320);
     rebuildIndexes();
-
-    for (auto& [model, id] : moving) {
-        auto found = robotFMap->find(id);
-        if (found != robotFMap->end()) {
-            model->robotNet = found->second;
-        } else {
-            model->robotNet = nullptr;
-            cocos2d::CCLog("hero model: hero %d is not in the new login reply", id);
-        }
-    }
 }
 
 void WzModelCenter::DeleteAllData() {
-    if (loginInfo) {
-        for (HeroModel* model : heroModels) {
-            for (const RobotF& robotF : loginInfo->robotfs()) {
-                if (model->robotNet == &robotF) {
-                    model->robotNet = nullptr;
-                    break;
-                }
-            }
-        }
-    }
     loginInfo.reset();
     equipIdMap.reset();
     robotFMap.reset();
+    ++logouts;
 }
 
 void WzModelCenter::rebuildIndexes() {
@@ -142,10 +106,18 @@ void WzModelCenter::setStoreInitResult(int result) {
     storeState = result;
 }
 
-void WzModelCenter::attachHeroModel(HeroModel* model) {
-    heroModels.insert(model);
+bool WzModelCenter::holdsRobotF(const RobotF* robotF) const {
+    if (!loginInfo) return false;
+    for (const RobotF& stored : loginInfo->robotfs())
+        if (&stored == robotF) return true;
+    return false;
 }
 
-void WzModelCenter::detachHeroModel(HeroModel* model) {
-    heroModels.erase(model);
+RobotF* WzModelCenter::storedRobotF(int heroId, unsigned serial) const {
+    if (!loginInfo || serial != logouts) return nullptr;
+    for (int i = 0; i < loginInfo->robotfs_size(); ++i) {
+        RobotF* robotF = loginInfo->mutable_robotfs(i);
+        if (robotF->robot().id() == heroId) return robotF;
+    }
+    return nullptr;
 }

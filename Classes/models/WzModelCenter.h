@@ -10,7 +10,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,11 +38,11 @@ public:
     LoginResp* getLoginInfo() { return loginInfo.get(); }
     // Decodes a login reply body into the stored reply (created on first use) and rebuilds
     // the indexes; a null body does nothing. A body that does not decode leaves the stored
-    // reply cleared. Hero models that pointed into the old reply are moved to the record of
-    // the same hero in the new one, or lose their record when the hero is gone.
+    // reply cleared. Hero models of the stored reply find their hero in the new one.
     void initLoginInfo(const std::vector<char>* data);
-    // Logout: the login reply and the indexes go; hero models pointing into it lose their
-    // record. The header, the elite table, the guide flags and the store values stay.
+    // Logout: the login reply and the indexes go; hero models of the stored reply have no
+    // record from now on. The header, the elite table, the guide flags and the store values
+    // stay.
     void DeleteAllData();
 
     // Id indexes of the last login, null when no login reply is stored. For each id the
@@ -89,9 +88,12 @@ public:
 
 private:
     friend class HeroModel;
-    // Hero models register while they hold a RobotF, so a new login reply can move them.
-    void attachHeroModel(HeroModel* model);
-    void detachHeroModel(HeroModel* model);
+    // For hero models, which hold a hero of the stored reply by its id and login.
+    bool holdsRobotF(const RobotF* robotF) const;
+    unsigned loginSerial() const { return logouts; }
+    // The first record of the hero in the stored reply, found at each call; null when the
+    // hero is not there or the login `serial` has ended.
+    RobotF* storedRobotF(int heroId, unsigned serial) const;
     // Where the instance is in its life, so hero models outliving it at exit do not reach it.
     enum class Life { NotYet, Alive, Gone };
     static Life life;
@@ -107,5 +109,5 @@ private:
     std::unique_ptr<std::string> storeSessionId;
     int storeState = 0;
     std::string loginToken;
-    std::set<HeroModel*> heroModels;  // borrowed: each model detaches itself
+    unsigned logouts = 0;  // counts DeleteAllData calls: each one ends a login
 };

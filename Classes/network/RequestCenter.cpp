@@ -157,18 +157,15 @@ void RequestCenter::send(Target target, Callback callback, const char* module, c
 
 void RequestCenter::sendForCharacter(Target target, Callback callback, const char* module, const char* action,
                                      std::vector<const char*> values, std::optional<int> tag) {
-    const std::string id = characterId();
-    values.insert(values.begin(), id.c_str());
-    send(target, callback, module, action, values, tag);
-}
-
-std::string RequestCenter::characterId() const {
     const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) {
-        CCLog("RequestCenter: a character action was sent before any login reply; p0 is 0");
-        return "0";
+        // Without a character there is nobody to act for; the caller's reply never comes.
+        CCLog("request: %s/%s was not sent: no login", module, action);
+        return;
     }
-    return std::to_string(login->characters().charid());
+    const std::string id = std::to_string(login->characters().charid());
+    values.insert(values.begin(), id.c_str());
+    send(target, callback, module, action, values, tag);
 }
 
 // ---------------------------------------------------------------------------

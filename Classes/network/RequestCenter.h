@@ -146,8 +146,8 @@ private:
     // Without a tag the engine's default (empty) tag stays.
     void send(Target target, Callback callback, const char* module, const char* action,
               const std::vector<const char*>& values, std::optional<int> tag = std::nullopt);
-    // Character-bound actions: the character id, then the values.
+    // Character-bound actions: the character id, then the values. Without a stored login
+    // nothing is sent (and the overlay is not raised), with a log line.
     void sendForCharacter(Target target, Callback callback, const char* module, const char* action,
                           std::vector<const char*> values, std::optional<int> tag = std::nullopt);
-    std::string characterId() const;
 };

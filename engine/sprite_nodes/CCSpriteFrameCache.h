@@ -57,8 +57,11 @@ public:
     void removeSpriteFramesFromDictionary(CCDictionary* dictionary);
     void removeSpriteFramesFromTexture(CCTexture2D* texture);
 
-    // The sheet names loaded and not removed since.
-    bool isSheetLoaded(const std::string& sheetName) const { return m_loadedFileNames.count(sheetName) > 0; }
+    // The sheet names loaded and not removed since. A cache that reads a sheet under
+    // another name than the one asked for answers for both names.
+    virtual bool isSheetLoaded(const std::string& sheetName) const {
+        return m_loadedFileNames.count(sheetName) > 0;
+    }
     const std::set<std::string>& loadedSheetNames() const { return m_loadedFileNames; }
     unsigned int frameCount() const { return m_pSpriteFrames->count(); }
 

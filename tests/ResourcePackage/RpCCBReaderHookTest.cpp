@@ -124,3 +124,24 @@ TEST_F(SceneHookTest, UnboundHookUsesTheEngineRoute) {
     EXPECT_EQ(nullptr, read("ccb/shop"));
     EXPECT_TRUE(log.contains("ccb/shop.ccbi"));
 }
+
+// A frame missing from a sheet loaded through its ".tpb" twin is reported by the name the
+// scene gave; a sheet that failed to load has said so already.
+TEST_F(SceneHookTest, AFrameMissingFromATwinSheetIsReportedOnce) {
+    cocos2d::extension::CCBSpriteFrameRef missing{"bag/bag.plist", "missing.png"};
+    cocos2d::extension::CCBSpriteFrameRef absentSheet{"none/none.plist", "a.png"};
+    put(Where::kPackage, "ccb/shop.ccbi",
+        scene(node(
+            "CCNode", kShopRoot, {},
+            {node("CCSprite", kShopSprite, {property("displayFrame", CCBPropType::SpriteFrame, missing)}),
+             node("CCSprite", kShopPart,
+                  {property("displayFrame", CCBPropType::SpriteFrame, absentSheet)})})));
+    put(Where::kPackage, "bag/bag.tpb", restest::tpbSheet({{"a.png", 0, 0, 2, 2, 0, 0, false, 2, 2}}));
+    put(Where::kPackage, "bag/bag.webp", restest::webpBytes(6, 3));
+    start();
+    restest::LogCapture log;
+    ASSERT_NE(nullptr, read("ccb/shop"));
+    EXPECT_TRUE(log.contains("no frame missing.png in bag/bag.plist"));
+    EXPECT_FALSE(log.contains("no frame a.png")) << "the missing sheet was reported as such";
+    EXPECT_TRUE(log.contains("none/none.plist"));
+}

@@ -267,3 +267,42 @@ TEST(RpResourceManagerSingletonTest, OneInstanceWithTheDefaults) {
     EXPECT_EQ(nullptr, manager->getLoader());
     EXPECT_TRUE(manager->getSearchPaths().empty());
 }
+
+// A relative resource folder is taken from the working folder at start-up, so the bundle
+// index is found as the application's copy and an update is merged in.
+TEST_F(ManagerTest, ARelativeResourceFolderStillSeesAnUpdatedBundleIndex) {
+    const fs::path before = fs::current_path();
+    fs::current_path(root.path());
+    wz::Settings::instance().set("paths.resources", "bundle");
+    pack({{"a.png", "old-a"}}, bundle, 1);
+    {
+        RpResourceManager first;
+        first.initialize();
+        EXPECT_EQ("old-a", bytesOf(first.getFileData("a.png")));
+    }
+    pack({{"a.png", "new-a"}}, bundle, 2);
+    RpResourceManager next;
+    next.initialize();
+    fs::current_path(before);
+
+    EXPECT_EQ(bundle.string(), next.getBundlePath());
+    EXPECT_EQ(2u, next.getVersion());
+    EXPECT_EQ("new-a", bytesOf(next.getFileData("a.png")));
+}
+
+// The application's own asset wins over a file of the same name the game wrote.
+TEST_F(ManagerTest, ApplicationFileDataNeverComesFromTheWritableFolder) {
+    pack({{"packed.png", "packed"}}, bundle, 1);
+    root.write("bundle/loose.png", "loose");
+    RpResourceManager manager;
+    manager.initialize();
+    root.write("home/data/packed.png", "written");
+    root.write("home/data/loose.png", "written");
+    root.write("home/data/only.png", "written");
+
+    EXPECT_EQ("written", bytesOf(manager.getFileData("loose.png"))) << "the search finds the writable copy";
+    EXPECT_EQ("packed", bytesOf(manager.getApplicationFileData("packed.png")));
+    EXPECT_EQ("loose", bytesOf(manager.getApplicationFileData("loose.png")));
+    EXPECT_EQ("<null>", bytesOf(manager.getApplicationFileData("only.png")));
+    EXPECT_EQ("<null>", bytesOf(manager.getApplicationFileData(nullptr)));
+}

@@ -97,6 +97,8 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
 
     EXPECT_NE(clientLog().find("login: logged in at level 5 with 3 heroes and 4 bag items"),
               std::string::npos);
+    // The demo ships the overlay's art: the waiting overlay shows its running figure.
+    EXPECT_EQ(clientLog().find("running/running.plist is missing"), std::string::npos) << clientLog();
     EXPECT_EQ(run.out.find(token), std::string::npos);
     EXPECT_EQ(clientLog().find(token), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include "MainLoop.h"
 #include "NotificationCenter.h"
 #include "PlatformSettings.h"
+#include "RpResourceManager.h"
 #include "ShellTestSupport.h"
 #include "UserDefaults.h"
 #include "cocos2d.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 using namespace cocos2d;
@@ -74,15 +76,25 @@ TEST_F(AppControllerTest, FirstRunPlaysTheMovieAndStartsTheStoreServiceWhenItEnd
     EXPECT_TRUE(titleMusicPlays());
 }
 
-TEST_F(AppControllerTest, AMissingMovieCountsAsSeenSoTheStoreServiceStillStarts) {
+// The movie counts as ended for this start only: once it is installed, the next start plays it.
+TEST_F(AppControllerTest, AMissingMovieEndsTheIntroForThisStartWithoutMarkingItSeen) {
     shelltest::LogCapture log;
-    AppController controller;
-    controller.didFinishLaunching(options);
-    EXPECT_FALSE(controller.isIntroPlaying());
-    EXPECT_TRUE(log.contains("intro movie movie.mp4 missing"));
-    EXPECT_TRUE(application.flagAtLaunch);
-    EXPECT_TRUE(application.storeStartedBeforeLaunch);
-    EXPECT_TRUE(titleMusicPlays());
+    {
+        AppController controller;
+        controller.didFinishLaunching(options);
+        EXPECT_FALSE(controller.isIntroPlaying());
+        EXPECT_TRUE(log.contains("intro movie movie.mp4 missing"));
+        EXPECT_FALSE(application.flagAtLaunch);
+        EXPECT_FALSE(wzplatform::UserDefaults::standard().getBool(AppController::kMovieFlag, false));
+        EXPECT_TRUE(application.storeStartedBeforeLaunch) << "the store service still starts";
+        EXPECT_TRUE(titleMusicPlays());
+    }
+    StorePlatformBridge::destroyForTesting();
+    writeMovie();
+    AppController next;
+    next.didFinishLaunching(options);
+    EXPECT_TRUE(next.isIntroPlaying());
+    EXPECT_FALSE(StorePlatformBridge::exists());
 }
 
 TEST_F(AppControllerTest, LaterRunsSkipTheMovieAndLeaveTheStoreServiceToTheDelegate) {
@@ -233,6 +245,57 @@ TEST_F(AppControllerTest, ChatShareNeedsTheAppAndADecodableImage) {
     ASSERT_EQ(shell.chat_->records().size(), 1u);
     EXPECT_EQ(shell.chat_->records()[0].imagePath, folder + "share.png");
     EXPECT_GT(shell.chat_->records()[0].imageBytes, 0u);
+}
+
+// Keeps the last message it was asked to send.
+class CapturingChatClient : public wzplatform::LocalChatShareClient {
+public:
+    using LocalChatShareClient::LocalChatShareClient;
+    bool send(const wzplatform::ChatMessage& message) override {
+        last = message;
+        return LocalChatShareClient::send(message);
+    }
+    wzplatform::ChatMessage last;
+};
+
+std::string pngOfSize(const std::string& path, int side) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * side * 4, 200);
+    CCImage* image = new CCImage();
+    image->initWithImageData(pixels.data(), static_cast<int>(pixels.size()), CCImage::kFmtRawData, side, side,
+                             8);
+    image->saveToFile(path.c_str(), false);
+    image->release();
+    return wztest::readFile(path);
+}
+
+// The client's own layout: the resource manager searches the writable folder, where the
+// screenshot of the same name lies, before the application's resources.
+TEST_F(AppControllerTest, TheChatSharesThumbnailIsTheApplicationsOwnImageNotTheScreenshot) {
+    const std::string folder = shell.folder();
+    std::filesystem::create_directories(options.resourceFolder);
+    const std::string thumbnail = pngOfSize(options.resourceFolder + "/share.png", 2);
+    const std::string screenshot = pngOfSize(folder + "share.png", 8);
+    wz::Settings::instance().set("paths.resources", options.resourceFolder);
+    wz::Settings::instance().set("paths.writable", folder);
+    wz::Settings::instance().set(wzplatform::setting::kChatAppId, "ab0123456789abcdef");
+    auto resources = std::make_unique<RpResourceManager>();
+    resources->initialize();
+    auto chat = std::make_unique<CapturingChatClient>(folder);
+    CapturingChatClient* client = chat.get();
+    wzplatform::ChatShareClient::install(std::move(chat));
+    AppController controller;
+    controller.didFinishLaunching(options);
+
+    ASSERT_TRUE(WXShare(folder));
+    EXPECT_EQ(std::string(client->last.thumbnail.begin(), client->last.thumbnail.end()), thumbnail);
+    EXPECT_EQ(client->last.imagePath, folder + "share.png");
+    CCImage* sent = new CCImage();
+    ASSERT_TRUE(sent->initWithImageData(client->last.imageData.data(),
+                                        static_cast<int>(client->last.imageData.size())));
+    EXPECT_EQ(sent->getWidth(), 8) << "the image is the screenshot";
+    sent->release();
+    EXPECT_NE(thumbnail, screenshot);
+    resources.reset();
 }
 
 TEST_F(AppControllerTest, MicroblogShareNeedsAFolderAndPicksOneOfThreeLines) {

@@ -43,11 +43,13 @@ const Script kSummon{2,
 
 // Guide 3, the new hero into the battle line-up. Step 1 is where it starts (from the hub, or
 // from guide 2's step 13).
+const GuidePoint kLineUpSlot{share(0.5f, 235), share(0.5f, -160)};
 const Script kLineUp{3,
                      {
                          {{1}, kShow | kPoint, kHubHeroes},
                          {{2}, kHide | kFromFirstLine | kTalk},
-                         {{3, 5}, kPoint, {share(0.5f, 235), share(0.5f, -160)}},
+                         {{3}, kShow | kPoint, kLineUpSlot},
+                         {{5}, kPoint, kLineUpSlot},
                          {{4, 6}, kShow | kPoint, {fixed(584), fixed(50)}},
                          {{7}, kPoint, kCornerClose},
                          {{8}, kHide | kSwitch | kShow | kFromFirstLine | kTalk, {}, 4, 1},

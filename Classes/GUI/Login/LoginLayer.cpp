@@ -320,6 +320,14 @@ void LoginLayer::menuLoginCallback(CCObject*, unsigned int*) {
 
 void LoginLayer::onHttpRequestLogin(CCHttpClient*, CCHttpResponse* response) {
     m_loginInFlight = false;
+    if (!response) return;
+    if (getParent() != RootLayer::getInstance()->getLayerContainer()) {
+        // A log-out replaced this screen meanwhile: the container and the stored login
+        // belong to the screen that is there now. Only the wait ends.
+        CCLog("login: the reply came after its screen was gone; ignored");
+        WzLoading::stopLoading();
+        return;
+    }
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     LoginResp reply;

@@ -71,6 +71,8 @@ public:
     // Takes the reply's servers and chooses the remembered one, or the first.
     void initServerData(GetServersResp* reply);
     void menuLoginCallback(cocos2d::CCObject* sender, unsigned int* event);
+    // A reply that arrives once the screen has left the screen container (a log-out put a
+    // fresh login screen there) only ends its wait.
     void onHttpRequestLogin(cocos2d::extension::CCHttpClient* client,
                             cocos2d::extension::CCHttpResponse* response);
     // Observer of "CreateRole": role creation takes the screen's place.

@@ -3,6 +3,7 @@
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "UserInfoParam.h"
+#include "WzConfirmDialog.h"
 #include "WzModelCenter.h"
 #include "missingart.h"
 #include "actions/CCActionEase.h"
@@ -286,15 +287,15 @@ void WzCommonUI::registerWithTouchDispatcher() {
 }
 
 void WzCommonUI::onAddLanGlod(CCObject*, unsigned int) {
-    // The premium-coin-for-gold exchange dialog opens here once the confirm dialog exists.
     playButtonSound();
+    openExchange(kMainUILanToGold);
 }
 
 void WzCommonUI::onAddPower(CCObject* sender, unsigned int) {
     const Characters& c = character();
     if (c.energy() < c.maxenergy()) {
-        // The energy exchange dialog opens here once the confirm dialog exists.
         playButtonSound();
+        openExchange(kMainUILanToEnergy);
     } else {
         fullTip(sender, kEnergyFullTip);
     }
@@ -303,8 +304,8 @@ void WzCommonUI::onAddPower(CCObject* sender, unsigned int) {
 void WzCommonUI::onAddSugar(CCObject* sender, unsigned int) {
     const Characters& c = character();
     if (c.robenergy() < c.maxrobenergy()) {
-        // The rob-energy exchange dialog opens here once the confirm dialog exists.
         playButtonSound();
+        openExchange(kMainUILanToRobEnergy);
     } else {
         fullTip(sender, kRobEnergyFullTip);
     }
@@ -312,6 +313,13 @@ void WzCommonUI::onAddSugar(CCObject* sender, unsigned int) {
 
 void WzCommonUI::onAddG(CCObject*, unsigned int) {
     playButtonSound();
+}
+
+void WzCommonUI::openExchange(int type) {
+    // The dialog puts itself in the tip container, above this frame; a missing panel is
+    // logged there and nothing opens.
+    WzConfirmDialog::createMainUIDialog(static_cast<_MainUIDialogType>(type), false, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void WzCommonUI::fullTip(CCObject* sender, const char* text) {

@@ -80,7 +80,8 @@ public:
     void ccTouchCancelled(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
     void registerWithTouchDispatcher() override;
 
-    // The buttons (sender: the button).
+    // The buttons (sender: the button): "+" opens the exchange dialog of its value; energy
+    // or rob energy at its maximum shows the full tip instead.
     void onAddLanGlod(cocos2d::CCObject* sender, unsigned int event);
     void onAddPower(cocos2d::CCObject* sender, unsigned int event);
     void onAddSugar(cocos2d::CCObject* sender, unsigned int event);
@@ -109,6 +110,8 @@ private:
     void startCountdown(Pool pool, float value);
     void tick(Pool pool);
     void fullTip(cocos2d::CCObject* sender, const char* text);
+    // The premium-coin exchange dialog of that type (gold, energy or rob energy).
+    void openExchange(int type);
 
     cocos2d::CCNode* goldLabel = nullptr;  // in the node tree, not owned
     cocos2d::CCNode* lancoinLabel = nullptr;

@@ -66,11 +66,16 @@ TEST_F(CCNetDialogLayerTest, TheRetrySendsTheSameRequestAgainUnderItsOwnOverlayC
     sendSell();
     deliver();
     ASSERT_EQ(dialogs().size(), 1u);
+    // Held, so that the retried reply cannot be delivered in the frame that frees the dialog.
+    server.holdReplies();
     dialogs()[0]->AgainconnectionCall(nullptr, nullptr);
     EXPECT_TRUE(dialogs().empty());
     EXPECT_EQ(WzLoading::getCount(), 1) << "the retry raised the overlay for its request";
     EXPECT_EQ(RootLayer::getInstance()->getLoadingContainer()->getChildrenCount(), 1u);
+    ASSERT_TRUE(server.waitForRequests(2));
     driver.advanceFrames(1);  // the dialog itself is gone by now; its request is not
+    ASSERT_TRUE(recorder->decoded.empty());
+    server.releaseReplies();
     deliver();
     ASSERT_EQ(server.requestCount(), 2u) << "the server saw the request twice";
     EXPECT_EQ(server.requests()[1].path, server.requests()[0].path);

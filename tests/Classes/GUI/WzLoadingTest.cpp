@@ -4,11 +4,15 @@
 #include "ClientTestSupport.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
+#include "RpResourceManager.h"
+#include "RpTpbSheet.h"
+#include "Settings.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +113,35 @@ TEST_F(WzLoadingTest, TheOverlayShowsItsArtAndCaption) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->getParent(), nullptr) << "the battle scene's own overlay is placed by its caller";
     EXPECT_EQ(WzLoading::getCount(), 0) << "and not counted";
+}
+
+// The client's own set-up: the resource manager serves the sheet through its ".tpb" twin.
+TEST_F(WzLoadingTest, TheRunningFigureComesFromTheBinaryTwinOfItsSheet) {
+    std::vector<RpTpbFrame> frames;
+    for (int i = 1; i <= 8; ++i) {
+        RpTpbFrame frame;
+        frame.name = "running" + std::to_string(i) + ".png";
+        frame.x = static_cast<uint16_t>((i - 1) * 4);
+        frame.width = frame.sourceWidth = 4;
+        frame.height = frame.sourceHeight = 6;
+        frames.push_back(frame);
+    }
+    std::vector<unsigned char> tpb;
+    ASSERT_TRUE(RpTpbSheet::encode("running.png", frames, tpb));
+    dir.write("res/running/running.tpb", std::string(tpb.begin(), tpb.end()));
+    png("running/running.png", 32, 6);
+    wz::Settings::instance().set("paths.resources", dir.str() + "/res");
+    wz::Settings::instance().set("paths.writable", dir.str() + "/data");
+    auto resources = std::make_unique<RpResourceManager>();
+    resources->initialize();
+
+    WzLoading::startLoading();
+    ASSERT_NE(overlay(), nullptr);
+    std::string dump = cocos2d::headless::TestDriver::dumpNode(overlay());
+    EXPECT_NE(dump.find("running1.png"), std::string::npos) << dump;
+    EXPECT_FALSE(logged("running/running.plist is missing")) << allLogs();
+    WzLoading::stopLoading();
+    resources.reset();
 }
 
 TEST_F(WzLoadingTest, MissingArtIsLoggedOnceAndTheOverlayStillBlocks) {

@@ -1,6 +1,7 @@
 #include "DatabaseHelper.h"
 #include "DataBaseTable.h"
 #include "GameDataFixture.h"
+#include "RpResourceManager.h"
 #include "Settings.h"
 #include "systemTipss_systemTipss.h"
 #include "ToolRunner.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -131,4 +133,32 @@ TEST_F(DatabaseHelperTest, WrongOrMissingKeyReadsAsAnUnusableDatabase) {
     start();
     EXPECT_TRUE(logged("open database ok!"));
     EXPECT_EQ("tip two", DataBaseTable<systemTipss_systemTipss>::findDataById(2).content);
+}
+
+// The client's own layout: the resource manager, installed as the executable installs it,
+// makes the writable copy's folder a search folder that is asked before the resource folder.
+TEST_F(DatabaseHelperTest, AnUpdatedShippedFileIsReadAtTheNextStartWithTheResourceManagerInstalled) {
+    wz::Settings::instance().set("paths.resources", dir.str() + "/bundle");
+    wz::Settings::instance().set("paths.writable", dir.str() + "/writable");
+    auto resources = std::make_unique<cocos2d::RpResourceManager>();
+    resources->initialize();
+    ASSERT_EQ(resources.get(), cocos2d::CCFileUtils::sharedFileUtils()->getFileSource());
+
+    ship("insert into systemTipss_systemTipss values (1, 'version one');");
+    start();
+    ASSERT_TRUE(logged("open database ok!"));
+    EXPECT_EQ("version one", DataBaseTable<systemTipss_systemTipss>::findDataById(1).content);
+
+    ship("insert into systemTipss_systemTipss values (1, 'version two');");
+    start();
+    EXPECT_TRUE(logged("open database ok!"));
+    EXPECT_EQ("version two", DataBaseTable<systemTipss_systemTipss>::findDataById(1).content);
+    EXPECT_EQ(wztest::readFile(bundlePath()), wztest::readFile(copyPath()));
+
+    // Without a shipped file the copy is not its own source: the last copy stays and says so.
+    std::filesystem::remove(bundlePath());
+    start();
+    EXPECT_TRUE(anyLogContains("shipped database Wz.sqlite not found"));
+    EXPECT_EQ("version two", DataBaseTable<systemTipss_systemTipss>::findDataById(1).content);
+    resources.reset();
 }

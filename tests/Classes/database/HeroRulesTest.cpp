@@ -272,3 +272,24 @@ TEST_F(HeroRulesTest, RecipeSlotsFollowItemTypes) {
         EXPECT_EQ(c.logs, anyLogContains("heroEvolves_heroEvolves 7: item_types")) << c.itemTypes;
     }
 }
+
+// A recipe whose item_types lies outside the six slots can never be met, however many
+// items the player holds.
+TEST_F(HeroRulesTest, AnItemTypesOutsideTheSlotsFailsTheItemCheck) {
+    heros_heros h;
+    h._level_limit = 1;
+    heroEvolves_heroEvolves r;
+    r._id = 7;
+    r._item1_id = 1, r._item1_num = 1, r._item2_id = 2, r._item2_num = 1, r._item3_id = 3, r._item3_num = 1;
+    r._item4_id = 4, r._item4_num = 1, r._item5_id = 5, r._item5_num = 1, r._item6_id = 6, r._item6_num = 1;
+    auto holdsEverything = [](int) { return 99; };
+    struct Case {
+        int itemTypes;
+        EvolveRefusal refusal;
+    };
+    for (Case c : {Case{6, EvolveRefusal::None}, Case{0, EvolveRefusal::None},
+                   Case{7, EvolveRefusal::ItemsMissing}, Case{-1, EvolveRefusal::ItemsMissing}}) {
+        r._item_types = c.itemTypes;
+        EXPECT_EQ(c.refusal, r.check(h, 1, 0, holdsEverything, 5).refusal) << c.itemTypes;
+    }
+}

@@ -207,3 +207,22 @@ TEST_F(ItemRulesTest, VipLevelsAndLines) {
     start();
     EXPECT_EQ(std::nullopt, vips_vips::lowestLevelWithChallengeResets());
 }
+
+TEST_F(ItemRulesTest, IdListsAcceptBlanksAroundANumber) {
+    struct Case {
+        const char* text;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"101 ,102", {101, 102}},
+        {" 101, 102 ", {101, 102}},
+        {"101,\t102\t,  ,103", {101, 102, 103}},
+        {"1 2,3", {3}},  // blanks inside a number still make it no id
+    };
+    for (const Case& c : cases) {
+        items_items item;
+        item.drop_scene_ids = c.text;
+        EXPECT_EQ(c.ids, item.dropStageIds()) << c.text;
+    }
+    EXPECT_TRUE(anyLogContains("\"1 2\" is not an id"));
+}

@@ -5,6 +5,7 @@
 #include "RootViewController.h"
 #include "StoreLoginGlue.h"
 #include "StoreLoginObserver.h"
+#include "WzLoading.h"
 #include "cocos2d.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,35 @@ TEST_F(AccessplatformTest, LogOutLeavesOnlyAFreshLoginScreenThatAsksTheGate) {
     EXPECT_EQ(requestsFor("gate", "servers"), 1u);
     EXPECT_EQ(screens[0]->getServerList()->size(), 2u);
     EXPECT_EQ(WzModelCenter::getSingleton()->getloginToken(), "store-token-1");
+}
+
+// The old screen lives on through its own request; its late reply must not reach the new one.
+TEST_F(AccessplatformTest, ALoginReplyAfterALogOutLeavesTheFreshScreenAndTheStateAlone) {
+    wz::Settings::instance().set(wzplatform::setting::kStoreToken, "store-token-1");
+    Accessplatform::InitPlatformInfo();
+    LoginLayer* old = pushLoginScreen();
+    settle();
+    ASSERT_EQ(WzModelCenter::getSingleton()->getloginToken(), "store-token-1");
+    LoginResp login;
+    login.mutable_characters()->set_charid(4242);
+    server.on("user", "loginByPPToken", wz::gameserver::Reply::ok(login));
+    server.holdReplies();
+    old->menuLoginCallback(nullptr, nullptr);
+    ASSERT_TRUE(server.waitForRequests(2));  // the list, then the login
+
+    wzplatform::StoreAccountService::shared().logout();
+    wzplatform::MainLoop::drain();
+    std::vector<LoginLayer*> fresh = loginScreens();
+    ASSERT_EQ(fresh.size(), 1u);
+    ASSERT_NE(fresh[0], old);
+    server.releaseReplies();
+    settle();
+
+    EXPECT_EQ(loginScreens(), fresh) << "the fresh screen stays on screen";
+    EXPECT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 1);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
+    EXPECT_FALSE(logged("hand-over")) << allLogs();
+    EXPECT_EQ(WzLoading::getCount(), 0) << "the reply still ends its wait";
 }
 
 TEST_F(AccessplatformTest, TheSecondPlatformsLogOutLogsOutLikeTheFirstAndTheGameGoesOn) {

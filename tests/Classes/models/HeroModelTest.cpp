@@ -125,4 +125,37 @@ TEST_F(HeroModelTest, RecordsOfOtherRepliesAreTheirOwnersBusiness) {
     EXPECT_EQ(visiting.getAtk(), 77);
 }
 
+// Hero screens take a hero out of robotFs with the message's own operations.
+TEST_F(HeroModelTest, AHeroRemovedFromTheStoredReplyIsGoneForItsModelsThroughLogoutAndANewLogin) {
+    logIn({{11, 120}, {12, 50}});
+    HeroModel removed(row(1), stored(11));
+    HeroModel kept(row(2), stored(12));
+    HeroModel copy(removed);
+    auto* heroes = WzModelCenter::getSingleton()->getLoginInfo()->mutable_robotfs();
+    heroes->SwapElements(0, heroes->size() - 1);
+    heroes->RemoveLast();
+
+    EXPECT_EQ(removed.getRobotNet(), nullptr);
+    EXPECT_EQ(removed.getAtk(), 0) << "without a record the model's own numbers count";
+    EXPECT_EQ(copy.getRobotNet(), nullptr);
+    ASSERT_NE(kept.getRobotNet(), nullptr);
+    EXPECT_EQ(kept.getRobotNet(), &heroes->Get(0)) << "the swap moved hero 12 to the front";
+    EXPECT_EQ(kept.getAtk(), 50);
+
+    WzModelCenter::getSingleton()->DeleteAllData();
+    EXPECT_EQ(removed.getRobotNet(), nullptr);
+    EXPECT_EQ(removed.getAtk(), 0);
+    EXPECT_EQ(kept.getRobotNet(), nullptr);
+    EXPECT_EQ(kept.getHp(), 0);
+
+    // A model's hold ends with the login it was made in, whoever logs in next.
+    logIn({{12, 900}, {11, 800}});
+    EXPECT_EQ(removed.getRobotNet(), nullptr);
+    EXPECT_EQ(removed.getAtk(), 0);
+    EXPECT_EQ(kept.getRobotNet(), nullptr);
+    EXPECT_EQ(kept.getAtk(), 0);
+    HeroModel fresh(row(1), stored(11));
+    EXPECT_EQ(fresh.getAtk(), 800);
+}
+
 }  // namespace

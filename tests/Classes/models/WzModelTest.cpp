@@ -4,6 +4,7 @@
 
 #include "CCNetDialogLayer.h"
 #include "ClientTestSupport.h"
+#include "ReplyFrame.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "UserInfoParam.h"
@@ -12,6 +13,7 @@
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,7 @@ std::vector<DecodeCase> decodeCases() {
     RespHead h256 = headOfSize(256);
     std::vector<char> bigHead = framed(h256, sale(7));
     std::vector<char> headless = bytes(std::string("\0\0", 2) + sale(5).SerializeAsString());
+    std::vector<char> badHeadless = bytes(std::string("\0\0\x0a", 3));
     return {
         {"empty body keeps the message", {}, true, false, -1, 0, -1, 0, nullptr},
         {"two zero bytes: cleared, empty message, false", twoZeros, true, false, 0, 0, -1, 0, nullptr},
@@ -122,10 +125,12 @@ std::vector<DecodeCase> decodeCases() {
         {"header without result is a failure", noResult, true, false, 0, 1, 0, 1, nullptr},
         {"length 0x0100 is 256", bigHead, true, true, 7, 1, 200, 0, nullptr},
         {"no header: message read, false", headless, true, false, 5, 0, -1, 0, nullptr},
-        {"one byte", bytes("\x01"), true, false, 0, 0, -1, 0, "cannot hold its header length"},
-        {"header length past the end", pastEnd, true, false, 0, 0, -1, 0, "runs past"},
-        {"header that does not parse", garbageHead, true, false, 0, 0, -1, 0, "header does not parse"},
-        {"message that does not parse", badMessage, true, false, 0, 1, 200, 0, "does not parse"},
+        // A reply that cannot be read is a failure the player sees.
+        {"one byte", bytes("\x01"), true, false, 0, 0, -1, 1, "cannot hold its header length"},
+        {"header length past the end", pastEnd, true, false, 0, 0, -1, 1, "runs past"},
+        {"header that does not parse", garbageHead, true, false, 0, 0, -1, 1, "header does not parse"},
+        {"message that does not parse", badMessage, true, false, 0, 1, 200, 1, "does not parse"},
+        {"headerless message that does not parse", badHeadless, true, false, 0, 0, -1, 1, "does not parse"},
     };
 }
 
@@ -155,16 +160,30 @@ TEST_F(WzModelTest, ParseMessageFollowsTheFramingAndTheHeader) {
     }
 }
 
-TEST_F(WzModelTest, AMessageMissingARequiredFieldIsAFailure) {
+// A peer may leave out a required field: the message is used as far as it was read.
+TEST_F(WzModelTest, AMessageMissingARequiredFieldIsReadAsFarAsItGoesAndLoggedOnce) {
     LoginResp login;
     login.add_robotfs()->set_fightpower(3);  // a RobotF without its required robot
     std::vector<char> body = framed(head(200), LoginResp());
     std::string part = login.SerializePartialAsString();
     body.insert(body.end(), part.begin(), part.end());
+    std::vector<char> headless = bytes(std::string("\0\0", 2) + part);
+    const int tipsBefore = tipsShown();
+
     LoginResp out;
-    EXPECT_FALSE(WzModel::parseMessage(&out, &body, nullptr, 480, 320));
-    EXPECT_EQ(out.robotfs_size(), 0) << "nothing half-read is kept";
-    EXPECT_TRUE(logged("lacks required fields"));
+    EXPECT_TRUE(WzModel::parseMessage(&out, &body, nullptr, 480, 320));
+    ASSERT_EQ(out.robotfs_size(), 1);
+    EXPECT_EQ(out.robotfs(0).fightpower(), 3);
+    LoginResp outHeadless;
+    EXPECT_FALSE(WzModel::parseMessage(&outHeadless, &headless, nullptr, 480, 320));
+    ASSERT_EQ(outHeadless.robotfs_size(), 1);
+    EXPECT_EQ(outHeadless.robotfs(0).fightpower(), 3);
+
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const std::string& l) { return l.find("lacks required fields") != std::string::npos; }),
+              2)
+        << "one line for each reply";
+    EXPECT_EQ(tipsShown(), tipsBefore) << "nothing failed";
 }
 
 TEST_F(WzModelTest, TheSecondHeaderReplacesTheFirstAlsoWhenItFailed) {
@@ -234,12 +253,19 @@ struct RouteCase {
 
 TEST_F(WzModelTest, EachKindOfAnswerReachesTheRightPathAndReleasesTheOverlayOnce) {
     logIn(1234);
+    std::string refusal, success;
+    wz::gameserver::frameReply(head(500, "sold out"), "", &refusal);
+    wz::gameserver::frameReply(head(200), "", &success);
     const RouteCase cases[] = {
         {"success", Reply::headOnly(head(200)), false, false, true, true},
         {"failed result", Reply::failure(500, "busy"), false, false, false, true},
         {"empty body", Reply::emptyBody(), false, true, false, false},
         {"server error page", Reply::httpError(500), false, true, false, false},
         {"not found page", Reply::httpError(404), false, true, false, false},
+        // A framed refusal under another status is decoded: its prompt shows, no retry is offered.
+        {"framed refusal with status 403", Reply::raw(refusal, 403), false, false, false, true},
+        {"framed success with status 500", Reply::raw(success, 500), false, false, true, true},
+        {"unframed page with status 403", Reply::raw("x", 403), false, true, false, false},
         {"truncated frame", Reply::ok(sale(3)).truncatedTo(1), false, false, false, true},
         {"refused connection", Reply::emptyBody(), true, true, false, false},
     };

@@ -318,6 +318,26 @@ TEST_F(RequestCenterTest, EverySendFunctionPostsItsPathHeaderBodyAndTag) {
     EXPECT_EQ(WzLoading::getCount(), 40);
 }
 
+TEST_F(RequestCenterTest, ACharacterActionWithoutALoginIsNotSent) {
+    int characterActions = 0;
+    for (const SendCase& c : sendCases()) {
+        if (c.params.empty() || c.params[0] != std::to_string(kCharId)) continue;
+        SCOPED_TRACE(c.sender);
+        ++characterActions;
+        logs.clear();
+        c.send(center(), recorder, httpresponse_selector(Recorder::onResponse));
+        EXPECT_TRUE(logged("was not sent: no login")) << allLogs();
+    }
+    EXPECT_GT(characterActions, 30);
+    EXPECT_EQ(WzLoading::getCount(), 0) << "nothing sent, nothing to wait for";
+    // A start-up action still goes out, and it is the only request the server sees.
+    center()->sendServerLisetInfo(recorder, httpresponse_selector(Recorder::onResponse));
+    deliver();
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests()[0].path, "/meskw/gate/servers");
+    EXPECT_EQ(recorder->seen.size(), 1u);
+}
+
 TEST_F(RequestCenterTest, PlayerTextCannotAddOrChangeParametersAndArrivesByteForByte) {
     logIn(kCharId);
     const std::string texts[] = {

@@ -327,6 +327,8 @@ TEST_F(GameServerTest, WaitingCountsFromTheLastClearAndObserverSeesEachRequest) 
     EXPECT_FALSE(server_.waitForRequests(1, std::chrono::milliseconds(0)));
     gstest::post(server_.port(), "/meskw/user/loginByPPToken", "p0=3&p1=secret-token");
     EXPECT_TRUE(server_.waitForRequests(1, std::chrono::milliseconds(0)));
+    // The reply is counted once written, which may be just after the client has read it.
+    EXPECT_TRUE(server_.waitForReplies(1, std::chrono::seconds(10)));
     server_.clearRequests();
     EXPECT_EQ(server_.requestCount(), 0u);
     EXPECT_FALSE(server_.waitForRequests(1, std::chrono::milliseconds(0)));

@@ -67,6 +67,24 @@ TEST_F(GuideScriptsTest, SummonHandsOverToTheLineUpWhichHandsOverToTheFirstFight
     EXPECT_EQ(server.requestCount(), 0u) << "the progress lives in the stored login reply only";
 }
 
+TEST_F(GuideScriptsTest, AStepThatPointsAtAShownControlShowsTheRingItselfAndOtherStepsWaitForTheScreen) {
+    NewbieguideLayer* layer = start(3);
+    clickTo(layer, 3);  // after step 2's talk: the line-up slot on the formation screen on display
+    EXPECT_TRUE(ringShown(layer)) << "shown by itself";
+    EXPECT_TRUE(hand(layer).equals(CCPoint(480 + 235, 320 - 160)));
+    clickTo(layer, 4);
+    EXPECT_FALSE(ringShown(layer));
+    settlePolls();
+    EXPECT_TRUE(ringShown(layer)) << "step 4 shows by itself";
+    post(NewbieguideLayer::kClickGuideBack);  // step 5: the same slot, on a screen about to open
+    settlePolls();
+    EXPECT_EQ(layer->getStep(), 5);
+    EXPECT_FALSE(ringShown(layer));
+    WzModelCenter::getSingleton()->SetGuideShow();  // that screen's init
+    settlePolls();
+    EXPECT_TRUE(ringShown(layer));
+}
+
 TEST_F(GuideScriptsTest, EquipmentAttributesHandOverToWearingAndTheOtherGuidesEndAtZero) {
     NewbieguideLayer* layer = start(6);
     clickTo(layer, 6);

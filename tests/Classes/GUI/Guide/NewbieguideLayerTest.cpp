@@ -358,3 +358,26 @@ TEST_F(NewbieguideLayerTest, InGuideOneAPostedHandPointTurnsThePointingIntoTalk)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cocos2d;
+
+class NewbieguideStartTest : public guidetest::GuideTest {};
+
+TEST_F(NewbieguideStartTest, WithNoLinePreparedATouchOnlyHidesTheTalkBoxAndAnUnknownGuideSaysSo) {
+    NewbieguideLayer* layer = NewbieguideLayer::create(1, false, 9);  // an entry guide 1 does not have
+    RootLayer::getInstance()->getLayerContainer()->addChild(layer);
+    driver.advanceFrames(1);
+    tapAside();
+    tapAside();
+    EXPECT_TRUE(layer->isConversationMode());
+    EXPECT_EQ(layer->getLineIndex(), 0);
+    EXPECT_EQ(layer->getStep(), 0);
+    EXPECT_FALSE(layer->getTalkBox()->isVisible());
+
+    start(99);
+    EXPECT_TRUE(logged("guide 99 has no start"));
+}
+
+}  // namespace
