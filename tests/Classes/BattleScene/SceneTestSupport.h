@@ -83,6 +83,10 @@ insert into props_props (id, name, type, target_obj, consume_num, cd, effect_att
          (2210, 'sheep', 2, 2, 3, 1000, 0, 500, 'prop_sheep.png', 'prop_bg.png'),
          (3110, 'treat', 3, 1, 3, 1000, 40, 0, 'prop_treat.png', 'prop_bg.png'),
          (4210, 'whistle', 4, 2, 3, 1000, 0, 0, 'prop_whistle.png', 'prop_bg.png');
+insert into userLevels_userLevels values (6, 6, 100, 10, 3, 10, 50, 5, 3, 0, 0), (7, 7, 200, 15, 4, 10, 60, 5, 3, 101, 0),
+  (13, 13, 900, 20, 5, 20, 70, 6, 4, 0, 0), (14, 14, 1000, 20, 5, 25, 70, 6, 4, 0, 0);
+insert into sceneNpcs_sceneNpcs (id, scene_id, round, position, npc_hero_id, npc_hero_lv) values
+  (1, 3011, 1, 2, 501, 1), (2, 3011, 2, 8, 501, 3);
 insert into guideSays_guideSays values (1, 1, 1, 1, 'g', 'hero.png', 'name.png', 'hero.png'),
   (2, 5, 1, 1, 'g', 'hero.png', 'name.png', 'hero.png');
 )sql";
