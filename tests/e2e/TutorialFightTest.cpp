@@ -30,13 +30,12 @@ protected:
     void TearDown() override { server.stop(); }
 
     int runClient(const std::string& scriptFile, std::string& out) {
-        const std::string command = "WZ_SERVER_GATE_HOST=" + quoted(wz::gameserver::kLoopbackHost) +
-                                    " WZ_SERVER_GATE_PORT=" + std::to_string(server.port()) + " " +
-                                    quoted(WZ_CLIENT_EXE) + " --manual-clock --resources " +
-                                    quoted(kDemoFolder + "/Resources") + " --settings " +
-                                    quoted(kDemoFolder + "/demo.ini") + " --writable " +
-                                    quoted(dir.str() + "/writable") + " --script " + quoted(scriptFile) + " 2>>" +
-                                    quoted(dir.str() + "/client.log");
+        const std::string command =
+            "WZ_SERVER_GATE_HOST=" + quoted(wz::gameserver::kLoopbackHost) +
+            " WZ_SERVER_GATE_PORT=" + std::to_string(server.port()) + " " + quoted(WZ_CLIENT_EXE) +
+            " --manual-clock --resources " + quoted(kDemoFolder + "/Resources") + " --settings " +
+            quoted(kDemoFolder + "/demo.ini") + " --writable " + quoted(dir.str() + "/writable") +
+            " --script " + quoted(scriptFile) + " 2>>" + quoted(dir.str() + "/client.log");
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return -1;
         char buffer[4096];
@@ -62,7 +61,8 @@ TEST_F(TutorialFightTest, ANewAccountPlaysTheTutorialFightToItsEndAndCreatesItsR
     for (const char* line :
          {"battle scene: guide step 2", "battle scene: guide step 4", "battle scene: guide step 5",
           "battle scene: guide step 6", "battle scene: guide step 7", "battle scene: guide step 8",
-          "battle scene: the tutorial fight is over", "battle scene: tutorial scene closed, role creation next",
+          "battle scene: the tutorial fight is over",
+          "battle scene: tutorial scene closed, role creation next",
           "hand-over: role creation for server 1"}) {
         const size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;

@@ -13,7 +13,9 @@ BattleFightPort::Factory& installed() {
 
 }  // namespace
 
-void BattleFightPort::installFactory(Factory factory) { installed() = std::move(factory); }
+void BattleFightPort::installFactory(Factory factory) {
+    installed() = std::move(factory);
+}
 
 BattleFightPort* BattleFightPort::create(const Request& request) {
     return installed() ? installed()(request) : BattleHeroFight::create(request);

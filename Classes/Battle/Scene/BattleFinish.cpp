@@ -88,8 +88,9 @@ bool BattleFinish::init() {
         addChild(mask);
     }
     const int type = fightType();
-    const std::string levelId =
-        std::to_string(type == kCampaign ? stageId : type == kChallenge ? sceneId : raidFriend);
+    const std::string levelId = std::to_string(type == kCampaign    ? stageId
+                                               : type == kChallenge ? sceneId
+                                                                    : raidFriend);
     if (decoded && result->won()) {
         if (type == kChallenge) {
             initSosWinCCBI();
@@ -127,8 +128,10 @@ bool BattleFinish::readScene(const char* file) {
 
 void BattleFinish::initWinCCBI() {
     if (!readScene(kWinScene)) return;
-    scenefiles::button(panel, 1, touchPriority - 1, this, cccontrol_selector(BattleFinish::goOnButtonCallBack));
-    scenefiles::button(panel, 2, touchPriority - 1, this, cccontrol_selector(BattleFinish::shareWeiboButtonCallBack));
+    scenefiles::button(panel, 1, touchPriority - 1, this,
+                       cccontrol_selector(BattleFinish::goOnButtonCallBack));
+    scenefiles::button(panel, 2, touchPriority - 1, this,
+                       cccontrol_selector(BattleFinish::shareWeiboButtonCallBack));
     if (fightType() == kRaid) {
         for (int tag : {7, 20, 21}) panel->removeChildByTag(tag, true);
         if (CCNode* place = panel->getChildByTag(22)) {
@@ -161,8 +164,10 @@ void BattleFinish::initWinCCBI() {
 
 void BattleFinish::initSosWinCCBI() {
     if (!readScene(kSosWinScene)) return;
-    scenefiles::button(panel, 1, touchPriority - 1, this, cccontrol_selector(BattleFinish::goOnButtonCallBack));
-    scenefiles::button(panel, 2, touchPriority - 1, this, cccontrol_selector(BattleFinish::shareWeiboButtonCallBack));
+    scenefiles::button(panel, 1, touchPriority - 1, this,
+                       cccontrol_selector(BattleFinish::goOnButtonCallBack));
+    scenefiles::button(panel, 2, touchPriority - 1, this,
+                       cccontrol_selector(BattleFinish::shareWeiboButtonCallBack));
     scenefiles::setText(panel->getChildByTag(7), scenefiles::number(result->exp()));
     if (result->gold() != 0) {
         scenefiles::setText(panel->getChildByTag(8), scenefiles::number(result->gold()));
@@ -182,8 +187,10 @@ void BattleFinish::initSosWinCCBI() {
 
 void BattleFinish::initLoseCCBI() {
     if (!readScene(kLoseScene)) return;
-    scenefiles::button(panel, 1, touchPriority - 1, this, cccontrol_selector(BattleFinish::loseGoOnButtonCallBack));
-    scenefiles::button(panel, 2, touchPriority - 1, this, cccontrol_selector(BattleFinish::loseTryButtonCallBack));
+    scenefiles::button(panel, 1, touchPriority - 1, this,
+                       cccontrol_selector(BattleFinish::loseGoOnButtonCallBack));
+    scenefiles::button(panel, 2, touchPriority - 1, this,
+                       cccontrol_selector(BattleFinish::loseTryButtonCallBack));
 }
 
 void BattleFinish::flyStars(int firstTag) {
@@ -242,7 +249,8 @@ void BattleFinish::fillRewards() {
             CCArray* steps = CCArray::create();
             if (i > 0) steps->addObject(CCDelayTime::create(0.2f * i));
             steps->addObject(CCShow::create());
-            steps->addObject(CCSpawn::createWithTwoActions(CCScaleTo::create(0.4f, 1.0f), CCFadeIn::create(0.4f)));
+            steps->addObject(
+                CCSpawn::createWithTwoActions(CCScaleTo::create(0.4f, 1.0f), CCFadeIn::create(0.4f)));
             steps->addObject(CCCallFuncN::create(this, callfuncN_selector(BattleFinish::equipDownSound)));
             icon->runAction(CCSequence::create(steps));
         }
@@ -250,7 +258,9 @@ void BattleFinish::fillRewards() {
     }
 }
 
-void BattleFinish::equipDownSound(CCNode*) { playSound("ui/star.mp3", false); }
+void BattleFinish::equipDownSound(CCNode*) {
+    playSound("ui/star.mp3", false);
+}
 
 void BattleFinish::updateData() {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
@@ -273,7 +283,8 @@ void BattleFinish::updateData() {
                 *login->add_bagitems() = award.itemaward();
             }
             if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
-                wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", award.awardnum(), "战斗掉落");
+                wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", award.awardnum(),
+                                                                   "战斗掉落");
         }
     }
     newChapter = login->chapterstatuslist_size() < result->wininfo().chapterstatuslist_size();
@@ -317,7 +328,9 @@ void BattleFinish::leave(const ResultRouting::Route& route, bool mapMusicFirst, 
         playBGSound(kMapMusic);
     }
     ResultRouting::post(route);
-    if (enterPerson) CCNotificationCenter::sharedNotificationCenter()->postNotification(ResultRouting::kEnterPerson, nullptr);
+    if (enterPerson)
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(ResultRouting::kEnterPerson,
+                                                                           nullptr);
     if (!mapMusicFirst) {
         stopBGSound(true);
         playBGSound(kMapMusic);
@@ -357,8 +370,8 @@ void BattleFinish::loseTryButtonCallBack(CCObject*, unsigned int*) {
 }
 
 void BattleFinish::initUpgradeCCBI() {
-    LevelUpPanel::Built built =
-        LevelUpPanel::build(this, result->upgradeinfo(), cccontrol_selector(BattleFinish::upgradeGoOnButtonCallBack));
+    LevelUpPanel::Built built = LevelUpPanel::build(
+        this, result->upgradeinfo(), cccontrol_selector(BattleFinish::upgradeGoOnButtonCallBack));
     panel = built.panel;
 }
 
@@ -368,7 +381,9 @@ void BattleFinish::upgradeGoOnButtonCallBack(CCObject*, unsigned int*) {
     leave(route, true, false);
 }
 
-bool BattleFinish::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+bool BattleFinish::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
 void BattleFinish::ccTouchMoved(CCTouch*, CCEvent*) {}
 void BattleFinish::ccTouchEnded(CCTouch*, CCEvent*) {}
 void BattleFinish::ccTouchCancelled(CCTouch*, CCEvent*) {}

@@ -26,7 +26,8 @@ constexpr float kTextHeight = 80;
 
 }  // namespace
 
-BattleGuideLayer::BattleGuideLayer(const scenes_scenes& scene, int talkMode) : sceneRecord(scene), mode(talkMode) {}
+BattleGuideLayer::BattleGuideLayer(const scenes_scenes& scene, int talkMode)
+    : sceneRecord(scene), mode(talkMode) {}
 
 BattleGuideLayer::~BattleGuideLayer() = default;
 
@@ -44,11 +45,14 @@ void BattleGuideLayer::loadLines() {
     std::vector<TalkScript::Line> lines;
     if (mode == kBossTalk) {
         for (const bossSays_bossSays& row : bossSays_bossSays::bossTalk(sceneRecord))
-            lines.push_back({row.speaker_side, row.content, row.speaker_image, row.name_image, row.listener_image});
+            lines.push_back(
+                {row.speaker_side, row.content, row.speaker_image, row.name_image, row.listener_image});
     } else {
-        const int when = mode == kBeforeTalk ? sceneSays_sceneSays::kBeforeFight : sceneSays_sceneSays::kAfterWonFight;
+        const int when =
+            mode == kBeforeTalk ? sceneSays_sceneSays::kBeforeFight : sceneSays_sceneSays::kAfterWonFight;
         for (const sceneSays_sceneSays& row : sceneSays_sceneSays::stageTalk(sceneRecord, when))
-            lines.push_back({row.speaker_side, row.content, row.speaker_image, row.name_image, row.listener_image});
+            lines.push_back(
+                {row.speaker_side, row.content, row.speaker_image, row.name_image, row.listener_image});
     }
     script = std::make_unique<TalkScript>(std::move(lines));
 }
@@ -121,7 +125,9 @@ void BattleGuideLayer::showPortraits(const TalkScript::Line& line) {
     addChild(speaker, kPortraitZ);
 }
 
-bool BattleGuideLayer::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+bool BattleGuideLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
 void BattleGuideLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 void BattleGuideLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}
 
@@ -130,7 +136,8 @@ void BattleGuideLayer::ccTouchEnded(CCTouch*, CCEvent*) {
     const TalkScript::Line* line = script->advance();
     if (line) {
         if (title) {
-            if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(("boot/" + line->title).c_str()))
+            if (CCTexture2D* texture =
+                    CCTextureCache::sharedTextureCache()->addImage(("boot/" + line->title).c_str()))
                 title->setTexture(texture);
         }
         if (text) text->setString(line->text.c_str());

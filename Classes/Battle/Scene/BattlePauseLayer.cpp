@@ -52,7 +52,9 @@ void BattlePauseLayer::cancelButtonCallBack(CCObject*, unsigned int*) {
     if (BattleSceneLayer* scene = BattleSceneLayer::existing()) scene->cancelGame();
 }
 
-bool BattlePauseLayer::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+bool BattlePauseLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
 void BattlePauseLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 void BattlePauseLayer::ccTouchEnded(CCTouch*, CCEvent*) {}
 void BattlePauseLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}

@@ -26,7 +26,9 @@ int BattleRandom::below(int bound) {
     return static_cast<int>(next() % static_cast<unsigned>(bound));
 }
 
-void BattleRandom::install(Source source) { installed() = std::move(source); }
+void BattleRandom::install(Source source) {
+    installed() = std::move(source);
+}
 
 BattleRandom::Source BattleRandom::source() {
     return [] { return next(); };

@@ -64,7 +64,9 @@ BattleSceneLayer* BattleSceneLayer::sharedBattleLayer() {
     return instance;
 }
 
-BattleSceneLayer* BattleSceneLayer::existing() { return instance; }
+BattleSceneLayer* BattleSceneLayer::existing() {
+    return instance;
+}
 
 CCScene* BattleSceneLayer::sharedBattleScene() {
     CCScene* scene = CCScene::create();
@@ -311,7 +313,8 @@ void BattleSceneLayer::goOnBattle() {
 
 void BattleSceneLayer::cancelGame() {
     if (fightClosed || battleType == kTutorial) {
-        // The fight's request has gone (or there is none to send): only let the game run.
+        // The fight's request has gone (or there is none to send): back to the game.
+        goOnBattle();
         CCDirector::sharedDirector()->resume();
         return;
     }
@@ -321,8 +324,8 @@ void BattleSceneLayer::cancelGame() {
                                                skillLayer ? skillLayer->getCountTime() : 0);
     const std::string body = BattleOutcome::body(time, 0, BattleOutcome::kLost);
     RequestCenter::getSingleton()->sendCancelBattle(
-        this, httpresponse_selector(BattleSceneLayer::onHttpRequestCancelBattle), "scene", "withdrawFight", sceneId,
-        body.c_str(), fightId);
+        this, httpresponse_selector(BattleSceneLayer::onHttpRequestCancelBattle), "scene", "withdrawFight",
+        sceneId, body.c_str(), fightId);
     CCDirector::sharedDirector()->resume();
 }
 
@@ -339,8 +342,9 @@ void BattleSceneLayer::sendBattleEnd(int result) {
     const int time = BattleOutcome::battleTime(skillLayer ? skillLayer->getFistRoundTime() : 0,
                                                skillLayer ? skillLayer->getCountTime() : 0);
     const std::string body = BattleOutcome::body(time, BattleOutcome::stars(result, time), result);
-    RequestCenter::getSingleton()->sendEndBattle(this, httpresponse_selector(BattleSceneLayer::onHttpRequestEndBattle),
-                                                 "scene", "endFight", sceneId, body.c_str(), fightId);
+    RequestCenter::getSingleton()->sendEndBattle(
+        this, httpresponse_selector(BattleSceneLayer::onHttpRequestEndBattle), "scene", "endFight", sceneId,
+        body.c_str(), fightId);
 }
 
 void BattleSceneLayer::onHttpRequestEndBattle(CCHttpClient*, CCHttpResponse* response) {
@@ -396,7 +400,8 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     stopBGSound(true);
     playBGSound(kMapMusic);
     ResultRouting::post(route);
-    if (type >= kCampaign && type <= kRaid) wzplatform::AnalyticsReporter::shared().levelFail(levelId, kWithdrawReason);
+    if (type >= kCampaign && type <= kRaid)
+        wzplatform::AnalyticsReporter::shared().levelFail(levelId, kWithdrawReason);
     removeLoadingOther();
     WzLoading::stopLoading();
     release();
@@ -503,7 +508,9 @@ void BattleSceneLayer::addGuideLayer(int step, float x, float y) {
     }
 }
 
-void BattleSceneLayer::removeGuideLayer() { removeGuideLayer(nullptr); }
+void BattleSceneLayer::removeGuideLayer() {
+    removeGuideLayer(nullptr);
+}
 
 void BattleSceneLayer::removeGuideLayer(CCObject*) {
     if (!guideLayer) return;
@@ -597,7 +604,9 @@ void BattleSceneLayer::clearBattleScene() {
 
 // Touches: every touch that no control takes ends here.
 
-bool BattleSceneLayer::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+bool BattleSceneLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
 void BattleSceneLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 void BattleSceneLayer::ccTouchEnded(CCTouch*, CCEvent*) {}
 void BattleSceneLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}

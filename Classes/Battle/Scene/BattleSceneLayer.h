@@ -101,7 +101,8 @@ public:
     // The end of the fight. Whichever of the engine's end, the bar's time-out and the
     // player's withdraw comes first sends the fight's one request; later ones are ignored.
     void sendBattleEnd(int result) override;
-    void onHttpRequestEndBattle(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestEndBattle(cocos2d::extension::CCHttpClient* client,
+                                cocos2d::extension::CCHttpResponse* response);
     void onHttpRequestCancelBattle(cocos2d::extension::CCHttpClient* client,
                                    cocos2d::extension::CCHttpResponse* response);
     bool isFightClosed() const { return fightClosed; }

@@ -48,7 +48,7 @@ const ccColor3B kRed = {247, 49, 29};
 const ccColor3B kWhite = {255, 255, 255};
 // A token without its picture still has a place to be tapped.
 constexpr float kSunFallbackSize = 60;
-const ccColor3B kTipColours[8] = {{127, 248, 20},  {124, 253, 255}, {255, 227, 39}, {39, 255, 197},
+const ccColor3B kTipColours[8] = {{127, 248, 20},  {124, 253, 255}, {255, 227, 39},  {39, 255, 197},
                                   {235, 124, 255}, {140, 194, 255}, {202, 202, 202}, {255, 255, 255}};
 
 // "name_%d.png" frames 1 to count, 1/15 s each; null without the first frame.
@@ -109,7 +109,9 @@ BattleSkillLayer* BattleSkillLayer::create(StartFightResp* startReply, int id, i
     return layer;
 }
 
-BattleSkillLayer* BattleSkillLayer::createStartGuide() { return create(nullptr, 0, kTutorial, 0); }
+BattleSkillLayer* BattleSkillLayer::createStartGuide() {
+    return create(nullptr, 0, kTutorial, 0);
+}
 
 bool BattleSkillLayer::init() {
     if (!WzLayer::init()) return false;
@@ -159,8 +161,9 @@ bool BattleSkillLayer::init() {
                                     cccontrol_selector(BattleSkillLayer::topButtonCallBack));
     tipsOff = CCUserDefault::sharedUserDefault()->getBoolForKey(kTipsKey, false);
     if (tipsOff) {
-        if (tipsButton) tipsButton->setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrameName(kTipsOffFrame),
-                                                                CCControlStateNormal);
+        if (tipsButton)
+            tipsButton->setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrameName(kTipsOffFrame),
+                                                    CCControlStateNormal);
     } else if (!tipsContainer) {
         tipsContainer = CCNode::create();
         addChild(tipsContainer, kTipsZ);
@@ -171,7 +174,9 @@ bool BattleSkillLayer::init() {
     return true;
 }
 
-void BattleSkillLayer::onEnter() { WzLayer::onEnter(); }
+void BattleSkillLayer::onEnter() {
+    WzLayer::onEnter();
+}
 
 void BattleSkillLayer::initSkillData() {
     if (isTutorial()) {
@@ -189,7 +194,8 @@ void BattleSkillLayer::initSkillData() {
         props_props row = props_props::findDataById(status.prop().propxmlid());
         if (row._id == kRecordNotFound) {
             // Without its row the slot would fire with unset columns: it stays empty.
-            CCLog("in-battle bar: props_props %d not found, slot %d left empty", status.prop().propxmlid(), position);
+            CCLog("in-battle bar: props_props %d not found, slot %d left empty", status.prop().propxmlid(),
+                  position);
             continue;
         }
         board.setProp(position, row);
@@ -213,16 +219,17 @@ void BattleSkillLayer::buildSlot(int slot) {
     SlotView& view = views[static_cast<size_t>(slot - 1)];
     const props_props& row = *board.slot(slot)->prop;
     if (!view.node) return;
-    CCScale9Sprite* background = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(row._icon_bg.c_str())
-                                     ? CCScale9Sprite::createWithSpriteFrameName(row._icon_bg.c_str())
-                                     : CCScale9Sprite::create();
+    CCScale9Sprite* background =
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(row._icon_bg.c_str())
+            ? CCScale9Sprite::createWithSpriteFrameName(row._icon_bg.c_str())
+            : CCScale9Sprite::create();
     view.button = CCControlButton::create(background);
     view.button->setPreferredSize(CCSize(kButtonSize, kButtonSize));
     view.button->setTag(slot + 4);
     view.button->setTouchPriority(touchPriority - 1);
     view.button->setEnabled(false);
-    view.button->addTargetWithActionForControlEvents(this, cccontrol_selector(BattleSkillLayer::skillsButtonCallBack),
-                                                     CCControlEventTouchUpInside);
+    view.button->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(BattleSkillLayer::skillsButtonCallBack), CCControlEventTouchUpInside);
     view.node->addChild(view.button, -1);
     const CCPoint centre(kButtonSize / 2, kButtonSize / 2);
     CCSprite* icon = frameOrEmpty(row._img_file.c_str());
@@ -260,10 +267,13 @@ bool BattleSkillLayer::propsLesson() const {
     return login && login->characters().guidestatus() == kLessonGuide;
 }
 
-bool BattleSkillLayer::guideRunning() const { return WzModelCenter::getSingleton()->guideEnabled; }
+bool BattleSkillLayer::guideRunning() const {
+    return WzModelCenter::getSingleton()->guideEnabled;
+}
 
 void BattleSkillLayer::postGuideClick() const {
-    if (guideRunning()) CCNotificationCenter::sharedNotificationCenter()->postNotification("ClickGuideBack", nullptr);
+    if (guideRunning())
+        CCNotificationCenter::sharedNotificationCenter()->postNotification("ClickGuideBack", nullptr);
 }
 
 void BattleSkillLayer::requestGuide(int step, float x, float y) const {
@@ -277,7 +287,8 @@ void BattleSkillLayer::addSparkle(int slot) {
     if (!view.node || !view.button || view.node->getChildByTag(kSparkleTag)) return;
     CCSprite* sparkle = frameOrEmpty("djts_1.png");
     sparkle->setPosition(view.button->getPosition());
-    if (CCAnimate* animate = sparkleAnimation("djts_%d.png", 10, 1.0f / 15)) sparkle->runAction(CCRepeatForever::create(animate));
+    if (CCAnimate* animate = sparkleAnimation("djts_%d.png", 10, 1.0f / 15))
+        sparkle->runAction(CCRepeatForever::create(animate));
     view.node->addChild(sparkle, kSparkleZ, kSparkleTag);
 }
 
@@ -298,7 +309,8 @@ void BattleSkillLayer::showSlot(int slot) {
         removeSparkle(slot);
     } else {
         addSparkle(slot);
-        if (CCNode* sparkle = view.node->getChildByTag(kSparkleTag)) sparkle->setVisible(!state.sparkleHidden);
+        if (CCNode* sparkle = view.node->getChildByTag(kSparkleTag))
+            sparkle->setVisible(!state.sparkleHidden);
     }
 }
 
@@ -327,7 +339,8 @@ void BattleSkillLayer::startLock(int slot) {
         CCProgressFromTo::create(PropBoard::kLockSeconds, 100, 0),
         CCCallFuncN::create(this, callfuncN_selector(BattleSkillLayer::skillsAfterTimeCallBack))));
     if (view.cooldown && view.cooldown->isRunning()) view.cooldown->pauseSchedulerAndActions();
-    if (CCNode* sparkle = view.node ? view.node->getChildByTag(kSparkleTag) : nullptr) sparkle->pauseSchedulerAndActions();
+    if (CCNode* sparkle = view.node ? view.node->getChildByTag(kSparkleTag) : nullptr)
+        sparkle->pauseSchedulerAndActions();
 }
 
 // Phases.
@@ -340,7 +353,9 @@ void BattleSkillLayer::startFistScence() {
             scheduleOnce(schedule_selector(BattleSkillLayer::tutorialSunTimeEnd), 1.0f);
         } else {
             for (int slot = 1; slot <= PropBoard::kSlots; ++slot) startCooldown(slot);
-            if (sunDrops) scheduleOnce(schedule_selector(BattleSkillLayer::commonSunCountTimeEnd), sunDrops->firstDropDelay());
+            if (sunDrops)
+                scheduleOnce(schedule_selector(BattleSkillLayer::commonSunCountTimeEnd),
+                             sunDrops->firstDropDelay());
             if (reply && reply->vipsunnum() > 0)
                 scheduleOnce(schedule_selector(BattleSkillLayer::VIPSunCountTimeEnd), 3.0f);
         }
@@ -371,8 +386,10 @@ void BattleSkillLayer::startSecondScence() {
         if (board.slot(slot)->prop && board.slot(slot)->kind() != PropBoard::kSheepKind) startCooldown(slot);
     }
     waveSize = waveGone = 0;
-    if (sunDrops) scheduleOnce(schedule_selector(BattleSkillLayer::commonSunCountTimeEnd), sunDrops->firstDropDelay());
-    if (reply && reply->vipsunnum() > 0) scheduleOnce(schedule_selector(BattleSkillLayer::VIPSunCountTimeEnd), 3.0f);
+    if (sunDrops)
+        scheduleOnce(schedule_selector(BattleSkillLayer::commonSunCountTimeEnd), sunDrops->firstDropDelay());
+    if (reply && reply->vipsunnum() > 0)
+        scheduleOnce(schedule_selector(BattleSkillLayer::VIPSunCountTimeEnd), 3.0f);
     schedule(schedule_selector(BattleSkillLayer::battleCountTimeCallBack), 1.0f);
     clock.reset(reply ? reply->countdown() : 0, isTutorial());
     for (int slot = 1; slot <= PropBoard::kSlots; ++slot) {
@@ -408,7 +425,8 @@ void BattleSkillLayer::stopEverything() {
 void BattleSkillLayer::battleEnd() {
     ended = true;
     stopEverything();
-    if (!tipPool.empty()) {
+    if (!isTutorial()) {
+        // The pool exists in every server fight, also empty when there are no tip rows.
         tipPool.clear();
         CCUserDefault::sharedUserDefault()->setBoolForKey(kTipsKey, tipsOff);
     }
@@ -471,7 +489,8 @@ CCSprite* BattleSkillLayer::sunSprite(int value) const {
     return sun;
 }
 
-void BattleSkillLayer::dropSun(int value, float delay, float fallSeconds, float restY, int sparkles, bool tutorial) {
+void BattleSkillLayer::dropSun(int value, float delay, float fallSeconds, float restY, int sparkles,
+                               bool tutorial) {
     CCSprite* sun = sunSprite(value);
     const CCSize size = sun->getContentSize();
     const bool single = value == kSingleSun;
@@ -490,8 +509,8 @@ void BattleSkillLayer::dropSun(int value, float delay, float fallSeconds, float 
     steps->addObject(CCMoveTo::create(fallSeconds, CCPoint(x, visibleOrigin.y + restY)));
     steps->addObject(CCCallFuncN::create(this, atRest));
     sun->runAction(CCSequence::create(steps));
-    if (CCAnimate* animate = sparkleAnimation(single ? "sun_single_%d.png" : "sun_double_%d.png", single ? 15 : 14,
-                                              1.0f / 15))
+    if (CCAnimate* animate =
+            sparkleAnimation(single ? "sun_single_%d.png" : "sun_double_%d.png", single ? 15 : 14, 1.0f / 15))
         sun->runAction(CCRepeat::create(animate, static_cast<unsigned int>(sparkles)));
 }
 
@@ -595,7 +614,8 @@ void BattleSkillLayer::sunDownFadeOutFinishCallBack(CCNode* sun) {
             waveSize = waveGone = 0;
             if (!lesson) {
                 if (sunDrops && !ended)
-                    scheduleOnce(schedule_selector(BattleSkillLayer::commonSunCountTimeEnd), sunDrops->nextDropDelay());
+                    scheduleOnce(schedule_selector(BattleSkillLayer::commonSunCountTimeEnd),
+                                 sunDrops->nextDropDelay());
             } else if (!propStep && board.sun >= 3 && board.slot(1)->prop && !board.slot(1)->masked) {
                 propStep = true;
                 requestGuide(11, designOffset.x + 377.4f, 51.8f);
@@ -620,7 +640,8 @@ bool BattleSkillLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
         const float seconds =
             std::hypot(counter.x - sun->getPositionX(), counter.y - sun->getPositionY()) / kSunSpeed;
         sun->runAction(CCSequence::createWithTwoActions(
-            CCSpawn::createWithTwoActions(CCMoveTo::create(seconds, counter), CCScaleTo::create(seconds, 0.5f)),
+            CCSpawn::createWithTwoActions(CCMoveTo::create(seconds, counter),
+                                          CCScaleTo::create(seconds, 0.5f)),
             CCCallFuncN::create(this, callfuncN_selector(BattleSkillLayer::sunDownFadeOutFinishCallBack))));
         board.sun += sun->getTag();
         const bool lesson = propsLesson();
@@ -663,7 +684,8 @@ void BattleSkillLayer::skillsButtonCallBack(CCObject* sender, unsigned int*) {
     if (press == PropBoard::Press::SheepRefused) {
         CCNode* node = views[static_cast<size_t>(slot - 1)].node;
         const CCSize size = button->getContentSize();
-        RootLayer::getInstance()->BounchTip(this, kSheepRefused, (node ? node->getPositionX() : 0) + size.width,
+        RootLayer::getInstance()->BounchTip(this, kSheepRefused,
+                                            (node ? node->getPositionX() : 0) + size.width,
                                             (node ? node->getPositionY() : 0) + size.height / 2, false);
         return;
     }
@@ -676,20 +698,20 @@ void BattleSkillLayer::skillsButtonCallBack(CCObject* sender, unsigned int*) {
     showAll();
     if (heroLayer) {
         switch (row.effect()) {
-        case PropEffect::CatAttack:
-            heroLayer->propCatAttack(row._effect_attack_factor);
-            break;
-        case PropEffect::Sheep:
-            heroLayer->propSheepSkill(row._effect_control);
-            break;
-        case PropEffect::Treatment:
-            heroLayer->propTreat(row._effect_attack_factor);
-            break;
-        case PropEffect::Whistle:
-            heroLayer->propWhistleSkill(row);
-            break;
-        case PropEffect::None:
-            break;
+            case PropEffect::CatAttack:
+                heroLayer->propCatAttack(row._effect_attack_factor);
+                break;
+            case PropEffect::Sheep:
+                heroLayer->propSheepSkill(row._effect_control);
+                break;
+            case PropEffect::Treatment:
+                heroLayer->propTreat(row._effect_attack_factor);
+                break;
+            case PropEffect::Whistle:
+                heroLayer->propWhistleSkill(row);
+                break;
+            case PropEffect::None:
+                break;
         }
     }
     if (isTutorial() || propsLesson()) postGuideClick();
@@ -703,20 +725,20 @@ void BattleSkillLayer::propSkillDeal(props_props* row) {
     }
     if (!heroLayer) return;
     switch (row->effect()) {
-    case PropEffect::CatAttack:
-        heroLayer->propCatAttack(row->_effect_attack_factor);
-        break;
-    case PropEffect::Sheep:
-        heroLayer->propSheepSkill(row->_effect_control);
-        break;
-    case PropEffect::Treatment:
-        heroLayer->propTreat(row->_effect_attack_factor);
-        break;
-    case PropEffect::Whistle:
-        heroLayer->propWhistleSkill(*row);
-        break;
-    case PropEffect::None:
-        break;
+        case PropEffect::CatAttack:
+            heroLayer->propCatAttack(row->_effect_attack_factor);
+            break;
+        case PropEffect::Sheep:
+            heroLayer->propSheepSkill(row->_effect_control);
+            break;
+        case PropEffect::Treatment:
+            heroLayer->propTreat(row->_effect_attack_factor);
+            break;
+        case PropEffect::Whistle:
+            heroLayer->propWhistleSkill(*row);
+            break;
+        case PropEffect::None:
+            break;
     }
 }
 
@@ -746,7 +768,8 @@ void BattleSkillLayer::skillsAfterTimeCallBack(CCNode* node) {
     board.lockEnd(slot);
     SlotView& view = views[static_cast<size_t>(slot - 1)];
     if (view.cooldown) view.cooldown->resumeSchedulerAndActions();
-    if (CCNode* sparkle = view.node ? view.node->getChildByTag(kSparkleTag) : nullptr) sparkle->resumeSchedulerAndActions();
+    if (CCNode* sparkle = view.node ? view.node->getChildByTag(kSparkleTag) : nullptr)
+        sparkle->resumeSchedulerAndActions();
     showSlot(slot);
 }
 
@@ -775,10 +798,11 @@ void BattleSkillLayer::upDataRollingLabelDer(float) {
             return;
         }
         const float size = static_cast<float>(BattleRandom::below(17) + 24);
-        CCLabelTTF* label =
-            textAddOutline(tipPool[static_cast<size_t>(index)].c_str(), kTipFont, size, kTipColours[BattleRandom::below(8)], 3.0f);
+        CCLabelTTF* label = textAddOutline(tipPool[static_cast<size_t>(index)].c_str(), kTipFont, size,
+                                           kTipColours[BattleRandom::below(8)], 3.0f);
         label->setAnchorPoint(CCPoint(0, 1));
-        label->setPosition(CCPoint(winSize.width, winSize.height - 205 + static_cast<float>(BattleRandom::below(155))));
+        label->setPosition(
+            CCPoint(winSize.width, winSize.height - 205 + static_cast<float>(BattleRandom::below(155))));
         tipsContainer->addChild(label, BattleRandom::below(5));
         const float width = label->getContentSize().width;
         label->runAction(CCMoveBy::create(static_cast<float>(BattleRandom::below(20) + 5),
@@ -787,8 +811,8 @@ void BattleSkillLayer::upDataRollingLabelDer(float) {
     nextTip += n;
 }
 
-CCLabelTTF* BattleSkillLayer::textAddOutline(const char* text, const char* font, float size, const ccColor3B& colour,
-                                            float width) {
+CCLabelTTF* BattleSkillLayer::textAddOutline(const char* text, const char* font, float size,
+                                             const ccColor3B& colour, float width) {
     CCLabelTTF* base = CCLabelTTF::create(text, font, size);
     base->setColor(ccc3(0, 0, 0));
     const CCSize s = base->getContentSize();
@@ -810,10 +834,11 @@ CCLabelTTF* BattleSkillLayer::textAddOutline(const char* text, const char* font,
 
 void BattleSkillLayer::topButtonCallBack(CCObject*, unsigned int*) {
     if (!tipsOff) {
-        if (tipsButton) tipsButton->setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrameName(kTipsOffFrame),
-                                                                CCControlStateNormal);
+        if (tipsButton)
+            tipsButton->setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrameName(kTipsOffFrame),
+                                                    CCControlStateNormal);
         tipsOff = true;
-        if (tipsContainer && !tipPool.empty()) removeTips();
+        if (tipsContainer) removeTips();
         return;
     }
     if (tipsButton)

@@ -183,7 +183,7 @@ private:
     std::vector<std::string> tipPool;
     int nextTip = 0;
     int tipRowCount = 0;
-    BattleFightPort* heroLayer = nullptr;  // borrowed from the battle scene
+    BattleFightPort* heroLayer = nullptr;     // borrowed from the battle scene
     std::vector<cocos2d::CCSprite*> falling;  // retained
     std::vector<cocos2d::CCSprite*> flying;   // retained: props-lesson suns out of the list, on their way
     std::set<cocos2d::CCNode*> collected;     // tapped suns on their way to the counter

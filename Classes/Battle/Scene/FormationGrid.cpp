@@ -22,7 +22,8 @@ int FormationGrid::placeFriend(int robotId) {
 }
 
 FormationGrid::Drop FormationGrid::drop(int source, int target, bool targetHasIcon) {
-    if (source < 0 || source >= kCells || target < 0 || target >= kCells || target == source) return Drop::Back;
+    if (source < 0 || source >= kCells || target < 0 || target >= kCells || target == source)
+        return Drop::Back;
     std::swap(cells[static_cast<size_t>(source)], cells[static_cast<size_t>(target)]);
     return targetHasIcon ? Drop::Swap : Drop::Move;
 }

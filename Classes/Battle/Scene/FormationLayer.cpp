@@ -133,15 +133,16 @@ bool FormationLayer::init() {
                 bossButton->setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrameName(kBossFrame),
                                                         CCControlStateNormal);
             bossButton->setTouchPriority(touchPriority - 1);
-            bossButton->addTargetWithActionForControlEvents(this, cccontrol_selector(FormationLayer::otherButtonCallBack),
-                                                            CCControlEventTouchUpInside);
+            bossButton->addTargetWithActionForControlEvents(
+                this, cccontrol_selector(FormationLayer::otherButtonCallBack), CCControlEventTouchUpInside);
         }
         bossView = 1;
     } else {
         sceneRoot->removeChildByTag(kBossTag, true);
     }
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    scenefiles::setText(sceneRoot->getChildByTag(kPlayerNameTag), login ? login->characters().nickname() : "");
+    scenefiles::setText(sceneRoot->getChildByTag(kPlayerNameTag),
+                        login ? login->characters().nickname() : "");
     scenefiles::setText(sceneRoot->getChildByTag(kEnemyNameTag), "NPC");
     scenefiles::setText(sceneRoot->getChildByTag(kPlayerPowerTag), "玩家战斗力");
     scenefiles::setText(sceneRoot->getChildByTag(kEnemyPowerTag), "npc战斗力");
@@ -219,7 +220,8 @@ void FormationLayer::initHeroIconByData() {
 void FormationLayer::showPowers() {
     if (playerPower >= 0)
         scenefiles::setText(sceneRoot->getChildByTag(kPlayerPowerTag), scenefiles::number(playerPower));
-    if (enemyPower != 0) scenefiles::setText(sceneRoot->getChildByTag(kEnemyPowerTag), scenefiles::number(enemyPower));
+    if (enemyPower != 0)
+        scenefiles::setText(sceneRoot->getChildByTag(kEnemyPowerTag), scenefiles::number(enemyPower));
 }
 
 void FormationLayer::placeEnemy(int cell, int heroId, int level) {
@@ -241,7 +243,8 @@ void FormationLayer::initEmbattleByData() {
         if (!enemyCells[static_cast<size_t>(i)]) continue;
         for (const sceneNpcs_sceneNpcs& row : first) {
             if (row.position != i + 1) continue;
-            enemyPower += FormationGrid::npcPower(heros_heros::findDataById(row.npc_hero_id), row.npc_hero_lv);
+            enemyPower +=
+                FormationGrid::npcPower(heros_heros::findDataById(row.npc_hero_id), row.npc_hero_lv);
             placeEnemy(i, row.npc_hero_id, row.npc_hero_lv);
             break;
         }
@@ -252,8 +255,8 @@ void FormationLayer::initEmbattleByData() {
             const heros_heros hero = heros_heros::findDataById(boss.front().npc_hero_id);
             enemyPower += FormationGrid::npcPower(hero, boss.front().npc_hero_lv);
             const std::string name = hero._img_atk;
-            bossFigure = dragonBones::CCDragonBones::create("effects/" + name + "_skeleton.xml",
-                                                           "effects/" + name + "_texture.xml", name, name, "");
+            bossFigure = dragonBones::CCDragonBones::create(
+                "effects/" + name + "_skeleton.xml", "effects/" + name + "_texture.xml", name, name, "");
             if (bossFigure) {
                 bossFigure->setContentSize(CCSize(kBossWidth, kBossHeight));
                 bossFigure->setPosition(sceneRoot->getChildByTag(kBossCellTag)->getPosition());
@@ -267,12 +270,14 @@ void FormationLayer::initEmbattleByData() {
 
 void FormationLayer::initSOSEmbattleByData() {
     initHeroIconByData();
-    const std::vector<sosNpcs_sosNpcs> rows = sosNpcs_sosNpcs::lineup(npcReply ? npcReply->sosid() : sosId, 1);
+    const std::vector<sosNpcs_sosNpcs> rows =
+        sosNpcs_sosNpcs::lineup(npcReply ? npcReply->sosid() : sosId, 1);
     for (int i = 0; i < FormationGrid::kCells; ++i) {
         if (!enemyCells[static_cast<size_t>(i)]) continue;
         for (const sosNpcs_sosNpcs& row : rows) {
             if (row.position != i + 1) continue;
-            enemyPower += FormationGrid::npcPower(heros_heros::findDataById(row.npc_hero_id), row.npc_hero_lv);
+            enemyPower +=
+                FormationGrid::npcPower(heros_heros::findDataById(row.npc_hero_id), row.npc_hero_lv);
             placeEnemy(i, row.npc_hero_id, row.npc_hero_lv);
             break;
         }
@@ -302,7 +307,8 @@ void FormationLayer::otherButtonCallBack(CCObject*, unsigned int*) {
     if (bossButton) {
         const char* frame = showBoss ? kOthersFrame : kBossFrame;
         if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame))
-            bossButton->setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrameName(frame), CCControlStateNormal);
+            bossButton->setBackgroundSpriteForState(CCScale9Sprite::createWithSpriteFrameName(frame),
+                                                    CCControlStateNormal);
     }
     for (CCNode* cell : enemyCells)
         if (cell) cell->setVisible(!showBoss);
@@ -332,7 +338,8 @@ int FormationLayer::cellAt(const CCPoint& world, bool needIcon) const {
 bool FormationLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
     const CCPoint at = touch->getLocation();
     if (guideStage == 1) {
-        if (!hintRing || !hintRing->boundingBox().containsPoint(hintRing->getParent()->convertToNodeSpace(at)))
+        if (!hintRing ||
+            !hintRing->boundingBox().containsPoint(hintRing->getParent()->convertToNodeSpace(at)))
             return true;
         if (hintContainer) hintContainer->setVisible(false);
         CCNode* cell = playerCells[1];
@@ -451,9 +458,9 @@ void FormationLayer::initFormationGuide() {
     if (CCSprite* hand = CCSprite::create("boot/boot_hand.png")) {
         hand->setAnchorPoint(CCPoint(0, 1));
         hand->setPosition(at);
-        hand->runAction(CCRepeatForever::create(CCSequence::create(
-            CCMoveBy::create(0.5f, CCPoint(100, 0)), CCDelayTime::create(0.5f), CCMoveBy::create(0.5f, CCPoint(-100, 0)),
-            nullptr)));
+        hand->runAction(CCRepeatForever::create(
+            CCSequence::create(CCMoveBy::create(0.5f, CCPoint(100, 0)), CCDelayTime::create(0.5f),
+                               CCMoveBy::create(0.5f, CCPoint(-100, 0)), nullptr)));
         hintContainer->addChild(hand, 14);
     }
     hintRing = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ydgx_1.png")
@@ -475,7 +482,8 @@ void FormationLayer::startBattleButtonCallBack(CCObject*, unsigned int*) {
     playButtonSound();
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login || login->formationarr_size() == 0) return;
-    if (guideStatus() == kFormationGuide && guideStage == 2) login->mutable_characters()->set_guidestatus(kPropsLesson);
+    if (guideStatus() == kFormationGuide && guideStage == 2)
+        login->mutable_characters()->set_guidestatus(kPropsLesson);
     if (BattleSceneLayer* scene = BattleSceneLayer::existing()) scene->addLoading();
     const std::string formation = grid.formationText(*login, fightType == kCampaign ? hiredFriend : nullptr);
     std::string body = "{}";
@@ -488,10 +496,11 @@ void FormationLayer::startBattleButtonCallBack(CCObject*, unsigned int*) {
     } else {
         p1 = sosId;
     }
-    RequestCenter::getSingleton()->sendStartBattle(this, httpresponse_selector(FormationLayer::onHttpRequestStartBattle),
-                                                   "scene", "startFight", p1, fightType, body.c_str(),
-                                                   formation.c_str(), 0);
-    if (fightType == kCampaign && guideStatus() == kPropsLesson && WzModelCenter::getSingleton()->guideEnabled)
+    RequestCenter::getSingleton()->sendStartBattle(
+        this, httpresponse_selector(FormationLayer::onHttpRequestStartBattle), "scene", "startFight", p1,
+        fightType, body.c_str(), formation.c_str(), 0);
+    if (fightType == kCampaign && guideStatus() == kPropsLesson &&
+        WzModelCenter::getSingleton()->guideEnabled)
         CCNotificationCenter::sharedNotificationCenter()->postNotification("ClickGuideBack", nullptr);
 }
 
@@ -524,7 +533,8 @@ void FormationLayer::onHttpRequestStartBattle(CCHttpClient*, CCHttpResponse* res
             if (type == kCampaign) {
                 scene->startBattle(&reply, hiredFriend);
                 if (reply.elitestagefighttimes() != -1)
-                    WzModelCenter::getSingleton()->setEliteTimesInfo(chapter, stageNumber, reply.elitestagefighttimes());
+                    WzModelCenter::getSingleton()->setEliteTimesInfo(chapter, stageNumber,
+                                                                     reply.elitestagefighttimes());
             } else if (type == kChallenge) {
                 scene->startBattleSOS(&reply, npcReply.get());
             } else {

@@ -59,7 +59,8 @@ public:
     void cancelButtonCallBack(cocos2d::CCObject* sender, unsigned int* event);
     void startBattleButtonCallBack(cocos2d::CCObject* sender, unsigned int* event);
     void otherButtonCallBack(cocos2d::CCObject* sender, unsigned int* event);
-    void onHttpRequestStartBattle(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestStartBattle(cocos2d::extension::CCHttpClient* client,
+                                  cocos2d::extension::CCHttpResponse* response);
     void onHttpRequestQuitFormation(cocos2d::extension::CCHttpClient* client,
                                     cocos2d::extension::CCHttpResponse* response);
     // The RobotF of a robot id: the hired friend's, the cached one, or null.

@@ -64,14 +64,14 @@ ResultRouting::Route ResultRouting::levelUp(const Fight& fight) {
 
 ResultRouting::Route ResultRouting::withdraw(const Fight& fight) {
     switch (fight.fightType) {
-    case kCampaign:
-        return {pass(fight, fight.stage)};
-    case kChallenge:
-        return {named(kEnterSos)};
-    case kRaid:
-        return fight.raidReply ? Route{named(kEnterFriendHome)} : Route{};
-    default:
-        return {};
+        case kCampaign:
+            return {pass(fight, fight.stage)};
+        case kChallenge:
+            return {named(kEnterSos)};
+        case kRaid:
+            return fight.raidReply ? Route{named(kEnterFriendHome)} : Route{};
+        default:
+            return {};
     }
 }
 

@@ -22,7 +22,8 @@ CCNode* read(const char* file, CCObject* owner) {
     return root;
 }
 
-CCControlButton* button(CCNode* parent, int tag, int priority, CCObject* target, SEL_CCControlHandler handler) {
+CCControlButton* button(CCNode* parent, int tag, int priority, CCObject* target,
+                        SEL_CCControlHandler handler) {
     CCControlButton* found = parent ? dynamic_cast<CCControlButton*>(parent->getChildByTag(tag)) : nullptr;
     if (!found) return nullptr;
     found->setTouchPriority(priority);

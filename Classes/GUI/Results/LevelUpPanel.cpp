@@ -56,7 +56,8 @@ void fadeInRow(CCNode* row, float delay) {
 
 }  // namespace
 
-LevelUpPanel::Built LevelUpPanel::build(WzLayer* owner, const UserUpgradeInfo& upgrade, SEL_CCControlHandler onContinue) {
+LevelUpPanel::Built LevelUpPanel::build(WzLayer* owner, const UserUpgradeInfo& upgrade,
+                                        SEL_CCControlHandler onContinue) {
     Built built;
     const float x = owner->visibleOrigin.x + owner->winSize.width / 2;
     const float y = owner->winSize.height / 2;
@@ -109,7 +110,8 @@ LevelUpPanel::Built LevelUpPanel::build(WzLayer* owner, const UserUpgradeInfo& u
             } else {
                 const props_props prop = props_props::findDataById(after.props_xml_id);
                 if (CCNode* place = propRow->getChildByTag(4)) {
-                    if (CCSprite* icon = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(prop._img_file.c_str())
+                    if (CCSprite* icon = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
+                                             prop._img_file.c_str())
                                              ? CCSprite::createWithSpriteFrameName(prop._img_file.c_str())
                                              : nullptr) {
                         icon->setPosition(place->getPosition());
@@ -117,7 +119,8 @@ LevelUpPanel::Built LevelUpPanel::build(WzLayer* owner, const UserUpgradeInfo& u
                         propRow->removeChild(place, true);
                     }
                 }
-                if (auto* name = dynamic_cast<CCLabelProtocol*>(propRow->getChildByTag(5))) name->setString(prop._name.c_str());
+                if (auto* name = dynamic_cast<CCLabelProtocol*>(propRow->getChildByTag(5)))
+                    name->setString(prop._name.c_str());
                 fadeInRow(propRow, 0.4f);
             }
         }
@@ -137,10 +140,11 @@ LevelUpPanel::Built LevelUpPanel::build(WzLayer* owner, const UserUpgradeInfo& u
             CCNode* label = row->getChildByTag(limit.labelTag);
             if (auto* text = dynamic_cast<CCLabelProtocol*>(label)) {
                 text->setString(decimal(limit.before).c_str());
-                CCSprite* arrow = limit.before < limit.after &&
-                                          CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(kArrowFrame)
-                                      ? CCSprite::createWithSpriteFrameName(kArrowFrame)
-                                      : nullptr;
+                CCSprite* arrow =
+                    limit.before < limit.after &&
+                            CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(kArrowFrame)
+                        ? CCSprite::createWithSpriteFrameName(kArrowFrame)
+                        : nullptr;
                 if (arrow) {
                     const CCSize size = arrow->getContentSize();
                     CCLabelTTF* grown = CCLabelTTF::create(decimal(limit.after).c_str(), "Arial-BoldMT", 24);
@@ -149,8 +153,8 @@ LevelUpPanel::Built LevelUpPanel::build(WzLayer* owner, const UserUpgradeInfo& u
                     grown->setPosition(CCPoint(size.width + 5, size.height / 2));
                     arrow->addChild(grown);
                     arrow->setAnchorPoint(CCPoint(0, 0.5f));
-                    arrow->setPosition(
-                        CCPoint(label->getPositionX() + label->getContentSize().width / 2 + 5, label->getPositionY()));
+                    arrow->setPosition(CCPoint(label->getPositionX() + label->getContentSize().width / 2 + 5,
+                                               label->getPositionY()));
                     row->addChild(arrow);
                 }
             }

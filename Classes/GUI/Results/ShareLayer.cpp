@@ -31,27 +31,30 @@ std::vector<unsigned char> readShot(const std::string& path) {
 }
 
 ShareLayer::Bridges& bridges() {
-    static ShareLayer::Bridges installed{
-        [](const std::string& folder) {
-            wzplatform::MicroblogMessage message;
-            message.imagePath = folder + kScreenshot;
-            message.imageData = readShot(message.imagePath);
-            wzplatform::MicroblogClient::shared().share(message);
-        },
-        [](const std::string& folder) {
-            wzplatform::ChatShareClient& client = wzplatform::ChatShareClient::shared();
-            if (!client.isAppInstalled() || !client.isApiSupported()) return false;
-            wzplatform::ChatMessage message;
-            message.imagePath = folder + kScreenshot;
-            message.imageData = readShot(message.imagePath);
-            return client.send(message);
-        }};
+    static ShareLayer::Bridges installed{[](const std::string& folder) {
+                                             wzplatform::MicroblogMessage message;
+                                             message.imagePath = folder + kScreenshot;
+                                             message.imageData = readShot(message.imagePath);
+                                             wzplatform::MicroblogClient::shared().share(message);
+                                         },
+                                         [](const std::string& folder) {
+                                             wzplatform::ChatShareClient& client =
+                                                 wzplatform::ChatShareClient::shared();
+                                             if (!client.isAppInstalled() || !client.isApiSupported())
+                                                 return false;
+                                             wzplatform::ChatMessage message;
+                                             message.imagePath = folder + kScreenshot;
+                                             message.imageData = readShot(message.imagePath);
+                                             return client.send(message);
+                                         }};
     return installed;
 }
 
 }  // namespace
 
-void ShareLayer::setBridges(Bridges given) { bridges() = std::move(given); }
+void ShareLayer::setBridges(Bridges given) {
+    bridges() = std::move(given);
+}
 
 ShareLayer* ShareLayer::create() {
     ShareLayer* layer = new ShareLayer();
@@ -104,19 +107,24 @@ void ShareLayer::GoBtnBack(CCObject* sender, unsigned int*) {
         if (bridges().microblog) bridges().microblog(folder);
     } else if (tag == kChatTag) {
         if (!bridges().chat || !bridges().chat(folder)) {
-            RootLayer::getInstance()->BounchTip(nullptr, kNoChatTip, winSize.width / 2, winSize.height / 2, false);
+            RootLayer::getInstance()->BounchTip(nullptr, kNoChatTip, winSize.width / 2, winSize.height / 2,
+                                                false);
         }
     }
     release();
 }
 
-bool ShareLayer::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+bool ShareLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
 void ShareLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 void ShareLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}
 
 void ShareLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
     // Without a panel every touch ends outside it.
-    if (panel && panel->boundingBox().containsPoint(panel->getParent()->convertToNodeSpace(touch->getLocation()))) return;
+    if (panel &&
+        panel->boundingBox().containsPoint(panel->getParent()->convertToNodeSpace(touch->getLocation())))
+        return;
     retain();
     removeFromParentAndCleanup(true);
     release();

@@ -12,23 +12,19 @@ TEST(BattleOutcomeRulesTest, BattleTimeAndStarsFromFirstRoundClockAndResult) {
     struct Case {
         int first, clock, result, time, stars;
     } cases[] = {
-        {0, 0, 1, 0, 3},      // nothing on the clock: T is 0, whatever round 1 took
-        {40, 0, 1, 0, 3},
-        {0, 30, 1, 30, 3},    // one round
-        {60, 30, 1, 60, 2},   // two rounds: the longer one, not the sum
-        {30, 60, 1, 60, 2},
-        {0, 50, 1, 50, 3},    // the boundaries
-        {0, 51, 1, 51, 2},
-        {0, 100, 1, 100, 2},
-        {0, 101, 1, 101, 1},
-        {0, 90, 0, 90, 0},    // a time-out loss keeps its time
-        {70, 20, 0, 70, 0},
-        {0, 10, 2, 10, 0},    // anything but 1 is a loss
+        {0, 0, 1, 0, 3},                         // nothing on the clock: T is 0, whatever round 1 took
+        {40, 0, 1, 0, 3},    {0, 30, 1, 30, 3},  // one round
+        {60, 30, 1, 60, 2},                      // two rounds: the longer one, not the sum
+        {30, 60, 1, 60, 2},  {0, 50, 1, 50, 3},  // the boundaries
+        {0, 51, 1, 51, 2},   {0, 100, 1, 100, 2},
+        {0, 101, 1, 101, 1}, {0, 90, 0, 90, 0},  // a time-out loss keeps its time
+        {70, 20, 0, 70, 0},  {0, 10, 2, 10, 0},  // anything but 1 is a loss
     };
     for (const Case& c : cases) {
         const int time = BattleOutcome::battleTime(c.first, c.clock);
         EXPECT_EQ(time, c.time) << c.first << "," << c.clock;
-        EXPECT_EQ(BattleOutcome::stars(c.result, time), c.stars) << c.first << "," << c.clock << "," << c.result;
+        EXPECT_EQ(BattleOutcome::stars(c.result, time), c.stars)
+            << c.first << "," << c.clock << "," << c.result;
     }
 }
 

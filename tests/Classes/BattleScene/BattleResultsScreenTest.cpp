@@ -158,7 +158,8 @@ TEST_F(BattleResultsScreenTest, SharePopupClosesOutsideAndTellsWhenTheChatClient
     EXPECT_EQ(share->getZOrder(), BattleFinish::kShareZ);
     driver.tap(CCPoint(5, 5));  // no panel in this scene file: every touch ends outside it
     driver.advanceFrames(1);
-    for (CCObject* child : finish->getChildren()->data()) EXPECT_EQ(dynamic_cast<ShareLayer*>(child), nullptr);
+    for (CCObject* child : finish->getChildren()->data())
+        EXPECT_EQ(dynamic_cast<ShareLayer*>(child), nullptr);
     EXPECT_TRUE(shared.empty()) << "closing shares nothing";
 
     ShareLayer* again = ShareLayer::create();
@@ -241,7 +242,8 @@ TEST_F(BattleResultsScreenTest, ABossStageWithoutItsFigureTogglesOnlyTheLineup) 
     ASSERT_NE(formation, nullptr);
     EXPECT_EQ(formation->getBossView(), 1);
     EXPECT_EQ(formation->getBossFigure(), nullptr) << "no armature for the boss";
-    auto* toggle = dynamic_cast<extension::CCControl*>(formation->getSceneRoot()->getChildByTag(FormationLayer::kBossTag));
+    auto* toggle = dynamic_cast<extension::CCControl*>(
+        formation->getSceneRoot()->getChildByTag(FormationLayer::kBossTag));
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(headless::tapControl(driver, toggle));
     EXPECT_EQ(formation->getBossView(), 2);

@@ -6,6 +6,7 @@
 #include "TalkScript.h"
 #include "heros_heros.h"
 #include "sEnterPass.h"
+#include "cocoa/CCAutoreleasePool.h"
 #include "support/CCNotificationCenter.h"
 
 #include <gtest/gtest.h>
@@ -145,8 +146,8 @@ TEST(FormationGridRulesTest, DropTable) {
         FormationGrid::Drop drop;
         int cell0, cell1, cell2;
     } cases[] = {
-        {0, 0, true, FormationGrid::Drop::Back, 5, 0, 7},   // own cell
-        {0, -1, false, FormationGrid::Drop::Back, 5, 0, 7}, // outside every cell
+        {0, 0, true, FormationGrid::Drop::Back, 5, 0, 7},    // own cell
+        {0, -1, false, FormationGrid::Drop::Back, 5, 0, 7},  // outside every cell
         {0, 2, true, FormationGrid::Drop::Swap, 7, 0, 5},
         {0, 1, false, FormationGrid::Drop::Move, 0, 5, 7},
     };
@@ -267,6 +268,7 @@ TEST(ResultRoutingRulesTest, PostCarriesTheStageListAndThePointerValue) {
     EXPECT_EQ(listener.seen, (std::vector<int>{3, 2, 5}));
     EXPECT_EQ(listener.mapObject, nullptr);
     center->removeAllObservers(&listener);
+    cocos2d::CCAutoreleasePool::sharedPool()->clear();  // no frame ends here to let the pass go
 }
 
 }  // namespace

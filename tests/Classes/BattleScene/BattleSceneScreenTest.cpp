@@ -31,8 +31,8 @@ public:
     void heard(CCObject* object) {
         // The name is not handed over: the object tells enterpass apart.
         if (auto* pass = dynamic_cast<sEnterPass*>(object))
-            seen.push_back("enterpass " + std::to_string(pass->kind) + "," + std::to_string(pass->chapter) + "," +
-                           std::to_string(pass->stage));
+            seen.push_back("enterpass " + std::to_string(pass->kind) + "," + std::to_string(pass->chapter) +
+                           "," + std::to_string(pass->stage));
         else
             seen.push_back(object ? "object" : "none");
     }
@@ -249,6 +249,8 @@ TEST_F(BattleSceneScreenTest, PropsCostSunAndLockTheOthersForTwoSeconds) {
     EXPECT_NE(bar->getPropButton(2), nullptr);
     EXPECT_EQ(bar->getPropButton(3), nullptr) << "a missing props_props row leaves its slot empty";
     EXPECT_EQ(bar->getPropButton(4), nullptr);
+    EXPECT_TRUE(bar->getTipPool().empty()) << "no tip rows: no tips, and no modulo by zero";
+    ASSERT_NE(bar->getTipsContainer(), nullptr);
     bar->startFistScence();
     driver.advanceSeconds(4.02);
     // A single sun and the double sun, both dropped at 3 s, overlap at (140, 610).
@@ -340,7 +342,8 @@ TEST_F(BattleSceneScreenTest, FormationSendsTheFriendInItsCellAndTheSceneKeepsIt
     reply.set_energy(12);
     reply.set_elitestagefighttimes(-1);
     server.on("scene", "startFight", Reply::ok(reply));
-    auto* start = dynamic_cast<extension::CCControl*>(formation->getSceneRoot()->getChildByTag(FormationLayer::kStartTag));
+    auto* start = dynamic_cast<extension::CCControl*>(
+        formation->getSceneRoot()->getChildByTag(FormationLayer::kStartTag));
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(headless::tapControl(driver, start));
     ASSERT_TRUE(server.waitForRequests(1));

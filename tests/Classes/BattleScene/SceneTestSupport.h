@@ -102,19 +102,21 @@ protected:
         wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
         const std::string rows = dir.write("rows.sql", kRows).string();
         std::filesystem::create_directories(dir.path() / "res");
-        wzdbtest::ToolRun run = wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql",
-                                                   wzdbtest::schemaPath(), "--sql", rows, "--layout", "plain-header"},
-                                                  key, dir.str());
+        wzdbtest::ToolRun run =
+            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
+                               "--sql", rows, "--layout", "plain-header"},
+                              key, dir.str());
         ASSERT_EQ(0, run.status) << run.output;
         DatabaseHelper::getSingleton()->reopen();
-        for (const char* scene : {"fight_skill", "pause", "battlefinal_win", "battlefinal_lose", "battlefinal_upgrade",
-                                  "sos_win", "fight"})
+        for (const char* scene : {"fight_skill", "pause", "battlefinal_win", "battlefinal_lose",
+                                  "battlefinal_upgrade", "sos_win", "fight"})
             installScene(scene);
         std::vector<std::pair<std::string, cocos2d::CCSize>> suns;
         for (int i = 1; i <= 15; ++i) suns.push_back({"sun_single_" + std::to_string(i) + ".png", {64, 64}});
         sheet("props/sun_single.plist", "props/sun_single.png", suns);
         std::vector<std::pair<std::string, cocos2d::CCSize>> doubles;
-        for (int i = 1; i <= 14; ++i) doubles.push_back({"sun_double_" + std::to_string(i) + ".png", {80, 80}});
+        for (int i = 1; i <= 14; ++i)
+            doubles.push_back({"sun_double_" + std::to_string(i) + ".png", {80, 80}});
         sheet("props/sun_double.plist", "props/sun_double.png", doubles);
         png("boot/boot_talk_bg.png", 960, 180);
         for (const char* name : {"boot/hero.png", "boot/title1.png", "boot/title2.png", "boot/title3.png",
@@ -172,10 +174,13 @@ protected:
         clienttest::ClientTest::TearDown();
     }
 
-    cocos2d::CCScene* rootScene() { return static_cast<cocos2d::CCScene*>(RootLayer::getInstance()->getParent()); }
+    cocos2d::CCScene* rootScene() {
+        return static_cast<cocos2d::CCScene*>(RootLayer::getInstance()->getParent());
+    }
 
     void installScene(const std::string& name) {
-        const std::string xml = wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml");
+        const std::string xml =
+            wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml");
         ASSERT_FALSE(xml.empty()) << name;
         ccbc::SceneCompiler compiler;
         auto document = compiler.compile(xml, name + ".xml");
@@ -204,7 +209,8 @@ protected:
         return layer;
     }
 
-    std::vector<wz::gameserver::RecordedRequest> requestsFor(const std::string& module, const std::string& action) {
+    std::vector<wz::gameserver::RecordedRequest> requestsFor(const std::string& module,
+                                                             const std::string& action) {
         std::vector<wz::gameserver::RecordedRequest> found;
         for (const auto& r : server.requests())
             if (r.module == module && r.action == action) found.push_back(r);
