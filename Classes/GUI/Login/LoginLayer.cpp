@@ -1,5 +1,7 @@
 #include "LoginLayer.h"
 
+#include "MainLayer.h"
+
 #include "Accessplatform.h"
 #include "BattleSceneLayer.h"
 #include "RequestCenter.h"
@@ -462,8 +464,7 @@ std::string LoginLayer::gateAddress() {
 }
 
 CCLayer* LoginLayer::createMainHub() {
-    CCLog("hand-over: the main hub (tag %d) is not part of the game yet", kMainHubTag);
-    return nullptr;
+    return MainLayer::create();
 }
 
 CCLayer* LoginLayer::createRoleScreen(int serverId) {

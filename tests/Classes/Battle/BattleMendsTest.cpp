@@ -67,9 +67,14 @@ TEST_F(BattleMendsTest, InTheBossRoundHeroProjectilesFlyToTheBossAndHarmIt) {
     logIn(1, 503, 100, 5000);
     scenes_scenes row = scenes_scenes::findDataById(101);
     enter(BattleHeroLayer::create(nullptr, row, nullptr, makeMap(), &scene));
-    layer->referee.currentRound = 2;
     NpcBattleSprite* boss = layer->bossSprite;
     ASSERT_NE(nullptr, boss);
+    EXPECT_FALSE(boss->isVisible()) << "hidden until its drop";
+    boss->attacked(100, nullptr);
+    EXPECT_FLOAT_EQ(2500, boss->life.hp);
+    // Round 2, the boss landed.
+    layer->referee.currentRound = 2;
+    boss->setVisible(true);
     layer->fighterSkill(hero(1));
     CCNode* shot = skillShot();
     ASSERT_NE(nullptr, shot);
@@ -184,6 +189,37 @@ TEST_F(BattleMendsTest, AWhistleCutShortByTheRoundsEndFreesItsWorkAndPausesNobod
     float bossHp = layer->bossSprite->life.hp;
     driver->advanceSeconds(3);
     EXPECT_FLOAT_EQ(bossHp, layer->bossSprite->life.hp) << "the cut-short whistle strikes nobody";
+}
+
+}  // namespace
+
+namespace {
+
+class FighterTimingTest : public FightFixture {};
+
+TEST_F(FighterTimingTest, TheAttackTimerWaitsTheFirstShotTwiceThenThePeriod) {
+    // The archer alone acts: first shot 1000 ms, period 1000 ms at speed 0, a skill every third
+    // expiry; attack and skill keep their stand-in lengths (0.5 s and 0.75 s).
+    logIn(1, 503, 1, 5000);
+    GetNpcResp reply;
+    reply.set_sosid(7);
+    enter(BattleHeroLayer::createSOS(nullptr, &reply, makeMap(), &scene));
+    BattleFighter* archer = layer->heroHoleMap.at(1);
+    archer->startEnterScene();
+    std::vector<double> expiries;
+    bool timing = false;
+    for (int frame = 0; frame < 160; ++frame) {
+        driver->advanceFrames(1);
+        if (timing && !archer->rhythm.isTiming) expiries.push_back(frame * 0.05);
+        timing = archer->rhythm.isTiming;
+    }
+    // Shown at 0.4 s; expiries at 1.4 (attack), 2.9 (attack, first-shot delay again), 4.4
+    // (skill), 6.15 (attack).
+    std::vector<double> expected = {1.4, 2.9, 4.4, 6.15};
+    ASSERT_GE(expiries.size(), expected.size());
+    // Each step of the chain lands on a whole 50 ms frame, so later expiries drift by frames.
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(expected[i], expiries[i], 0.05 * (i + 2)) << "expiry " << i;
 }
 
 }  // namespace
