@@ -266,3 +266,40 @@ TEST_F(BattleResultsScreenTest, ABossTalkWithoutLinesDimsUntilTheFirstTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cocos2d;
+
+class FormationDragTest : public scenetest::SceneTest {};
+
+TEST_F(FormationDragTest, DraggingMovesAnIconAndItsRobotIdAndADropOutsideGoesBack) {
+    CCScene* scene = BattleSceneLayer::sharedBattleScene();
+    BattleSceneLayer* layer = BattleSceneLayer::sharedBattleLayer();
+    scenes_scenes row = stage(309);
+    layer->initWithScenes(row, nullptr);
+    CCDirector::sharedDirector()->pushScene(scene);
+    driver.advanceFrames(2);
+    FormationLayer* formation = layer->getFormationLayer();
+    ASSERT_NE(formation, nullptr);
+    auto world = [&](int cell) {
+        CCNode* node = formation->getPlayerCell(cell);
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    };
+    ASSERT_NE(formation->getPlayerCell(0)->getChildByTag(FormationLayer::kIconTag), nullptr);
+
+    driver.drag(world(0), CCPoint(1000, 30));  // outside every cell
+    EXPECT_EQ(formation->getGrid().at(0), 11);
+    EXPECT_NE(formation->getPlayerCell(0)->getChildByTag(FormationLayer::kIconTag), nullptr);
+
+    driver.drag(world(0), world(2));
+    EXPECT_EQ(formation->getGrid().at(0), 0);
+    EXPECT_EQ(formation->getGrid().at(2), 11);
+    EXPECT_EQ(formation->getPlayerCell(0)->getChildByTag(FormationLayer::kIconTag), nullptr);
+    EXPECT_NE(formation->getPlayerCell(2)->getChildByTag(FormationLayer::kIconTag), nullptr);
+    CCRGBAProtocol* icon = dynamic_cast<CCRGBAProtocol*>(formation->getPlayerCell(2)->getChildByTag(FormationLayer::kIconTag));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getOpacity(), 255) << "back to full opacity after the drop";
+}
+
+}  // namespace
