@@ -297,9 +297,38 @@ TEST_F(FormationDragTest, DraggingMovesAnIconAndItsRobotIdAndADropOutsideGoesBac
     EXPECT_EQ(formation->getGrid().at(2), 11);
     EXPECT_EQ(formation->getPlayerCell(0)->getChildByTag(FormationLayer::kIconTag), nullptr);
     EXPECT_NE(formation->getPlayerCell(2)->getChildByTag(FormationLayer::kIconTag), nullptr);
-    CCRGBAProtocol* icon = dynamic_cast<CCRGBAProtocol*>(formation->getPlayerCell(2)->getChildByTag(FormationLayer::kIconTag));
+    CCRGBAProtocol* icon =
+        dynamic_cast<CCRGBAProtocol*>(formation->getPlayerCell(2)->getChildByTag(FormationLayer::kIconTag));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getOpacity(), 255) << "back to full opacity after the drop";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace cocos2d;
+
+class PropsLessonTest : public scenetest::SceneTest {};
+
+TEST_F(PropsLessonTest, TheFirstWaveHasThreeSunsThatFreezeWhenTheFirstComesToRest) {
+    WzModelCenter::getSingleton()->getLoginInfo()->mutable_characters()->set_guidestatus(5);
+    BattleSceneLayer* layer = startCampaign(409, 200);
+    BattleSkillLayer* bar = layer->getSkillLayer();
+    bar->startFistScence();
+    driver.advanceSeconds(3.1);
+    ASSERT_EQ(bar->getFallingSuns().size(), 3u) << "the lesson's wave, whatever the row says";
+    EXPECT_EQ(layer->getGuideLayer(), nullptr);
+    driver.advanceSeconds(6.0);
+    ASSERT_NE(layer->getGuideLayer(), nullptr) << "guide step 9 at the first sun at rest";
+    EXPECT_EQ(layer->getGuideLayer()->getTag(), 10);
+    const CCPoint first = bar->getFallingSuns()[0]->getPosition();
+    const CCPoint second = bar->getFallingSuns()[1]->getPosition();
+    EXPECT_FLOAT_EQ(first.y, 250);
+    layer->getHeroLayer()->fightNode()->resumeSchedulerAndActions();
+    bar->resumeSchedulerAndActions();
+    driver.advanceSeconds(1.0);
+    EXPECT_EQ(bar->getFallingSuns()[1]->getPosition().y, second.y) << "every sun stays where it is";
 }
 
 }  // namespace
