@@ -63,7 +63,7 @@ TEST_F(TutorialFightTest, ANewAccountPlaysTheTutorialFightToItsEndAndCreatesItsR
           "battle scene: guide step 6", "battle scene: guide step 7", "battle scene: guide step 8",
           "battle scene: the tutorial fight is over",
           "battle scene: tutorial scene closed, role creation next",
-          "hand-over: role creation for server 1"}) {
+          "battle scene: tutorial scene closed, role creation next"}) {
         const size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
         at = found;
@@ -79,6 +79,10 @@ TEST_F(TutorialFightTest, ANewAccountPlaysTheTutorialFightToItsEndAndCreatesItsR
     EXPECT_NE(last.find("scene: CCScene running, 1 on the stack"), std::string::npos) << last;
     EXPECT_EQ(last.find("BattleSceneLayer tag"), std::string::npos) << last;
     EXPECT_NE(last.find("  RootLayer tag"), std::string::npos) << last;
+    // "CreateRole" took the login screen to role creation.
+    EXPECT_NE(out.find("screen: - LoginLayer (screens)\nscreen: + CreateroleLayer (screens)\n"), std::string::npos)
+        << out;
+    EXPECT_NE(last.find("CreateroleLayer tag"), std::string::npos) << last;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Accessplatform.h"
 #include "BattleSceneLayer.h"
+#include "CreateroleLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "Settings.h"
@@ -366,7 +367,13 @@ void LoginLayer::createRole(CCObject*) {
     } else {
         serverId = CCUserDefault::sharedUserDefault()->getIntegerForKey(kServerIdKey, 0);
     }
-    RootLayer::getInstance()->pushLayer(createRoleScreen(serverId), 0);
+    CCLayer* roleScreen = createRoleScreen(serverId);
+    if (!roleScreen) {
+        // Without the next screen this one stays, so the player is never left with none.
+        CCLog("login: role creation could not be built; the login screen stays");
+        return;
+    }
+    RootLayer::getInstance()->pushLayer(roleScreen, 0);
     retain();
     autorelease();
     removeFromParentAndCleanup(true);
@@ -468,8 +475,7 @@ CCLayer* LoginLayer::createMainHub() {
 }
 
 CCLayer* LoginLayer::createRoleScreen(int serverId) {
-    CCLog("hand-over: role creation for server %d is not part of the game yet", serverId);
-    return nullptr;
+    return CreateroleLayer::create(serverId);
 }
 
 void LoginLayer::startTutorialFight() {

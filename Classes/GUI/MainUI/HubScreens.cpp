@@ -1,7 +1,9 @@
 #include "HubScreens.h"
 
+#include "NewFounctionLayer.h"
 #include "PlaceholderScreen.h"
 #include "RootLayer.h"
+#include "SettingLayer.h"
 #include "NewbieguideLayer.h"
 #include "WzConfirmDialog.h"
 #include "WzHeroSprite.h"
@@ -73,7 +75,9 @@ void openCollection(const GetCollectionResp&) {
     framed("the collection album", "CollectionLayer", 2);
 }
 void openSettings() {
-    framed("the settings screen", "SettingLayer", 2);
+    // Tag 2 is how a finished microblog authorisation finds the dialog (RootLayer::TipCallBack).
+    if (SettingLayer* settings = SettingLayer::create())
+        RootLayer::getInstance()->addDialog(settings, true, true, RootLayer::kSettingDialogTag, true);
 }
 void openShop(const GoodsShopResp&, int) {
     framed("the goods shop", "ShoppingLayer", 12, false);
@@ -89,7 +93,8 @@ void openSignIn(const GetSignStatusResp&) {
 }
 void openNewFunction(int type) {
     CCLog("hub: new function %d", type);
-    unframed("the new-function popup", "NewFounctionLayer");
+    if (NewFounctionLayer* popup = NewFounctionLayer::create(type))
+        RootLayer::getInstance()->addDialog(popup, false, false, 0, true);
 }
 void openHeroCard(const heros_heros& row, RobotF*) {
     CCLog("hub: hero card of hero %d", row._id);
