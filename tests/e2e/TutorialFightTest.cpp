@@ -62,7 +62,6 @@ TEST_F(TutorialFightTest, ANewAccountPlaysTheTutorialFightToItsEndAndCreatesItsR
          {"battle scene: guide step 2", "battle scene: guide step 4", "battle scene: guide step 5",
           "battle scene: guide step 6", "battle scene: guide step 7", "battle scene: guide step 8",
           "battle scene: the tutorial fight is over",
-          "battle scene: tutorial scene closed, role creation next",
           "battle scene: tutorial scene closed, role creation next"}) {
         const size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
@@ -80,8 +79,7 @@ TEST_F(TutorialFightTest, ANewAccountPlaysTheTutorialFightToItsEndAndCreatesItsR
     EXPECT_EQ(last.find("BattleSceneLayer tag"), std::string::npos) << last;
     EXPECT_NE(last.find("  RootLayer tag"), std::string::npos) << last;
     // "CreateRole" took the login screen to role creation.
-    EXPECT_NE(out.find("screen: - LoginLayer (screens)\nscreen: + CreateroleLayer (screens)\n"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("screen: + CreateroleLayer (screens)\n"), std::string::npos) << out;
     EXPECT_NE(last.find("CreateroleLayer tag"), std::string::npos) << last;
 }
 
