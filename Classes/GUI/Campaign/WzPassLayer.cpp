@@ -95,15 +95,6 @@ void mergeBag(LoginResp& info, const Award& award) {
 
 }  // namespace
 
-sEnterPass* sEnterPass::create(int kind, int chapter, int stage) {
-    sEnterPass* p = new sEnterPass();
-    p->kind = kind;
-    p->chapter = chapter;
-    p->stage = stage;
-    p->autorelease();
-    return p;
-}
-
 // Cells
 
 WzPassItemCell* WzPassItemCell::create() {

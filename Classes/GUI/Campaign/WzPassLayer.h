@@ -11,6 +11,7 @@
 // chapter, stage and mode the request was sent for, whatever is selected when they arrive.
 // Main thread only.
 #include "WzLayer.h"
+#include "sEnterPass.h"
 #include "scenes_scenes.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
@@ -29,16 +30,6 @@ class CCHttpResponse;
 }  // namespace cocos2d
 
 class WzConfirmDialog;
-
-// The payload of "enterpass": the list mode to open (1 normal, 3 elite), the chapter and the
-// 1-based stage to select. The poster creates it; nobody keeps it after the delivery.
-class sEnterPass : public cocos2d::CCObject {
-public:
-    static sEnterPass* create(int kind, int chapter, int stage);
-    int kind = 0;
-    int chapter = 0;
-    int stage = 0;
-};
 
 // The mode of the stage list initialised last; cells, the award and the stage start read it.
 extern int g_passStatus;
