@@ -2,7 +2,8 @@
 // local game server holding the demo's replies and the campaign's own (the elite attempts and
 // the friends to hire, a level-12 login and a sweep's reply): login, the hub's map button, the
 // map, chapter 1's stage list, a sweep of its cleared first stage with the result screen, the
-// start of that stage, the hire of a friend, and the hand-over to the formation.
+// start of that stage, the hire of a friend, and the hand-over to the battle scene, which opens the
+// formation.
 #include "GameServer.h"
 #include "Scenario.h"
 #include "TempDir.h"
@@ -116,6 +117,8 @@ TEST_F(CampaignRoadTest, FromTheHubThroughTheMapTheStageListAndASweepToTheFormat
               std::string::npos)
         << clientLog();
     const std::string fight = section(out, "the fight");
+    EXPECT_NE(fight.find("BattleSceneLayer"), std::string::npos) << fight;
+    EXPECT_NE(fight.find("FormationLayer"), std::string::npos);
     EXPECT_EQ(fight.find("WzPassLayer"), std::string::npos);
     EXPECT_EQ(fight.find("WzInviteFriendLayer"), std::string::npos);
 

@@ -1,6 +1,8 @@
 #include "CampaignScreens.h"
 
+#include "BattleSceneLayer.h"
 #include "scenes_scenes.h"
+#include "CCDirector.h"
 #include "platform/CCCommon.h"
 
 namespace CampaignScreens {
@@ -37,6 +39,17 @@ void startStageFight(const scenes_scenes& stage, const RobotF* hired) {
                                      "-" + std::to_string(stage.stage) + "), hired friend's hero " +
                                      (hired ? std::to_string(hired->robot().id()) : std::string("none")));
     s_lastFight = std::move(fight);
+    if (BattleSceneLayer::existing()) {
+        cocos2d::CCLog("campaign: a battle scene is still up; the stage fight is not started");
+        return;
+    }
+    cocos2d::CCScene* scene = BattleSceneLayer::sharedBattleScene();
+    BattleSceneLayer* battle = BattleSceneLayer::sharedBattleLayer();
+    if (!battle) return;
+    scenes_scenes row = stage;
+    // The battle scene keeps its own copies of the row and of the friend.
+    battle->initWithScenes(row, const_cast<RobotF*>(hired));
+    cocos2d::CCDirector::sharedDirector()->pushScene(scene);
 }
 
 void openShare(cocos2d::CCNode*) {

@@ -22,14 +22,15 @@ void openDailyChallenge(const GetSosStatusResp& reply);
 void openRobScreen(const SocialFindRobTargetResp& reply);
 // The friend screen in search mode (FrendLayer) from a social/references reply, tag 0.
 void openFriendSearch(const GetSearchResp& reply);
-// The campaign fight of a stage: the battle scene takes the stage and its own copy of the
-// hired friend (null for none) and opens the formation. The caller closes its dialogs after.
+// The campaign fight of a stage: the battle scene (BattleSceneLayer, pushed on the director)
+// takes its own copies of the stage and of the hired friend (null for none) and opens the
+// formation; nothing happens while a battle scene is still up. The caller closes its dialogs
+// after.
 void startStageFight(const scenes_scenes& stage, const RobotF* hired);
 // The share popup (ShareLayer) at (0, 0) in `parent`, z-order 12.
 void openShare(cocos2d::CCNode* parent);
 
-// What the last stage-fight hand-over was given: tests and the demo's log read it. The
-// friend is the copy the hand-over made, as the battle scene keeps one.
+// What the last stage-fight hand-over was given (tests read it); the friend is a copy.
 struct FightHandOver {
     int stageId = 0;
     int chapter = 0;

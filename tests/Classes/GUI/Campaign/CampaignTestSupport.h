@@ -4,6 +4,7 @@
 // (chapter 1 with three normal and three elite stages and its awards, chapter 2 with ten
 // stages), the demo's campaign scene files compiled into the resources, the frames the
 // screens name, and a player whose chapters and counters a test chooses.
+#include "BattleSceneLayer.h"
 #include "CampaignScreens.h"
 #include "DatabaseHelper.h"
 #include "Settings.h"
@@ -101,6 +102,7 @@ protected:
         elite().eliteResetCost = 0;
     }
     void TearDown() override {
+        leaveBattle();
         CampaignScreens::forgetLastFight();
         RootLayer::getInstance()->dismissAllDialog();
         RootLayer::getInstance()->removeTip();
@@ -109,6 +111,13 @@ protected:
         widgettest::WidgetTest::TearDown();
     }
     static WzModelCenter& elite() { return *WzModelCenter::getSingleton(); }
+    // Pops a battle scene a hire pushed, back to the root layer's scene.
+    void leaveBattle() {
+        if (!BattleSceneLayer::existing()) return;
+        driver.advanceFrames(1);
+        cocos2d::CCDirector::sharedDirector()->popScene();
+        driver.advanceFrames(2);
+    }
 
     // A player of the level with chapters (status) and each chapter's normal and elite stars.
     struct Chapter {

@@ -118,6 +118,14 @@ TEST_F(WzInviteFriendLayerTest, TheFightGetsItsOwnCopyOfTheFriendAndEveryDialogC
     // The picker and its list are gone; the copy stays whole.
     EXPECT_EQ(CampaignScreens::lastFight()->hired->robot().robotid(), 2);
     EXPECT_EQ(CampaignScreens::lastFight()->hired->fightpower(), 333);
+    // The battle scene runs with its own copy of the stage and the friend.
+    BattleSceneLayer* battle = BattleSceneLayer::existing();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), battle->getParent());
+    ASSERT_NE(battle->getHiredFriend(), nullptr);
+    EXPECT_EQ(battle->getHiredFriend()->robot().robotid(), 2);
+    leaveBattle();
+    ASSERT_EQ(BattleSceneLayer::existing(), nullptr);
 
     WzInviteFriendLayer* skip = open({makeFriend(3, GOLD, 1000, 2)});
     ASSERT_TRUE(
