@@ -329,12 +329,14 @@ void CheckLayer::onHttpRequestCheckSure(CCHttpClient*, CCHttpResponse* response)
                 icon = EventsCommon::rewardIcon(0, 0, false, false);
                 break;
         }
-        // The calendar leaves the list now; it lives on until the reward dialog's OK.
+        // The calendar leaves the list now; the reward dialog holds it until the dialog goes.
         retain();
-        heldForReward = true;
+        autorelease();
         WzConfirmDialog* dialog = WzConfirmDialog::createCheckRewardDialog(
             this, icon, kRewardText, amount, cccontrol_selector(CheckLayer::oKButtonCallBack));
-        if (!dialog) {
+        if (dialog) {
+            dialog->setUserObject(this);
+        } else {
             // Without its dialog the claim is confirmed at once, so the bars still learn of it.
             oKButtonCallBack(nullptr, 0);
         }
@@ -357,11 +359,10 @@ void CheckLayer::oKButtonCallBack(CCObject*, unsigned int) {
     }
     RootLayer::getInstance()->BounchTip(nullptr, kRewardTakenTip, winSize.width / 2, winSize.height / 2,
                                         false);
+    // Removing the dialog lets go of the calendar; it lasts to the end of this frame.
+    retain();
+    autorelease();
     RootLayer::getInstance()->removeTip();
-    if (heldForReward) {
-        heldForReward = false;
-        autorelease();
-    }
 }
 
 void CheckLayer::CloseBtn(CCObject*, unsigned int) {

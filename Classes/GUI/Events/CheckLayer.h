@@ -126,8 +126,6 @@ private:
     std::array<cocos2d::CCSprite*, kMaxDays> ticks{};
     int touchedRow = -1;
     int claimedKind = 0;
-    // Set while the reward dialog of a claim is up: the calendar lives until its OK.
-    bool heldForReward = false;
     cocos2d::CCNode* mask = nullptr;
     cocos2d::CCSprite* background = nullptr;
     cocos2d::extension::CCTableView* tableView = nullptr;
