@@ -33,3 +33,19 @@ void Utils::ScreenShoot() {
     canvas->saveToFile(kScreenshotFile, kCCImageFormatPNG);
     CCLog("%s", CCFileUtils::sharedFileUtils()->getWritablePath().c_str());
 }
+
+void Utils::getBattleHorizontalVerticalTargetsByPos(int lineCode, std::vector<int>& out) {
+    if (lineCode >= 1 && lineCode <= 3) {
+        int first = (lineCode - 1) * 3 + 1;
+        pushTargetHole(out, first, first + 1, first + 2);
+    } else if (lineCode >= 4 && lineCode <= 6) {
+        int first = lineCode - 3;
+        pushTargetHole(out, first, first + 3, first + 6);
+    }
+}
+
+void Utils::pushTargetHole(std::vector<int>& out, int a, int b, int c) {
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+}

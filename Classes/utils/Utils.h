@@ -2,6 +2,7 @@
 // Screen helpers without state: formatting with a format held in a string, the Chinese
 // numerals of chapter titles, and the screenshot the sharing features send.
 #include <string>
+#include <vector>
 
 #include "PrintfFormat.h"
 
@@ -22,6 +23,12 @@ public:
     // window has no size (logged by the canvas).
     static void ScreenShoot();
     static constexpr const char* kScreenshotFile = "share.png";
+
+    // Appends the three holes of a battle grid line to `out` (not cleared): codes 1 to 3 the
+    // rows 1-2-3, 4-5-6, 7-8-9, codes 4 to 6 the columns 1-4-7, 2-5-8, 3-6-9, others nothing.
+    static void getBattleHorizontalVerticalTargetsByPos(int lineCode, std::vector<int>& out);
+    // Appends a, b and c to `out`, in that order.
+    static void pushTargetHole(std::vector<int>& out, int a, int b, int c);
 };
 
 template <typename... Args>

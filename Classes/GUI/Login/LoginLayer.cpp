@@ -1,6 +1,9 @@
 #include "LoginLayer.h"
 
+#include "MainLayer.h"
+
 #include "Accessplatform.h"
+#include "CreateroleLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "Settings.h"
@@ -363,7 +366,13 @@ void LoginLayer::createRole(CCObject*) {
     } else {
         serverId = CCUserDefault::sharedUserDefault()->getIntegerForKey(kServerIdKey, 0);
     }
-    RootLayer::getInstance()->pushLayer(createRoleScreen(serverId), 0);
+    CCLayer* roleScreen = createRoleScreen(serverId);
+    if (!roleScreen) {
+        // Without the next screen this one stays, so the player is never left with none.
+        CCLog("login: role creation could not be built; the login screen stays");
+        return;
+    }
+    RootLayer::getInstance()->pushLayer(roleScreen, 0);
     retain();
     autorelease();
     removeFromParentAndCleanup(true);
@@ -461,15 +470,16 @@ std::string LoginLayer::gateAddress() {
 }
 
 CCLayer* LoginLayer::createMainHub() {
-    CCLog("hand-over: the main hub (tag %d) is not part of the game yet", kMainHubTag);
-    return nullptr;
+    return MainLayer::create();
 }
 
 CCLayer* LoginLayer::createRoleScreen(int serverId) {
-    CCLog("hand-over: role creation for server %d is not part of the game yet", serverId);
-    return nullptr;
+    return CreateroleLayer::create(serverId);
 }
 
 void LoginLayer::startTutorialFight() {
-    CCLog("hand-over: the tutorial fight (battle type 4) is not part of the game yet");
+    // Until the battle scene is part of the game the fight ends as soon as it would start,
+    // with the notification its end posts.
+    CCLog("hand-over: the tutorial fight (battle type 4) is not part of the game yet; it ends at once");
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kCreateRoleNotification, nullptr);
 }
