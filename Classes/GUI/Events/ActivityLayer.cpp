@@ -21,7 +21,6 @@ using namespace cocos2d::extension;
 int g_iNextLvNum = 0;
 
 ActivityLayer* ActivityLayer::open() {
-    playOpenSurface();
     ActivityLayer* page = create();
     if (page) RootLayer::getInstance()->addDialog(page, true, true, 2, true);
     return page;

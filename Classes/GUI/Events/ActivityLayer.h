@@ -31,7 +31,8 @@ public:
     static constexpr int kRows = 3;
     static constexpr const char* kSheet = "shop/shop_activity.plist";
 
-    // The hub's activities button: the panel-open sound, then the page framed with tag 2.
+    // The hub's activities button (which has played the panel-open sound): the page framed
+    // with tag 2.
     static ActivityLayer* open();
     static ActivityLayer* create();
     ~ActivityLayer() override;

@@ -60,6 +60,10 @@ CheckLayer* CheckLayer::openWithStatus(const GetSignStatusResp& reply) {
         return nullptr;
     }
     playOpenSurface();
+    return show(reply);
+}
+
+CheckLayer* CheckLayer::show(const GetSignStatusResp& reply) {
     GetSignStatusResp copy(reply);
     CheckLayer* calendar = create(&copy);
     if (calendar) RootLayer::getInstance()->addDialog(calendar, false, false, 0, true);

@@ -55,9 +55,12 @@ public:
     // the call only.
     static CheckLayer* create(GetSignStatusResp* reply);
     // What every opener does with a "user"/"signStatus" reply that decoded: with result 0 it
-    // plays the panel-open sound and adds a new calendar unframed to the dialog list;
-    // otherwise it opens nothing. Returns the calendar, or null.
+    // plays the panel-open sound and shows the calendar; otherwise it opens nothing. Returns
+    // the calendar, or null.
     static CheckLayer* openWithStatus(const GetSignStatusResp& reply);
+    // For openers that have checked the result and played the sound themselves (the hub, the
+    // newbie guide): a new calendar, unframed in the dialog list. Returns it, or null.
+    static CheckLayer* show(const GetSignStatusResp& reply);
 
     CheckLayer();
     ~CheckLayer() override;

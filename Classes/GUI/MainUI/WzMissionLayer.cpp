@@ -66,7 +66,6 @@ bool tagIs(CCHttpResponse* response, int tag) {
 }  // namespace
 
 WzMissionLayer* WzMissionLayer::open() {
-    playOpenSurface();
     WzMissionLayer* layer = new WzMissionLayer();
     if (!layer->init()) {
         layer->release();

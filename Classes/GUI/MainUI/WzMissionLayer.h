@@ -55,7 +55,8 @@ public:
     static constexpr const char* kNoEliteTip = "精英关卡未开启！";
     static constexpr const char* kFont = "FZLTHJW--GB1-0";
 
-    // The hub's missions button: the panel-open sound, then the screen framed with tag 0.
+    // The hub's missions button (which has played the panel-open sound): the screen framed
+    // with tag 0.
     static WzMissionLayer* open();
 
     WzMissionLayer();
