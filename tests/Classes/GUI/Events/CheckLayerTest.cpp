@@ -126,6 +126,14 @@ TEST_F(CheckLayerTest, OnlyAStatusOfResultZeroOpensTheCalendarAndTodayIsInColour
     const CCPoint bg = calendar->getBackground()->getPosition();
     EXPECT_FLOAT_EQ(bg.x, calendar->winSize.width / 2 + 21);
     EXPECT_NEAR(bg.y, calendar->winSize.height - 613, 1);
+
+    // The hub's and the guide's entry: they have checked the result and played the sound.
+    RootLayer::getInstance()->dismissAllDialog();
+    CocosDenshion::SimpleAudioEngine::end();
+    CheckLayer* shown = CheckLayer::show(statusReply(30, 6));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(RootLayer::getInstance()->getDialogStack().front(), shown);
+    EXPECT_TRUE(played().empty());
 }
 
 TEST_F(CheckLayerTest, OnlyATapOnTodaysDayWhereTheListShowsItSigns) {
