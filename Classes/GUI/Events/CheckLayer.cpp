@@ -1,6 +1,7 @@
 #include "CheckLayer.h"
 
 #include "AnalyticsReporter.h"
+#include "CustomTableViewCell.h"
 #include "EventsCommon.h"
 #include "RequestCenter.h"
 #include "RewardMerge.h"
@@ -180,15 +181,9 @@ void CheckLayer::forgetDayNodes(int row) {
 }
 
 CCTableViewCell* CheckLayer::tableCellAtIndex(CCTableView* table, unsigned int index) {
-    CCTableViewCell* cell = table->dequeueCell();
-    if (cell) {
-        // The nodes of the row this cell showed before go with its children.
-        forgetDayNodes(cell->getTag());
-    } else {
-        cell = new CCTableViewCell();
-        cell->autorelease();
-    }
-    cell->removeAllChildrenWithCleanup(true);
+    CCTableViewCell* cell = CustomTableViewCell::clearedCell(table);
+    // A reused cell keeps the tag of the row it showed: that row's nodes went with its children.
+    forgetDayNodes(cell->getTag());
     const int r = static_cast<int>(index);
     if (table->getTag() == kTableTag) {
         for (int c = 0; c < kDaysPerRow; ++c) {

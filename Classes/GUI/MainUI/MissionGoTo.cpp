@@ -1,5 +1,7 @@
 #include "MissionGoTo.h"
 
+#include "stagelink.h"
+
 #include "cocos2d.h"
 
 namespace MissionGoTo {
@@ -13,10 +15,8 @@ void openSkills() {
 }
 
 void openStageList(int chapter, int mode, int stage) {
-    cocos2d::CCLog(
-        "hand-over: the stage list of chapter %d in mode %d at stage %d (WzPassLayer, tag 0) is not "
-        "part of the game yet",
-        chapter, mode, stage);
+    // The drop links' hand-over: one place for both until the stage list is part of the game.
+    ::openStageList(chapter, mode, stage);
 }
 
 void openSummon(const PreviousRefreshResp& reply) {

@@ -173,7 +173,7 @@ TEST_F(WzMissionLayerTest, DailyRowsShowTheirAwardsAndAClaimDropsTheRow) {
     EXPECT_EQ(paramsOf("dailyMission", "receive"), (std::vector<std::string>{"4321", "82"}));
     ASSERT_EQ(screen->getDailyList().size(), 2u);
     EXPECT_EQ(screen->getDailyList()[1].id(), 83) << "the former third row is second";
-    EXPECT_FALSE(logged("hand-over: the stage list"));
+    EXPECT_FALSE(logged("stage list: chapter"));
     EXPECT_TRUE(open(screen));
 }
 
@@ -253,8 +253,8 @@ TEST_F(WzMissionGoToTest, EachKindGoesToItsScreen) {
         {7, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
         {12, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
         {3, false, "", "lab/previousRefresh", ""},
-        {4, true, "hand-over: the stage list of chapter 5 in mode 2 at stage 3", "", "music/ui/button.caf"},
-        {5, true, "hand-over: the stage list of chapter 3 in mode 3 at stage 2", "", "music/ui/button.caf"},
+        {4, true, "stage list: chapter 5, mode 2, stage 3", "", "music/ui/button.caf"},
+        {5, true, "stage list: chapter 3, mode 3, stage 2", "", "music/ui/button.caf"},
         {8, false, "", "sos/status", "music/ui/button.caf"},
         {9, false, "", "social/robTargets", "music/ui/button.caf"},
         {10, true, "", "", ""},
@@ -306,7 +306,7 @@ TEST_F(WzMissionGoToTest, WithoutEliteProgressTheEliteGoToOnlyTips) {
     EXPECT_FALSE(open(screen)) << "the screen has closed already";
     EXPECT_TRUE(tipShowing(WzMissionLayer::kNoEliteTip));
     EXPECT_EQ(played(), std::vector<std::string>{"music/ui/error.mp3"});
-    EXPECT_FALSE(logged("hand-over: the stage list"));
+    EXPECT_FALSE(logged("stage list: chapter"));
 }
 
 TEST_F(WzMissionGoToTest, StatusListsShorterThanTheChaptersOpenNothing) {
@@ -317,7 +317,7 @@ TEST_F(WzMissionGoToTest, StatusListsShorterThanTheChaptersOpenNothing) {
     for (int kind : {4, 5}) {
         WzMissionLayer* screen = screenWithKind(kind);
         screen->onGoTo(buttonOf(screen, 0, 2), 0);
-        EXPECT_FALSE(logged("hand-over: the stage list")) << kind;
+        EXPECT_FALSE(logged("stage list: chapter")) << kind;
         RootLayer::getInstance()->dismissAllDialog();
     }
     EXPECT_TRUE(tipShowing(WzMissionLayer::kNoEliteTip));
