@@ -11,6 +11,7 @@
 #include "WzModelCenter.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCNotificationCenter.h"
 
 #include <cstdlib>
@@ -29,6 +30,16 @@ inline std::string text(cocos2d::CCNode* parent, int tag) {
 
 inline cocos2d::extension::CCControlButton* button(cocos2d::CCNode* parent, int tag) {
     return parent ? dynamic_cast<cocos2d::extension::CCControlButton*>(parent->getChildByTag(tag)) : nullptr;
+}
+
+// Whether a label with the text stands anywhere below the node (floating tips included).
+inline bool shows(cocos2d::CCNode* root, const std::string& wanted) {
+    if (auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(root))
+        if (wanted == label->getString()) return true;
+    if (!root || root->getChildrenCount() == 0) return false;
+    for (cocos2d::CCObject* child : root->getChildren()->data())
+        if (shows(static_cast<cocos2d::CCNode*>(child), wanted)) return true;
+    return false;
 }
 
 // Counts the posts of a notification.
@@ -59,6 +70,8 @@ protected:
         resources->initialize();
         DatabaseHelper::getSingleton()->reopen();
         ASSERT_TRUE(DatabaseHelper::getSingleton()->isUsable());
+        // The shared frames the start screen leaves in the cache.
+        cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
 
         ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
         wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
@@ -77,6 +90,7 @@ protected:
         cocos2d::CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
         clienttest::ClientTest::TearDown();
     }
+    bool tipShown(const std::string& text) { return bagtest::shows(RootLayer::getInstance(), text); }
     LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
     Characters* player() { return login()->mutable_characters(); }
     cocos2d::CCNode* openTip() {
