@@ -449,3 +449,15 @@ void ShoppingLayer::onHttpRequestBuyItem(CCHttpClient*, CCHttpResponse* response
     }
     WzLoading::stopLoading();
 }
+
+void ShoppingLayer::onAddBtnCall(CCObject*, unsigned int) {
+    playButtonSound();
+    if (m_iChooseBtn == 1)
+        WzConfirmDialog::createMainUIDialog(kMainUILanToGold, false, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr);
+}
+
+void ShoppingLayer::onCloseBtnCall(CCObject*, unsigned int) {
+    playButtonSound();
+    RootLayer::getInstance()->dismissDialog(this, true);
+}
