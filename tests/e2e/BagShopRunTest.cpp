@@ -26,7 +26,8 @@ protected:
         const std::vector<CharBag>& list = bag->model().all();
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i].category() != BagModel::kEquipment && list[i].itemid() == itemId) {
-                bag->GridScrollViewDidSelectedItem(bag->grid(), static_cast<int>(i), DCGirdScrollViewActionClick);
+                bag->GridScrollViewDidSelectedItem(bag->grid(), static_cast<int>(i),
+                                                   DCGirdScrollViewActionClick);
                 return;
             }
         FAIL() << "no item " << itemId;
@@ -87,8 +88,8 @@ TEST_F(BagShopRunTest, TheBagSellsBuysAndComposesAndTheGoldShopBuysAtTheServer) 
     // The gold shop, opened from the goods list the opener fetches.
     GoodsShopResp goods;
     recorder->reply = &goods;
-    RequestCenter::getSingleton()->sendoneIntLabelInfo(recorder, httpresponse_selector(clienttest::Recorder::onHandled),
-                                                       "shop", "goodslist", 0);
+    RequestCenter::getSingleton()->sendoneIntLabelInfo(
+        recorder, httpresponse_selector(clienttest::Recorder::onHandled), "shop", "goodslist", 0);
     deliver();
     ASSERT_EQ(recorder->decoded, std::vector<bool>{true});
     ShoppingLayer* shop = ShoppingLayer::open(&goods, 1);

@@ -46,10 +46,14 @@ void BagModel::build(const LoginResp& login) {
 
 const std::vector<CharBag>& BagModel::list(int tab) const {
     switch (tab) {
-    case kTabEquip: return equipList;
-    case kTabSoul: return soulList;
-    case kTabMaterial: return materialList;
-    default: return allBags;
+        case kTabEquip:
+            return equipList;
+        case kTabSoul:
+            return soulList;
+        case kTabMaterial:
+            return materialList;
+        default:
+            return allBags;
     }
 }
 

@@ -12,8 +12,8 @@ std::vector<GoodsShopState::Charge> GoodsShopState::apply(const GoodsShopResp& r
         }
         sShopInfo& s = shop(number);
         if (listed.goods_size() > kGoodsPerShop)
-            cocos2d::CCLog("shop: shop %d lists %d goods; the first %d are shown", number, listed.goods_size(),
-                           kGoodsPerShop);
+            cocos2d::CCLog("shop: shop %d lists %d goods; the first %d are shown", number,
+                           listed.goods_size(), kGoodsPerShop);
         for (int j = 0; j < kGoodsPerShop; ++j) {
             sGoodsInfo& g = s.goods[j];
             if (j >= listed.goods_size()) {
@@ -60,24 +60,31 @@ void GoodsShopState::passTime(int seconds) {
 int GoodsShopState::mergeAward(LoginResp& login, const Award& award) {
     const int type = static_cast<int>(award.awardtype());
     switch (type) {
-    case 1:
-    case 2: {
-        const CharBag& item = award.itemaward();
-        const int category = item.has_category() ? item.category() : type;
-        for (CharBag& entry : *login.mutable_bagitems()) {
-            if (entry.category() == category && entry.itemid() != 0 && entry.itemid() == item.itemid()) {
-                entry.set_count(entry.count() + award.awardnum());
-                return type;
+        case 1:
+        case 2: {
+            const CharBag& item = award.itemaward();
+            const int category = item.has_category() ? item.category() : type;
+            for (CharBag& entry : *login.mutable_bagitems()) {
+                if (entry.category() == category && entry.itemid() != 0 && entry.itemid() == item.itemid()) {
+                    entry.set_count(entry.count() + award.awardnum());
+                    return type;
+                }
             }
+            CharBag* added = login.add_bagitems();
+            *added = item;
+            if (!added->has_category()) added->set_category(category);
+            return type;
         }
-        CharBag* added = login.add_bagitems();
-        *added = item;
-        if (!added->has_category()) added->set_category(category);
-        return type;
-    }
-    case 3: *login.add_equips() = award.equipaward(); return type;
-    case 4: login.mutable_characters()->set_gold(login.characters().gold() + award.awardnum()); return type;
-    case 5: login.mutable_characters()->set_lancoin(login.characters().lancoin() + award.awardnum()); return type;
-    default: return 0;
+        case 3:
+            *login.add_equips() = award.equipaward();
+            return type;
+        case 4:
+            login.mutable_characters()->set_gold(login.characters().gold() + award.awardnum());
+            return type;
+        case 5:
+            login.mutable_characters()->set_lancoin(login.characters().lancoin() + award.awardnum());
+            return type;
+        default:
+            return 0;
     }
 }

@@ -114,10 +114,14 @@ int ShoppingLayer::balance(int shop) const {
     const Characters* c = player();
     if (!c) return 0;
     switch (shop) {
-    case 1: return c->gold();
-    case 2: return c->lancoin();
-    case 3: return c->robcoin();
-    default: return 0;
+        case 1:
+            return c->gold();
+        case 2:
+            return c->lancoin();
+        case 3:
+            return c->robcoin();
+        default:
+            return 0;
     }
 }
 
@@ -152,7 +156,8 @@ void ShoppingLayer::initlabel() {
     const sShopInfo& shop = m_state.shop(m_iChooseBtn);
     m_curCountdown = shop.resetCD;
     const int t = m_curCountdown > 0 ? m_curCountdown : 0;
-    setText(m_rootNode, kCountdownLabel, StringUtil::Format("%02d:%02d:%02d", t / 3600, (t % 3600) / 60, t % 3600 % 60));
+    setText(m_rootNode, kCountdownLabel,
+            StringUtil::Format("%02d:%02d:%02d", t / 3600, (t % 3600) / 60, t % 3600 % 60));
     for (int i = 0; i < GoodsShopState::kGoodsPerShop; ++i) {
         CCNode* cell = m_rootNode->getChildByTag(kFirstCell + i);
         if (!cell) continue;
@@ -171,13 +176,15 @@ void ShoppingLayer::initlabel() {
             cell->addChild(coin);
         }
         setText(cell, kPriceLabel, std::to_string(goods.price));
-        if (auto* price = dynamic_cast<CCLabelTTF*>(cell->getChildByTag(kPriceLabel))) price->setColor(colour);
+        if (auto* price = dynamic_cast<CCLabelTTF*>(cell->getChildByTag(kPriceLabel)))
+            price->setColor(colour);
         if (CCNode* old = cell->getChildByTag(kIcon)) old->removeFromParentAndCleanup(true);
         std::string name;
         CCSprite* icon = goodsIcon(goods, bought, &name);
         if (goods.itemType >= 1 && goods.itemType <= 3) {
             setText(cell, kNameLabel, StringUtil::Format("%s x%d", name.c_str(), goods.itemNum));
-            if (auto* label = dynamic_cast<CCLabelTTF*>(cell->getChildByTag(kNameLabel))) label->setColor(colour);
+            if (auto* label = dynamic_cast<CCLabelTTF*>(cell->getChildByTag(kNameLabel)))
+                label->setColor(colour);
         }
         CCNode* iconPlace = cell->getChildByTag(kIconPlaceholder);
         if (iconPlace) iconPlace->setVisible(false);
@@ -205,11 +212,13 @@ void ShoppingLayer::initBtn() {
     for (const Wiring& w : wiring) {
         auto* button = dynamic_cast<CCControlButton*>(m_rootNode->getChildByTag(w.tag));
         if (!button) continue;
-        if (w.removeFirst) button->removeTargetWithActionForControlEvents(this, w.handler, CCControlEventTouchUpInside);
+        if (w.removeFirst)
+            button->removeTargetWithActionForControlEvents(this, w.handler, CCControlEventTouchUpInside);
         button->addTargetWithActionForControlEvents(this, w.handler, CCControlEventTouchUpInside);
         button->setTouchPriority(touchPriority - 1);
     }
-    if (CCNode* close = m_rootNode->getChildByTag(kCloseButton)) close->setPositionX(winSize.width - 50 - designOffset.x);
+    if (CCNode* close = m_rootNode->getChildByTag(kCloseButton))
+        close->setPositionX(winSize.width - 50 - designOffset.x);
     onBtnStatus(kFirstTab + m_iChooseBtn - 1);
 }
 
@@ -232,10 +241,12 @@ void ShoppingLayer::showBtnInfo() {
 void ShoppingLayer::updateCdTime(float) {
     for (int shop : m_state.tick())
         RequestCenter::getSingleton()->sendoneIntLabelInfo(
-            this, httpresponse_selector(ShoppingLayer::onHttpRequestUpdateShopping), "shop", "goodslist", shop);
+            this, httpresponse_selector(ShoppingLayer::onHttpRequestUpdateShopping), "shop", "goodslist",
+            shop);
     m_curCountdown = m_curCountdown > 0 ? m_curCountdown - 1 : 0;
     const int t = m_curCountdown;
-    setText(m_rootNode, kCountdownLabel, StringUtil::Format("%02d:%02d:%02d", t / 3600, (t % 3600) / 60, t % 3600 % 60));
+    setText(m_rootNode, kCountdownLabel,
+            StringUtil::Format("%02d:%02d:%02d", t / 3600, (t % 3600) / 60, t % 3600 % 60));
 }
 
 void ShoppingLayer::onSynchroTime(CCObject* seconds) {
@@ -264,7 +275,8 @@ void ShoppingLayer::onCoinBtnCall(CCObject* sender, unsigned int) {
 
 void ShoppingLayer::onBtnStatus(int tag) {
     for (int t = kFirstTab; t < kFirstTab + GoodsShopState::kShops; ++t)
-        if (auto* button = dynamic_cast<CCControlButton*>(m_rootNode->getChildByTag(t))) button->setEnabled(t != tag);
+        if (auto* button = dynamic_cast<CCControlButton*>(m_rootNode->getChildByTag(t)))
+            button->setEnabled(t != tag);
 }
 
 bool ShoppingLayer::cellHit(CCNode* cell, CCTouch* touch) const {
@@ -279,7 +291,8 @@ bool ShoppingLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
         CCNode* cell = m_rootNode->getChildByTag(tag);
         if (!cellHit(cell, touch)) continue;
         CCNode* sold = cell->getChildByTag(kSoldMark);
-        const bool bought = sold ? sold->isVisible() : m_state.shop(m_iChooseBtn).goods[tag - kFirstCell].isBuy;
+        const bool bought =
+            sold ? sold->isVisible() : m_state.shop(m_iChooseBtn).goods[tag - kFirstCell].isBuy;
         if (!bought) {
             m_selectedCell = tag;
             if (CCNode* icon = cell->getChildByTag(kIcon)) icon->setScale(1.1f);
@@ -333,7 +346,9 @@ void ShoppingLayer::oKCancleCallBack(CCObject*, unsigned int) {
     m_selectedCell = -1;
 }
 
-void ShoppingLayer::oKButtonCallBack(CCObject*, unsigned int) { onSenderbuy(); }
+void ShoppingLayer::oKButtonCallBack(CCObject*, unsigned int) {
+    onSenderbuy();
+}
 
 const char* ShoppingLayer::shortOfMoneyTip() const {
     return kShortTips[GoodsShopState::validShop(m_iChooseBtn) ? m_iChooseBtn - 1 : 0];
@@ -352,30 +367,31 @@ void ShoppingLayer::onSenderbuy() {
         return;
     }
     playButtonSound();
-    RequestCenter::getSingleton()->sendoneIntLabelInfo(this, httpresponse_selector(ShoppingLayer::onHttpRequestBuyItem),
-                                                       "shop", "buy", goods.id);
+    RequestCenter::getSingleton()->sendoneIntLabelInfo(
+        this, httpresponse_selector(ShoppingLayer::onHttpRequestBuyItem), "shop", "buy", goods.id);
 }
 
 void ShoppingLayer::onChangeItemBtnCall(CCObject*, unsigned int) {
     playButtonSound();
     const std::string cost = std::to_string(m_state.shop(m_iChooseBtn).resetNeedCost);
-    m_refreshDialog = WzConfirmDialog::createMainUIDialog(kMainUIPictureAndTexts, true, this,
-                                                          currencySprite(m_iChooseBtn), nullptr, cost.c_str(),
-                                                          nullptr, cccontrol_selector(ShoppingLayer::oKChangeItemsBack),
-                                                          nullptr, nullptr);
+    m_refreshDialog = WzConfirmDialog::createMainUIDialog(
+        kMainUIPictureAndTexts, true, this, currencySprite(m_iChooseBtn), nullptr, cost.c_str(), nullptr,
+        cccontrol_selector(ShoppingLayer::oKChangeItemsBack), nullptr, nullptr);
 }
 
 void ShoppingLayer::oKChangeItemsBack(CCObject* sender, unsigned int) {
     if (m_state.shop(m_iChooseBtn).resetNeedCost > balance(m_iChooseBtn)) {
         auto* node = dynamic_cast<CCNode*>(sender);
-        RootLayer::getInstance()->BounchTip(m_refreshDialog, shortOfMoneyTip(), node ? node->getPositionX() : 0,
-                                            node ? node->getPositionY() : 0, false);
+        RootLayer::getInstance()->BounchTip(m_refreshDialog, shortOfMoneyTip(),
+                                            node ? node->getPositionX() : 0, node ? node->getPositionY() : 0,
+                                            false);
         return;
     }
     RootLayer::getInstance()->removeTip();
     m_refreshDialog = nullptr;
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(ShoppingLayer::onHttpRequestUpdateShopping), "shop", "resetCD", m_iChooseBtn);
+        this, httpresponse_selector(ShoppingLayer::onHttpRequestUpdateShopping), "shop", "resetCD",
+        m_iChooseBtn);
 }
 
 void ShoppingLayer::updateCost(int amount, int shop) {
@@ -386,7 +402,8 @@ void ShoppingLayer::updateCost(int amount, int shop) {
             c->set_gold(c->gold() - amount);
             param->goldChanged = true;
         } else if (shop == 2) {
-            wzplatform::AnalyticsReporter::shared().currencySpent("商铺兰钻购买", amount, c->lancoin(), kCoinName);
+            wzplatform::AnalyticsReporter::shared().currencySpent("商铺兰钻购买", amount, c->lancoin(),
+                                                                  kCoinName);
             c->set_lancoin(c->lancoin() - amount);
             param->lancoinChanged = true;
         } else if (shop == 3) {
@@ -426,7 +443,8 @@ void ShoppingLayer::onHttpRequestBuyItem(CCHttpClient*, CCHttpResponse* response
     BuyGoodsResp reply;
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!screenGone("goods purchase") && login && WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
-        if (m_selectedCell >= kFirstCell) m_state.shop(m_iChooseBtn).goods[m_selectedCell - kFirstCell].isBuy = true;
+        if (m_selectedCell >= kFirstCell)
+            m_state.shop(m_iChooseBtn).goods[m_selectedCell - kFirstCell].isBuy = true;
         initlabel();
         m_selectedCell = -1;
         updateCost(reply.price(), reply.currency());
@@ -434,14 +452,15 @@ void ShoppingLayer::onHttpRequestBuyItem(CCHttpClient*, CCHttpResponse* response
         const int balanceBefore = login->characters().lancoin();
         const int applied = GoodsShopState::mergeAward(*login, award);
         if (applied == 1)
-            wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", award.awardnum(), "商铺购买获得");
+            wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", award.awardnum(),
+                                                               "商铺购买获得");
         if (applied == 4 || applied == 5) {
             UserInfoParam* param = UserInfoParam::create();
             param->goldChanged = applied == 4;
             param->lancoinChanged = applied == 5;
             if (applied == 5)
-                wzplatform::AnalyticsReporter::shared().currencyGained("商铺兰钻购买", award.awardnum(), balanceBefore,
-                                                                       kCoinName);
+                wzplatform::AnalyticsReporter::shared().currencyGained("商铺兰钻购买", award.awardnum(),
+                                                                       balanceBefore, kCoinName);
             CCNotificationCenter::sharedNotificationCenter()->postNotification(kUpdateUiInfo, param);
         }
         playSound("ui/receie.wav", false);
@@ -453,8 +472,8 @@ void ShoppingLayer::onHttpRequestBuyItem(CCHttpClient*, CCHttpResponse* response
 void ShoppingLayer::onAddBtnCall(CCObject*, unsigned int) {
     playButtonSound();
     if (m_iChooseBtn == 1)
-        WzConfirmDialog::createMainUIDialog(kMainUILanToGold, false, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                            nullptr, nullptr, nullptr);
+        WzConfirmDialog::createMainUIDialog(kMainUILanToGold, false, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, nullptr);
 }
 
 void ShoppingLayer::onCloseBtnCall(CCObject*, unsigned int) {

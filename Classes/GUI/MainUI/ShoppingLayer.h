@@ -82,7 +82,8 @@ public:
     void updateUIInfo(cocos2d::CCObject* object);
     void onHttpRequestUpdateShopping(cocos2d::extension::CCHttpClient* client,
                                      cocos2d::extension::CCHttpResponse* response);
-    void onHttpRequestBuyItem(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestBuyItem(cocos2d::extension::CCHttpClient* client,
+                              cocos2d::extension::CCHttpResponse* response);
 
     bool ccTouchBegan(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
     void ccTouchMoved(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;

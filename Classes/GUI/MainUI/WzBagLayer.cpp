@@ -111,7 +111,9 @@ WzBagLayer::WzBagLayer() {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheet);
 }
 
-WzBagLayer::~WzBagLayer() { CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet); }
+WzBagLayer::~WzBagLayer() {
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
+}
 
 WzBagLayer* WzBagLayer::create() {
     auto* layer = new WzBagLayer();
@@ -176,14 +178,17 @@ bool WzBagLayer::init() {
             const int row = m_iCallIndex / BagModel::kColumns;
             m_savedOffset = m_gridView->getContentOffset();
             m_gridView->setScrollOffset(CCPoint(0, m_savedOffset.y + row * kGuideRowHeight - 10));
-            const float x = winSize.width * 0.505f + 50 + (m_iCallIndex % BagModel::kColumns) * kGuideCellWidth;
+            const float x =
+                winSize.width * 0.505f + 50 + (m_iCallIndex % BagModel::kColumns) * kGuideCellWidth;
             post(kPosGuideHand, sGuideHandPos::create(x, kGuideHandY));
         }
     }
     return true;
 }
 
-bool WzBagLayer::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+bool WzBagLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
 
 void WzBagLayer::registerWithTouchDispatcher() {
     CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority, true);
@@ -237,7 +242,8 @@ int WzBagLayer::GridScrollViewAtIndex(DCGridScrollView*, int index, GridScrollVi
 
 void WzBagLayer::GridScrollViewDidSelectedItem(DCGridScrollView*, int index, DCGirdScrollViewActionType) {
     const std::vector<CharBag>& list = currentList();
-    if (index >= 0 && index < static_cast<int>(list.size()) && !BagModel::sameEntry(list[index], m_curCharBag)) {
+    if (index >= 0 && index < static_cast<int>(list.size()) &&
+        !BagModel::sameEntry(list[index], m_curCharBag)) {
         CCLog("bag: entry %d of tab %d selected", index, m_curTab);
         dissmissDialogStatck();
         m_curCharBag = list[index];
@@ -247,10 +253,18 @@ void WzBagLayer::GridScrollViewDidSelectedItem(DCGridScrollView*, int index, DCG
     guideTap();
 }
 
-void WzBagLayer::onAllBtn(CCObject* sender, unsigned int) { selectTab(sender, BagModel::kTabAll); }
-void WzBagLayer::onEquipBtn(CCObject* sender, unsigned int) { selectTab(sender, BagModel::kTabEquip); }
-void WzBagLayer::onSoulBtn(CCObject* sender, unsigned int) { selectTab(sender, BagModel::kTabSoul); }
-void WzBagLayer::onMaterialBtn(CCObject* sender, unsigned int) { selectTab(sender, BagModel::kTabMaterial); }
+void WzBagLayer::onAllBtn(CCObject* sender, unsigned int) {
+    selectTab(sender, BagModel::kTabAll);
+}
+void WzBagLayer::onEquipBtn(CCObject* sender, unsigned int) {
+    selectTab(sender, BagModel::kTabEquip);
+}
+void WzBagLayer::onSoulBtn(CCObject* sender, unsigned int) {
+    selectTab(sender, BagModel::kTabSoul);
+}
+void WzBagLayer::onMaterialBtn(CCObject* sender, unsigned int) {
+    selectTab(sender, BagModel::kTabMaterial);
+}
 
 void WzBagLayer::selectTab(CCObject* sender, int tab) {
     playTabeffect();
@@ -299,10 +313,17 @@ void WzBagLayer::initPanel() {
 void WzBagLayer::loadPanel(int category) {
     m_curCategory = category;
     switch (category) {
-    case BagModel::kSoul: initSoul(m_curCharBag); break;
-    case BagModel::kMaterial: initMaterial(m_curCharBag); break;
-    case BagModel::kEquipment: initEquip(m_curCharBag); break;
-    default: break;
+        case BagModel::kSoul:
+            initSoul(m_curCharBag);
+            break;
+        case BagModel::kMaterial:
+            initMaterial(m_curCharBag);
+            break;
+        case BagModel::kEquipment:
+            initEquip(m_curCharBag);
+            break;
+        default:
+            break;
     }
 }
 
@@ -336,7 +357,9 @@ CCSprite* WzBagLayer::itemIcon(const items_items& row) {
     return nullptr;
 }
 
-CCNode* WzBagLayer::panel(int tag) const { return m_rootNode ? m_rootNode->getChildByTag(tag) : nullptr; }
+CCNode* WzBagLayer::panel(int tag) const {
+    return m_rootNode ? m_rootNode->getChildByTag(tag) : nullptr;
+}
 
 CCNode* WzBagLayer::openPanel(int tag) {
     CCNode* node = panel(tag);
@@ -455,9 +478,10 @@ void WzBagLayer::initMaterial(const CharBag& entry) {
                                                      CCControlEventTouchUpInside);
         sell->removeTargetWithActionForControlEvents(this, cccontrol_selector(WzBagLayer::onSellWeap),
                                                      CCControlEventTouchUpInside);
-        sell->addTargetWithActionForControlEvents(
-            this, premium ? cccontrol_selector(WzBagLayer::onSureSellToLanbi) : cccontrol_selector(WzBagLayer::onSellWeap),
-            CCControlEventTouchUpInside);
+        sell->addTargetWithActionForControlEvents(this,
+                                                  premium ? cccontrol_selector(WzBagLayer::onSureSellToLanbi)
+                                                          : cccontrol_selector(WzBagLayer::onSellWeap),
+                                                  CCControlEventTouchUpInside);
     }
     wire(p, 7, cccontrol_selector(WzBagLayer::onBuy));
 }
@@ -497,7 +521,8 @@ void WzBagLayer::onGotoPass(CCObject* sender, unsigned int) {
     int chapter = 1, stage = 1, type = 1;
     auto* node = dynamic_cast<CCNode*>(sender);
     const int which = node && node->getTag() == 9 ? 1 : 0;
-    if (node && (node->getTag() == 5 || node->getTag() == 9) && which < static_cast<int>(m_dropSceneIds.size())) {
+    if (node && (node->getTag() == 5 || node->getTag() == 9) &&
+        which < static_cast<int>(m_dropSceneIds.size())) {
         const scenes_scenes row = scenes_scenes::findDataById(std::atoi(m_dropSceneIds[which].c_str()));
         chapter = row.chapter;
         stage = row.stage;
@@ -573,7 +598,8 @@ void WzBagLayer::onSellAdd(CCObject* sender, unsigned int) {
     playButtonSound();
     auto* node = dynamic_cast<CCNode*>(sender);
     CCNode* p = node ? node->getParent() : nullptr;
-    const int unit = m_curCategory == BagModel::kEquipment ? m_equipRecord.sell_price : m_itemRecord.sell_price;
+    const int unit =
+        m_curCategory == BagModel::kEquipment ? m_equipRecord.sell_price : m_itemRecord.sell_price;
     if (m_sellCount < m_curCharBag.count()) {
         ++m_sellCount;
         setText(p, 7, std::to_string(m_sellCount));
@@ -587,7 +613,8 @@ void WzBagLayer::onSellSub(CCObject* sender, unsigned int) {
     playButtonSound();
     auto* node = dynamic_cast<CCNode*>(sender);
     CCNode* p = node ? node->getParent() : nullptr;
-    const int unit = m_curCategory == BagModel::kEquipment ? m_equipRecord.sell_price : m_itemRecord.sell_price;
+    const int unit =
+        m_curCategory == BagModel::kEquipment ? m_equipRecord.sell_price : m_itemRecord.sell_price;
     if (m_sellCount > 1) {
         --m_sellCount;
         setText(p, 7, std::to_string(m_sellCount));
@@ -604,9 +631,11 @@ void WzBagLayer::onSureSell(CCObject*, unsigned int) {
 
 void WzBagLayer::onSureSellToLanbi(CCObject*, unsigned int) {
     // A whole stack goes at once and cannot be bought back: the player confirms first.
-    const std::string ask = StringUtil::Format(kPremiumSaleAsk, m_curCharBag.count(), m_itemRecord.name.c_str());
-    WzConfirmDialog::createMainUIDialog(kMainUITwoTexts, true, this, nullptr, nullptr, ask.c_str(), kPremiumSaleWarn,
-                                        cccontrol_selector(WzBagLayer::onSurePremiumSale), nullptr, nullptr);
+    const std::string ask =
+        StringUtil::Format(kPremiumSaleAsk, m_curCharBag.count(), m_itemRecord.name.c_str());
+    WzConfirmDialog::createMainUIDialog(kMainUITwoTexts, true, this, nullptr, nullptr, ask.c_str(),
+                                        kPremiumSaleWarn, cccontrol_selector(WzBagLayer::onSurePremiumSale),
+                                        nullptr, nullptr);
 }
 
 void WzBagLayer::onSurePremiumSale(CCObject*, unsigned int) {
@@ -707,13 +736,19 @@ void WzBagLayer::sendTrade(int tag, int count) {
     const SEL_HttpResponse handler = httpresponse_selector(WzBagLayer::onHttpResponse);
     const CharBag& e = m_sentEntry;
     switch (tag) {
-    case kSellTag:
-    case kPremiumSellTag:
-        requests->sendSellGoods(this, handler, "bag", "sell", m_curCategory, e.itemid(), e.equipid(), count, tag);
-        break;
-    case kBuyTag: requests->sendBuyGoods(this, handler, "bag", "buy", m_curCategory, e.itemid(), 1, tag); break;
-    case kComposeTag: requests->sendJoinSoul(this, handler, "bag", "compose", m_curCategory, e.itemid(), tag); break;
-    default: break;
+        case kSellTag:
+        case kPremiumSellTag:
+            requests->sendSellGoods(this, handler, "bag", "sell", m_curCategory, e.itemid(), e.equipid(),
+                                    count, tag);
+            break;
+        case kBuyTag:
+            requests->sendBuyGoods(this, handler, "bag", "buy", m_curCategory, e.itemid(), 1, tag);
+            break;
+        case kComposeTag:
+            requests->sendJoinSoul(this, handler, "bag", "compose", m_curCategory, e.itemid(), tag);
+            break;
+        default:
+            break;
     }
 }
 
@@ -768,7 +803,8 @@ void WzBagLayer::initRefreshAttributePanel(const CharBag& entry, int hp, int atk
             if (label) label->setColor(ccWHITE);
         }
         if (label)
-            label->runAction(CCSequence::create(CCScaleTo::create(0.3f, 1.5f), CCScaleTo::create(0.3f, 1.0f), nullptr));
+            label->runAction(
+                CCSequence::create(CCScaleTo::create(0.3f, 1.5f), CCScaleTo::create(0.3f, 1.0f), nullptr));
         (owned->*v.set)(v.fresh);
     }
     setText(p, 4, StringUtil::Format("+%d", owned ? owned->hp() : 0));
@@ -788,7 +824,8 @@ void WzBagLayer::onSureRefreshAttribute(CCObject* sender, unsigned int) {
     if (c && c->lancoin() >= kResetCost) {
         m_sentEntry = m_curCharBag;
         RequestCenter::getSingleton()->sendoneIntLabelInfo(
-            this, httpresponse_selector(WzBagLayer::onHttpRefreshResponse), "equip", "resetAttr", m_curCharBag.equipid());
+            this, httpresponse_selector(WzBagLayer::onHttpRefreshResponse), "equip", "resetAttr",
+            m_curCharBag.equipid());
         return;
     }
     playTipSound();
@@ -808,7 +845,8 @@ void WzBagLayer::onHttpRefreshResponse(CCHttpClient*, CCHttpResponse* response) 
     if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
         Characters* c = player();
         if (c) {
-            wzplatform::AnalyticsReporter::shared().currencySpent("装备洗练", kResetCost, c->lancoin(), kCoinName);
+            wzplatform::AnalyticsReporter::shared().currencySpent("装备洗练", kResetCost, c->lancoin(),
+                                                                  kCoinName);
             c->set_lancoin(c->lancoin() - kResetCost);
         }
         // The panel shows the piece the request named, even if the reply names another.
@@ -846,7 +884,8 @@ bool WzBagLayer::screenGone(const char* what) const {
 
 void WzBagLayer::applyTradeCount(int newCount) {
     m_sentEntry.set_count(newCount);
-    if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) m_model.applyCount(*login, m_sentEntry);
+    if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo())
+        m_model.applyCount(*login, m_sentEntry);
     if (BagModel::sameEntry(m_sentEntry, m_curCharBag)) m_curCharBag.set_count(newCount);
 }
 
@@ -883,7 +922,8 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
                 c->set_gold(c->gold() - reply.cost());
                 param->goldChanged = true;
             }
-            wzplatform::AnalyticsReporter::shared().itemGained(kFragmentItem, kFragmentKind, 1, "商店购买获得");
+            wzplatform::AnalyticsReporter::shared().itemGained(kFragmentItem, kFragmentKind, 1,
+                                                               "商店购买获得");
             applyTradeCount(m_sentEntry.count() + 1);
             BagModel::useOneTime(kBuyCounter);
             if (!m_panelStack.empty())
@@ -925,8 +965,8 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         SellItemResp reply;
         if ((done = WzModel::parseMessage(&reply, body, nullptr, 480, 320))) {
             if (reply.currency() == kLancoin) {
-                wzplatform::AnalyticsReporter::shared().currencyGained("物品兑换兰钻", reply.gainmoney(), c->lancoin(),
-                                                                       kCoinName);
+                wzplatform::AnalyticsReporter::shared().currencyGained("物品兑换兰钻", reply.gainmoney(),
+                                                                       c->lancoin(), kCoinName);
                 c->set_lancoin(c->lancoin() + reply.gainmoney());
                 param->lancoinChanged = true;
                 m_pendingCurrency = kPendingLancoin;
@@ -936,7 +976,8 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
                 m_pendingCurrency = kPendingGold;
             }
             applyTradeCount(0);
-            WzConfirmDialog::createCheckRewardDialog(this, frameSprite(kBlueFrame), kRewardCaption, reply.gainmoney(),
+            WzConfirmDialog::createCheckRewardDialog(this, frameSprite(kBlueFrame), kRewardCaption,
+                                                     reply.gainmoney(),
                                                      cccontrol_selector(WzBagLayer::oKButtonCallBack));
         }
     } else {
@@ -958,7 +999,8 @@ void WzBagLayer::callBack(CCObject* node) {
         RootLayer::getInstance()->BounchTip(p, kComposeDone, p->getContentSize().width / 2,
                                             button->getPositionY() + button->getContentSize().height, false);
     p->runAction(CCSequence::create(CCDelayTime::create(1.0f),
-                                    CCCallFuncN::create(this, callfuncN_selector(WzBagLayer::actionFinish)), nullptr));
+                                    CCCallFuncN::create(this, callfuncN_selector(WzBagLayer::actionFinish)),
+                                    nullptr));
 }
 
 void WzBagLayer::actionFinish(CCObject*) {
@@ -989,17 +1031,31 @@ void WzBagLayer::updateUI() {
         initPanel();
     } else {
         std::vector<int> tags;
-        for (auto it = m_panelStack.rbegin(); it != m_panelStack.rend(); ++it) tags.push_back((*it)->getTag());
+        for (auto it = m_panelStack.rbegin(); it != m_panelStack.rend(); ++it)
+            tags.push_back((*it)->getTag());
         m_panelStack.clear();
         for (int tag : tags) {
             switch (tag) {
-            case kSoulPanel: initSoul(m_curCharBag); break;
-            case kBuyPanel: initBuyPanel(m_curCharBag); break;
-            case kEquipPanel: initEquip(m_curCharBag); break;
-            case kMaterialPanel: initMaterial(m_curCharBag); break;
-            case kSellPanel: initSellPanel(m_curCharBag); break;
-            case kComposePanel: initJoinPanel(m_curCharBag); break;
-            default: break;
+                case kSoulPanel:
+                    initSoul(m_curCharBag);
+                    break;
+                case kBuyPanel:
+                    initBuyPanel(m_curCharBag);
+                    break;
+                case kEquipPanel:
+                    initEquip(m_curCharBag);
+                    break;
+                case kMaterialPanel:
+                    initMaterial(m_curCharBag);
+                    break;
+                case kSellPanel:
+                    initSellPanel(m_curCharBag);
+                    break;
+                case kComposePanel:
+                    initJoinPanel(m_curCharBag);
+                    break;
+                default:
+                    break;
             }
         }
     }

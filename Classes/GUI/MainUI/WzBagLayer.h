@@ -101,7 +101,8 @@ public:
     // Grid owner.
     int NumberOfGridScrollView(DCGridScrollView* view) override;
     int GridScrollViewAtIndex(DCGridScrollView* view, int index, GridScrollViewItem** item) override;
-    void GridScrollViewDidSelectedItem(DCGridScrollView* view, int index, DCGirdScrollViewActionType action) override;
+    void GridScrollViewDidSelectedItem(DCGridScrollView* view, int index,
+                                       DCGirdScrollViewActionType action) override;
 
     // Tabs and exit.
     void onAllBtn(cocos2d::CCObject* sender, unsigned int event);
@@ -145,11 +146,13 @@ public:
     // Attribute reset.
     void initRefreshAttributePanel(const CharBag& entry, int hp, int atk, int spd);
     void onSureRefreshAttribute(cocos2d::CCObject* sender, unsigned int event);
-    void onHttpRefreshResponse(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpRefreshResponse(cocos2d::extension::CCHttpClient* client,
+                               cocos2d::extension::CCHttpResponse* response);
     void refreshAttributeBackCall(cocos2d::CCObject* sender, unsigned int event);
 
     // Trade replies and refresh.
-    void onHttpResponse(cocos2d::extension::CCHttpClient* client, cocos2d::extension::CCHttpResponse* response);
+    void onHttpResponse(cocos2d::extension::CCHttpClient* client,
+                        cocos2d::extension::CCHttpResponse* response);
     void callBack(cocos2d::CCObject* node);
     void actionFinish(cocos2d::CCObject* node);
     void oKButtonCallBack(cocos2d::CCObject* sender, unsigned int event);

@@ -131,7 +131,8 @@ TEST_F(BagModelTest, DailyCountersReadTheLastOfATypeAndZeroWhenMissing) {
 }
 
 TEST_F(BagModelTest, TheFirstComposableFragmentIsFoundInTheList) {
-    std::vector<CharBag> list = {entry(1, 2, 2001, 0, 50), entry(2, 1, 2101, 0, 19), entry(3, 1, 2101, 0, 20)};
+    std::vector<CharBag> list = {entry(1, 2, 2001, 0, 50), entry(2, 1, 2101, 0, 19),
+                                 entry(3, 1, 2101, 0, 20)};
     EXPECT_EQ(BagModel::firstComposable(list), 2);
     list[2].set_count(3);
     EXPECT_EQ(BagModel::firstComposable(list), -1);

@@ -49,7 +49,9 @@ public:
         cocos2d::CCNotificationCenter::sharedNotificationCenter()->addObserver(
             this, callfuncO_selector(PostCounter::onPost), name, nullptr);
     }
-    ~PostCounter() override { cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, name); }
+    ~PostCounter() override {
+        cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, name);
+    }
     void onPost(cocos2d::CCObject* object) { objects.push_back(object); }
     const char* name;
     std::vector<cocos2d::CCObject*> objects;
@@ -65,7 +67,8 @@ protected:
         settings.set("paths.resources", kDemoFolder + "/Resources");
         settings.set("paths.writable", dir.str() + "/writable/");
         cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths({"Wz"});
-        cocos2d::RpResourceManager* resources = cocos2d::CCSingleton<cocos2d::RpResourceManager>::getSingleton();
+        cocos2d::RpResourceManager* resources =
+            cocos2d::CCSingleton<cocos2d::RpResourceManager>::getSingleton();
         resources->setResourceScale(0.5f);
         resources->initialize();
         DatabaseHelper::getSingleton()->reopen();

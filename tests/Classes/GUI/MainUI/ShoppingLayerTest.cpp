@@ -42,7 +42,9 @@ protected:
         driver.advanceFrames(1);
         return shop;
     }
-    CCNode* cell(ShoppingLayer* shop, int i) { return shop->sceneRoot()->getChildByTag(ShoppingLayer::kFirstCell + i); }
+    CCNode* cell(ShoppingLayer* shop, int i) {
+        return shop->sceneRoot()->getChildByTag(ShoppingLayer::kFirstCell + i);
+    }
 };
 
 TEST_F(ShoppingLayerTest, TheRobCoinShopOpensFromLevelTwelveAndTabsRedrawTheChosenShop) {

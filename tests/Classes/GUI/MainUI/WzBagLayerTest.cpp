@@ -36,8 +36,8 @@ protected:
     }
     // Selects the entry of the tab's list that matches the item id (or equipment id).
     void select(WzBagLayer* bag, int tab, int category, int id) {
-        const int tabTags[] = {WzBagLayer::kTabAllButton, WzBagLayer::kTabEquipButton, WzBagLayer::kTabSoulButton,
-                               WzBagLayer::kTabMaterialButton};
+        const int tabTags[] = {WzBagLayer::kTabAllButton, WzBagLayer::kTabEquipButton,
+                               WzBagLayer::kTabSoulButton, WzBagLayer::kTabMaterialButton};
         if (bag->currentTab() != tab) {
             ASSERT_TRUE(headless::tapControl(driver, button(bag->sceneRoot(), tabTags[tab])));
         }
@@ -45,7 +45,8 @@ protected:
         for (size_t i = 0; i < list.size(); ++i) {
             const int its = category == BagModel::kEquipment ? list[i].equipid() : list[i].itemid();
             if (list[i].category() == category && its == id) {
-                bag->GridScrollViewDidSelectedItem(bag->grid(), static_cast<int>(i), DCGirdScrollViewActionClick);
+                bag->GridScrollViewDidSelectedItem(bag->grid(), static_cast<int>(i),
+                                                   DCGirdScrollViewActionClick);
                 return;
             }
         }
