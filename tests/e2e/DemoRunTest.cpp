@@ -80,13 +80,15 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     EXPECT_NE(run.out.find("text=\"演示二服\""), std::string::npos);
     EXPECT_NE(run.out.find("text=\"爆满\""), std::string::npos);
     EXPECT_NE(run.out.find("screen: - LoginLayer (screens)\n"), std::string::npos);
-    EXPECT_NE(run.out.find("--- requests (2)\ngate/servers\nuser/loginByPPToken\n---\n"),
+    EXPECT_NE(run.out.find("--- requests (5)\ngate/servers\nuser/loginByPPToken\ngm/notices\ngm/read\n"
+                           "gm/receive\n---\n"),
               std::string::npos)
         << run.out;
 
-    // What the server saw: the list from the gate, then the login with the store's token.
+    // What the server saw: the list from the gate, the login with the store's token, then the
+    // mailbox, the read mark and the claim of the first mail.
     std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 5u);
     EXPECT_EQ(requests[0].path, "/meskw/gate/servers");
     EXPECT_TRUE(requests[0].params.empty());
     EXPECT_EQ(requests[1].path, "/meskw/user/loginByPPToken");
@@ -97,10 +99,93 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
 
     EXPECT_NE(clientLog().find("login: logged in at level 5 with 3 heroes and 4 bag items"),
               std::string::npos);
+    EXPECT_EQ(requests[2].path, "/meskw/gm/notices");
+    EXPECT_EQ(requests[2].params, (std::vector<std::string>{"10001"}));
+    EXPECT_EQ(requests[3].params, (std::vector<std::string>{"10001", "301", "3"}));
+    EXPECT_EQ(requests[4].path, "/meskw/gm/receive");
+    EXPECT_EQ(requests[4].params, (std::vector<std::string>{"10001", "301", "3"}));
+    // The account name goes to the keychain, never to the log.
+    EXPECT_EQ(clientLog().find("demo_account"), std::string::npos);
+    EXPECT_EQ(run.out.find("demo_account"), std::string::npos);
     // The demo ships the overlay's art: the waiting overlay shows its running figure.
     EXPECT_EQ(clientLog().find("running/running.plist is missing"), std::string::npos) << clientLog();
     EXPECT_EQ(run.out.find(token), std::string::npos);
     EXPECT_EQ(clientLog().find(token), std::string::npos);
+}
+
+// The sections of the demo run's output, between its "== name" lines.
+std::string section(const std::string& out, const std::string& name) {
+    const std::string start = "== " + name + "\n";
+    const size_t from = out.find(start);
+    if (from == std::string::npos) return "";
+    const size_t to = out.find("\n== ", from + start.size());
+    return out.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
+    ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
+    ClientRun run = runClient(kDemoScript, dir.str() + "/writable");
+    ASSERT_EQ(run.status, 0) << run.out << clientLog();
+
+    // The hub: the only screen, with its bars, panel, three standing heroes, padlocks on the
+    // slots the level has not opened, and the badges of the login reply's header.
+    const std::string hub = section(run.out, "the hub");
+    EXPECT_NE(hub.find("MainLayer tag=5 "), std::string::npos) << hub;
+    EXPECT_NE(hub.find("MainUILayer tag=2 "), std::string::npos);
+    EXPECT_NE(hub.find("text=\"12500\""), std::string::npos);
+    EXPECT_NE(hub.find("text=\"48/58\""), std::string::npos);
+    EXPECT_NE(hub.find("text=\"演示玩家\""), std::string::npos);
+    EXPECT_NE(hub.find("text=\"EXP:320/700\""), std::string::npos);
+    EXPECT_NE(hub.find("text=\"02:00\""), std::string::npos) << "the energy countdown";
+    for (const char* at : {"pos=(322,310)", "pos=(486,310)", "pos=(650,310)"}) {
+        const std::string figure = std::string("dragonBones::CCDragonBones tag=-1 z=2 visible=1 ") + at;
+        const size_t found = hub.find(figure);
+        ASSERT_NE(found, std::string::npos) << figure;
+        EXPECT_NE(hub.substr(found, hub.find('\n', found) - found).find("movement=stand playing"),
+                  std::string::npos);
+    }
+    for (const char* padlock : {"CCSprite tag=205 ", "CCSprite tag=206 ", "CCSprite tag=207 "})
+        EXPECT_NE(hub.find(padlock), std::string::npos) << padlock;
+    EXPECT_EQ(hub.find("CCSprite tag=204 "), std::string::npos);
+    EXPECT_NE(hub.find("CCSprite tag=1993 z=0 visible=1"), std::string::npos) << "missions badge";
+    EXPECT_NE(hub.find("CCSprite tag=1998 z=0 visible=1"), std::string::npos) << "sign-in badge";
+    EXPECT_NE(hub.find("CCSprite tag=1994 z=0 visible=0"), std::string::npos);
+    EXPECT_NE(hub.find("CCSprite tag=19000 "), std::string::npos) << "the flashing mail icon";
+
+    // The mailbox: unread mails first, newest first, then the read one.
+    const std::string box = section(run.out, "the mailbox");
+    EXPECT_NE(box.find("WzSystemMessageLayer"), std::string::npos) << box;
+    const size_t a = box.find("text=\"维护补偿\""), b = box.find("text=\"新版本公告\""),
+                 c = box.find("text=\"欢迎来到游戏\"");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_NE(box.find("text=\"(1天后删除)\""), std::string::npos);
+    EXPECT_NE(box.find("text=\"(59分钟后删除)\""), std::string::npos);
+
+    // The mail, its text with the line break, and its three attachments.
+    const std::string mail = section(run.out, "a mail");
+    EXPECT_NE(mail.find("WzNoticeDetailLayer"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("text=\"亲爱的玩家：\\n感谢您的耐心等待，请领取补偿。\""), std::string::npos) << mail;
+    EXPECT_NE(mail.find("CCLabelTTF tag=16 z=0 visible=1"), std::string::npos);
+    EXPECT_NE(mail.find("frame=gold.png"), std::string::npos);
+    EXPECT_NE(mail.find("frame=strength_icon.png"), std::string::npos);
+    EXPECT_NE(mail.find("texture=material/item_2001.png"), std::string::npos);
+
+    // The claim: the detail closed, the mail left the list, the bars show the awards.
+    const std::string claimed = section(run.out, "its attachments");
+    EXPECT_EQ(claimed.find("WzNoticeDetailLayer"), std::string::npos) << claimed;
+    EXPECT_EQ(claimed.find("text=\"维护补偿\""), std::string::npos);
+    EXPECT_NE(claimed.find("text=\"12600\""), std::string::npos);
+    EXPECT_NE(claimed.find("text=\"53/58\""), std::string::npos);
+
+    // Back on the hub, with nothing above it.
+    const std::string back = section(run.out, "back to the hub");
+    EXPECT_NE(back.find("screen: - WzCommonUI (dialogs)"), std::string::npos) << back;
+    EXPECT_EQ(back.find("WzSystemMessageLayer"), std::string::npos);
+    EXPECT_NE(back.find("MainUILayer tag=2 "), std::string::npos);
 }
 
 TEST_F(DemoRunTest, ALaterRunRemembersTheServerAndSkipsTheIntro) {
@@ -130,6 +215,39 @@ TEST_F(DemoRunTest, AnEmptyReplyOpensTheFailureDialogAndNothingAsksAgainByItself
     EXPECT_NE(clientLog().find("error  data is null"), std::string::npos);
     // The only retry is the dialog's button, in the player's hands.
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(DemoRunTest, ANewAccountGoesFromTheLoginThroughRoleCreationToTheCreateRequest) {
+    const std::string folder = std::string(WZ_SOURCE_DIR) + "/tests/e2e/newaccount";
+    ASSERT_TRUE(wz::gameserver::Scenario::install(folder + "/scenario", server, server.port()));
+    ClientRun run = runClient(folder + "/newaccount.script", dir.str() + "/writable");
+    ASSERT_EQ(run.status, 0) << run.out << clientLog();
+
+    // The login screen made way for role creation after the tutorial fight's hand-over.
+    const std::string log = clientLog();
+    EXPECT_NE(log.find("the tutorial fight (battle type 4) is not part of the game yet"), std::string::npos)
+        << log;
+    EXPECT_NE(run.out.find("screen: - LoginLayer (screens)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screen: + CreateroleLayer (screens)\n"), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.out.find("--- requests (3)\ngate/servers\nuser/loginByPPToken\nuser/createByAccountId\n---\n"),
+        std::string::npos)
+        << run.out;
+
+    // What the server saw: the create request for the chosen server, the new account, the
+    // male figure and the typed name.
+    std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].params[0], "1");
+    EXPECT_EQ(requests[2].path, "/meskw/user/createByAccountId");
+    EXPECT_EQ(requests[2].params, (std::vector<std::string>{"1", "20002", "1", "新玩家"}));
+    EXPECT_EQ(requests[2].header("version"), "1.1");
+
+    // The new character is stored and the main hub takes the screen's place.
+    EXPECT_NE(run.out.find("screen: - CreateroleLayer (screens)\nscreen: + MainLayer (screens)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(log.find("hub: account name stored"), std::string::npos) << log;
 }
 
 TEST_F(DemoRunTest, ABadScriptStopsBeforeAnythingRuns) {

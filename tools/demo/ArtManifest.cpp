@@ -169,6 +169,11 @@ bool parseManifest(const std::string& text, Manifest& out, std::string& error) {
             if (!safePath(w[1])) return fail("bad path \"" + w[1] + "\"");
             if (!readInt(w[2], 0, 1 << 20, bytes)) return fail("bytes must be from 0 to 1048576");
             manifest.blobs.push_back(Blob{w[1], bytes});
+        } else if (kind == "particle") {
+            if (w.size() != 3) return fail("particle takes PATH.plist TEXTURE");
+            if (!safePath(w[1]) || !endsWith(w[1], ".plist")) return fail("bad particle path \"" + w[1] + "\"");
+            if (!safePath(w[2])) return fail("bad texture path \"" + w[2] + "\"");
+            manifest.particles.push_back(Particle{w[1], w[2]});
         } else if (kind == "armature") {
             if (w.size() != 6) return fail("armature takes FOLDER/NAME RATE WIDTH HEIGHT COLOUR");
             ArmatureArt armature;
@@ -284,6 +289,22 @@ std::string sheetPlist(const Sheet& sheet) {
     return cocos2d::CCPlistXml::write(root);
 }
 
+std::string particlePlist(const Particle& particle) {
+    using cocos2d::CCPlistValue;
+    CCPlistValue root = CCPlistValue::dict();
+    root.set("emitterType", CCPlistValue::integer(0));
+    root.set("maxParticles", CCPlistValue::integer(20));
+    root.set("duration", CCPlistValue::real(-1));
+    root.set("particleLifespan", CCPlistValue::real(2));
+    root.set("speed", CCPlistValue::real(20));
+    root.set("startParticleSize", CCPlistValue::real(16));
+    root.set("finishParticleSize", CCPlistValue::real(4));
+    root.set("blendFuncSource", CCPlistValue::integer(770));
+    root.set("blendFuncDestination", CCPlistValue::integer(1));
+    root.set("textureFileName", CCPlistValue::string(particle.texture));
+    return cocos2d::CCPlistXml::write(root);
+}
+
 std::string armatureName(const ArmatureArt& armature) {
     return armature.base.substr(armature.base.rfind('/') + 1);
 }
@@ -365,6 +386,9 @@ bool writeManifest(const Manifest& manifest, const std::string& folder, std::str
     for (const Blob& blob : manifest.blobs) {
         if (!saveText(std::string(static_cast<size_t>(blob.bytes), '\0'), base / blob.path, error))
             return false;
+    }
+    for (const Particle& particle : manifest.particles) {
+        if (!saveText(particlePlist(particle), base / particle.path, error)) return false;
     }
     for (const ArmatureArt& armature : manifest.armatures) {
         if (!saveImage(paint(armature.width, armature.height, armature.colour), armature.width,

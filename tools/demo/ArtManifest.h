@@ -57,6 +57,13 @@ struct Blob {
     int bytes = 0;
 };
 
+// A particle system's settings file: a small steady emitter of one texture, which may be a
+// path relative to the settings file's folder.
+struct Particle {
+    std::string path;
+    std::string texture;
+};
+
 struct Label {
     std::string name;
     int frame = 0;
@@ -85,6 +92,7 @@ struct Manifest {
     std::vector<Sheet> sheets;
     std::vector<Blob> blobs;
     std::vector<ArmatureArt> armatures;
+    std::vector<Particle> particles;
 };
 
 // Longest movement and highest frame rate an armature line may give.

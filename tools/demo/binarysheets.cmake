@@ -3,6 +3,11 @@
 #     cmake -DRESPACK=... -DASSETS=... -P binarysheets.cmake
 file(GLOB_RECURSE sheets "${ASSETS}/*.plist")
 foreach(sheet IN LISTS sheets)
+  # Other property lists (particle settings) stay as they are.
+  file(STRINGS "${sheet}" frames REGEX "<key>frames</key>" LIMIT_COUNT 1)
+  if(NOT frames)
+    continue()
+  endif()
   string(REGEX REPLACE "\\.plist$" ".tpb" binary "${sheet}")
   execute_process(COMMAND "${RESPACK}" tpb "${sheet}" "${binary}" RESULT_VARIABLE failed)
   if(failed)

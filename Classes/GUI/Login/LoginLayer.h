@@ -121,8 +121,9 @@ public:
     static std::string gateAddress();
 
 protected:
-    // Hand-overs to the screens that follow this one. Each returns the next screen, or null
-    // while that screen is not part of the game yet (the hand-over is logged).
+    // Hand-overs to the screens that follow this one: the main hub (MainLayer), role
+    // creation, the tutorial fight. Each returns the next screen, or null while that screen
+    // is not part of the game yet (the hand-over is logged).
     virtual cocos2d::CCLayer* createMainHub();
     virtual cocos2d::CCLayer* createRoleScreen(int serverId);
     // The local tutorial fight of a new account; no request goes to the server.

@@ -74,7 +74,7 @@ ShoppingLayer* ShoppingLayer::create(GoodsShopResp* reply, int firstShop) {
 
 ShoppingLayer* ShoppingLayer::open(GoodsShopResp* reply, int firstShop) {
     ShoppingLayer* shop = create(reply, firstShop);
-    if (shop) RootLayer::getInstance()->addDialog(shop, true, true, 12, true);
+    if (shop) RootLayer::getInstance()->addDialog(shop, true, true, 12, false);
     return shop;
 }
 

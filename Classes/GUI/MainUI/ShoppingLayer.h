@@ -55,7 +55,7 @@ public:
     // Null when init fails. The reply stays the caller's.
     static ShoppingLayer* create(GoodsShopResp* reply, int firstShop);
     // The openers' entry: the shop made from their goods list, shown on the dialog list
-    // (framed, tag 12).
+    // (framed, tag 12, without the top bar's currencies: the shop shows its own balance).
     static ShoppingLayer* open(GoodsShopResp* reply, int firstShop);
 
     bool init(GoodsShopResp* reply, int firstShop);

@@ -17,6 +17,7 @@
 #include "heros_heros.h"
 #include "missingart.h"
 #include "sGuideHandPos.h"
+#include "stagelink.h"
 #include "scenes_scenes.h"
 #include "CCDirector.h"
 #include "actions/CCActionEase.h"
@@ -129,11 +130,6 @@ WzBagLayer* WzBagLayer::openFromHub() {
     WzBagLayer* bag = create();
     if (bag) RootLayer::getInstance()->addDialog(bag, true, true, 0, true);
     return bag;
-}
-
-void WzBagLayer::openStageList(int chapter, int mode, int stage) {
-    // The campaign's stage list takes over here once it is built.
-    CCLog("bag: stage list of chapter %d, mode %d, stage %d", chapter, mode, stage);
 }
 
 bool WzBagLayer::init() {
@@ -528,7 +524,7 @@ void WzBagLayer::onGotoPass(CCObject* sender, unsigned int) {
         stage = row.stage;
         type = row.type;
     }
-    openStageList(chapter, type + 1, stage);
+    ::openStageList(chapter, type + 1, stage);
     RootLayer::getInstance()->dismissDialog(this, true);
 }
 

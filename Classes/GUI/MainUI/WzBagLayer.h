@@ -90,9 +90,6 @@ public:
     static WzBagLayer* create();
     // The hub's bag button: a new bag shown framed on the dialog list (tag 0).
     static WzBagLayer* openFromHub();
-    // Stage lists of a drop stage: the hand-over to the campaign's stage list (mode 2 normal,
-    // 3 elite, the stage selected).
-    static void openStageList(int chapter, int mode, int stage);
 
     bool init() override;
     bool ccTouchBegan(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;

@@ -44,12 +44,6 @@ void setLabel(CCNode* node, const std::string& text) {
     if (CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(node)) label->setString(text.c_str());
 }
 
-std::string minutesAndSeconds(int total) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", total / 60, total % 60);
-    return text;
-}
-
 void pulse(CCNode* label) {
     if (!label) return;
     label->stopAllActions();
@@ -65,8 +59,8 @@ WzCommonUI::WzCommonUI() {
     center->addObserver(this, callfuncO_selector(WzCommonUI::updateUIInfo), "UPDATE_UIINFO", nullptr);
     center->addObserver(this, callfuncO_selector(WzCommonUI::OnSynchroTime), "synchroTime", nullptr);
     if (LoginResp* login = loginReply()) {
-        energyCountdown = static_cast<float>(login->energycounter());
-        robEnergyCountdown = static_cast<float>(login->robenergycounter());
+        energy.setSeconds(static_cast<float>(login->energycounter()));
+        robEnergy.setSeconds(static_cast<float>(login->robenergycounter()));
     }
 }
 
@@ -89,16 +83,15 @@ bool WzCommonUI::init(bool showBackdrop, int, bool showBars) {
     robEnergyLabel = group2 ? group2->getChildByTag(kRobEnergyLabelTag) : nullptr;
 
     LoginResp* login = loginReply();
-    for (Pool pool : {kEnergy, kRobEnergy}) {
+    for (Pool pool : {StaminaCountdown::kEnergy, StaminaCountdown::kRobEnergy}) {
         CCNode* node = countdownNode(pool);
         if (node) node->setZOrder(kBarZ);
         CCNode* label = node ? node->getChildByTag(kCountdownLabelTag) : nullptr;
-        (pool == kEnergy ? energyCountdownLabel : robEnergyCountdownLabel) = label;
-        int stored = !login ? 0 : pool == kEnergy ? login->energycounter() : login->robenergycounter();
-        seconds(pool) = static_cast<float>(stored);
+        (pool == StaminaCountdown::kEnergy ? energyCountdownLabel : robEnergyCountdownLabel) = label;
+        const int stored = StaminaCountdown::storedCounter(login, pool);
         if (stored > 0) {
-            setLabel(label, minutesAndSeconds(stored));
-            running(pool) = true;
+            setLabel(label, StaminaCountdown::minutesAndSeconds(stored));
+            countdown(pool).start(static_cast<float>(stored));
             if (node) node->setVisible(true);
         }
     }
@@ -175,25 +168,18 @@ void WzCommonUI::addSubChild(CCNode* node, int z) {
 
 CCNode* WzCommonUI::countdownNode(Pool pool) {
     CCNode* group = sceneRoot ? sceneRoot->getChildByTag(kEnergyGroupTag) : nullptr;
-    return group ? group->getChildByTag(pool == kEnergy ? kEnergyCountdownTag : kRobEnergyCountdownTag)
+    return group ? group->getChildByTag(pool == StaminaCountdown::kEnergy ? kEnergyCountdownTag
+                                                                          : kRobEnergyCountdownTag)
                  : nullptr;
 }
 
 void WzCommonUI::stopCountdown(Pool pool) {
-    running(pool) = false;
-    seconds(pool) = 0;
+    countdown(pool).stop(loginReply());
     if (CCNode* node = countdownNode(pool)) node->setVisible(false);
-    if (LoginResp* login = loginReply()) {
-        if (pool == kEnergy)
-            login->set_energycounter(0);
-        else
-            login->set_robenergycounter(0);
-    }
 }
 
 void WzCommonUI::startCountdown(Pool pool, float value) {
-    running(pool) = true;
-    seconds(pool) = value;
+    countdown(pool).start(value);
     if (CCNode* node = countdownNode(pool)) node->setVisible(true);
 }
 
@@ -212,59 +198,52 @@ void WzCommonUI::updateUIInfo(CCObject* param) {
     }
 
     LoginResp* login = loginReply();
-    if (c.energy() < c.maxenergy())
-        startCountdown(kEnergy, static_cast<float>(login ? login->energycounter() : 0));
-    else
-        stopCountdown(kEnergy);
-    if (c.robenergy() < c.maxrobenergy())
-        startCountdown(kRobEnergy, static_cast<float>(login ? login->robenergycounter() : 0));
-    else
-        stopCountdown(kRobEnergy);
+    for (Pool pool : {StaminaCountdown::kEnergy, StaminaCountdown::kRobEnergy}) {
+        if (StaminaCountdown::belowMaximum(c, pool))
+            startCountdown(pool, static_cast<float>(StaminaCountdown::storedCounter(login, pool)));
+        else
+            stopCountdown(pool);
+    }
 }
 
 void WzCommonUI::OnSynchroTime(CCObject* object) {
     const int away = static_cast<int>(reinterpret_cast<std::intptr_t>(object));
     const Characters& c = character();
-    if (c.energy() < c.maxenergy())
-        startCountdown(kEnergy, energyCountdown - static_cast<float>(away));
-    else
-        stopCountdown(kEnergy);
-    if (c.robenergy() < c.maxrobenergy())
-        startCountdown(kRobEnergy, robEnergyCountdown - static_cast<float>(away));
-    else
-        stopCountdown(kRobEnergy);
+    for (Pool pool : {StaminaCountdown::kEnergy, StaminaCountdown::kRobEnergy}) {
+        if (StaminaCountdown::belowMaximum(c, pool))
+            startCountdown(pool, countdown(pool).seconds() - static_cast<float>(away));
+        else
+            stopCountdown(pool);
+    }
 }
 
 void WzCommonUI::update(float dt) {
-    secondAccumulator += dt;
+    const bool second = ticker.frame(dt);
     const Characters& c = character();
-    if (energyRunning && c.energy() >= c.maxenergy()) stopCountdown(kEnergy);
-    if (robEnergyRunning && c.robenergy() >= c.maxrobenergy()) stopCountdown(kRobEnergy);
-    if (secondAccumulator < 1) return;
-    secondAccumulator -= 1;
-    tick(kEnergy);
-    tick(kRobEnergy);
+    for (Pool pool : {StaminaCountdown::kEnergy, StaminaCountdown::kRobEnergy}) {
+        if (countdown(pool).running() && !StaminaCountdown::belowMaximum(c, pool)) stopCountdown(pool);
+    }
+    if (!second) return;
+    tick(StaminaCountdown::kEnergy);
+    tick(StaminaCountdown::kRobEnergy);
 }
 
 void WzCommonUI::tick(Pool pool) {
-    if (!running(pool)) return;
-    float& left = seconds(pool);
-    left -= 1;
-    if (left >= 0) {
-        const int whole = static_cast<int>(left);
-        if (LoginResp* login = loginReply()) {
-            if (pool == kEnergy)
-                login->set_energycounter(whole);
-            else
-                login->set_robenergycounter(whole);
+    switch (countdown(pool).tick(loginReply())) {
+        case StaminaCountdown::Tick::Idle:
+            return;
+        case StaminaCountdown::Tick::Counted:
+            setLabel(countdownLabel(pool),
+                     StaminaCountdown::minutesAndSeconds(countdown(pool).wholeSeconds()));
+            return;
+        case StaminaCountdown::Tick::Expired: {
+            // The hub grants the point and restarts the counter; re-read it from there.
+            UserInfoParam* changed = UserInfoParam::create();
+            (pool == StaminaCountdown::kEnergy ? changed->energyChanged : changed->robEnergyChanged) = true;
+            updateUIInfo(changed);
+            return;
         }
-        setLabel(countdownLabel(pool), minutesAndSeconds(whole));
-        return;
     }
-    // Expired: the hub grants the point and restarts the counter; re-read it from there.
-    UserInfoParam* changed = UserInfoParam::create();
-    (pool == kEnergy ? changed->energyChanged : changed->robEnergyChanged) = true;
-    updateUIInfo(changed);
 }
 
 void WzCommonUI::onEnter() {

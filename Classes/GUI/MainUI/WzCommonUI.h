@@ -12,6 +12,7 @@
 // Allocated directly (not through create): the creator owns one reference. Without its
 // scene file the frame logs once and stands as an empty scene root (tag 2), so wrapped
 // screens still nest and close as usual. Main thread only.
+#include "StaminaCountdown.h"
 #include "WzLayer.h"
 
 namespace cocos2d {
@@ -89,21 +90,19 @@ public:
 
     // State, for tests and diagnostics.
     cocos2d::CCNode* getSceneRoot() const { return sceneRoot; }
-    bool isEnergyCounting() const { return energyRunning; }
-    bool isRobEnergyCounting() const { return robEnergyRunning; }
-    float getEnergyCountdown() const { return energyCountdown; }
-    float getRobEnergyCountdown() const { return robEnergyCountdown; }
+    bool isEnergyCounting() const { return energy.running(); }
+    bool isRobEnergyCounting() const { return robEnergy.running(); }
+    float getEnergyCountdown() const { return energy.seconds(); }
+    float getRobEnergyCountdown() const { return robEnergy.seconds(); }
 
 private:
-    // The two stamina pools and their countdowns.
-    enum Pool { kEnergy, kRobEnergy };
+    using Pool = StaminaCountdown::Pool;
     void readScene(bool showBackdrop, bool showBars);
     void wireButtons();
     cocos2d::CCNode* countdownNode(Pool pool);
-    bool& running(Pool pool) { return pool == kEnergy ? energyRunning : robEnergyRunning; }
-    float& seconds(Pool pool) { return pool == kEnergy ? energyCountdown : robEnergyCountdown; }
+    StaminaCountdown& countdown(Pool pool) { return pool == StaminaCountdown::kEnergy ? energy : robEnergy; }
     cocos2d::CCNode* countdownLabel(Pool pool) {
-        return pool == kEnergy ? energyCountdownLabel : robEnergyCountdownLabel;
+        return pool == StaminaCountdown::kEnergy ? energyCountdownLabel : robEnergyCountdownLabel;
     }
     // Stopped: value 0, node hidden, the login reply's counter 0.
     void stopCountdown(Pool pool);
@@ -118,11 +117,9 @@ private:
     cocos2d::CCNode* energyLabel = nullptr;
     cocos2d::CCNode* robEnergyLabel = nullptr;
     cocos2d::CCNode* sceneRoot = nullptr;
-    bool energyRunning = false;
-    bool robEnergyRunning = false;
-    float energyCountdown = 0;
-    float robEnergyCountdown = 0;
-    float secondAccumulator = 0;
+    StaminaCountdown energy{StaminaCountdown::kEnergy};
+    StaminaCountdown robEnergy{StaminaCountdown::kRobEnergy};
+    SecondTicker ticker;
     cocos2d::CCNode* energyCountdownLabel = nullptr;
     cocos2d::CCNode* robEnergyCountdownLabel = nullptr;
 };

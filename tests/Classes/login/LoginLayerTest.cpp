@@ -1,6 +1,8 @@
 #include "LoginTestSupport.h"
+#include "MainLayer.h"
 
 #include "Accessplatform.h"
+#include "CustomTableViewCell.h"
 #include "WzLoading.h"
 #include "cocos2d.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
@@ -168,8 +170,11 @@ TEST_F(LoginLayerTest, AnExistingAccountLogsInAndTheScreenMakesWayForTheHub) {
     EXPECT_EQ(request.header("version"), "1.1");
     ASSERT_NE(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
     EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo()->characters().charid(), 4242);
-    EXPECT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 0);
-    EXPECT_TRUE(logged("hand-over: the main hub (tag 5)"));
+    // The hub is the only screen, with the tag of the login screen's hand-over.
+    EXPECT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 1);
+    EXPECT_NE(dynamic_cast<MainLayer*>(RootLayer::getInstance()->getLayerContainer()->getChildByTag(5)),
+              nullptr);
+    EXPECT_FALSE(logged("acct")) << "the account name is not logged";
     EXPECT_EQ(WzLoading::getCount(), 0);
     EXPECT_FALSE(logged(token)) << allLogs();
 }
@@ -319,6 +324,7 @@ TEST_F(LoginLayerTest, RowsShowZoneNameAndStatusAndATouchedRowIsChosen) {
     for (const Case& c : cases) {
         extension::CCTableViewCell* cell = screen->tableCellAtIndex(screen->getTableView(), c.index);
         EXPECT_EQ(cell->getTag(), static_cast<int>(c.index));
+        EXPECT_NE(dynamic_cast<CustomTableViewCell*>(cell), nullptr) << "the game's plain cell";
         EXPECT_NE(logintest::findLabel(cell, c.zone), nullptr) << c.zone;
         EXPECT_NE(logintest::findLabel(cell, c.name), nullptr) << c.name;
         EXPECT_NE(logintest::findLabel(cell, c.status), nullptr) << c.status;

@@ -8,6 +8,7 @@
 #include "dragonbones/FrameEvent.h"
 #include "dragonbones/TextureAtlasData.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
+#include "particle_nodes/CCParticleSystemQuad.h"
 #include "platform/CCFileUtils.h"
 #include "testing/TestDriver.h"
 #include "textures/CCImage.h"
@@ -152,6 +153,25 @@ TEST(ArtManifestTest, WrittenFilesDecodeWithTheirSizesAndFrames) {
     EXPECT_EQ(frames->find("g.png")->find("frame")->asString(), "{{10,0},{5,7}}");
     EXPECT_EQ(root.find("metadata")->find("textureFileName")->asString(), "s.png");
     EXPECT_EQ(wztest::readFile(dir.path() / "m.mp4").size(), 16u);
+}
+
+TEST(ArtManifestTest, AParticleFileStartsASystemWithItsTexture) {
+    wztest::TempDir dir;
+    demoart::Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(demoart::parseManifest("image p/dot.png 8 8 255,255,255\n"
+                                       "particle p/glow.plist dot.png\n",
+                                       manifest, error))
+        << error;
+    ASSERT_TRUE(demoart::writeManifest(manifest, dir.str(), error)) << error;
+    cocos2d::headless::TestDriver driver;
+    const std::string previousRoot = cocos2d::CCFileUtils::sharedFileUtils()->getDefaultResourceRootPath();
+    cocos2d::CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(dir.str());
+    cocos2d::CCParticleSystemQuad* system = cocos2d::CCParticleSystemQuad::create("p/glow.plist");
+    ASSERT_NE(system, nullptr);
+    EXPECT_GT(system->getTotalParticles(), 0u);
+    EXPECT_NE(system->getTexture(), nullptr) << "the texture beside the settings file";
+    cocos2d::CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(previousRoot);
 }
 
 // The written armature plays on the manual clock with its labels and its end on their

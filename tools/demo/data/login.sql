@@ -44,11 +44,11 @@ insert into heroExps_heroExps (id, exp_id, level, exp, exp_total, need_gold, nee
   (4, 1, 4, 300, 770, 160, 410), (5, 1, 5, 400, 1170, 200, 610);
 
 insert into heros_heros (id, next_id, race, name, hero_role, star, level_begin, level_limit, evo_state, item_xml_id, atk_initial, atk_grow, hp_initial, hp_grow, spd_initial, spd_grow, atk_id, skill_id, atk_type, long_rang_atk_type, atk_cd, skill_threshold, flag_boss, buff_id, img_head, img_file, img_atk, img_weapon, exp_id, sell_id, buy_gold, sound_atk_before, sound_atk_after, sound_dead, sound_dubbing, race_desc, description) values
-  (1, 11, 1, '剑士', 1, 3, 1, 30, 1, 2101, 120, 8, 900, 40, 50, 1, 1, 1, 0, 0, 1500, 3, 0, 0, 'hero_1.png', 'hero_1', 'hero_1_atk.png', '', 1, 1, 1000, 'sword.mp3', 'hit_sword.mp3', 'die_man.mp3', 'say_1.mp3', '人族', '近战英雄'),
-  (2, 12, 1, '弓手', 2, 3, 1, 30, 1, 2102, 150, 9, 800, 35, 60, 1, 2, 2, 1, 1, 1700, 3, 0, 0, 'hero_2.png', 'hero_2', 'hero_2_atk.png', 'arrow.png', 1, 2, 1200, 'bow.mp3', 'hit_arrow.mp3', 'die_woman.mp3', 'say_2.mp3', '人族', '远程英雄'),
-  (3, 13, 3, '法师', 3, 4, 1, 40, 1, 2103, 100, 10, 1000, 45, 40, 1, 3, 3, 1, 3, 1900, 2, 0, 1, 'hero_3.png', 'hero_3', 'hero_3_atk.png', 'beam.png', 1, 3, 2000, 'magic.mp3', 'hit_magic.mp3', 'die_man.mp3', 'say_3.mp3', '神族', '治疗英雄'),
-  (4, 0, 2, '小妖', 1, 1, 1, 20, 1, 0, 90, 5, 700, 30, 45, 1, 4, 1, 0, 0, 1600, 4, 0, 0, 'npc_4.png', 'npc_4', 'npc_4_atk.png', '', 1, 0, 0, 'claw.mp3', 'hit_claw.mp3', 'die_monster.mp3', '', '妖族', '森林里的小妖'),
-  (5, 0, 2, '妖王', 4, 5, 1, 50, 1, 0, 300, 20, 5000, 200, 30, 1, 5, 1, 0, 0, 2000, 2, -1, 2, 'npc_5.png', 'npc_5', 'npc_5_atk.png', '', 1, 0, 0, 'roar.mp3', 'hit_claw.mp3', 'die_monster.mp3', '', '妖族', '森林之王');
+  (1, 11, 1, '剑士', 1, 3, 1, 30, 1, 2101, 120, 8, 900, 40, 50, 1, 1, 1, 0, 0, 1500, 3, 0, 0, 'hero_1.png', 'hero_1', 'hero_1', '', 1, 1, 1000, 'sword.mp3', 'hit_sword.mp3', 'die_man.mp3', 'say_1.mp3', '人族', '近战英雄'),
+  (2, 12, 1, '弓手', 2, 3, 1, 30, 1, 2102, 150, 9, 800, 35, 60, 1, 2, 2, 1, 1, 1700, 3, 0, 0, 'hero_2.png', 'hero_2', 'hero_2', 'arrow.png', 1, 2, 1200, 'bow.mp3', 'hit_arrow.mp3', 'die_woman.mp3', 'say_2.mp3', '人族', '远程英雄'),
+  (3, 13, 3, '法师', 3, 4, 1, 40, 1, 2103, 100, 10, 1000, 45, 40, 1, 3, 3, 1, 3, 1900, 2, 0, 1, 'hero_3.png', 'hero_3', 'hero_3', 'beam.png', 1, 3, 2000, 'magic.mp3', 'hit_magic.mp3', 'die_man.mp3', 'say_3.mp3', '神族', '治疗英雄'),
+  (4, 0, 2, '小妖', 1, 1, 1, 20, 1, 0, 90, 5, 700, 30, 45, 1, 4, 1, 0, 0, 1600, 4, 0, 0, 'npc_4.png', 'npc_4', 'npc_4', '', 1, 0, 0, 'claw.mp3', 'hit_claw.mp3', 'die_monster.mp3', '', '妖族', '森林里的小妖'),
+  (5, 0, 2, '妖王', 4, 5, 1, 50, 1, 0, 300, 20, 5000, 200, 30, 1, 5, 1, 0, 0, 2000, 2, -1, 2, 'npc_5.png', 'npc_5', 'npc_5', '', 1, 0, 0, 'roar.mp3', 'hit_claw.mp3', 'die_monster.mp3', '', '妖族', '森林之王');
 
 insert into items_items (id, name, type, sub_type, robot_id, star, race, compose_num, compose_gold, provide_exp, buy_price, buy_currency, sell_currency, sell_price, sell_price_max, drop_scene_ids, icon, description) values
   (2001, '经验药水', 2, 1, 0, 1, 0, 0, 0, 200, 100, 4, 4, 20, 20, '101001,101002', 'item_2001.png', '提供英雄经验'),

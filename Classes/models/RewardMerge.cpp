@@ -1,0 +1,49 @@
+#include "RewardMerge.h"
+
+namespace RewardMerge {
+
+void addToBag(LoginResp& login, const Award& award) {
+    const CharBag& item = award.itemaward();
+    for (CharBag& entry : *login.mutable_bagitems()) {
+        if (entry.itemid() != item.itemid()) continue;
+        entry.set_count(entry.count() + award.awardnum());
+        return;
+    }
+    *login.add_bagitems() = item;
+}
+
+void apply(LoginResp& login, const Award& award, Changed& changed) {
+    Characters* c = login.mutable_characters();
+    switch (award.awardtype()) {
+        case AWARD_GOLD:
+            c->set_gold(c->gold() + award.awardnum());
+            changed.gold = true;
+            break;
+        case AWARD_LAN:
+            c->set_lancoin(c->lancoin() + award.awardnum());
+            changed.lancoin = true;
+            break;
+        case AWARD_EXP:
+            c->set_exp(c->exp() + award.awardnum());
+            break;
+        case AWARD_ENERGY:
+            c->set_energy(c->energy() + award.awardnum());
+            changed.energy = true;
+            break;
+        case AWARD_ROB_ENERGY:
+            c->set_robenergy(c->robenergy() + award.awardnum());
+            changed.robEnergy = true;
+            break;
+        case AWARD_EQUIP:
+            *login.add_equips() = award.equipaward();
+            break;
+        case AWARD_ROBOT_FRAGMENT:
+        case AWARD_ENHANCE_MATERIAL:
+            addToBag(login, award);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace RewardMerge

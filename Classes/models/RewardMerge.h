@@ -1,0 +1,22 @@
+#pragma once
+// Adding an award's item, equipment or hero to the stored login reply, the one way every
+// reward screen does it: an item joins the first bag entry with its item id (its count rises
+// by the award's number) or is appended as a copy of the award's bag entry; equipment and
+// heroes are appended as copies.
+#include "mesk.pb.h"
+
+namespace RewardMerge {
+
+// A hero-fragment or material award into the bag.
+void addToBag(LoginResp& login, const Award& award);
+// Applies one award of a claimed mail or similar to the stored state; returns which of the
+// four shown numbers changed through the flags (gold, premium coin, energy, rob energy).
+struct Changed {
+    bool gold = false;
+    bool lancoin = false;
+    bool energy = false;
+    bool robEnergy = false;
+};
+void apply(LoginResp& login, const Award& award, Changed& changed);
+
+}  // namespace RewardMerge

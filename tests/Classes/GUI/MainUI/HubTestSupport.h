@@ -1,0 +1,220 @@
+#pragma once
+// The hub's tests: the shared client run (engine, root layer, local game server, captured
+// logs) with the game data of the rows below, the demo's scene files compiled into the
+// resource root, the sheets whose frames the hub animates, and helpers to settle requests
+// and read what the screens show.
+#include "ClientTestSupport.h"
+#include "DatabaseHelper.h"
+#include "MainLayer.h"
+#include "MainUILayer.h"
+#include "PlaceholderScreen.h"
+#include "RequestCenter.h"
+#include "RootLayer.h"
+#include "SceneCompiler.h"
+#include "Settings.h"
+#include "SimpleAudioEngine.h"
+#include "ToolRunner.h"
+#include "UserInfoParam.h"
+#include "WzLoading.h"
+#include "WzModelCenter.h"
+#include "extensions/CCBReader/CCBDocumentWriter.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "network/CCHttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hubtest {
+
+// Heroes 1 to 5 (1 to 4 evolve at level 10 into a next form; 2 is drawn at half size), the
+// default leader 11011, levels 1 to 8 (level 8 is the last, with no experience to the next),
+// evolution recipes, two items and a piece of equipment.
+inline const char* const kRows = R"sql(
+insert into heros_heros (id, next_id, star, level_limit, evo_state, flag_boss, img_head, img_atk) values
+  (1, 11, 3, 10, 1, 0, 'hero_1.png', 'fig_1'), (2, 12, 2, 10, 1, 1, 'hero_2.png', ''),
+  (3, 13, 4, 10, 1, 0, 'hero_3.png', 'fig_3'), (4, 14, 1, 10, 1, 0, 'hero_4.png', 'fig_4'),
+  (5, 0, 5, 10, 3, 0, 'hero_5.png', 'fig_5'), (11011, 0, 5, 30, 1, 0, 'leader.png', 'fig_l');
+insert into userLevels_userLevels (id, level, exp, robots_max, fightq_max, evolve_max) values
+  (1, 1, 100, 3, 3, 1), (2, 2, 200, 3, 3, 1), (3, 3, 300, 3, 4, 2), (4, 4, 500, 4, 4, 2),
+  (5, 5, 700, 4, 5, 3), (6, 6, 800, 5, 5, 3), (7, 7, 900, 5, 6, 3), (8, 8, 0, 8, 8, 4);
+insert into heroEvolves_heroEvolves (id, item_types, item1_id, item1_num, item2_id, item2_num) values
+  (1, 1, 2001, 5, 0, 0), (2, 2, 2001, 3, 2002, 2), (3, 2, 2001, 2, 0, 0), (4, 1, 2002, 1, 0, 0);
+insert into items_items (id, name, type, icon) values
+  (2001, '经验药水', 2, 'item_2001.png'), (2002, '进化石', 2, 'item_2002.png'), (2101, '剑士碎片', 1, 'hero_1.png');
+insert into equips_equips (id, name, icon) values (1001, '铁剑', 'weapon_1001.png');
+)sql";
+
+// A node below `root` (or root itself) that is a label showing `text`.
+inline cocos2d::CCLabelTTF* findLabel(cocos2d::CCNode* root, const std::string& text) {
+    if (!root) return nullptr;
+    if (auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(root)) {
+        if (text == label->getString()) return label;
+    }
+    if (root->getChildrenCount() == 0) return nullptr;
+    for (cocos2d::CCObject* child : root->getChildren()->data()) {
+        if (cocos2d::CCLabelTTF* found = findLabel(static_cast<cocos2d::CCNode*>(child), text)) return found;
+    }
+    return nullptr;
+}
+
+inline std::string text(cocos2d::CCNode* node) {
+    auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(node);
+    return label ? label->getString() : "<no label>";
+}
+
+class HubTest : public clienttest::ClientTest {
+protected:
+    void SetUp() override {
+        clienttest::ClientTest::SetUp();
+        unsetenv("WZ_DB_KEY");
+        const std::string key = wzdbtest::randomKey();
+        dir.write("res/ccb/.keep", "");
+        wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
+        wzdbtest::ToolRun run =
+            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
+                               "--sql", dir.write("rows.sql", kRows).string()},
+                              key, dir.str());
+        ASSERT_EQ(run.status, 0) << run.output;
+        DatabaseHelper::getSingleton()->reopen();
+        for (const char* scene : {"mainui", "mainui_top", "friend", "notice", "notice_detail"})
+            installScene(scene);
+        sheet("main/icon_remind.plist", "main/icon_remind.png",
+              {{"iconts_1.png", {40, 40}},
+               {"iconts_2.png", {40, 40}},
+               {"iconts_3.png", {40, 40}},
+               {"gold.png", {48, 48}},
+               {"blue.png", {48, 48}},
+               {"strength_icon.png", {48, 48}},
+               {"sugar_icon.png", {48, 48}}});
+        sheet("main/hub_test.plist", "main/hub_test.png",
+              {{"lock_big.png", {48, 56}},
+               {"g_1.png", {120, 40}},
+               {"male.png", {24, 24}},
+               {"unreceive_btn.png", {148, 64}},
+               {"sell_bg.png", {520, 340}},
+               {"yes_btn.png", {148, 75}},
+               {"blueStar_box.png", {84, 84}},
+               {"orangeStar_box.png", {84, 84}},
+               {"purpleStar_box.png", {84, 84}}});
+        cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("main/hub_test.plist");
+        for (const char* head : {"rolesmall/hero_1.png", "rolesmall/hero_2.png", "rolesmall/leader.png",
+                                 "material/item_2001.png", "weapons/weapon_1001.png", "main/experience.png"})
+            png(head, 32, 32);
+        MainUILayer::setRandomSource([] { return 7u; });
+        cocos2d::CCUserDefault::sharedUserDefault()->setBoolForKey("SoundEffect", true);
+    }
+    void TearDown() override {
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->removeCampainMapLayer();
+        RootLayer::getInstance()->removeGuide();
+        RootLayer::getInstance()->clearLayerContainer();
+        driver.advanceFrames(1);
+        clienttest::ClientTest::TearDown();
+    }
+    // A scene file of the demo, compiled into the resource root.
+    void installScene(const std::string& name) {
+        installSceneText(
+            name, wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml"));
+    }
+    void installSceneText(const std::string& name, const std::string& xml) {
+        ASSERT_FALSE(xml.empty()) << name;
+        ccbc::SceneCompiler compiler;
+        auto document = compiler.compile(xml, name + ".xml");
+        ASSERT_NE(document, nullptr) << compiler.error();
+        std::vector<unsigned char> bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
+        dir.write("res/ccb/" + name + ".ccbi", std::string(bytes.begin(), bytes.end()));
+    }
+
+    // A level-5 player with three heroes in the lineup (the first, fifth and tenth of the
+    // list), energy 48 of 58, rob energy full.
+    static LoginResp player() {
+        LoginResp login;
+        login.set_result(0);
+        Characters* c = login.mutable_characters();
+        c->set_charid(10001);
+        c->set_nickname("玩家");
+        c->set_level(5);
+        c->set_exp(350);
+        c->set_gold(1000);
+        c->set_lancoin(50);
+        c->set_energy(48);
+        c->set_maxenergy(58);
+        c->set_robenergy(7);
+        c->set_maxrobenergy(7);
+        c->set_leaderxmlid(1);
+        c->set_guidestatus(0);  // no guide runs
+        c->set_sex(1);
+        for (int i = 0; i < 10; ++i) {
+            Robot* robot = login.add_robotfs()->mutable_robot();
+            robot->set_id(100 + i);
+            robot->set_robotid(i % 4 + 1);
+            robot->set_level(5);
+            robot->set_fightable(i == 0 || i == 4 || i == 9 ? 1 : 0);
+        }
+        login.set_energycounter(120);
+        login.set_robenergycounter(0);
+        login.set_onlinerewardcd(300);
+        login.set_onlinerewardlv(1);
+        login.set_accountname("secret_account");
+        return login;
+    }
+    LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
+
+    // The hub pushed as the login screen does.
+    // `head`: the last reply header the hub finds stored.
+    MainUILayer* pushHub(const LoginResp& reply = player(), const RespHead* head = nullptr) {
+        logIn(reply);
+        if (head) WzModelCenter::getSingleton()->setRespHead(*head);
+        MainLayer* screen = MainLayer::create();
+        EXPECT_NE(screen, nullptr);
+        RootLayer::getInstance()->pushLayer(screen, 5);
+        driver.advanceFrames(1);
+        return screen ? screen->getHub() : nullptr;
+    }
+    // Runs frames until every request has been answered.
+    void settle() {
+        auto* http = cocos2d::extension::CCHttpClient::getInstance();
+        for (int i = 0; i < 100; ++i) {
+            if (http->pendingCount() == 0) return;
+            ASSERT_TRUE(http->waitForReady(1, clienttest::kCap));
+            driver.advanceFrames(1);
+        }
+        FAIL() << "still busy after 100 frames";
+    }
+    std::size_t requestsFor(const std::string& module, const std::string& action) const {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) n += r.module == module && r.action == action ? 1 : 0;
+        return n;
+    }
+    // The stand-in screens open anywhere under the root layer, by name.
+    std::vector<std::string> openedScreens() {
+        std::vector<std::string> names;
+        collect(RootLayer::getInstance(), names);
+        return names;
+    }
+    // Whether a floating tip with the text stands on `parent` (the root layer when null).
+    bool tipShown(const std::string& words, cocos2d::CCNode* parent = nullptr) {
+        return findLabel(parent ? parent : RootLayer::getInstance(), words) != nullptr;
+    }
+    std::vector<std::string> played() {
+        std::vector<std::string> paths;
+        for (const auto& event : CocosDenshion::SimpleAudioEngine::sharedEngine()->history())
+            paths.push_back(event.path);
+        return paths;
+    }
+
+private:
+    static void collect(cocos2d::CCNode* node, std::vector<std::string>& names) {
+        if (!node || node->getChildrenCount() == 0) return;
+        for (cocos2d::CCObject* child : node->getChildren()->data()) {
+            auto* n = static_cast<cocos2d::CCNode*>(child);
+            if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
+            collect(n, names);
+        }
+    }
+};
+
+}  // namespace hubtest
