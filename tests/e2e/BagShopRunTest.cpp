@@ -3,6 +3,7 @@
 // from the demo scenario. The bag opened as the hub opens it sells, buys and composes; the
 // gold shop opened from a fetched goods list buys; the stored login reply shows it all.
 #include "BagTestSupport.h"
+#include "CCNewHeroAniLayer.h"
 #include "RequestCenter.h"
 #include "ShoppingLayer.h"
 #include "WzBagLayer.h"
@@ -80,6 +81,9 @@ TEST_F(BagShopRunTest, TheBagSellsBuysAndComposesAndTheGoldShopBuysAtTheServer) 
     EXPECT_EQ(login()->robotfs(3).robot().id(), 14);
     driver.advanceSeconds(2.0);  // the compose show to its end
     EXPECT_TRUE(logged("bag: new hero 1 revealed"));
+    ASSERT_NE(dynamic_cast<CCNewHeroAniLayer*>(openTip()), nullptr) << "the new hero's reveal";
+    driver.tap(CCPoint(480, 630));  // a touch anywhere closes the reveal
+    EXPECT_EQ(openTip(), nullptr);
     EXPECT_EQ(text(bag->panel(WzBagLayer::kComposePanel), 5), "1/20");
 
     tap(bag->sceneRoot(), WzBagLayer::kExitButton);

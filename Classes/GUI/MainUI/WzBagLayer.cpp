@@ -1,6 +1,7 @@
 #include "WzBagLayer.h"
 
 #include "AnalyticsReporter.h"
+#include "CCNewHeroAniLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -1000,8 +1001,8 @@ void WzBagLayer::callBack(CCObject* node) {
 }
 
 void WzBagLayer::actionFinish(CCObject*) {
-    // The new hero's reveal takes over here once it is built.
     CCLog("bag: new hero %d revealed", m_sentRecord.robot_id);
+    CCNewHeroAniLayer::create(m_sentRecord.robot_id, CCNewHeroAniLayer::kNewHeroKind);
     updateUI();
 }
 
