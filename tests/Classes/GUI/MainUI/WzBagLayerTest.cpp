@@ -5,6 +5,7 @@
 
 #include "BagTestSupport.h"
 #include "Reply.h"
+#include "UserInfoParam.h"
 #include "WzConfirmDialog.h"
 #include "sGuideHandPos.h"
 #include "testing/WidgetDriver.h"
@@ -300,6 +301,34 @@ TEST_F(WzBagLayerTest, ASaleOfAMaterialLeavesAPieceOfEquipmentOfTheSameNumber) {
     ASSERT_EQ(bag->model().equips().size(), 2u);
     EXPECT_NE(bag->current().itemid(), 2001) << "the emptied entry's panel closed";
     EXPECT_EQ(bag->panelStack().size(), 1u);
+}
+
+TEST_F(WzBagLayerTest, ARefusedSaleOrOneAnsweredAfterTheBagClosedChangesNothing) {
+    server.on("bag", "sell", wz::gameserver::Reply::failure(1002, "出售失败"));
+    WzBagLayer* bag = open();
+    bag->retain();
+    select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2001);
+    tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+    CCNode* sell = bag->panel(WzBagLayer::kSellPanel);
+    tap(sell, 9);
+    bagtest::PostCounter posts("UPDATE_UIINFO");
+    tap(sell, 10);
+    deliver();
+    EXPECT_TRUE(tipShown("出售失败"));
+    EXPECT_EQ(player()->gold(), 12500);
+    EXPECT_EQ(stored(2, 2001)->count(), 5);
+    EXPECT_EQ(bag->current().count(), 5);
+    EXPECT_EQ(text(sell, 7), "2") << "the panel stays as it was";
+    ASSERT_EQ(posts.objects.size(), 1u) << "the redraw still comes, with no flag";
+    EXPECT_FALSE(static_cast<UserInfoParam*>(posts.objects[0])->goldChanged);
+
+    server.on("bag", "sell", wz::gameserver::Reply::ok(SellItemResp()));
+    tap(sell, 10);
+    RootLayer::getInstance()->dismissDialog(nullptr, true);
+    deliver();
+    EXPECT_EQ(stored(2, 2001)->count(), 5);
+    EXPECT_TRUE(logged("came after the bag closed"));
+    bag->release();
 }
 
 TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheList) {
