@@ -42,7 +42,7 @@ inline bool shows(cocos2d::CCNode* root, const std::string& wanted) {
     return false;
 }
 
-// Counts the posts of a notification.
+// Counts the posts of a notification and holds what they carried.
 class PostCounter : public cocos2d::CCObject {
 public:
     explicit PostCounter(const char* name) : name(name) {
@@ -51,8 +51,14 @@ public:
     }
     ~PostCounter() override {
         cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, name);
+        for (cocos2d::CCObject* object : objects)
+            if (object) object->release();
     }
-    void onPost(cocos2d::CCObject* object) { objects.push_back(object); }
+    // Kept beyond the frame that posted them.
+    void onPost(cocos2d::CCObject* object) {
+        if (object) object->retain();
+        objects.push_back(object);
+    }
     const char* name;
     std::vector<cocos2d::CCObject*> objects;
 };

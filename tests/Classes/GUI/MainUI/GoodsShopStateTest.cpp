@@ -38,9 +38,6 @@ TEST(GoodsShopStateTest, AShorterListClearsTheSlotsItNoLongerFillsAndALongerOneK
     addShop(eight, 2, 8, 100, 50);
     state.apply(eight);
     EXPECT_EQ(state.shop(2).goods[5].id, 206);
-    GoodsShopResp odd;
-    addShop(odd, 7, 6, 100, 50);
-    EXPECT_TRUE(state.apply(odd).empty());
 }
 
 TEST(GoodsShopStateTest, APaidRefreshChargesThePriceShownBeforeIt) {

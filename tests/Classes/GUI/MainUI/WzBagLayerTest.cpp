@@ -344,10 +344,9 @@ TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheList) {
     RootLayer::getInstance()->dismissAllDialog();
 
     stored(1, 2101)->set_count(3);
-    hands.objects.clear();
     WzBagLayer* again = open();
     EXPECT_EQ(again->guideIndex(), -1);
-    EXPECT_TRUE(hands.objects.empty()) << "no hand without a composable fragment";
+    EXPECT_EQ(hands.objects.size(), 1u) << "no hand without a composable fragment";
 }
 
 }  // namespace
