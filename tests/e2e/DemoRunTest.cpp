@@ -225,8 +225,7 @@ TEST_F(DemoRunTest, ANewAccountGoesFromTheLoginThroughRoleCreationToTheCreateReq
 
     // The login screen made way for role creation after the tutorial fight's hand-over.
     const std::string log = clientLog();
-    EXPECT_NE(log.find("the tutorial fight (battle type 4) is not part of the game yet"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("battle scene: the tutorial fight is over"), std::string::npos) << log;
     EXPECT_NE(run.out.find("screen: - LoginLayer (screens)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("screen: + CreateroleLayer (screens)\n"), std::string::npos) << run.out;
     EXPECT_NE(

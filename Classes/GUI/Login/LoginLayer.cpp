@@ -3,6 +3,7 @@
 #include "MainLayer.h"
 
 #include "Accessplatform.h"
+#include "BattleSceneLayer.h"
 #include "CreateroleLayer.h"
 #include "CustomTableViewCell.h"
 #include "RequestCenter.h"
@@ -478,8 +479,13 @@ CCLayer* LoginLayer::createRoleScreen(int serverId) {
 }
 
 void LoginLayer::startTutorialFight() {
-    // Until the battle scene is part of the game the fight ends as soon as it would start,
-    // with the notification its end posts.
-    CCLog("hand-over: the tutorial fight (battle type 4) is not part of the game yet; it ends at once");
-    CCNotificationCenter::sharedNotificationCenter()->postNotification(kCreateRoleNotification, nullptr);
+    if (BattleSceneLayer::existing()) {
+        CCLog("hand-over: a battle scene is still up; the tutorial fight is not started");
+        return;
+    }
+    CCScene* scene = BattleSceneLayer::sharedBattleScene();
+    BattleSceneLayer* battle = BattleSceneLayer::sharedBattleLayer();
+    if (!battle) return;
+    battle->startGuideBattle();
+    CCDirector::sharedDirector()->pushScene(scene);
 }

@@ -1,6 +1,7 @@
 #include "HubScreens.h"
 
 #include "NewFounctionLayer.h"
+#include "PersonDetailLayer.h"
 #include "PlaceholderScreen.h"
 #include "RootLayer.h"
 #include "SettingLayer.h"
@@ -39,12 +40,6 @@ void unframed(const char* what, const char* screen) {
     logPlaceholder(what, screen);
     RootLayer::getInstance()->addDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kUnframed),
                                         false, false, 0, true);
-}
-
-void inTips(const char* what, const char* screen) {
-    logPlaceholder(what, screen);
-    RootLayer::getInstance()->addTipDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kTip), false,
-                                           0);
 }
 
 }  // namespace
@@ -96,9 +91,11 @@ void openNewFunction(int type) {
     if (NewFounctionLayer* popup = NewFounctionLayer::create(type))
         RootLayer::getInstance()->addDialog(popup, false, false, 0, true);
 }
-void openHeroCard(const heros_heros& row, RobotF*) {
+void openHeroCard(const heros_heros& row, RobotF* hero) {
     CCLog("hub: hero card of hero %d", row._id);
-    inTips("the hero card", "PersonDetailLayer");
+    // The card reads the row during its making only; it puts itself in the tip container.
+    heros_heros copy = row;
+    if (!PersonDetailLayer::create(&copy, hero, true)) CCLog("hub: the hero card of hero %d cannot be made", row._id);
 }
 
 void openCampaignMap() {

@@ -1,5 +1,7 @@
 #include "CreateroleLayer.h"
 
+#include "BattleSceneLayer.h"
+
 #include "LoginTestSupport.h"
 #include "testing/WidgetDriver.h"
 #include "WzLoading.h"
@@ -314,7 +316,13 @@ TEST_F(CreateroleLayerTest, TheLoginScreenHandsANewAccountToRoleCreationAfterThe
     loginScreen->chooseServer(1);
     loginScreen->menuLoginCallback(nullptr, nullptr);
     settle();
-    EXPECT_TRUE(logged("the tutorial fight (battle type 4) is not part of the game yet"));
+    BattleSceneLayer* battle = BattleSceneLayer::existing();
+    ASSERT_NE(battle, nullptr) << "the tutorial fight starts";
+    EXPECT_EQ(battle->getBattleType(), 4);
+    driver.advanceFrames(2);
+    battle->guideEnd(nullptr);  // the fight's end, as its last guide step calls it
+    driver.advanceFrames(3);
+    EXPECT_EQ(BattleSceneLayer::existing(), nullptr);
     ASSERT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 1);
     CCNode* next =
         static_cast<CCNode*>(RootLayer::getInstance()->getLayerContainer()->getChildren()->objectAtIndex(0));

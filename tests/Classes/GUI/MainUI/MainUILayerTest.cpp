@@ -6,6 +6,7 @@
 #include "GameServer.h"
 #include "NewFounctionLayer.h"
 #include "NewbieguideLayer.h"
+#include "PersonDetailLayer.h"
 #include "SettingLayer.h"
 #include "WzCommonUI.h"
 #include "dragonbones/CCDragonBones.h"
@@ -585,7 +586,11 @@ TEST_F(MainUILayerTest, TouchingAHeroOpensItsCardInsideTheBoxOnlyAndAPadlockTell
     driver.tap(CCPoint(box.getMinX(), box.getMidY()));  // the edge is outside
     EXPECT_TRUE(openedScreens().empty());
     driver.tap(CCPoint(box.getMidX(), box.getMidY()));
-    EXPECT_EQ(openedScreens(), std::vector<std::string>{"PersonDetailLayer"});
+    bool cardOpened = false;
+    CCArray* tips = RootLayer::getInstance()->getTipContainer()->getChildren();
+    for (unsigned int i = 0; tips && i < tips->count(); ++i)
+        cardOpened = cardOpened || dynamic_cast<PersonDetailLayer*>(tips->objectAtIndex(i)) != nullptr;
+    EXPECT_TRUE(cardOpened) << "the hero card is in the tip container";
     EXPECT_TRUE(logged("hub: hero card of hero 1"));
     RootLayer::getInstance()->removeTip();
 
