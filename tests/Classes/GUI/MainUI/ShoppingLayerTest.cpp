@@ -130,8 +130,11 @@ TEST_F(ShoppingLayerTest, ACountdownAsksForNewGoodsOnceAndCountsTimeInTheBackgro
     addShop(reply, 3, 6, 1000, 5);
     server.on("shop", "goodslist", wz::gameserver::Reply::ok(GoodsShopResp()));
     ShoppingLayer* shop = open(reply, 1);
+    // Replies wait at the server until the ticks are done, so each arrives in deliver().
+    server.holdReplies();
     driver.advanceSeconds(3.0);
     server.waitForRequests(1);
+    server.releaseReplies();
     deliver();
     std::vector<wz::gameserver::RecordedRequest> asked = requestsTo("/meskw/shop/goodslist");
     ASSERT_EQ(asked.size(), 1u);
@@ -143,8 +146,10 @@ TEST_F(ShoppingLayerTest, ACountdownAsksForNewGoodsOnceAndCountsTimeInTheBackgro
         "synchroTime", reinterpret_cast<CCObject*>(static_cast<std::intptr_t>(3600)));
     EXPECT_EQ(shop->countdown(), 0);
     EXPECT_EQ(shop->state().shop(3).resetCD, 0);
+    server.holdReplies();
     driver.advanceSeconds(1.0);
     server.waitForRequests(3);
+    server.releaseReplies();
     deliver(2);
     asked = requestsTo("/meskw/shop/goodslist");
     ASSERT_EQ(asked.size(), 3u);
