@@ -62,7 +62,7 @@ ShoppingLayer::~ShoppingLayer() {
     unschedule(schedule_selector(ShoppingLayer::updateCdTime));
 }
 
-ShoppingLayer* ShoppingLayer::create(GoodsShopResp* reply, int firstShop) {
+ShoppingLayer* ShoppingLayer::create(const GoodsShopResp* reply, int firstShop) {
     auto* layer = new ShoppingLayer();
     if (!layer->init(reply, firstShop)) {
         delete layer;
@@ -72,13 +72,13 @@ ShoppingLayer* ShoppingLayer::create(GoodsShopResp* reply, int firstShop) {
     return layer;
 }
 
-ShoppingLayer* ShoppingLayer::open(GoodsShopResp* reply, int firstShop) {
+ShoppingLayer* ShoppingLayer::open(const GoodsShopResp* reply, int firstShop) {
     ShoppingLayer* shop = create(reply, firstShop);
     if (shop) RootLayer::getInstance()->addDialog(shop, true, true, 12, false);
     return shop;
 }
 
-bool ShoppingLayer::init(GoodsShopResp* reply, int firstShop) {
+bool ShoppingLayer::init(const GoodsShopResp* reply, int firstShop) {
     if (!WzLayer::init()) return false;
     touchPriority = kTouchPriority;
     setTouchEnabled(true);
@@ -105,7 +105,7 @@ bool ShoppingLayer::init(GoodsShopResp* reply, int firstShop) {
     return true;
 }
 
-void ShoppingLayer::initData(GoodsShopResp* reply) {
+void ShoppingLayer::initData(const GoodsShopResp* reply) {
     if (!reply) return;
     for (const GoodsShopState::Charge& charge : m_state.apply(*reply)) updateCost(charge.amount, charge.shop);
 }

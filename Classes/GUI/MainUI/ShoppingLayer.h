@@ -53,13 +53,13 @@ public:
     ShoppingLayer();
     ~ShoppingLayer() override;
     // Null when init fails. The reply stays the caller's.
-    static ShoppingLayer* create(GoodsShopResp* reply, int firstShop);
+    static ShoppingLayer* create(const GoodsShopResp* reply, int firstShop);
     // The openers' entry: the shop made from their goods list, shown on the dialog list
     // (framed, tag 12, without the top bar's currencies: the shop shows its own balance).
-    static ShoppingLayer* open(GoodsShopResp* reply, int firstShop);
+    static ShoppingLayer* open(const GoodsShopResp* reply, int firstShop);
 
-    bool init(GoodsShopResp* reply, int firstShop);
-    void initData(GoodsShopResp* reply);
+    bool init(const GoodsShopResp* reply, int firstShop);
+    void initData(const GoodsShopResp* reply);
     void initlabel();
     void initBtn();
     void initSpr();
