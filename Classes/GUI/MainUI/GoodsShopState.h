@@ -1,0 +1,62 @@
+#pragma once
+// The goods shop's rules on plain state: the three shops (gold, premium coin, rob coin),
+// their six goods each, the countdowns to the server's renewal, and the merge of a bought
+// award into the stored login reply. ShoppingLayer shows it and sends what it asks for.
+// Main thread only.
+#include "mesk.pb.h"
+
+#include <array>
+#include <vector>
+
+// One goods of a shop; id 0 is an empty slot.
+struct sGoodsInfo {
+    int id = 0;
+    int itemType = 0;
+    int itemXmlId = 0;
+    int itemNum = 0;
+    int currency = 0;
+    int price = 0;
+    bool isBuy = false;
+};
+
+struct sShopInfo {
+    std::array<sGoodsInfo, 6> goods;
+    int resetCD = 0;
+    int resetNeedCost = 0;
+};
+
+class GoodsShopState {
+public:
+    static constexpr int kShops = 3;
+    static constexpr int kGoodsPerShop = 6;
+
+    // A shop's charge for a paid refresh: the shop (1 to 3) and the amount.
+    struct Charge {
+        int shop;
+        int amount;
+    };
+
+    // Takes the shops of a reply (by currency 1 to 3; others skipped): up to six goods,
+    // slots past the reply's last goods emptied, the countdown and the refresh cost. When
+    // the reply says the refresh was paid, each listed shop is charged the cost it showed
+    // before the reply, the price the player agreed to.
+    std::vector<Charge> apply(const GoodsShopResp& reply);
+    // One second: each shop's countdown falls by one; a shop whose countdown has just passed
+    // 0 is returned (once) to ask the server for its new goods.
+    std::vector<int> tick();
+    // Time in the background: each running countdown falls by the seconds, down to 0, so
+    // the next tick asks for the goods that ran out meanwhile.
+    void passTime(int seconds);
+
+    sShopInfo& shop(int number) { return shops[number - 1]; }
+    const sShopInfo& shop(int number) const { return shops[number - 1]; }
+    static bool validShop(int number) { return number >= 1 && number <= kShops; }
+
+    // Adds a bought award to the stored reply: fragments and materials to the bag entry of
+    // the same category and item id (a new entry when there is none), equipment to the
+    // equips, gold and premium coin to the balances. Returns the award type it applied, or 0.
+    static int mergeAward(LoginResp& login, const Award& award);
+
+private:
+    std::array<sShopInfo, kShops> shops{};
+};

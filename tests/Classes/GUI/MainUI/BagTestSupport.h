@@ -1,0 +1,126 @@
+#pragma once
+// The bag and shop tests' client run: the shared one (manual clock, root layer, local game
+// server, captured logs) on the demo's packaged resources, game data and scenes through the
+// resource manager, with the demo player's stored login and the demo scenario's replies.
+#include "ClientTestSupport.h"
+#include "DatabaseHelper.h"
+#include "RootLayer.h"
+#include "RpResourceManager.h"
+#include "Scenario.h"
+#include "Settings.h"
+#include "WzModelCenter.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "support/CCNotificationCenter.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace bagtest {
+
+const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
+const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
+
+inline std::string text(cocos2d::CCNode* parent, int tag) {
+    auto* label = parent ? dynamic_cast<cocos2d::CCLabelTTF*>(parent->getChildByTag(tag)) : nullptr;
+    return label ? label->getString() : "<no label>";
+}
+
+inline cocos2d::extension::CCControlButton* button(cocos2d::CCNode* parent, int tag) {
+    return parent ? dynamic_cast<cocos2d::extension::CCControlButton*>(parent->getChildByTag(tag)) : nullptr;
+}
+
+// Whether a label with the text stands anywhere below the node (floating tips included).
+inline bool shows(cocos2d::CCNode* root, const std::string& wanted) {
+    if (auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(root))
+        if (wanted == label->getString()) return true;
+    if (!root || root->getChildrenCount() == 0) return false;
+    for (cocos2d::CCObject* child : root->getChildren()->data())
+        if (shows(static_cast<cocos2d::CCNode*>(child), wanted)) return true;
+    return false;
+}
+
+// Counts the posts of a notification and holds what they carried.
+class PostCounter : public cocos2d::CCObject {
+public:
+    explicit PostCounter(const char* name) : name(name) {
+        cocos2d::CCNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, callfuncO_selector(PostCounter::onPost), name, nullptr);
+    }
+    ~PostCounter() override {
+        cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, name);
+        for (cocos2d::CCObject* object : objects)
+            if (object) object->release();
+    }
+    // Kept beyond the frame that posted them.
+    void onPost(cocos2d::CCObject* object) {
+        if (object) object->retain();
+        objects.push_back(object);
+    }
+    const char* name;
+    std::vector<cocos2d::CCObject*> objects;
+};
+
+class DemoClientTest : public clienttest::ClientTest {
+protected:
+    void SetUp() override {
+        clienttest::ClientTest::SetUp();
+        unsetenv("WZ_DB_KEY");
+        wz::Settings& settings = wz::Settings::instance();
+        ASSERT_TRUE(settings.loadFile(kDemoFolder + "/demo.ini"));
+        settings.set("paths.resources", kDemoFolder + "/Resources");
+        settings.set("paths.writable", dir.str() + "/writable/");
+        cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths({"Wz"});
+        cocos2d::RpResourceManager* resources =
+            cocos2d::CCSingleton<cocos2d::RpResourceManager>::getSingleton();
+        resources->setResourceScale(0.5f);
+        resources->initialize();
+        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_TRUE(DatabaseHelper::getSingleton()->isUsable());
+        // The shared frames the start screen leaves in the cache.
+        cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
+
+        ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
+        wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
+        std::string error;
+        ASSERT_TRUE(wz::gameserver::Scenario::parseReply(
+            wztest::readFile(kScenario + "/user/loginByPPToken.txt"), server.port(), &reply, &error))
+            << error;
+        std::vector<char> body(reply.body().begin(), reply.body().end());
+        WzModelCenter::getSingleton()->initLoginInfo(&body);
+        ASSERT_NE(login(), nullptr);
+    }
+    void TearDown() override {
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+        cocos2d::CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
+        clienttest::ClientTest::TearDown();
+    }
+    bool tipShown(const std::string& text) { return bagtest::shows(RootLayer::getInstance(), text); }
+    LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
+    Characters* player() { return login()->mutable_characters(); }
+    cocos2d::CCNode* openTip() {
+        cocos2d::CCNode* tips = RootLayer::getInstance()->getTipContainer();
+        if (tips->getChildrenCount() == 0) return nullptr;
+        return static_cast<cocos2d::CCNode*>(tips->getChildren()->lastObject());
+    }
+    // The requests of one action the server has seen.
+    std::vector<wz::gameserver::RecordedRequest> requestsTo(const std::string& path) {
+        std::vector<wz::gameserver::RecordedRequest> found;
+        for (const auto& r : server.requests())
+            if (r.path == path) found.push_back(r);
+        return found;
+    }
+    void addCounter(int type, int value, int maxValue) {
+        CharDailyCounter* c = login()->add_dailycounterlist();
+        c->set_id(100 + login()->dailycounterlist_size());
+        c->set_type(type);
+        c->set_value(value);
+        c->set_maxvalue(maxValue);
+    }
+};
+
+}  // namespace bagtest

@@ -1,0 +1,210 @@
+// The goods shop on the demo's scene with the demo player: tabs and the level of the rob-coin
+// shop, goods drawn and cleared, countdowns (with background time) that ask for new goods,
+// paid refreshes and purchases through the local game server.
+#include "ShoppingLayer.h"
+
+#include "BagTestSupport.h"
+#include "Reply.h"
+#include "WzConfirmDialog.h"
+#include "sprite_nodes/CCSprite.h"
+#include "testing/WidgetDriver.h"
+
+#include <cstdint>
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+using bagtest::button;
+using bagtest::text;
+
+GoodsShop* addShop(GoodsShopResp& reply, int currency, int goods, int cd, int cost) {
+    GoodsShop* shop = reply.add_shoplist();
+    shop->set_currency(static_cast<Currency>(currency));
+    shop->set_resetcd(cd);
+    shop->set_resetneedcost(cost);
+    for (int i = 0; i < goods; ++i) {
+        CharGoods* g = shop->add_goods();
+        g->set_id(currency * 100 + i + 1);
+        g->set_itemtype(2);
+        g->set_itemxmlid(2001);
+        g->set_itemnum(i + 1);
+        g->set_currency(currency);
+        g->set_price(10 * (i + 1));
+    }
+    return shop;
+}
+
+class ShoppingLayerTest : public bagtest::DemoClientTest {
+protected:
+    ShoppingLayer* open(GoodsShopResp& reply, int first) {
+        ShoppingLayer* shop = ShoppingLayer::open(&reply, first);
+        driver.advanceFrames(1);
+        return shop;
+    }
+    CCNode* cell(ShoppingLayer* shop, int i) {
+        return shop->sceneRoot()->getChildByTag(ShoppingLayer::kFirstCell + i);
+    }
+};
+
+TEST_F(ShoppingLayerTest, TheRobCoinShopOpensFromLevelTwelveAndTabsRedrawTheChosenShop) {
+    GoodsShopResp reply;
+    addShop(reply, 1, 6, 3661, 50);
+    addShop(reply, 3, 6, 100, 5);
+    ShoppingLayer* shop = open(reply, 1);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(logged("the shop shows no goods")) << allLogs();
+    CCNode* root = shop->sceneRoot();
+    EXPECT_FALSE(button(root, 5)->isEnabled());
+    EXPECT_TRUE(button(root, 7)->isEnabled());
+    EXPECT_EQ(text(root, 13), "12500");
+    EXPECT_EQ(text(root, 17), "01:01:01");
+    EXPECT_EQ(text(cell(shop, 0), 4), "经验药水 x1");
+    EXPECT_EQ(text(cell(shop, 5), 2), "60");
+
+    // The demo player is level 5.
+    ASSERT_TRUE(headless::tapControl(driver, button(root, 7)));
+    EXPECT_TRUE(tipShown("12级开启"));
+    EXPECT_EQ(shop->chosenShop(), 1);
+    player()->set_level(12);
+    ASSERT_TRUE(headless::tapControl(driver, button(root, 7)));
+    EXPECT_EQ(shop->chosenShop(), 3);
+    EXPECT_FALSE(button(root, 7)->isEnabled());
+    EXPECT_FALSE(button(root, 14)->isVisible());
+    EXPECT_EQ(text(root, 13), "20");
+}
+
+TEST_F(ShoppingLayerTest, AShorterListClearsTheCellsItNoLongerFills) {
+    GoodsShopResp six;
+    addShop(six, 1, 6, 100, 50);
+    ShoppingLayer* shop = open(six, 1);
+    EXPECT_TRUE(cell(shop, 5)->isVisible());
+    GoodsShopResp four;
+    addShop(four, 1, 4, 100, 50);
+    server.on("shop", "resetCD", wz::gameserver::Reply::ok(four));
+    ASSERT_TRUE(headless::tapControl(driver, button(shop->sceneRoot(), 16)));
+    auto* dialog = dynamic_cast<WzConfirmDialog*>(openTip());
+    ASSERT_NE(dialog, nullptr);
+    shop->oKChangeItemsBack(nullptr, 0);
+    deliver();
+    ASSERT_EQ(requestsTo("/meskw/shop/resetCD").size(), 1u);
+    EXPECT_TRUE(cell(shop, 3)->isVisible());
+    EXPECT_FALSE(cell(shop, 4)->isVisible());
+    EXPECT_FALSE(cell(shop, 5)->isVisible());
+    EXPECT_EQ(shop->state().shop(1).goods[5].id, 0);
+    EXPECT_EQ(player()->gold(), 12500) << "a list without isCost charges nothing";
+}
+
+TEST_F(ShoppingLayerTest, APaidRefreshDeductsThePriceShownAndIsRefusedShortOfMoney) {
+    GoodsShopResp first;
+    addShop(first, 1, 6, 100, 50);
+    ShoppingLayer* shop = open(first, 1);
+    GoodsShopResp paid;
+    addShop(paid, 1, 6, 7200, 80);
+    paid.set_iscost(true);
+    server.on("shop", "resetCD", wz::gameserver::Reply::ok(paid));
+
+    player()->set_gold(40);
+    ASSERT_TRUE(headless::tapControl(driver, button(shop->sceneRoot(), 16)));
+    shop->oKChangeItemsBack(nullptr, 0);
+    EXPECT_TRUE(tipShown("金币不足"));
+    EXPECT_NE(openTip(), nullptr) << "the refresh dialog stays";
+    EXPECT_TRUE(requestsTo("/meskw/shop/resetCD").empty());
+
+    player()->set_gold(1000);
+    bagtest::PostCounter posts("UPDATE_UIINFO");
+    shop->oKChangeItemsBack(nullptr, 0);
+    deliver();
+    ASSERT_EQ(requestsTo("/meskw/shop/resetCD").size(), 1u);
+    EXPECT_EQ(requestsTo("/meskw/shop/resetCD")[0].params, (std::vector<std::string>{"10001", "1"}));
+    EXPECT_EQ(player()->gold(), 950);
+    EXPECT_EQ(shop->state().shop(1).resetNeedCost, 80);
+    EXPECT_EQ(text(shop->sceneRoot(), 13), "950");
+    EXPECT_EQ(posts.objects.size(), 1u);
+}
+
+TEST_F(ShoppingLayerTest, ACountdownAsksForNewGoodsOnceAndCountsTimeInTheBackground) {
+    GoodsShopResp reply;
+    addShop(reply, 1, 6, 3600, 50);
+    addShop(reply, 2, 6, 2, 10);
+    addShop(reply, 3, 6, 1000, 5);
+    server.on("shop", "goodslist", wz::gameserver::Reply::ok(GoodsShopResp()));
+    ShoppingLayer* shop = open(reply, 1);
+    // Replies wait at the server until the ticks are done, so each arrives in deliver().
+    server.holdReplies();
+    driver.advanceSeconds(3.0);
+    server.waitForRequests(1);
+    server.releaseReplies();
+    deliver();
+    std::vector<wz::gameserver::RecordedRequest> asked = requestsTo("/meskw/shop/goodslist");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].params, (std::vector<std::string>{"10001", "2"}));
+    EXPECT_EQ(shop->countdown(), 3597);
+
+    // An hour in the background: the gold shop's countdown runs out meanwhile.
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "synchroTime", reinterpret_cast<CCObject*>(static_cast<std::intptr_t>(3600)));
+    EXPECT_EQ(shop->countdown(), 0);
+    EXPECT_EQ(shop->state().shop(3).resetCD, 0);
+    server.holdReplies();
+    driver.advanceSeconds(1.0);
+    server.waitForRequests(3);
+    server.releaseReplies();
+    deliver(2);
+    asked = requestsTo("/meskw/shop/goodslist");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].params[1], "1");
+    EXPECT_EQ(asked[2].params[1], "3");
+    EXPECT_EQ(text(shop->sceneRoot(), 17), "00:00:00");
+}
+
+TEST_F(ShoppingLayerTest, ABoughtCellCannotBeChosenAndAPurchaseShortOfMoneySendsNothing) {
+    GoodsShopResp reply;
+    GoodsShop* s = addShop(reply, 1, 6, 100, 50);
+    s->mutable_goods(0)->set_isbuy(true);
+    s->mutable_goods(1)->set_price(20000);
+    ShoppingLayer* shop = open(reply, 1);
+    EXPECT_TRUE(cell(shop, 0)->getChildByTag(ShoppingLayer::kSoldMark)->isVisible());
+    const CCRect box = cell(shop, 0)->boundingBox();
+    driver.tap(CCPoint(box.origin.x + shop->designOffset.x + 50, box.origin.y + 50));
+    EXPECT_EQ(shop->selectedCell(), -1);
+    EXPECT_EQ(openTip(), nullptr);
+
+    const CCRect second = cell(shop, 1)->boundingBox();
+    driver.tap(CCPoint(second.origin.x + shop->designOffset.x + 50, second.origin.y + 50));
+    EXPECT_EQ(shop->selectedCell(), 19);
+    ASSERT_NE(dynamic_cast<WzConfirmDialog*>(openTip()), nullptr);
+    shop->oKButtonCallBack(nullptr, 0);
+    EXPECT_TRUE(tipShown("金币不足"));
+    EXPECT_EQ(shop->selectedCell(), -1);
+    EXPECT_TRUE(requestsTo("/meskw/shop/buy").empty());
+}
+
+TEST_F(ShoppingLayerTest, GoldBoughtInThePremiumShopCostsCoinsAndAddsGold) {
+    GoodsShopResp reply;
+    GoodsShop* s = addShop(reply, 2, 6, 100, 10);
+    s->mutable_goods(2)->set_itemtype(4);
+    s->mutable_goods(2)->set_itemnum(1000);
+    BuyGoodsResp bought;
+    bought.mutable_award()->set_awardtype(AWARD_GOLD);
+    bought.mutable_award()->set_awardnum(1000);
+    bought.set_currency(2);
+    bought.set_price(30);
+    server.on("shop", "buy", wz::gameserver::Reply::ok(bought));
+    ShoppingLayer* shop = open(reply, 2);
+    bagtest::PostCounter posts("UPDATE_UIINFO");
+    shop->selectCell(20);
+    shop->SureBuyAgain();
+    shop->oKButtonCallBack(nullptr, 0);
+    deliver();
+    ASSERT_EQ(requestsTo("/meskw/shop/buy").size(), 1u);
+    EXPECT_EQ(requestsTo("/meskw/shop/buy")[0].params, (std::vector<std::string>{"10001", "203"}));
+    EXPECT_EQ(player()->lancoin(), 50);
+    EXPECT_EQ(player()->gold(), 13500);
+    EXPECT_EQ(posts.objects.size(), 2u);
+    EXPECT_TRUE(tipShown("购买成功"));
+    EXPECT_TRUE(shop->state().shop(2).goods[2].isBuy);
+    EXPECT_TRUE(cell(shop, 2)->getChildByTag(ShoppingLayer::kSoldMark)->isVisible());
+}
+
+}  // namespace

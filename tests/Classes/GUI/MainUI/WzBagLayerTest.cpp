@@ -1,0 +1,352 @@
+// The bag screen on the demo's scenes and game data, with the demo player: its panels per
+// category, the sell, buy and compose panels with their refusals, the attribute reset, the
+// trade replies from the local game server and the guide's hand.
+#include "WzBagLayer.h"
+
+#include "BagTestSupport.h"
+#include "Reply.h"
+#include "UserInfoParam.h"
+#include "WzConfirmDialog.h"
+#include "sGuideHandPos.h"
+#include "testing/WidgetDriver.h"
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+using bagtest::button;
+using bagtest::text;
+
+CharBag bagEntry(int id, int category, int itemId, int count) {
+    CharBag e;
+    e.set_id(id);
+    e.set_charid(10001);
+    e.set_category(category);
+    e.set_itemid(itemId);
+    e.set_count(count);
+    e.set_status(0);
+    return e;
+}
+
+class WzBagLayerTest : public bagtest::DemoClientTest {
+protected:
+    WzBagLayer* open() {
+        WzBagLayer* bag = WzBagLayer::openFromHub();
+        driver.advanceFrames(1);
+        return bag;
+    }
+    // Selects the entry of the tab's list that matches the item id (or equipment id).
+    void select(WzBagLayer* bag, int tab, int category, int id) {
+        const int tabTags[] = {WzBagLayer::kTabAllButton, WzBagLayer::kTabEquipButton,
+                               WzBagLayer::kTabSoulButton, WzBagLayer::kTabMaterialButton};
+        if (bag->currentTab() != tab) {
+            ASSERT_TRUE(headless::tapControl(driver, button(bag->sceneRoot(), tabTags[tab])));
+        }
+        const std::vector<CharBag>& list = bag->model().list(tab);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const int its = category == BagModel::kEquipment ? list[i].equipid() : list[i].itemid();
+            if (list[i].category() == category && its == id) {
+                bag->GridScrollViewDidSelectedItem(bag->grid(), static_cast<int>(i),
+                                                   DCGirdScrollViewActionClick);
+                return;
+            }
+        }
+        FAIL() << "no entry " << id << " in tab " << tab;
+    }
+    void tap(CCNode* panel, int tag) { ASSERT_TRUE(headless::tapControl(driver, button(panel, tag))) << tag; }
+    CharBag* stored(int category, int itemId) {
+        for (CharBag& e : *login()->mutable_bagitems())
+            if (e.category() == category && e.itemid() == itemId) return &e;
+        return nullptr;
+    }
+};
+
+TEST_F(WzBagLayerTest, EachCategoryOpensItsPanelAndEveryTabPadsItsGrid) {
+    WzBagLayer* bag = open();
+    ASSERT_NE(bag, nullptr);
+    EXPECT_FALSE(logged("the bag shows no cells")) << allLogs();
+    // The all tab opens with the unworn piece 502 (armour, row 1002, hp 60).
+    ASSERT_EQ(bag->model().all().size(), 4u);
+    EXPECT_EQ(bag->current().equipid(), 502);
+    CCNode* equip = bag->panel(WzBagLayer::kEquipPanel);
+    ASSERT_EQ(bag->panelStack().size(), 1u);
+    EXPECT_EQ(bag->panelStack().front(), equip);
+    EXPECT_EQ(text(equip, 2), "皮甲");
+    EXPECT_EQ(text(equip, 4), "+60");
+    EXPECT_EQ(text(equip, 7), "+0");
+    EXPECT_FALSE(button(equip, 9)->isVisible()) << "one drop stage";
+    EXPECT_TRUE(button(equip, 5)->isEnabled()) << "stage 1-2 is reached";
+    EXPECT_EQ(bag->NumberOfGridScrollView(bag->grid()), 16);
+
+    select(bag, BagModel::kTabSoul, BagModel::kSoul, 2101);
+    CCNode* soul = bag->panel(WzBagLayer::kSoulPanel);
+    EXPECT_EQ(bag->panelStack().front(), soul);
+    EXPECT_FALSE(equip->isVisible());
+    EXPECT_EQ(text(soul, 3), "7/20");
+    EXPECT_EQ(text(soul, 4), "收集20魂魄，可以召唤剑士");
+
+    select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2001);
+    CCNode* material = bag->panel(WzBagLayer::kMaterialPanel);
+    EXPECT_EQ(bag->panelStack().front(), material);
+    EXPECT_EQ(text(material, 3), "5");
+    EXPECT_EQ(text(material, 5), "20");
+
+    // Tapping the tab already pressed keeps everything.
+    tap(bag->sceneRoot(), WzBagLayer::kTabMaterialButton);
+    EXPECT_EQ(bag->current().itemid(), 2001);
+    EXPECT_EQ(bag->panelStack().size(), 1u);
+}
+
+TEST_F(WzBagLayerTest, TheSellCountStaysWithinTheStackAndASaleReachesTheCacheAndTheLists) {
+    WzBagLayer* bag = open();
+    select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2001);
+    tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+    CCNode* sell = bag->panel(WzBagLayer::kSellPanel);
+    ASSERT_EQ(bag->panelStack().front(), sell);
+    for (int i = 0; i < 4; ++i) tap(sell, 9);
+    EXPECT_EQ(text(sell, 7), "5");
+    EXPECT_EQ(text(sell, 5), "100");
+    EXPECT_FALSE(button(sell, 9)->isEnabled());
+    tap(sell, 8);
+    tap(sell, 8);
+    EXPECT_TRUE(button(sell, 9)->isEnabled());
+    EXPECT_EQ(text(sell, 7), "3");
+    EXPECT_EQ(text(sell, 5), "60");
+
+    tap(sell, 10);
+    deliver();
+    std::vector<wz::gameserver::RecordedRequest> sent = requestsTo("/meskw/bag/sell");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].params, (std::vector<std::string>{"10001", "2", "2001", "0", "3"}));
+    EXPECT_EQ(player()->gold(), 12560);
+    EXPECT_EQ(stored(2, 2001)->count(), 2);
+    EXPECT_EQ(bag->current().count(), 2);
+    EXPECT_EQ(bag->model().materials()[0].count(), 2);
+    EXPECT_EQ(bag->panelStack().front(), sell) << "the sell panel reopens";
+    EXPECT_EQ(text(sell, 7), "1");
+    EXPECT_EQ(text(sell, 3), "2");
+
+    // A single piece: both count buttons grey and off.
+    select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2002);
+    tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+    EXPECT_FALSE(button(sell, 9)->isEnabled());
+    EXPECT_FALSE(button(sell, 8)->isEnabled());
+}
+
+TEST_F(WzBagLayerTest, BuyingIsRefusedWithoutPurchasesLeftOrMoneyAndThenGoesThrough) {
+    *login()->add_bagitems() = bagEntry(9, 2, 2003, 1);
+    WzBagLayer* bag = open();
+    select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2003);
+    tap(bag->panel(WzBagLayer::kMaterialPanel), 7);
+    CCNode* buy = bag->panel(WzBagLayer::kBuyPanel);
+    ASSERT_EQ(bag->panelStack().front(), buy);
+    EXPECT_EQ(text(buy, 8), "今日购买剩余次数：0/0") << "no counter of type 5 reads 0/0";
+    tap(buy, 10);
+    EXPECT_NE(dynamic_cast<WzConfirmDialog*>(openTip()), nullptr) << "the VIP dialog";
+    RootLayer::getInstance()->removeTip();
+
+    addCounter(5, 2, 5);
+    player()->set_gold(100);
+    tap(buy, 11);  // back, then in again with the counter
+    tap(bag->panel(WzBagLayer::kMaterialPanel), 7);
+    tap(buy, 10);
+    EXPECT_TRUE(tipShown("金币不足!"));
+    EXPECT_TRUE(requestsTo("/meskw/bag/buy").empty());
+
+    player()->set_gold(12500);
+    tap(buy, 10);
+    deliver();
+    std::vector<wz::gameserver::RecordedRequest> sent = requestsTo("/meskw/bag/buy");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].params, (std::vector<std::string>{"10001", "2", "2003", "1"}));
+    EXPECT_EQ(player()->gold(), 12400);
+    EXPECT_EQ(stored(2, 2003)->count(), 2);
+    EXPECT_EQ(text(buy, 8), "今日购买剩余次数：1/5");
+    EXPECT_EQ(text(buy, 3), "2");
+}
+
+TEST_F(WzBagLayerTest, ComposingIsRefusedShortOfFragmentsAndItsCountIsTakenWhenTheReplyComes) {
+    WzBagLayer* bag = open();
+    bag->retain();
+    select(bag, BagModel::kTabSoul, BagModel::kSoul, 2101);
+    tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+    CCNode* compose = bag->panel(WzBagLayer::kComposePanel);
+    tap(compose, 10);
+    EXPECT_TRUE(tipShown("召唤条件不足!"));
+    EXPECT_TRUE(requestsTo("/meskw/bag/compose").empty());
+
+    stored(1, 2101)->set_count(22);
+    tap(compose, 11);
+    bag->loadData();
+    select(bag, BagModel::kTabSoul, BagModel::kSoul, 2101);
+    tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+    tap(compose, 10);
+    deliver();
+    ASSERT_EQ(requestsTo("/meskw/bag/compose").size(), 1u);
+    EXPECT_EQ(requestsTo("/meskw/bag/compose")[0].params, (std::vector<std::string>{"10001", "1", "2101"}));
+    // The pieces are gone at once, before the show ends.
+    EXPECT_EQ(stored(1, 2101)->count(), 2);
+    EXPECT_EQ(login()->robotfs_size(), 4);
+    EXPECT_EQ(player()->gold(), 11500);
+    // The bag closes during the show: nothing more changes and nothing breaks.
+    RootLayer::getInstance()->dismissDialog(nullptr, true);
+    driver.advanceSeconds(2.0);
+    EXPECT_EQ(stored(1, 2101)->count(), 2);
+    bag->release();
+}
+
+TEST_F(WzBagLayerTest, APremiumSaleOfAWholeStackAsksFirst) {
+    *login()->add_bagitems() = bagEntry(9, 2, 2004, 7);
+    server.on("bag", "sell", [](const wz::gameserver::RecordedRequest&) {
+        SellItemResp r;
+        r.set_gainmoney(70);
+        r.set_currency(2);
+        return wz::gameserver::Reply::ok(r);
+    });
+    WzBagLayer* bag = open();
+    select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2004);
+    CCNode* material = bag->panel(WzBagLayer::kMaterialPanel);
+    EXPECT_EQ(text(material, 5), "?");
+    tap(material, 6);
+    auto* ask = dynamic_cast<WzConfirmDialog*>(openTip());
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(requestsTo("/meskw/bag/sell").empty()) << "nothing goes before the player agrees";
+    CCNode* panel = ask->getSceneRoot()->getChildByTag(4);
+    ASSERT_NE(panel, nullptr);
+    tap(panel, WzConfirmDialog::kOkTag);
+    deliver();
+    std::vector<wz::gameserver::RecordedRequest> sent = requestsTo("/meskw/bag/sell");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].params, (std::vector<std::string>{"10001", "2", "2004", "0", "7"}));
+    EXPECT_EQ(stored(2, 2004), nullptr);
+    EXPECT_EQ(player()->lancoin(), 150);
+    EXPECT_NE(dynamic_cast<WzConfirmDialog*>(openTip()), nullptr) << "the reward dialog";
+    bagtest::PostCounter posts("UPDATE_UIINFO");
+    bag->oKButtonCallBack(nullptr, 0);
+    EXPECT_EQ(posts.objects.size(), 1u);
+    EXPECT_TRUE(tipShown("奖励已领取"));
+    EXPECT_EQ(openTip(), nullptr);
+}
+
+TEST_F(WzBagLayerTest, TheAttributeResetNeedsTwoCoinsAndShowsEachValuesRiseOrFall) {
+    Equip* piece = &(*login()->mutable_equips())[1];
+    piece->set_hp(120);
+    piece->set_atk(40);
+    piece->set_spd(10);
+    server.on("equip", "resetAttr", [](const wz::gameserver::RecordedRequest&) {
+        EquipResetAttrResp r;
+        r.set_charid(10001);
+        Equip* e = r.mutable_equip();
+        e->set_id(502);
+        e->set_hp(150);
+        e->set_atk(35);
+        e->set_spd(10);
+        return wz::gameserver::Reply::ok(r);
+    });
+    WzBagLayer* bag = open();
+    ASSERT_EQ(bag->current().equipid(), 502);
+    tap(bag->panel(WzBagLayer::kEquipPanel), 16);
+    CCNode* reset = bag->panel(WzBagLayer::kResetPanel);
+    ASSERT_EQ(bag->panelStack().front(), reset);
+    player()->set_lancoin(1);
+    tap(reset, 15);
+    EXPECT_TRUE(tipShown("蓝币不足"));
+    EXPECT_TRUE(requestsTo("/meskw/equip/resetAttr").empty());
+
+    player()->set_lancoin(2);
+    tap(reset, 15);
+    deliver();
+    ASSERT_EQ(requestsTo("/meskw/equip/resetAttr").size(), 1u);
+    EXPECT_EQ(requestsTo("/meskw/equip/resetAttr")[0].params, (std::vector<std::string>{"10001", "502"}));
+    EXPECT_EQ(player()->lancoin(), 0);
+    EXPECT_TRUE(reset->getChildByTag(7)->isVisible());
+    EXPECT_TRUE(reset->getChildByTag(10)->isVisible());
+    EXPECT_FALSE(reset->getChildByTag(11)->isVisible());
+    EXPECT_FALSE(reset->getChildByTag(12)->isVisible());
+    EXPECT_EQ(text(reset, 4), "+150");
+    EXPECT_EQ(text(reset, 5), "+35");
+    EXPECT_EQ(text(reset, 6), "+10");
+    auto* hp = dynamic_cast<CCLabelTTF*>(reset->getChildByTag(4));
+    EXPECT_EQ(hp->getColor().g, 222);
+    EXPECT_EQ(login()->equips(1).hp(), 150);
+    tap(reset, 14);
+    CCNode* equip = bag->panel(WzBagLayer::kEquipPanel);
+    EXPECT_EQ(bag->panelStack().front(), equip);
+    EXPECT_EQ(text(equip, 4), "+150");
+    EXPECT_EQ(text(equip, 7), "+35");
+}
+
+TEST_F(WzBagLayerTest, ASaleOfAMaterialLeavesAPieceOfEquipmentOfTheSameNumber) {
+    // Piece 2001 (an Equip id) and material 2001 (an item id).
+    Equip* lookAlike = login()->add_equips();
+    lookAlike->set_id(2001);
+    lookAlike->set_equipid(1001);
+    lookAlike->set_robotid(0);
+    server.on("bag", "sell", [](const wz::gameserver::RecordedRequest&) {
+        SellItemResp r;
+        r.set_gainmoney(100);
+        r.set_currency(1);
+        return wz::gameserver::Reply::ok(r);
+    });
+    WzBagLayer* bag = open();
+    select(bag, BagModel::kTabAll, BagModel::kMaterial, 2001);
+    tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+    CCNode* sell = bag->panel(WzBagLayer::kSellPanel);
+    for (int i = 0; i < 4; ++i) tap(sell, 9);
+    tap(sell, 10);
+    deliver();
+    EXPECT_EQ(stored(2, 2001), nullptr);
+    ASSERT_EQ(login()->equips_size(), 3);
+    EXPECT_EQ(login()->equips(2).id(), 2001);
+    ASSERT_EQ(bag->model().equips().size(), 2u);
+    EXPECT_NE(bag->current().itemid(), 2001) << "the emptied entry's panel closed";
+    EXPECT_EQ(bag->panelStack().size(), 1u);
+}
+
+TEST_F(WzBagLayerTest, ARefusedSaleOrOneAnsweredAfterTheBagClosedChangesNothing) {
+    server.on("bag", "sell", wz::gameserver::Reply::failure(1002, "出售失败"));
+    WzBagLayer* bag = open();
+    bag->retain();
+    select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2001);
+    tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+    CCNode* sell = bag->panel(WzBagLayer::kSellPanel);
+    tap(sell, 9);
+    bagtest::PostCounter posts("UPDATE_UIINFO");
+    tap(sell, 10);
+    deliver();
+    EXPECT_TRUE(tipShown("出售失败"));
+    EXPECT_EQ(player()->gold(), 12500);
+    EXPECT_EQ(stored(2, 2001)->count(), 5);
+    EXPECT_EQ(bag->current().count(), 5);
+    EXPECT_EQ(text(sell, 7), "2") << "the panel stays as it was";
+    ASSERT_EQ(posts.objects.size(), 1u) << "the redraw still comes, with no flag";
+    EXPECT_FALSE(static_cast<UserInfoParam*>(posts.objects[0])->goldChanged);
+
+    server.on("bag", "sell", wz::gameserver::Reply::ok(SellItemResp()));
+    tap(sell, 10);
+    RootLayer::getInstance()->dismissDialog(nullptr, true);
+    deliver();
+    EXPECT_EQ(stored(2, 2001)->count(), 5);
+    EXPECT_TRUE(logged("came after the bag closed"));
+    bag->release();
+}
+
+TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheList) {
+    player()->set_guidestatus(12);
+    stored(1, 2101)->set_count(20);
+    bagtest::PostCounter hands("PosGuideHand");
+    WzBagLayer* bag = open();
+    EXPECT_EQ(bag->guideIndex(), 3) << "after the piece and two materials";
+    ASSERT_EQ(hands.objects.size(), 1u);
+    auto* pos = static_cast<sGuideHandPos*>(hands.objects[0]);
+    EXPECT_FLOAT_EQ(pos->x, bag->winSize.width * 0.505f + 50 + 3 * 100);
+    EXPECT_FLOAT_EQ(pos->y, 476);
+    RootLayer::getInstance()->dismissAllDialog();
+
+    stored(1, 2101)->set_count(3);
+    WzBagLayer* again = open();
+    EXPECT_EQ(again->guideIndex(), -1);
+    EXPECT_EQ(hands.objects.size(), 1u) << "no hand without a composable fragment";
+}
+
+}  // namespace
