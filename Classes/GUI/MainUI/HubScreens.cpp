@@ -1,5 +1,6 @@
 #include "HubScreens.h"
 
+#include "FrendLayer.h"
 #include "PlaceholderScreen.h"
 #include "RootLayer.h"
 #include "NewbieguideLayer.h"
@@ -66,8 +67,9 @@ void openBag() {
 void openMissions() {
     framed("the missions screen", "WzMissionLayer", 0);
 }
-void openFriends(const GetRankingResp&) {
-    framed("the friend list", "FrendLayer", 2);
+void openFriends(const GetRankingResp& reply) {
+    GetRankingResp copy = reply;
+    if (FrendLayer* screen = FrendLayer::create(&copy)) RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
 }
 void openCollection(const GetCollectionResp&) {
     framed("the collection album", "CollectionLayer", 2);
