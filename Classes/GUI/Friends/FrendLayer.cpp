@@ -582,6 +582,10 @@ void FrendLayer::GiftAccessCall(CCObject* object) {
     CCLog("m_pGiftInfo->at(m_iChooseCell).iGiftlistID%d", m_iChooseGiftId);
     // A gift of a kind of its own still gets a picture: the gold icon, as its row shows.
     CCSprite* icon = CCSprite::createWithSpriteFrameName(FriendItemCell::giftIconFrame(row->iType));
+    if (!icon) {
+        missingart::note(FriendItemCell::giftIconFrame(row->iType), "FrendLayer", "the gift shows a blank icon");
+        icon = CCSprite::create();
+    }
     WzConfirmDialog::createFriendGiftDialog(this, icon, kGiftText, row->iAmount,
                                             cccontrol_selector(FrendLayer::oKButtonCallBack));
 }
