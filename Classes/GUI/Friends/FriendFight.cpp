@@ -5,6 +5,7 @@
 namespace FriendFight {
 namespace {
 int started = 0;
+int sosStarted = 0;
 }
 
 void startRob(const StartRobResp& reply) {
@@ -15,6 +16,19 @@ void startRob(const StartRobResp& reply) {
 
 int robFightsStarted() {
     return started;
+}
+
+}  // namespace FriendFight
+
+namespace FriendFight {
+
+void startSos(int sosId, const GetNpcResp& reply) {
+    ++sosStarted;
+    cocos2d::CCLog("battle hand-over: challenge %d (%d opponents)", sosId, reply.robotxmlid_size());
+}
+
+int sosFightsStarted() {
+    return sosStarted;
 }
 
 }  // namespace FriendFight
