@@ -3,7 +3,7 @@
 #include "CCDirector.h"
 #include "FriendHomeTipsLayer.h"
 #include "FriendRecords.h"
-#include "HubScreens.h"
+#include "PersonDetailLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -224,8 +224,11 @@ void FriendHomeLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
             continue;
         }
         if (lastSlot != 0) restartStand(figures[lastSlot]);
-        const heros_heros row = heros_heros::findDataById(heroIds[slot]);
-        HubScreens::openHeroCard(row, &robots[slot]);
+        heros_heros row = heros_heros::findDataById(heroIds[slot]);
+        // The card of another player's hero has no growth buttons; it puts itself in the
+        // tip container.
+        if (!PersonDetailLayer::create(&row, &robots[slot], false))
+            CCLog("FriendHomeLayer: the card of hero %d cannot be made", heroIds[slot]);
         lastSlot = slot;
         return;
     }

@@ -96,11 +96,15 @@ TEST_F(CCRobLayerTest, RobChecksEnergyCountAndCooldownBeforeSending) {
         const std::size_t before = requestsFor("social", "startRob");
         press(robButton(screen, 1));
         settle();
-        if (c.tip) EXPECT_TRUE(tipShown(c.tip, screen->card(1))) << c.tip;
+        if (c.tip) {
+            EXPECT_TRUE(tipShown(c.tip, screen->card(1))) << c.tip;
+        }
         EXPECT_EQ(vipDialogOpen(), c.robsLeft == 0) << c.robEnergy;
         const bool sent = !c.tip && c.robsLeft > 0;
         EXPECT_EQ(requestsFor("social", "startRob"), before + (sent ? 1 : 0)) << c.robEnergy;
-        if (sent) EXPECT_EQ(lastRequest("startRob")->params, (std::vector<std::string>{"10001", "501", "1"}));
+        if (sent) {
+            EXPECT_EQ(lastRequest("startRob")->params, (std::vector<std::string>{"10001", "501", "1"}));
+        }
         RootLayer::getInstance()->dismissAllDialog();
         RootLayer::getInstance()->removeTip();
         driver.advanceFrames(1);
