@@ -144,9 +144,10 @@ TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomeAndRobATargetFromTheRobScreen) 
     ASSERT_NE(row->getHeroMenu(), nullptr) << "the leader icon comes from the demo package";
 
     // A real tap on the friend's icon visits the home.
-    driver.tap(headless::worldCentreOf(row->getHeroMenu()->getChildren()->count() > 0
-                                           ? static_cast<CCNode*>(row->getHeroMenu()->getChildren()->objectAtIndex(0))
-                                           : row->getHeroMenu()));
+    driver.tap(headless::worldCentreOf(
+        row->getHeroMenu()->getChildren()->count() > 0
+            ? static_cast<CCNode*>(row->getHeroMenu()->getChildren()->objectAtIndex(0))
+            : row->getHeroMenu()));
     settle();
     FriendHomeLayer* home = find<FriendHomeLayer>(RootLayer::getInstance()->getTopContainer());
     ASSERT_NE(home, nullptr);
@@ -156,7 +157,8 @@ TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomeAndRobATargetFromTheRobScreen) 
     // Rob from the home: the panel, OK, the fight handed to the battle scene. The demo player
     // is level 5; robbing a home opens at level 12.
     login->mutable_characters()->set_level(12);
-    auto* robButton = dynamic_cast<CCControl*>(home->getSceneRoot()->getChildByTag(FriendHomeLayer::kRobButton));
+    auto* robButton =
+        dynamic_cast<CCControl*>(home->getSceneRoot()->getChildByTag(FriendHomeLayer::kRobButton));
     ASSERT_NE(robButton, nullptr) << "the home's scene comes from the demo package";
     ASSERT_TRUE(headless::tapControl(driver, robButton));
     FriendHomeTipsLayer* panel = find<FriendHomeTipsLayer>(RootLayer::getInstance()->getTipContainer());

@@ -49,11 +49,16 @@ void shift(CCNode* node, float dx) {
 
 CCNode* awardIcon(int type, int id) {
     switch (type) {
-    case 1: return HubScreens::fragmentIcon(items_items::findDataById(id), 0, false);
-    case 2: return HubScreens::materialIcon(items_items::findDataById(id), false);
-    case 3: return HubScreens::weaponIcon(equips_equips::findDataById(id), false);
-    case 4: return CCSprite::createWithSpriteFrameName("gold.png");
-    default: return CCSprite::createWithSpriteFrameName("blue.png");
+        case 1:
+            return HubScreens::fragmentIcon(items_items::findDataById(id), 0, false);
+        case 2:
+            return HubScreens::materialIcon(items_items::findDataById(id), false);
+        case 3:
+            return HubScreens::weaponIcon(equips_equips::findDataById(id), false);
+        case 4:
+            return CCSprite::createWithSpriteFrameName("gold.png");
+        default:
+            return CCSprite::createWithSpriteFrameName("blue.png");
     }
 }
 
@@ -176,7 +181,8 @@ void CCRobLayer::initBtn() {
     const int p = kTouchPriority - 1;
     friendui::wire(node(kSkipButton), this, cccontrol_selector(CCRobLayer::onRightRepeatSetBtnCall), p);
     friendui::wire(node(kChangeButton), this, cccontrol_selector(CCRobLayer::onChangeBtnCall), p);
-    if (CCControl* shop = friendui::wire(node(kShopButton), this, cccontrol_selector(CCRobLayer::onChangeaward), p))
+    if (CCControl* shop =
+            friendui::wire(node(kShopButton), this, cccontrol_selector(CCRobLayer::onChangeaward), p))
         shop->setPosition(CCPoint(designOffset.x + 221, 501));
     friendui::wire(node(kCloseButton), this, cccontrol_selector(CCRobLayer::onCloseBtnCall), p);
     const SEL_CCControlHandler robs[kTargets] = {cccontrol_selector(CCRobLayer::onRobBtnCall1),
@@ -194,7 +200,8 @@ void CCRobLayer::initSpr() {
     if (left && middle && right) {
         for (CCNode* n : {left, middle, right}) shift(n, designOffset.x);
         if (middle->getContentSize().width > 0)
-            middle->setScaleX((right->getPositionX() - left->getPositionX()) / middle->getContentSize().width);
+            middle->setScaleX((right->getPositionX() - left->getPositionX()) /
+                              middle->getContentSize().width);
     }
     for (int tag : {9, 7, 11}) shift(node(tag), designOffset.x);
     createInfoPanel();
@@ -209,7 +216,8 @@ void CCRobLayer::createInfoPanel() {
     CCSprite* panel = nullptr;
     if (!missingart::known(kInfoPanelFile)) {
         panel = CCSprite::create(kInfoPanelFile);
-        if (!panel) missingart::note(kInfoPanelFile, "CCRobLayer", "target information shows without its frame");
+        if (!panel)
+            missingart::note(kInfoPanelFile, "CCRobLayer", "target information shows without its frame");
     }
     if (!panel) {
         panel = CCSprite::create();
@@ -358,7 +366,8 @@ void CCRobLayer::rob(int i, CCObject* sender) {
         if (WzModelCenter::getSingleton()->guideEnabled)
             CCNotificationCenter::sharedNotificationCenter()->postNotification("ClickGuideBack");
     }
-    RequestCenter::getSingleton()->sendtwoIntLabelInfo(this, httpresponse_selector(CCRobLayer::onHttpRequestRob),
+    RequestCenter::getSingleton()->sendtwoIntLabelInfo(this,
+                                                       httpresponse_selector(CCRobLayer::onHttpRequestRob),
                                                        "social", "startRob", m_robTargets[i].iCharId, 1);
 }
 
@@ -369,10 +378,9 @@ void CCRobLayer::onRightRepeatSetBtnCall(CCObject*, unsigned int) {
         m_pSkipDialog->release();
         m_pSkipDialog = nullptr;
     }
-    m_pSkipDialog = WzConfirmDialog::createMainUIDialog(kMainUIPictureAndTexts, true, this, nullptr, nullptr,
-                                                        std::to_string(m_iResetNeedLanCoin).c_str(), kSkipText,
-                                                        cccontrol_selector(CCRobLayer::oKRightEnterBack), nullptr,
-                                                        nullptr);
+    m_pSkipDialog = WzConfirmDialog::createMainUIDialog(
+        kMainUIPictureAndTexts, true, this, nullptr, nullptr, std::to_string(m_iResetNeedLanCoin).c_str(),
+        kSkipText, cccontrol_selector(CCRobLayer::oKRightEnterBack), nullptr, nullptr);
     if (m_pSkipDialog) m_pSkipDialog->retain();
 }
 
@@ -402,8 +410,8 @@ void CCRobLayer::onChangeBtnCall(CCObject*, unsigned int) {
 }
 
 void CCRobLayer::upDateData(CCObject*) {
-    RequestCenter::getSingleton()->sendOnlyLabelInfo(this, httpresponse_selector(CCRobLayer::onHttpReuqestDajie),
-                                                     "social", "robTargets");
+    RequestCenter::getSingleton()->sendOnlyLabelInfo(
+        this, httpresponse_selector(CCRobLayer::onHttpReuqestDajie), "social", "robTargets");
 }
 
 void CCRobLayer::onChangeaward(CCObject*, unsigned int) {
@@ -467,7 +475,8 @@ void CCRobLayer::onHttpResetCD(CCHttpClient*, CCHttpResponse* response) {
         if (reply.has_robtotaltimes()) m_iRobTotalTimes = reply.robtotaltimes();
         if (reply.robneedrobenergy() > 0) m_iRobEnergyNeeded = reply.robneedrobenergy();
         Characters* c = login->mutable_characters();
-        wzplatform::AnalyticsReporter::shared().currencySpent("打劫重置cd", m_iResetNeedLanCoin, c->lancoin(), "兰钻");
+        wzplatform::AnalyticsReporter::shared().currencySpent("打劫重置cd", m_iResetNeedLanCoin, c->lancoin(),
+                                                              "兰钻");
         c->set_lancoin(c->lancoin() - m_iResetNeedLanCoin);
         if (reply.has_resetneedlancoin()) m_iResetNeedLanCoin = reply.resetneedlancoin();
         showCooldown();

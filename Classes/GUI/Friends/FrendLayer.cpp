@@ -53,7 +53,8 @@ LoginResp* loginInfo() {
 
 FrendLayer::FrendLayer() {
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
-    center->addObserver(this, callfuncO_selector(FrendLayer::GiftAccessCall), friendnote::kGiftlistID, nullptr);
+    center->addObserver(this, callfuncO_selector(FrendLayer::GiftAccessCall), friendnote::kGiftlistID,
+                        nullptr);
     center->addObserver(this, callfuncO_selector(FrendLayer::reloadinfo), friendnote::kFriendReload, nullptr);
 }
 
@@ -135,8 +136,8 @@ void FrendLayer::initBackgrounds() {
     addChild(title);
 }
 
-CCControlButton* FrendLayer::makeButton(const char* title, const char* frame, const CCPoint& at, const CCSize& size,
-                                        SEL_CCControlHandler handler) {
+CCControlButton* FrendLayer::makeButton(const char* title, const char* frame, const CCPoint& at,
+                                        const CCSize& size, SEL_CCControlHandler handler) {
     CCScale9Sprite* background = frame ? CCScale9Sprite::createWithSpriteFrameName(frame) : nullptr;
     if (!background) background = CCScale9Sprite::create();
     CCControlButton* button = CCControlButton::create(background);
@@ -166,8 +167,8 @@ void FrendLayer::initButtons() {
                                           cccontrol_selector(FrendLayer::GiftBtnCall));
     m_pButtons[kVisitorsButton] = makeButton("访客", "tab.png", CCPoint(403, y0), CCSize(146, 65),
                                              cccontrol_selector(FrendLayer::VisitBtnCall));
-    m_pButtons[kAddButton] = makeButton(nullptr, "friend_add_btn.png", CCPoint(w * 0.75f, y0), CCSize(148, 75),
-                                        cccontrol_selector(FrendLayer::AddFriendBtnCall));
+    m_pButtons[kAddButton] = makeButton(nullptr, "friend_add_btn.png", CCPoint(w * 0.75f, y0),
+                                        CCSize(148, 75), cccontrol_selector(FrendLayer::AddFriendBtnCall));
     m_pButtons[kReturnButton] = makeButton(nullptr, "return_btn.png", CCPoint(20, y0), CCSize(75, 73),
                                            cccontrol_selector(FrendLayer::AddFriendBackBtnCall));
     m_pButtons[kReturnButton]->setAnchorPoint(CCPoint(0, 0.5f));
@@ -195,8 +196,9 @@ void FrendLayer::initButtons() {
     m_pEditBox->setEnabled(false);
     addChild(m_pEditBox, 5);
 
-    m_pButtons[kSearchButton] = makeButton(nullptr, "friend_search_btn.png", CCPoint(w / 2 + 30 + 140, y0),
-                                           CCSize(75, 73), cccontrol_selector(FrendLayer::SearchFriendBackBtnCall));
+    m_pButtons[kSearchButton] =
+        makeButton(nullptr, "friend_search_btn.png", CCPoint(w / 2 + 30 + 140, y0), CCSize(75, 73),
+                   cccontrol_selector(FrendLayer::SearchFriendBackBtnCall));
     m_pButtons[kSearchButton]->setVisible(false);
     m_pButtons[kSearchButton]->setEnabled(false);
     m_pButtons[kCloseButton] = makeButton(nullptr, "shut_btn.png", CCPoint(w - 30, y0), CCSize(70, 70),
@@ -239,7 +241,8 @@ void FrendLayer::initCounter() {
 }
 
 void FrendLayer::updateCounter() {
-    if (m_pCounterLabel) m_pCounterLabel->setString(StringUtil::Format("%d/%d", m_iFriendCount, m_iFriendMax).c_str());
+    if (m_pCounterLabel)
+        m_pCounterLabel->setString(StringUtil::Format("%d/%d", m_iFriendCount, m_iFriendMax).c_str());
 }
 
 void FrendLayer::initNoResult() {
@@ -287,8 +290,9 @@ void FrendLayer::showSearchView() {
     for (int b : {kFriendsButton, kGiftsButton, kVisitorsButton}) friendui::show(m_pButtons[b], false);
     friendui::show(m_pButtons[kAddButton], false);
     friendui::enable(m_pButtons[kAddButton], false);
-    for (CCControl* c : {static_cast<CCControl*>(m_pButtons[kReturnButton]), static_cast<CCControl*>(m_pEditBox),
-                         static_cast<CCControl*>(m_pButtons[kSearchButton])}) {
+    for (CCControl* c :
+         {static_cast<CCControl*>(m_pButtons[kReturnButton]), static_cast<CCControl*>(m_pEditBox),
+          static_cast<CCControl*>(m_pButtons[kSearchButton])}) {
         c->setVisible(true);
         c->setEnabled(true);
     }
@@ -307,11 +311,16 @@ void FrendLayer::registerWithTouchDispatcher() {
 
 unsigned int FrendLayer::numberOfCellsInTableView(CCTableView* t) {
     switch (t->getTag()) {
-    case kFriendsTab: return static_cast<unsigned int>(m_pFriendInfo.size());
-    case kGiftsTab: return static_cast<unsigned int>(m_pGiftInfo.size());
-    case kVisitorsTab: return static_cast<unsigned int>(m_pVisitorInfo.size());
-    case kSearchTab: return static_cast<unsigned int>(m_pSearchInfo.size());
-    default: return 0;
+        case kFriendsTab:
+            return static_cast<unsigned int>(m_pFriendInfo.size());
+        case kGiftsTab:
+            return static_cast<unsigned int>(m_pGiftInfo.size());
+        case kVisitorsTab:
+            return static_cast<unsigned int>(m_pVisitorInfo.size());
+        case kSearchTab:
+            return static_cast<unsigned int>(m_pSearchInfo.size());
+        default:
+            return 0;
     }
 }
 
@@ -326,35 +335,37 @@ CCTableViewCell* FrendLayer::tableCellAtIndex(CCTableView* t, unsigned int index
     // Every tab checks its bounds: a table asks only within its list, but a list replaced
     // between two layouts must never be read past its end.
     switch (t->getTag()) {
-    case kFriendsTab:
-        if (index < m_pFriendInfo.size()) {
-            const sFriendInfo& r = m_pFriendInfo[index];
-            cell->initFriendCell(r.iRank, r.iLeaderXmlId, r.sNickName.c_str(), r.iLevel, r.iScore, r.bSendRobEnergy,
-                                 r.bSendEnergy, r.iCharId == self, r.iCharId, m_bFriendFull, r.bIsMale);
-        }
-        break;
-    case kGiftsTab:
-        if (index < m_pGiftInfo.size()) {
-            const sGiftInfo& r = m_pGiftInfo[index];
-            cell->initGiftCell(r.iLeaderXmlId, r.sNickName.c_str(), r.iLevel, r.iType, r.iFightTimes, r.iAmount,
-                               r.iCharId, r.iGiftlistID, m_bFriendFull, r.bIsMale);
-        }
-        break;
-    case kVisitorsTab:
-        if (index < m_pVisitorInfo.size()) {
-            const sVisitorInfo& r = m_pVisitorInfo[index];
-            cell->initVisitorCell(r.iLeaderXmlId, r.sNickName.c_str(), r.iLevel, r.iItemType, r.iCharId, r.bIsMale,
-                                  r.iItemId, m_bFriendFull);
-        }
-        break;
-    case kSearchTab:
-        if (index < m_pSearchInfo.size()) {
-            const sSearchInfo& r = m_pSearchInfo[index];
-            cell->initSearchCell(r.iLeaderXmlId, r.sNickName.c_str(), r.iLevel, r.iCharId, r.bIsFriend, m_bFriendFull,
-                                 r.bIsMale);
-        }
-        break;
-    default: break;
+        case kFriendsTab:
+            if (index < m_pFriendInfo.size()) {
+                const sFriendInfo& r = m_pFriendInfo[index];
+                cell->initFriendCell(r.iRank, r.iLeaderXmlId, r.sNickName.c_str(), r.iLevel, r.iScore,
+                                     r.bSendRobEnergy, r.bSendEnergy, r.iCharId == self, r.iCharId,
+                                     m_bFriendFull, r.bIsMale);
+            }
+            break;
+        case kGiftsTab:
+            if (index < m_pGiftInfo.size()) {
+                const sGiftInfo& r = m_pGiftInfo[index];
+                cell->initGiftCell(r.iLeaderXmlId, r.sNickName.c_str(), r.iLevel, r.iType, r.iFightTimes,
+                                   r.iAmount, r.iCharId, r.iGiftlistID, m_bFriendFull, r.bIsMale);
+            }
+            break;
+        case kVisitorsTab:
+            if (index < m_pVisitorInfo.size()) {
+                const sVisitorInfo& r = m_pVisitorInfo[index];
+                cell->initVisitorCell(r.iLeaderXmlId, r.sNickName.c_str(), r.iLevel, r.iItemType, r.iCharId,
+                                      r.bIsMale, r.iItemId, m_bFriendFull);
+            }
+            break;
+        case kSearchTab:
+            if (index < m_pSearchInfo.size()) {
+                const sSearchInfo& r = m_pSearchInfo[index];
+                cell->initSearchCell(r.iLeaderXmlId, r.sNickName.c_str(), r.iLevel, r.iCharId, r.bIsFriend,
+                                     m_bFriendFull, r.bIsMale);
+            }
+            break;
+        default:
+            break;
     }
     cell->setTag(static_cast<int>(index));
     return cell;
@@ -367,8 +378,8 @@ void FrendLayer::tableCellTouched(CCTableView*, CCTableViewCell* cell) {
 }
 
 void FrendLayer::sendFriends() {
-    RequestCenter::getSingleton()->sendOnlyLabelInfo(this, httpresponse_selector(FrendLayer::onHttpRequestFriend),
-                                                     "social", "friends");
+    RequestCenter::getSingleton()->sendOnlyLabelInfo(
+        this, httpresponse_selector(FrendLayer::onHttpRequestFriend), "social", "friends");
 }
 
 void FrendLayer::FriendBtnCall(CCObject*, unsigned int) {
@@ -383,8 +394,8 @@ void FrendLayer::GiftBtnCall(CCObject*, unsigned int) {
     playTabeffect();
     m_iCurTab = kGiftsTab;
     friendui::show(m_pNoResult, false);
-    RequestCenter::getSingleton()->sendOnlyLabelInfo(this, httpresponse_selector(FrendLayer::onHttpRequestGift),
-                                                     "social", "listGifts");
+    RequestCenter::getSingleton()->sendOnlyLabelInfo(
+        this, httpresponse_selector(FrendLayer::onHttpRequestGift), "social", "listGifts");
     ShowTableCell(kGiftsTab);
 }
 
@@ -392,16 +403,16 @@ void FrendLayer::VisitBtnCall(CCObject*, unsigned int) {
     playTabeffect();
     m_iCurTab = kVisitorsTab;
     friendui::show(m_pNoResult, false);
-    RequestCenter::getSingleton()->sendOnlyLabelInfo(this, httpresponse_selector(FrendLayer::onHttpRequestVisit),
-                                                     "social", "listVisits");
+    RequestCenter::getSingleton()->sendOnlyLabelInfo(
+        this, httpresponse_selector(FrendLayer::onHttpRequestVisit), "social", "listVisits");
     ShowTableCell(kVisitorsTab);
 }
 
 void FrendLayer::AddFriendBtnCall(CCObject*, unsigned int) {
     m_iCurTab = kSearchTab;
     showSearchView();
-    RequestCenter::getSingleton()->sendOnlyLabelInfo(this, httpresponse_selector(FrendLayer::onHttpRequestSearch),
-                                                     "social", "references");
+    RequestCenter::getSingleton()->sendOnlyLabelInfo(
+        this, httpresponse_selector(FrendLayer::onHttpRequestSearch), "social", "references");
 }
 
 std::string FrendLayer::searchText(const std::string& typed) {
@@ -433,8 +444,9 @@ void FrendLayer::AddFriendBackBtnCall(CCObject*, unsigned int) {
     for (int b : {kFriendsButton, kGiftsButton, kVisitorsButton}) friendui::show(m_pButtons[b], true);
     m_iCurTab = kFriendsTab;
     ShowTableCell(kFriendsTab);
-    for (CCControl* c : {static_cast<CCControl*>(m_pEditBox), static_cast<CCControl*>(m_pButtons[kReturnButton]),
-                         static_cast<CCControl*>(m_pButtons[kSearchButton])}) {
+    for (CCControl* c :
+         {static_cast<CCControl*>(m_pEditBox), static_cast<CCControl*>(m_pButtons[kReturnButton]),
+          static_cast<CCControl*>(m_pButtons[kSearchButton])}) {
         c->setEnabled(false);
         c->setVisible(false);
     }
@@ -583,7 +595,8 @@ void FrendLayer::GiftAccessCall(CCObject* object) {
     // A gift of a kind of its own still gets a picture: the gold icon, as its row shows.
     CCSprite* icon = CCSprite::createWithSpriteFrameName(FriendItemCell::giftIconFrame(row->iType));
     if (!icon) {
-        missingart::note(FriendItemCell::giftIconFrame(row->iType), "FrendLayer", "the gift shows a blank icon");
+        missingart::note(FriendItemCell::giftIconFrame(row->iType), "FrendLayer",
+                         "the gift shows a blank icon");
         icon = CCSprite::create();
     }
     WzConfirmDialog::createFriendGiftDialog(this, icon, kGiftText, row->iAmount,
@@ -594,7 +607,8 @@ void FrendLayer::oKButtonCallBack(CCObject* sender, unsigned int) {
     playButtonSound();
     CCLog("m_pGiftInfo->at(m_iChooseCell).iGiftlistID%d", m_iChooseCell);
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(FrendLayer::onHttpRequestAcceptGift), "social", "receive", m_iChooseGiftId);
+        this, httpresponse_selector(FrendLayer::onHttpRequestAcceptGift), "social", "receive",
+        m_iChooseGiftId);
     // The OK button lies on the dialog: close that dialog only.
     for (CCNode* node = dynamic_cast<CCNode*>(sender); node; node = node->getParent()) {
         if (auto* dialog = dynamic_cast<WzConfirmDialog*>(node)) {
@@ -616,24 +630,26 @@ void FrendLayer::onHttpRequestAcceptGift(CCHttpClient*, CCHttpResponse* response
             Characters* c = loginInfo()->mutable_characters();
             const int amount = row->iAmount;
             switch (row->iType) {
-            case 5:
-                c->set_energy(std::min(c->energy() + amount, c->maxenergy() + amount));
-                param->energyChanged = true;
-                break;
-            case 7:
-                c->set_robenergy(std::min(c->robenergy() + amount, c->maxrobenergy() + amount));
-                param->robEnergyChanged = true;
-                break;
-            case 8:
-                c->set_gold(c->gold() + amount);
-                param->goldChanged = true;
-                break;
-            case 9:
-                c->set_lancoin(c->lancoin() + amount);
-                wzplatform::AnalyticsReporter::shared().currencyGained(kLanGainReason, amount, c->lancoin(), kLanName);
-                param->lancoinChanged = true;
-                break;
-            default: break;
+                case 5:
+                    c->set_energy(std::min(c->energy() + amount, c->maxenergy() + amount));
+                    param->energyChanged = true;
+                    break;
+                case 7:
+                    c->set_robenergy(std::min(c->robenergy() + amount, c->maxrobenergy() + amount));
+                    param->robEnergyChanged = true;
+                    break;
+                case 8:
+                    c->set_gold(c->gold() + amount);
+                    param->goldChanged = true;
+                    break;
+                case 9:
+                    c->set_lancoin(c->lancoin() + amount);
+                    wzplatform::AnalyticsReporter::shared().currencyGained(kLanGainReason, amount,
+                                                                           c->lancoin(), kLanName);
+                    param->lancoinChanged = true;
+                    break;
+                default:
+                    break;
             }
             m_pGiftInfo.erase(row);
         }

@@ -56,7 +56,8 @@ public:
     void registerWithTouchDispatcher() override;
 
     unsigned int numberOfCellsInTableView(cocos2d::extension::CCTableView* table) override;
-    cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table, unsigned int index) override;
+    cocos2d::CCSize tableCellSizeForIndex(cocos2d::extension::CCTableView* table,
+                                          unsigned int index) override;
     cocos2d::extension::CCTableViewCell* tableCellAtIndex(cocos2d::extension::CCTableView* table,
                                                           unsigned int index) override;
     void tableCellTouched(cocos2d::extension::CCTableView* table,
@@ -104,8 +105,16 @@ public:
     cocos2d::extension::CCEditBox* editBox() const { return m_pEditBox; }
     cocos2d::extension::CCControlButton* button(int which) const;
     CellTouchGuard* guard() const { return m_pGuard; }
-    enum Button { kFriendsButton, kGiftsButton, kVisitorsButton, kAddButton, kReturnButton, kSearchButton,
-                  kCloseButton, kButtonCount };
+    enum Button {
+        kFriendsButton,
+        kGiftsButton,
+        kVisitorsButton,
+        kAddButton,
+        kReturnButton,
+        kSearchButton,
+        kCloseButton,
+        kButtonCount
+    };
 
 private:
     FrendLayer();
@@ -125,8 +134,8 @@ private:
     void initVisitorData(const VisitsResp& reply);
     void initSearchData(const GetSearchResp& reply);
     void sendFriends();
-    cocos2d::extension::CCControlButton* makeButton(const char* title, const char* frame, const cocos2d::CCPoint& at,
-                                                    const cocos2d::CCSize& size,
+    cocos2d::extension::CCControlButton* makeButton(const char* title, const char* frame,
+                                                    const cocos2d::CCPoint& at, const cocos2d::CCSize& size,
                                                     cocos2d::extension::SEL_CCControlHandler handler);
 
     std::vector<sFriendInfo> m_pFriendInfo;

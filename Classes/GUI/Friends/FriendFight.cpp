@@ -6,7 +6,7 @@ namespace FriendFight {
 namespace {
 int started = 0;
 int sosStarted = 0;
-}
+}  // namespace
 
 void startRob(const StartRobResp& reply) {
     ++started;

@@ -39,7 +39,8 @@ LoginResp* loginInfo() {
 void restartStand(CCNode* figure) {
     if (!figure) return;
     figure->stopAllActions();
-    if (auto* bones = dynamic_cast<dragonBones::CCDragonBones*>(figure)) bones->gotoAndPlay("stand", -1, -1, 0);
+    if (auto* bones = dynamic_cast<dragonBones::CCDragonBones*>(figure))
+        bones->gotoAndPlay("stand", -1, -1, 0);
 }
 
 }  // namespace
@@ -70,7 +71,8 @@ bool FriendHomeLayer::initInfo(const VisitResp& visit, bool full) {
     if (!WzLayer::init()) return false;
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("bag/bag.plist");
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
-    center->addObserver(this, callfuncO_selector(FriendHomeLayer::HandleBtnStatus), friendnote::kBtnType, nullptr);
+    center->addObserver(this, callfuncO_selector(FriendHomeLayer::HandleBtnStatus), friendnote::kBtnType,
+                        nullptr);
     center->addObserver(this, callfuncO_selector(FriendHomeLayer::upDateData), friendnote::kEnterFriendHome,
                         nullptr);
     reply = visit;
@@ -129,7 +131,8 @@ bool FriendHomeLayer::initInfo(const VisitResp& visit, bool full) {
     }
     if (f.robotfs_size() > kSlots)
         CCLog("FriendHomeLayer: lineup of %d heroes, the home shows %d", f.robotfs_size(), kSlots);
-    for (int tag : {kFightPower, kShitCount, kHeartCount, kName}) friendui::setFont(node(tag), "Arial-BoldMT");
+    for (int tag : {kFightPower, kShitCount, kHeartCount, kName})
+        friendui::setFont(node(tag), "Arial-BoldMT");
     friendui::setText(node(kFightPower), std::to_string(f.totalfightpower()));
     friendui::setText(node(kShitCount), std::to_string(friendShits));
     friendui::setText(node(kHeartCount), std::to_string(friendHearts));
@@ -278,7 +281,8 @@ void FriendHomeLayer::FriendStatusBtnCall(CCObject* sender, unsigned int) {
         friendui::tipAt(this, dynamic_cast<CCNode*>(sender), kFullTip);
     } else {
         RequestCenter::getSingleton()->sendoneIntLabelInfo(
-            this, httpresponse_selector(FriendHomeLayer::onHttpRequestAddFriend), "social", "applyFriend", id);
+            this, httpresponse_selector(FriendHomeLayer::onHttpRequestAddFriend), "social", "applyFriend",
+            id);
     }
 }
 
@@ -338,7 +342,8 @@ void FriendHomeLayer::upDateData(CCObject* object) {
         if (id > 0) initHero(id, next++);
     }
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(FriendHomeLayer::onHttpRequestHome), "social", "visit", reply.friend_().charid());
+        this, httpresponse_selector(FriendHomeLayer::onHttpRequestHome), "social", "visit",
+        reply.friend_().charid());
 }
 
 void FriendHomeLayer::HandleBtnStatus(CCObject* object) {
@@ -355,7 +360,8 @@ void FriendHomeLayer::HandleBtnStatus(CCObject* object) {
             c->set_energy(c->energy() + 1);
             UserInfoParam* param = UserInfoParam::create();
             param->energyChanged = true;
-            CCNotificationCenter::sharedNotificationCenter()->postNotification(friendnote::kUpdateUiInfo, param);
+            CCNotificationCenter::sharedNotificationCenter()->postNotification(friendnote::kUpdateUiInfo,
+                                                                               param);
         }
     } else if (type->iBtnType == FriendHomeTipsLayer::kShit) {
         ++friendShits;
@@ -366,7 +372,8 @@ void FriendHomeLayer::HandleBtnStatus(CCObject* object) {
             c->set_robenergy(c->robenergy() + 1);
             UserInfoParam* param = UserInfoParam::create();
             param->robEnergyChanged = true;
-            CCNotificationCenter::sharedNotificationCenter()->postNotification(friendnote::kUpdateUiInfo, param);
+            CCNotificationCenter::sharedNotificationCenter()->postNotification(friendnote::kUpdateUiInfo,
+                                                                               param);
         }
     }
 }

@@ -39,7 +39,8 @@ std::string FriendHomeTipsLayer::clockText(int s) {
     return StringUtil::Format("%02d:%02d:%02d", s / 3600, (s % 3600) / 60, (s % 3600) % 60);
 }
 
-bool FriendHomeTipsLayer::initInfo(int mode, int count, int total, int extraRobCost, int charId, int cooldown) {
+bool FriendHomeTipsLayer::initInfo(int mode, int count, int total, int extraRobCost, int charId,
+                                   int cooldown) {
     if (!WzLayer::init()) return false;
     RootLayer::getInstance()->addTipDialog(this, false, 0);
     m_cooldown = cooldown;
@@ -61,28 +62,29 @@ bool FriendHomeTipsLayer::initInfo(int mode, int count, int total, int extraRobC
     initCommon();
     CCNode* cost = panel->getChildByTag(kCost);
     switch (mode) {
-    case kHeart:
-    case kShit:
-    case kBuyRob:
-        friendui::setFont(cost, "Arial-BoldMT");
-        friendui::setText(cost, StringUtil::Format("x%d", m_extraRobCost));
-        if (again && mode != kBuyRob)
-            friendui::setText(again->getChildByTag(kAgainText), mode == kHeart
-                                                                    ? "当前体力已满，不能领取体力是否继续？"
-                                                                    : "当前气力已满，不能领取体力是否继续？");
-        break;
-    case kRob: {
-        friendui::show(panel->getChildByTag(kRobHidden), false);
-        CCNode* clock = panel->getChildByTag(kCooldown);
-        if (m_cooldown > 0) {
-            friendui::setText(clock, clockText(m_cooldown));
-        } else {
-            friendui::show(clock, false);
-            m_cooldown = 0;
+        case kHeart:
+        case kShit:
+        case kBuyRob:
+            friendui::setFont(cost, "Arial-BoldMT");
+            friendui::setText(cost, StringUtil::Format("x%d", m_extraRobCost));
+            if (again && mode != kBuyRob)
+                friendui::setText(again->getChildByTag(kAgainText),
+                                  mode == kHeart ? "当前体力已满，不能领取体力是否继续？"
+                                                 : "当前气力已满，不能领取体力是否继续？");
+            break;
+        case kRob: {
+            friendui::show(panel->getChildByTag(kRobHidden), false);
+            CCNode* clock = panel->getChildByTag(kCooldown);
+            if (m_cooldown > 0) {
+                friendui::setText(clock, clockText(m_cooldown));
+            } else {
+                friendui::show(clock, false);
+                m_cooldown = 0;
+            }
+            break;
         }
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -99,18 +101,18 @@ void FriendHomeTipsLayer::initCommon() {
         if (auto* label = dynamic_cast<CCLabelTTF*>(count)) label->setColor(ccc3(255, 255, 255));
     }
     friendui::setText(count, StringUtil::Format("%d/%d", m_count, m_total));
-    friendui::wire(panel->getChildByTag(kCancel), this, cccontrol_selector(FriendHomeTipsLayer::CancleBtnCall),
-                   kTouchPriority - 1);
+    friendui::wire(panel->getChildByTag(kCancel), this,
+                   cccontrol_selector(FriendHomeTipsLayer::CancleBtnCall), kTouchPriority - 1);
     friendui::wire(panel->getChildByTag(kOk), this, cccontrol_selector(FriendHomeTipsLayer::SureBtnCall),
                    kTouchPriority - 1);
     panel->setVisible(true);
     again = sceneRoot->getChildByTag(kAgainPanel);
     if (again) {
         friendui::setFont(again->getChildByTag(kAgainText), "FZLTHJW--GB1-0");
-        friendui::wire(again->getChildByTag(kCancel), this, cccontrol_selector(FriendHomeTipsLayer::CancleBtnCall),
-                       kTouchPriority - 21);
-        friendui::wire(again->getChildByTag(kOk), this, cccontrol_selector(FriendHomeTipsLayer::AgainSureBtnCall),
-                       kTouchPriority - 21);
+        friendui::wire(again->getChildByTag(kCancel), this,
+                       cccontrol_selector(FriendHomeTipsLayer::CancleBtnCall), kTouchPriority - 21);
+        friendui::wire(again->getChildByTag(kOk), this,
+                       cccontrol_selector(FriendHomeTipsLayer::AgainSureBtnCall), kTouchPriority - 21);
         again->setVisible(false);
     }
 }
@@ -165,27 +167,30 @@ void FriendHomeTipsLayer::SureBtnCall(CCObject* sender, unsigned int) {
     if (!login) return;
     const Characters& c = login->characters();
     switch (m_mode) {
-    case kHeart:
-        if (c.energy() < c.maxenergy())
-            sendHeart();
-        else
-            showeneryTip();
-        break;
-    case kShit:
-        if (c.robenergy() < c.maxrobenergy())
-            sendShit();
-        else
-            showeneryTip();
-        break;
-    case kBuyRob:
-        RequestCenter::getSingleton()->sendtwoIntLabelInfo(
-            this, httpresponse_selector(FriendHomeTipsLayer::onHttpRequestRob), "social", "startRob", m_charId, 1);
-        break;
-    case kRob:
-        RequestCenter::getSingleton()->sendoneIntLabelInfo(
-            this, httpresponse_selector(FriendHomeTipsLayer::onHttpRequestRob), "social", "startRob", m_charId);
-        break;
-    default: break;
+        case kHeart:
+            if (c.energy() < c.maxenergy())
+                sendHeart();
+            else
+                showeneryTip();
+            break;
+        case kShit:
+            if (c.robenergy() < c.maxrobenergy())
+                sendShit();
+            else
+                showeneryTip();
+            break;
+        case kBuyRob:
+            RequestCenter::getSingleton()->sendtwoIntLabelInfo(
+                this, httpresponse_selector(FriendHomeTipsLayer::onHttpRequestRob), "social", "startRob",
+                m_charId, 1);
+            break;
+        case kRob:
+            RequestCenter::getSingleton()->sendoneIntLabelInfo(
+                this, httpresponse_selector(FriendHomeTipsLayer::onHttpRequestRob), "social", "startRob",
+                m_charId);
+            break;
+        default:
+            break;
     }
 }
 

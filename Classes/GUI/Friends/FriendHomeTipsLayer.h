@@ -34,7 +34,8 @@ public:
     static constexpr int kResultAlreadySent = 19;
 
     // Builds the panel into the tip container; the autoreleased panel, or null.
-    static FriendHomeTipsLayer* create(int mode, int count, int total, int extraRobCost, int charId, int cooldown);
+    static FriendHomeTipsLayer* create(int mode, int count, int total, int extraRobCost, int charId,
+                                       int cooldown);
     ~FriendHomeTipsLayer() override;
 
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;

@@ -45,10 +45,14 @@ FriendItemCell* FriendItemCell::create(int buttonPriority) {
 
 const char* FriendItemCell::giftIconFrame(int type) {
     switch (type) {
-    case kGiftEnergy: return "strength_icon.png";
-    case kGiftRobEnergy: return "sugar_icon.png";
-    case kGiftLan: return "blue.png";
-    default: return "gold.png";
+        case kGiftEnergy:
+            return "strength_icon.png";
+        case kGiftRobEnergy:
+            return "sugar_icon.png";
+        case kGiftLan:
+            return "blue.png";
+        default:
+            return "gold.png";
     }
 }
 
@@ -75,8 +79,8 @@ void FriendItemCell::commonRow(int leaderId, const char* name, int level, int ma
     if (normal && selected) {
         selected->setScale(1.06f);
         selected->setAnchorPoint(CCPoint(1.0f / 30, 1.0f / 45));
-        CCMenuItemSprite* item = CCMenuItemSprite::create(
-            normal, selected, this, menu_selector(FriendItemCell::PlayerHomeItem));
+        CCMenuItemSprite* item =
+            CCMenuItemSprite::create(normal, selected, this, menu_selector(FriendItemCell::PlayerHomeItem));
         CCMenu* menu = CCMenu::create(item, nullptr);
         menu->setPosition(CCPoint(iconX, 51));
         item->setPosition(CCPointZero);
@@ -112,7 +116,8 @@ void FriendItemCell::commonRow(int leaderId, const char* name, int level, int ma
 }
 
 bool FriendItemCell::initFriendCell(int rank, int leaderId, const char* name, int level, int score,
-                                    bool robEnergySent, bool energySent, bool self, int id, bool full, int male) {
+                                    bool robEnergySent, bool energySent, bool self, int id, bool full,
+                                    int male) {
     initCommonInfo(kFriendPanel);
     charId = id;
     listFull = full;
@@ -126,7 +131,8 @@ bool FriendItemCell::initFriendCell(int rank, int leaderId, const char* name, in
     }
     commonRow(leaderId, name, level, male, 152, nullptr);
     CCNode* scoreNode = nullptr;
-    if (CCLabelAtlas* atlas = CCLabelAtlas::create(std::to_string(score).c_str(), "public/score.png", 36, 47, '0'))
+    if (CCLabelAtlas* atlas =
+            CCLabelAtlas::create(std::to_string(score).c_str(), "public/score.png", 36, 47, '0'))
         scoreNode = atlas;
     else
         scoreNode = CCLabelTTF::create(std::to_string(score).c_str(), "Arial-BoldMT", 30);
@@ -135,8 +141,10 @@ bool FriendItemCell::initFriendCell(int rank, int leaderId, const char* name, in
     panel->addChild(scoreNode);
     robEnergyButton = button(kRobEnergyButton);
     energyButton = button(kEnergyButton);
-    friendui::wire(robEnergyButton, this, cccontrol_selector(FriendItemCell::FriendSugarBtnCall), buttonPriority);
-    friendui::wire(energyButton, this, cccontrol_selector(FriendItemCell::FriendBottleBtnCall), buttonPriority);
+    friendui::wire(robEnergyButton, this, cccontrol_selector(FriendItemCell::FriendSugarBtnCall),
+                   buttonPriority);
+    friendui::wire(energyButton, this, cccontrol_selector(FriendItemCell::FriendBottleBtnCall),
+                   buttonPriority);
     friendui::enable(robEnergyButton, !robEnergySent);
     friendui::enable(energyButton, !energySent);
     if (self) {
@@ -149,8 +157,8 @@ bool FriendItemCell::initFriendCell(int rank, int leaderId, const char* name, in
     return true;
 }
 
-bool FriendItemCell::initGiftCell(int leaderId, const char* name, int level, int type, int fightTimes, int amount,
-                                  int id, int gift, bool full, int male) {
+bool FriendItemCell::initGiftCell(int leaderId, const char* name, int level, int type, int fightTimes,
+                                  int amount, int id, int gift, bool full, int male) {
     initCommonInfo(kGiftPanel);
     charId = id;
     giftId = gift;
@@ -166,18 +174,19 @@ bool FriendItemCell::initGiftCell(int leaderId, const char* name, int level, int
         if (auto* ttf = dynamic_cast<CCLabelTTF*>(text)) ttf->setColor(ccc3(79, 35, 0));
         friendui::setFont(kind, kFont);
         switch (type) {
-        case kGiftEnergy:
-            friendui::setText(text, "送了你体力并祝你玩得开心");
-            friendui::setText(kind, "体力");
-            break;
-        case kGiftRobEnergy:
-            friendui::setText(text, "送了你一颗糖果并祝你甜甜蜜蜜");
-            friendui::setText(kind, "气力");
-            break;
-        default:
-            friendui::setText(text, StringUtil::Format("%s%d%s", "和你并肩作战", fightTimes, "次，并奉上佣金作为谢礼"));
-            friendui::setText(kind, "佣金");
-            break;
+            case kGiftEnergy:
+                friendui::setText(text, "送了你体力并祝你玩得开心");
+                friendui::setText(kind, "体力");
+                break;
+            case kGiftRobEnergy:
+                friendui::setText(text, "送了你一颗糖果并祝你甜甜蜜蜜");
+                friendui::setText(kind, "气力");
+                break;
+            default:
+                friendui::setText(
+                    text, StringUtil::Format("%s%d%s", "和你并肩作战", fightTimes, "次，并奉上佣金作为谢礼"));
+                friendui::setText(kind, "佣金");
+                break;
         }
         if (CCSprite* icon = frameSprite(giftIconFrame(type))) {
             icon->setAnchorPoint(CCPoint(0, 0.5f));
@@ -187,13 +196,14 @@ bool FriendItemCell::initGiftCell(int leaderId, const char* name, int level, int
         text->setVisible(true);
         friendui::setText(amountLabel, std::to_string(amount));
     }
-    friendui::wire(button(kGiftAccept), this, cccontrol_selector(FriendItemCell::GiftAccessBtnCall), buttonPriority);
+    friendui::wire(button(kGiftAccept), this, cccontrol_selector(FriendItemCell::GiftAccessBtnCall),
+                   buttonPriority);
     panel->setVisible(true);
     return true;
 }
 
-bool FriendItemCell::initVisitorCell(int leaderId, const char* name, int level, int itemType, int id, int male,
-                                     int itemId, bool full) {
+bool FriendItemCell::initVisitorCell(int leaderId, const char* name, int level, int itemType, int id,
+                                     int male, int itemId, bool full) {
     initCommonInfo(kVisitorPanel);
     charId = id;
     visitItemType = itemType;
@@ -206,30 +216,31 @@ bool FriendItemCell::initVisitorCell(int leaderId, const char* name, int level, 
         const std::string who = name ? name : "";
         const char* sign = nullptr;
         switch (itemType) {
-        case 0:
-            friendui::setText(text, StringUtil::Format("%s与你肉搏后，居然什么也没拿走!", who.c_str()));
-            sign = "friends_fight_sign.png";
-            break;
-        case 1:
-        case 2:
-            friendui::setText(text, StringUtil::Format("%s与你肉搏后，盗走了%s等宝贝", who.c_str(),
-                                                       items_items::findDataById(itemId).name.c_str()));
-            sign = "friends_fight_sign.png";
-            break;
-        case 3:
-            friendui::setText(text, StringUtil::Format("%s与你肉搏后，盗走了%s等宝贝", who.c_str(),
-                                                       equips_equips::findDataById(itemId).name.c_str()));
-            sign = "friends_fight_sign.png";
-            break;
-        case 4:
-            friendui::setText(text, "探访了你家，由衷的崇拜，不禁攒了一下！");
-            sign = "friends_love_sign.png";
-            break;
-        case 6:
-            friendui::setText(text, "向你扔了一颗便便后迅速逃离现场");
-            sign = "friends_shit_sign.png";
-            break;
-        default: break;
+            case 0:
+                friendui::setText(text, StringUtil::Format("%s与你肉搏后，居然什么也没拿走!", who.c_str()));
+                sign = "friends_fight_sign.png";
+                break;
+            case 1:
+            case 2:
+                friendui::setText(text, StringUtil::Format("%s与你肉搏后，盗走了%s等宝贝", who.c_str(),
+                                                           items_items::findDataById(itemId).name.c_str()));
+                sign = "friends_fight_sign.png";
+                break;
+            case 3:
+                friendui::setText(text, StringUtil::Format("%s与你肉搏后，盗走了%s等宝贝", who.c_str(),
+                                                           equips_equips::findDataById(itemId).name.c_str()));
+                sign = "friends_fight_sign.png";
+                break;
+            case 4:
+                friendui::setText(text, "探访了你家，由衷的崇拜，不禁攒了一下！");
+                sign = "friends_love_sign.png";
+                break;
+            case 6:
+                friendui::setText(text, "向你扔了一颗便便后迅速逃离现场");
+                sign = "friends_shit_sign.png";
+                break;
+            default:
+                break;
         }
         if (sign) {
             if (CCSprite* s = frameSprite(sign)) {
@@ -240,13 +251,14 @@ bool FriendItemCell::initVisitorCell(int leaderId, const char* name, int level, 
             }
         }
     }
-    friendui::wire(button(kVisitButton), this, cccontrol_selector(FriendItemCell::PlayerHomeBtn), buttonPriority);
+    friendui::wire(button(kVisitButton), this, cccontrol_selector(FriendItemCell::PlayerHomeBtn),
+                   buttonPriority);
     panel->setVisible(true);
     return true;
 }
 
-bool FriendItemCell::initSearchCell(int leaderId, const char* name, int level, int id, bool isFriend, bool full,
-                                    int male) {
+bool FriendItemCell::initSearchCell(int leaderId, const char* name, int level, int id, bool isFriend,
+                                    bool full, int male) {
     initCommonInfo(kSearchPanel);
     charId = id;
     listFull = full;
@@ -255,7 +267,8 @@ bool FriendItemCell::initSearchCell(int leaderId, const char* name, int level, i
     addButton = button(kSearchAdd);
     friendui::wire(addButton, this, cccontrol_selector(FriendItemCell::AddFriendBtnCall), buttonPriority);
     if (isFriend) friendui::show(addButton, false);
-    friendui::wire(button(kSearchVisit), this, cccontrol_selector(FriendItemCell::PlayerHomeBtn), buttonPriority);
+    friendui::wire(button(kSearchVisit), this, cccontrol_selector(FriendItemCell::PlayerHomeBtn),
+                   buttonPriority);
     panel->setVisible(true);
     return true;
 }
@@ -273,13 +286,15 @@ void FriendItemCell::PlayerHomeBtn(CCObject*, unsigned int) {
 void FriendItemCell::FriendSugarBtnCall(CCObject*, unsigned int) {
     sentKind = kGiftRobEnergy;
     RequestCenter::getSingleton()->sendtwoIntLabelInfo(
-        this, httpresponse_selector(FriendItemCell::onHttpRequestPresent), "social", "gift", charId, kGiftRobEnergy);
+        this, httpresponse_selector(FriendItemCell::onHttpRequestPresent), "social", "gift", charId,
+        kGiftRobEnergy);
 }
 
 void FriendItemCell::FriendBottleBtnCall(CCObject*, unsigned int) {
     sentKind = kGiftEnergy;
     RequestCenter::getSingleton()->sendtwoIntLabelInfo(
-        this, httpresponse_selector(FriendItemCell::onHttpRequestPresent), "social", "gift", charId, kGiftEnergy);
+        this, httpresponse_selector(FriendItemCell::onHttpRequestPresent), "social", "gift", charId,
+        kGiftEnergy);
 }
 
 void FriendItemCell::GiftAccessBtnCall(CCObject* sender, unsigned int) {

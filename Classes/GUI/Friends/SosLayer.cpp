@@ -77,9 +77,12 @@ SosLayer* SosLayer::show(const GetSosStatusResp& reply) {
 
 int SosLayer::slotOf(int sosType) {
     switch (sosType) {
-    case 1: return 1;
-    case 3: return 2;
-    default: return 0;
+        case 1:
+            return 1;
+        case 3:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -91,7 +94,8 @@ std::string SosLayer::secondToTime(int seconds) {
 int SosLayer::resetVipLevel() {
     const std::vector<vips_vips> rows = vips_vips::queryTableByCondition("max_reset_sos!=0");
     if (rows.empty()) {
-        CCLog("SosLayer: no VIP level allows challenge resets in the game data; naming VIP %d", kFallbackResetVip);
+        CCLog("SosLayer: no VIP level allows challenge resets in the game data; naming VIP %d",
+              kFallbackResetVip);
         return kFallbackResetVip;
     }
     return rows.front().vip_lv;
@@ -169,7 +173,8 @@ void SosLayer::httpSosInfo(const GetSosStatusResp& reply) {
 
 void SosLayer::initBtnInfo() {
     const int p = kTouchPriority - 1;
-    friendui::wire(sceneRoot->getChildByTag(kCloseButton), this, cccontrol_selector(SosLayer::cancelButtonCallBack), p);
+    friendui::wire(sceneRoot->getChildByTag(kCloseButton), this,
+                   cccontrol_selector(SosLayer::cancelButtonCallBack), p);
     const SEL_CCControlHandler kinds[3] = {cccontrol_selector(SosLayer::GoldBoxButtonCallBack),
                                            cccontrol_selector(SosLayer::FlyPigButtonCallBack),
                                            cccontrol_selector(SosLayer::LanbiBoxButtonCallBack)};
@@ -186,17 +191,23 @@ void SosLayer::initBtnInfo() {
                 CCMoveBy::create(0.7f, CCPoint(0, 20)), CCMoveBy::create(0.8f, CCPoint(0, -20)), nullptr))));
         }
     }
-    const SEL_CCControlHandler hards[4] = {
-        cccontrol_selector(SosLayer::HardOneButtonCallBack), cccontrol_selector(SosLayer::HardTwoButtonCallBack),
-        cccontrol_selector(SosLayer::HardThreeButtonCallBack), cccontrol_selector(SosLayer::HardFourButtonCallBack)};
-    for (int d = 0; d < 4; ++d) friendui::wire(m_pHardPanel->getChildByTag(kHardButtons[d]), this, hards[d], p);
-    friendui::wire(m_pHardPanel->getChildByTag(kResetButton), this, cccontrol_selector(SosLayer::BuyBtnCall), p);
-    friendui::wire(m_pHardPanel->getChildByTag(kBackButton), this, cccontrol_selector(SosLayer::CallBtnCall), p);
+    const SEL_CCControlHandler hards[4] = {cccontrol_selector(SosLayer::HardOneButtonCallBack),
+                                           cccontrol_selector(SosLayer::HardTwoButtonCallBack),
+                                           cccontrol_selector(SosLayer::HardThreeButtonCallBack),
+                                           cccontrol_selector(SosLayer::HardFourButtonCallBack)};
+    for (int d = 0; d < 4; ++d)
+        friendui::wire(m_pHardPanel->getChildByTag(kHardButtons[d]), this, hards[d], p);
+    friendui::wire(m_pHardPanel->getChildByTag(kResetButton), this, cccontrol_selector(SosLayer::BuyBtnCall),
+                   p);
+    friendui::wire(m_pHardPanel->getChildByTag(kBackButton), this, cccontrol_selector(SosLayer::CallBtnCall),
+                   p);
 }
 
 void SosLayer::initTextInfo() {
-    for (int tag : {kTitle, kDescription, kCaption}) friendui::setFont(m_pHardPanel->getChildByTag(tag), "FZLTHJW--GB1-0");
-    for (int tag : {kFightsLeft, kCountdown}) friendui::setFont(m_pHardPanel->getChildByTag(tag), "Arial-BoldMT");
+    for (int tag : {kTitle, kDescription, kCaption})
+        friendui::setFont(m_pHardPanel->getChildByTag(tag), "FZLTHJW--GB1-0");
+    for (int tag : {kFightsLeft, kCountdown})
+        friendui::setFont(m_pHardPanel->getChildByTag(tag), "Arial-BoldMT");
     if (m_bTextsMade) return;
     m_bTextsMade = true;
     for (int tag : kHardButtons) {
@@ -242,10 +253,12 @@ void SosLayer::setInfo(int n) {
         if (!button) continue;
         const bool open = d < k.iunLockid;
         friendui::setText(button->getChildByTag(kCostTag), StringUtil::Format("x%d", m_iEnergyCost[s][d]));
-        for (int tag : {kCostCaptionTag, kEnergyIconTag, kCostTag}) friendui::show(button->getChildByTag(tag), open);
+        for (int tag : {kCostCaptionTag, kEnergyIconTag, kCostTag})
+            friendui::show(button->getChildByTag(tag), open);
         friendui::show(button->getChildByTag(kLockTag), !open);
         colour(button, open ? ccc3(255, 255, 255) : ccGRAY);
-        button->runAction(CCSequence::create(CCScaleTo::create(0.1f, 1.1f), CCScaleTo::create(0.1f, 1.0f), nullptr));
+        button->runAction(
+            CCSequence::create(CCScaleTo::create(0.1f, 1.1f), CCScaleTo::create(0.1f, 1.0f), nullptr));
     }
     friendui::setText(m_pHardPanel->getChildByTag(kFightsLeft),
                       StringUtil::Format("%d/%d", k.iMaxTimes - k.iFightedTimes, k.iMaxTimes));
@@ -328,8 +341,8 @@ void SosLayer::chooseHard(int d, CCObject* sender) {
         playSound("ui/lock.mp3", false);
         const int need = soss_soss::findDataById(m_iSosIds[s][d]).need_user_lv;
         const CCPoint at = button ? button->getPosition() + CCPoint(-126, 105) : CCPoint(480, 320);
-        RootLayer::getInstance()->BounchTip(m_pHardPanel, StringUtil::Format(kLockFormat, need).c_str(), at.x, at.y,
-                                            false);
+        RootLayer::getInstance()->BounchTip(m_pHardPanel, StringUtil::Format(kLockFormat, need).c_str(), at.x,
+                                            at.y, false);
         return;
     }
     const bool noEnergy = login->characters().energy() < m_iEnergyCost[s][d];
@@ -379,8 +392,8 @@ void SosLayer::resetFlow() {
     // The price shown is the one the server charges for this kind.
     m_pResetDialog = WzConfirmDialog::createMainUIDialog(
         kMainUITwoTexts, true, this, nullptr, nullptr, std::to_string(resetPrice(s)).c_str(),
-        StringUtil::Format(kResetLineFormat, value, maxValue).c_str(), cccontrol_selector(SosLayer::oKButtonCallBack),
-        nullptr, nullptr);
+        StringUtil::Format(kResetLineFormat, value, maxValue).c_str(),
+        cccontrol_selector(SosLayer::oKButtonCallBack), nullptr, nullptr);
     if (m_pResetDialog) m_pResetDialog->retain();
 }
 
@@ -403,7 +416,8 @@ void SosLayer::oKButtonCallBack(CCObject*, unsigned int) {
     } else {
         const int s = std::max(0, std::min(2, m_iSelectType - 1));
         RequestCenter::getSingleton()->sendSosBuyOrBattleInfo(
-            this, httpresponse_selector(SosLayer::onHttpRequestSosBuy), "sos", "reset", m_sBtnTypeInfo[s].iSosType);
+            this, httpresponse_selector(SosLayer::onHttpRequestSosBuy), "sos", "reset",
+            m_sBtnTypeInfo[s].iSosType);
     }
     closeResetDialog();
 }
@@ -488,7 +502,8 @@ void SosLayer::onHttpRequestSosBuy(CCHttpClient*, CCHttpResponse* response) {
         for (CharDailyCounter& counter : *login->mutable_dailycounterlist())
             if (counter.type() == kCounterResetSos) counter.set_value(counter.value() - 1);
         Characters* c = login->mutable_characters();
-        wzplatform::AnalyticsReporter::shared().currencySpent("SOS购买", reply.costlan(), c->lancoin(), "兰钻");
+        wzplatform::AnalyticsReporter::shared().currencySpent("SOS购买", reply.costlan(), c->lancoin(),
+                                                              "兰钻");
         c->set_lancoin(c->lancoin() - reply.costlan());
         UserInfoParam* param = UserInfoParam::create();
         param->lancoinChanged = true;

@@ -122,8 +122,10 @@ TEST_F(FrendLayerTest, RowsShowMedalsRanksAndNoSendButtonsOnThePlayersOwnRow) {
     EXPECT_TRUE(row(screen, 1, 0)->getPanel()->getChildByTag(21)->isVisible());
     EXPECT_TRUE(row(screen, 1, 1)->getPanel()->getChildByTag(22)->isVisible());
     // Row 1 already had energy sent; rob energy not.
-    EXPECT_FALSE(dynamic_cast<CCControl*>(rowButton(screen, 1, 1, FriendItemCell::kEnergyButton))->isEnabled());
-    EXPECT_TRUE(dynamic_cast<CCControl*>(rowButton(screen, 1, 1, FriendItemCell::kRobEnergyButton))->isEnabled());
+    EXPECT_FALSE(
+        dynamic_cast<CCControl*>(rowButton(screen, 1, 1, FriendItemCell::kEnergyButton))->isEnabled());
+    EXPECT_TRUE(
+        dynamic_cast<CCControl*>(rowButton(screen, 1, 1, FriendItemCell::kRobEnergyButton))->isEnabled());
 }
 
 TEST_F(FrendLayerTest, AFriendsReplyRefreshesTheOpenScreenInPlace) {
@@ -156,13 +158,14 @@ TEST_F(FrendLayerTest, GiftsOfEveryKindAndOneOfItsOwnKind) {
         void seen(CCObject* o) {
             ++*posts;
             auto* p = dynamic_cast<UserInfoParam*>(o);
-            flags->push_back(p && (p->energyChanged || p->goldChanged || p->lancoinChanged || p->robEnergyChanged));
+            flags->push_back(
+                p && (p->energyChanged || p->goldChanged || p->lancoinChanged || p->robEnergyChanged));
         }
     } observer;
     observer.posts = &posts;
     observer.flags = &energyFlags;
-    CCNotificationCenter::sharedNotificationCenter()->addObserver(&observer, callfuncO_selector(Observer::seen),
-                                                                  "UPDATE_UIINFO", nullptr);
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        &observer, callfuncO_selector(Observer::seen), "UPDATE_UIINFO", nullptr);
     auto accept = [&](unsigned int index) {
         press(rowButton(screen, 2, index, FriendItemCell::kGiftAccept));
         WzConfirmDialog* dialog = giftDialog();
@@ -219,7 +222,8 @@ TEST_F(FrendLayerTest, SearchTextsReachTheServerEncodedAndTrimmed) {
         const char* sent;  // null: nothing sent
     };
     std::size_t searches = 0;
-    for (const Case& c : {Case{"  \ta&b=c", "a&b=c"}, Case{"   ", "   "}, Case{"", nullptr}, Case{"1=1&p1=x", "1=1&p1=x"}}) {
+    for (const Case& c :
+         {Case{"  \ta&b=c", "a&b=c"}, Case{"   ", "   "}, Case{"", nullptr}, Case{"1=1&p1=x", "1=1&p1=x"}}) {
         screen->editBox()->setText(c.typed);
         press(screen->button(FrendLayer::kSearchButton));
         settle();
@@ -273,7 +277,8 @@ TEST_F(FrendLayerTest, SearchModeRowsTakeTapsAboveTheScreensSwallowingHandler) {
     EXPECT_EQ(requestsFor("social", "visit"), 0u);
 
     // A visible row's visit button opens the home.
-    ASSERT_TRUE(headless::tapControl(driver, dynamic_cast<CCControl*>(rowButton(screen, 4, 1, FriendItemCell::kSearchVisit))));
+    ASSERT_TRUE(headless::tapControl(
+        driver, dynamic_cast<CCControl*>(rowButton(screen, 4, 1, FriendItemCell::kSearchVisit))));
     settle();
     EXPECT_EQ(requestsFor("social", "visit"), 1u);
     EXPECT_EQ(lastRequest("visit")->params, (std::vector<std::string>{"10001", "901"}));

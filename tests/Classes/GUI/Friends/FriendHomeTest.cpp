@@ -89,8 +89,7 @@ TEST_F(FriendHomeTest, RobChecksRunInOrderAndTheFirstFailingOneTips) {
     for (const Case& c : {Case{3, 5, false, 0, FriendHomeLayer::kNoRobEnergyTip},
                           Case{4, 5, false, 0, FriendHomeLayer::kNoEnemyTip},
                           Case{4, 5, false, 2, FriendHomeLayer::kNoHeroTip},
-                          Case{4, 11, true, 2, FriendHomeLayer::kLevelTip},
-                          Case{4, 12, true, 2, nullptr}}) {
+                          Case{4, 11, true, 2, FriendHomeLayer::kLevelTip}, Case{4, 12, true, 2, nullptr}}) {
         logIn(robber(c.robEnergy, c.level, c.ownLineup));
         FriendHomeLayer* home = open(visit(c.enemyHeroes));
         press(at(home, FriendHomeLayer::kRobButton));

@@ -35,10 +35,11 @@ protected:
     void SetUp() override {
         hubtest::HubTest::SetUp();
         std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
-        wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql",
-             dir.write("rows.sql", hubtest::kRows).string(), "--sql", dir.write("friends.sql", kFriendRows).string()},
-            wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
+        wzdbtest::ToolRun run =
+            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
+                               "--sql", dir.write("rows.sql", hubtest::kRows).string(), "--sql",
+                               dir.write("friends.sql", kFriendRows).string()},
+                              wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
         ASSERT_EQ(run.status, 0) << run.output;
         DatabaseHelper::getSingleton()->reopen();
         for (const char* scene : {"friend_social", "friendshome", "friendhometip"}) installScene(scene);

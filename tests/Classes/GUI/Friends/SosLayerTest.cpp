@@ -26,7 +26,8 @@ insert into soss_soss (id, sos_id, type, difficult_lv, need_user_lv, need_energy
 GetSosStatusResp status(int fought2 = 0, int cd2 = 0, int fought3 = 0, int cd3 = 0) {
     GetSosStatusResp reply;
     reply.set_result(0);
-    for (auto [type, base, fought, cd] : {std::tuple{2, 201, fought2, cd2}, {1, 101, 0, 0}, {3, 301, fought3, cd3}}) {
+    for (auto [type, base, fought, cd] :
+         {std::tuple{2, 201, fought2, cd2}, {1, 101, 0, 0}, {3, 301, fought3, cd3}}) {
         for (int d = 0; d < 4; ++d) {
             StageStatus* s = reply.add_status();
             s->set_sostype(type);
@@ -45,10 +46,11 @@ protected:
     void SetUp() override {
         FriendsTest::SetUp();
         std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
-        wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql",
-             dir.write("rows.sql", hubtest::kRows).string(), "--sql", dir.write("sos.sql", kSosRows).string()},
-            wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
+        wzdbtest::ToolRun run =
+            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
+                               "--sql", dir.write("rows.sql", hubtest::kRows).string(), "--sql",
+                               dir.write("sos.sql", kSosRows).string()},
+                              wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
         ASSERT_EQ(run.status, 0) << run.output;
         DatabaseHelper::getSingleton()->reopen();
         installScene("sos");
@@ -70,7 +72,9 @@ protected:
         driver.advanceFrames(1);
         return screen;
     }
-    static CCNode* hard(SosLayer* screen, int d) { return screen->hardPanel()->getChildByTag(SosLayer::kHardButtons[d]); }
+    static CCNode* hard(SosLayer* screen, int d) {
+        return screen->hardPanel()->getChildByTag(SosLayer::kHardButtons[d]);
+    }
     static CCNode* kindButton(SosLayer* screen, int s) { return screen->kindPanel()->getChildByTag(s + 1); }
     std::string dialogLine() {
         CCNode* tips = RootLayer::getInstance()->getTipContainer();
@@ -79,7 +83,8 @@ protected:
             if (auto* d = dynamic_cast<WzConfirmDialog*>(child)) {
                 CCNode* panel = d->getSceneRoot() ? d->getSceneRoot()->getChildByTag(4) : nullptr;
                 if (panel && panel->isVisible())
-                    return hubtest::text(panel->getChildByTag(3)) + " " + hubtest::text(panel->getChildByTag(4));
+                    return hubtest::text(panel->getChildByTag(3)) + " " +
+                           hubtest::text(panel->getChildByTag(4));
                 return "<vip>";
             }
         return "<none>";
@@ -135,7 +140,8 @@ TEST_F(SosLayerTest, CountdownTextsAndTheTimer) {
     driver.advanceSeconds(10);
     EXPECT_EQ(hubtest::text(screen->hardPanel()->getChildByTag(SosLayer::kCountdown)), "01:20");
     // Longer in the background than the cool-down: the kind is free.
-    CCNotificationCenter::sharedNotificationCenter()->postNotification("synchroTime", reinterpret_cast<CCObject*>(200));
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("synchroTime",
+                                                                       reinterpret_cast<CCObject*>(200));
     driver.advanceSeconds(1);
     EXPECT_LE(screen->kind(2).iColdTime, 0);
     EXPECT_FALSE(screen->hardPanel()->getChildByTag(SosLayer::kCountdown)->isVisible());

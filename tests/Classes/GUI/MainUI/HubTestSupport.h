@@ -5,6 +5,7 @@
 // and read what the screens show.
 #include "ClientTestSupport.h"
 #include "DatabaseHelper.h"
+#include "FrendLayer.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
 #include "PlaceholderScreen.h"
@@ -189,7 +190,8 @@ protected:
         for (const auto& r : server.requests()) n += r.module == module && r.action == action ? 1 : 0;
         return n;
     }
-    // The stand-in screens open anywhere under the root layer, by name.
+    // The stand-in screens (and the real screens that replaced them) open anywhere under the
+    // root layer, by name.
     std::vector<std::string> openedScreens() {
         std::vector<std::string> names;
         collect(RootLayer::getInstance(), names);
@@ -212,6 +214,8 @@ private:
         for (cocos2d::CCObject* child : node->getChildren()->data()) {
             auto* n = static_cast<cocos2d::CCNode*>(child);
             if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
+            // Screens that have replaced their stand-ins, by their class name.
+            if (dynamic_cast<FrendLayer*>(n)) names.push_back("FrendLayer");
             collect(n, names);
         }
     }
