@@ -2,6 +2,7 @@
 
 #include "ActivityLayer.h"
 #include "CheckLayer.h"
+#include "FrendLayer.h"
 #include "NewFounctionLayer.h"
 #include "PersonDetailLayer.h"
 #include "PlaceholderScreen.h"
@@ -61,8 +62,9 @@ void openBag() {
 void openMissions() {
     if (!WzMissionLayer::open()) CCLog("hub: the missions screen cannot be made");
 }
-void openFriends(const GetRankingResp&) {
-    framed("the friend list", "FrendLayer", 2);
+void openFriends(const GetRankingResp& reply) {
+    GetRankingResp copy = reply;
+    if (FrendLayer* screen = FrendLayer::create(&copy)) RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
 }
 void openCollection(const GetCollectionResp&) {
     framed("the collection album", "CollectionLayer", 2);

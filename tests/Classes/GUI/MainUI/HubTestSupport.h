@@ -7,6 +7,7 @@
 #include "CheckLayer.h"
 #include "ClientTestSupport.h"
 #include "DatabaseHelper.h"
+#include "FrendLayer.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
 #include "PlaceholderScreen.h"
@@ -192,7 +193,8 @@ protected:
         for (const auto& r : server.requests()) n += r.module == module && r.action == action ? 1 : 0;
         return n;
     }
-    // The stand-in screens open anywhere under the root layer, by name.
+    // The stand-in screens (and the real screens that replaced them) open anywhere under the
+    // root layer, by name.
     std::vector<std::string> openedScreens() {
         std::vector<std::string> names;
         collect(RootLayer::getInstance(), names);
@@ -215,6 +217,7 @@ private:
         if (dynamic_cast<CheckLayer*>(n)) return "CheckLayer";
         if (dynamic_cast<WzMissionLayer*>(n)) return "WzMissionLayer";
         if (dynamic_cast<ActivityLayer*>(n)) return "ActivityLayer";
+        if (dynamic_cast<FrendLayer*>(n)) return "FrendLayer";
         return nullptr;
     }
     static void collect(cocos2d::CCNode* node, std::vector<std::string>& names) {

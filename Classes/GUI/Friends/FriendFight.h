@@ -1,0 +1,22 @@
+#pragma once
+// The one place where the rob screen and the friend's home hand a rob fight (battle type 3,
+// map 1001), and the daily challenge its fight (type 2), to the battle scene. Until the battle scene is part
+// of the client the hand-over logs "battle hand-over: rob of <charId> on map 1001" and counts it; the screens
+// observe "EnterFriendHome" for the fight's end either way. Main thread only.
+#include "mesk.pb.h"
+
+namespace FriendFight {
+
+constexpr int kRobMapId = 1001;
+
+// Prepares the rob fight from the start-rob reply (the battle side keeps its own copy) and
+// pushes the battle scene over the current screen.
+void startRob(const StartRobResp& reply);
+// Rob fights handed over since start-up (tests and diagnostics).
+int robFightsStarted();
+// The daily challenge's fight (battle type 2) of challenge `sosId`; the battle side posts
+// "EnterSos" at its end. Logs "battle hand-over: challenge <sosId>".
+void startSos(int sosId, const GetNpcResp& reply);
+int sosFightsStarted();
+
+}  // namespace FriendFight

@@ -1,0 +1,232 @@
+// The rob screen: the checks before a rob, the server's threshold, short target replies,
+// the cool-down and its skip, and the tips it leaves when it closes.
+#include "FriendsTestSupport.h"
+
+#include "CCRobLayer.h"
+#include "FriendFight.h"
+#include "WzConfirmDialog.h"
+#include "support/CCNotificationCenter.h"
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+using friendtest::FriendsTest;
+using wz::gameserver::Reply;
+
+SocialFindRobTargetResp targets(int count, int cd = 0, int heroes = 3) {
+    SocialFindRobTargetResp reply;
+    for (int i = 0; i < count; ++i) {
+        RobbedUser* u = reply.add_robtargets();
+        u->set_charid(500 + i);
+        u->set_nickname("T" + std::to_string(i));
+        u->set_level(10 + i);
+        u->set_leaderxmlid(1);
+        u->set_fightpower(1000 * (i + 1));
+        u->set_awardtype(static_cast<AwardType>(4));
+        for (int k = 0; k < heroes; ++k) {
+            RobotBasic* r = u->add_fightablerobots();
+            r->set_id(k + 1);
+            r->set_robotxmlid(k % 4 + 1);
+            r->set_level(5);
+        }
+    }
+    reply.set_roblefttimes(4);
+    reply.set_robtotaltimes(5);
+    reply.set_robcd(cd);
+    reply.set_resetneedlancoin(20);
+    return reply;
+}
+
+class CCRobLayerTest : public FriendsTest {
+protected:
+    void SetUp() override {
+        FriendsTest::SetUp();
+        installScene("rob");
+        installScene("window");
+    }
+    LoginResp robber(int robEnergy, int robsLeft = 3) {
+        LoginResp login = player();
+        login.mutable_characters()->set_robenergy(robEnergy);
+        CharDailyCounter* counter = login.add_dailycounterlist();
+        counter->set_type(11);
+        counter->set_id(1);
+        counter->set_charid(10001);
+        counter->set_value(9);
+        counter = login.add_dailycounterlist();  // the last of a type counts
+        counter->set_type(11);
+        counter->set_id(1);
+        counter->set_charid(10001);
+        counter->set_value(robsLeft);
+        return login;
+    }
+    CCRobLayer* open(const SocialFindRobTargetResp& reply) {
+        CCRobLayer* screen = CCRobLayer::show(reply);
+        driver.advanceFrames(1);
+        return screen;
+    }
+    static CCNode* robButton(CCRobLayer* screen, int i) {
+        return screen->card(i)->getChildByTag(CCRobLayer::kCardRobButton);
+    }
+    static std::string text(CCRobLayer* screen, int tag) {
+        return hubtest::text(screen->getSceneRoot()->getChildByTag(tag));
+    }
+    bool vipDialogOpen() {
+        CCNode* tips = RootLayer::getInstance()->getTipContainer();
+        if (tips->getChildrenCount() == 0) return false;
+        for (CCObject* child : tips->getChildren()->data())
+            if (dynamic_cast<WzConfirmDialog*>(child)) return true;
+        return false;
+    }
+};
+
+TEST_F(CCRobLayerTest, RobChecksEnergyCountAndCooldownBeforeSending) {
+    StartRobResp rob;
+    rob.set_result(0);
+    server.on("social", "startRob", Reply::ok(rob));
+    struct Case {
+        int robEnergy, robsLeft, cd;
+        const char* tip;  // null: sent, or the VIP dialog when robsLeft is 0
+    };
+    for (const Case& c : {Case{3, 3, 0, CCRobLayer::kNoRobEnergyTip}, Case{9, 0, 0, nullptr},
+                          Case{9, 3, 40, CCRobLayer::kCooldownTip}, Case{4, 3, 0, nullptr}}) {
+        logIn(robber(c.robEnergy, c.robsLeft));
+        CCRobLayer* screen = open(targets(3, c.cd));
+        ASSERT_NE(screen, nullptr);
+        const std::size_t before = requestsFor("social", "startRob");
+        press(robButton(screen, 1));
+        settle();
+        if (c.tip) {
+            EXPECT_TRUE(tipShown(c.tip, screen->card(1))) << c.tip;
+        }
+        EXPECT_EQ(vipDialogOpen(), c.robsLeft == 0) << c.robEnergy;
+        const bool sent = !c.tip && c.robsLeft > 0;
+        EXPECT_EQ(requestsFor("social", "startRob"), before + (sent ? 1 : 0)) << c.robEnergy;
+        if (sent) {
+            EXPECT_EQ(lastRequest("startRob")->params, (std::vector<std::string>{"10001", "501", "1"}));
+        }
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        driver.advanceFrames(1);
+    }
+}
+
+TEST_F(CCRobLayerTest, TheServersThresholdHoldsWhereTheReplyGivesOne) {
+    logIn(robber(5));
+    SocialFindRobTargetResp reply = targets(3);
+    reply.set_robneedrobenergy(6);
+    CCRobLayer* screen = open(reply);
+    EXPECT_EQ(screen->robEnergyNeeded(), 6);
+    press(robButton(screen, 0));
+    EXPECT_TRUE(tipShown(CCRobLayer::kNoRobEnergyTip, screen->card(0)));
+    settle();
+    EXPECT_EQ(requestsFor("social", "startRob"), 0u);
+}
+
+TEST_F(CCRobLayerTest, AShortTargetReplyClearsTheCardsItDoesNotFill) {
+    logIn(robber(9));
+    CCRobLayer* screen = open(targets(3, 0, 6));
+    EXPECT_EQ(screen->heroCount(2), 6);
+    server.on("social", "robTargets", Reply::ok(targets(1, 0, 2)));
+    press(screen->getSceneRoot()->getChildByTag(CCRobLayer::kChangeButton));
+    settle();
+    EXPECT_EQ(screen->target(0).iCharId, 500);
+    EXPECT_EQ(screen->heroCount(0), 2);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(screen->target(i).iCharId, 0) << i;
+        EXPECT_EQ(screen->heroCount(i), 0) << i;
+        EXPECT_FALSE(robButton(screen, i)->isVisible()) << i;
+    }
+    screen->onRobBtnCall3(robButton(screen, 2), 0);
+    settle();
+    EXPECT_EQ(requestsFor("social", "startRob"), 0u);
+    // An empty body is a failure like any other: the network-failure dialog.
+    server.on("social", "robTargets", Reply::emptyBody());
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterFriendHome", nullptr);
+    settle();
+    EXPECT_TRUE(logged("error  data is null"));
+    EXPECT_EQ(screen->target(0).iCharId, 500);
+}
+
+TEST_F(CCRobLayerTest, CooldownCountsDownAndSwapsTheButtons) {
+    logIn(robber(9));
+    CCRobLayer* screen = open(targets(3, 3725));
+    EXPECT_EQ(text(screen, CCRobLayer::kCooldown), "01:02:05");
+    EXPECT_TRUE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton)->isVisible());
+    EXPECT_FALSE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kChangeButton)->isVisible());
+    EXPECT_EQ(text(screen, CCRobLayer::kRobs), "4/5");
+    driver.advanceSeconds(3);
+    EXPECT_EQ(text(screen, CCRobLayer::kCooldown), "01:02:02");
+    driver.advanceSeconds(3725);
+    EXPECT_EQ(screen->robCD(), 0);
+    EXPECT_FALSE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton)->isVisible());
+    EXPECT_TRUE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kChangeButton)->isVisible());
+}
+
+TEST_F(CCRobLayerTest, SkippingTheCooldownChecksCoinsAndClosesOnlyItsDialog) {
+    LoginResp poor = robber(9);
+    poor.mutable_characters()->set_lancoin(19);
+    logIn(poor);
+    CCRobLayer* screen = open(targets(3, 600));
+    press(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton));
+    ASSERT_NE(screen->skipDialog(), nullptr);
+    screen->oKRightEnterBack(nullptr, 0);
+    EXPECT_TRUE(tipShown(CCRobLayer::kNoLanTip, screen->skipDialog()));
+    settle();
+    EXPECT_EQ(requestsFor("social", "resetRobCD"), 0u);
+
+    login()->mutable_characters()->set_lancoin(50);
+    RootLayer::getInstance()->BounchTip(nullptr, "other tip", 100, 100, false);
+    SocialFindRobTargetResp reset;
+    reset.set_robcd(0);
+    server.on("social", "resetRobCD", Reply::ok(reset));
+    screen->oKRightEnterBack(nullptr, 0);
+    EXPECT_EQ(screen->skipDialog(), nullptr);
+    settle();
+    EXPECT_EQ(requestsFor("social", "resetRobCD"), 1u);
+    EXPECT_EQ(login()->characters().lancoin(), 30);
+    EXPECT_EQ(screen->robCD(), 0);
+    EXPECT_TRUE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kChangeButton)->isVisible());
+    EXPECT_TRUE(tipShown("other tip"));
+    EXPECT_EQ(screen->heroInfoPanel()->getParent(), RootLayer::getInstance()->getTipContainer());
+
+    // Closing the screen takes its own panel away and leaves the others' tips.
+    CCSprite* panel = screen->heroInfoPanel();
+    panel->retain();
+    press(screen->getSceneRoot()->getChildByTag(CCRobLayer::kCloseButton));
+    driver.advanceFrames(2);
+    EXPECT_EQ(panel->getParent(), nullptr);
+    EXPECT_TRUE(tipShown("other tip"));
+    panel->release();
+}
+
+TEST_F(CCRobLayerTest, ResetWithAnEmptyBodyGoesToTheFailureDialogAndChargesNothing) {
+    logIn(robber(9));
+    CCRobLayer* screen = open(targets(3, 600));
+    server.on("social", "resetRobCD", Reply::emptyBody());
+    press(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton));
+    screen->oKRightEnterBack(nullptr, 0);
+    settle();
+    EXPECT_TRUE(logged("error  data is null"));
+    EXPECT_EQ(login()->characters().lancoin(), 50);
+    EXPECT_GT(screen->robCD(), 0);
+}
+
+TEST_F(CCRobLayerTest, ARobThatSucceedsHandsTheFightOverAndTheEndFetchesNewTargets) {
+    logIn(robber(9));
+    CCRobLayer* screen = open(targets(3));
+    StartRobResp rob;
+    rob.set_result(0);
+    server.on("social", "startRob", Reply::ok(rob));
+    server.on("social", "robTargets", Reply::ok(targets(3, 120)));
+    const int fights = FriendFight::robFightsStarted();
+    press(robButton(screen, 2));
+    settle();
+    EXPECT_EQ(FriendFight::robFightsStarted(), fights + 1);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterFriendHome",
+                                                                       reinterpret_cast<CCObject*>(1));
+    settle();
+    EXPECT_EQ(screen->robCD(), 120);
+}
+
+}  // namespace

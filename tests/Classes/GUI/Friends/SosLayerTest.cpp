@@ -1,0 +1,210 @@
+// The daily challenge: locked kinds and difficulties, the order of the energy and cool-down
+// checks, the countdown text, the reset price and counters, and the fight hand-over.
+#include "FriendsTestSupport.h"
+
+#include "FriendFight.h"
+#include "SosLayer.h"
+#include "WzConfirmDialog.h"
+#include "support/CCNotificationCenter.h"
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+using friendtest::FriendsTest;
+using wz::gameserver::Reply;
+
+// Kind 2 (slot 0): levels 1, 1, 10, 20; kind 1 (slot 1): all at level 10; kind 3 (slot 2):
+// all at level 1. Energy 5 to 8, three fights a day, a reset at 30.
+const char* const kSosRows = R"sql(
+insert into soss_soss (id, sos_id, type, difficult_lv, need_user_lv, need_energy, times_max, reset_need_lan) values
+  (201, 201, 2, 1, 1, 5, 3, 30), (202, 202, 2, 2, 1, 6, 3, 30), (203, 203, 2, 3, 10, 7, 3, 30), (204, 204, 2, 4, 20, 8, 3, 30),
+  (101, 101, 1, 1, 10, 5, 3, 30), (102, 102, 1, 2, 10, 6, 3, 30), (103, 103, 1, 3, 10, 7, 3, 30), (104, 104, 1, 4, 10, 8, 3, 30),
+  (301, 301, 3, 1, 1, 50, 3, 30), (302, 302, 3, 2, 1, 60, 3, 30), (303, 303, 3, 3, 1, 70, 3, 30), (304, 304, 3, 4, 1, 80, 3, 30);
+)sql";
+
+GetSosStatusResp status(int fought2 = 0, int cd2 = 0, int fought3 = 0, int cd3 = 0) {
+    GetSosStatusResp reply;
+    reply.set_result(0);
+    for (auto [type, base, fought, cd] :
+         {std::tuple{2, 201, fought2, cd2}, {1, 101, 0, 0}, {3, 301, fought3, cd3}}) {
+        for (int d = 0; d < 4; ++d) {
+            StageStatus* s = reply.add_status();
+            s->set_sostype(type);
+            s->set_sosid(base + d);
+            if (d == 0) {
+                s->set_fightedtimes(fought);
+                s->set_cd(cd);
+            }
+        }
+    }
+    return reply;
+}
+
+class SosLayerTest : public FriendsTest {
+protected:
+    void SetUp() override {
+        FriendsTest::SetUp();
+        std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
+        wzdbtest::ToolRun run =
+            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
+                               "--sql", dir.write("rows.sql", hubtest::kRows).string(), "--sql",
+                               dir.write("sos.sql", kSosRows).string()},
+                              wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
+        ASSERT_EQ(run.status, 0) << run.output;
+        DatabaseHelper::getSingleton()->reopen();
+        installScene("sos");
+        installScene("window");
+    }
+    LoginResp challenger(int energy, int resetsLeft, int resetsAllowed) {
+        LoginResp login = player();
+        login.mutable_characters()->set_energy(energy);
+        login.add_fightqarr(100);
+        CharDailyCounter* counter = login.add_dailycounterlist();
+        counter->set_id(8);
+        counter->set_type(8);
+        counter->set_value(resetsLeft);
+        counter->set_maxvalue(resetsAllowed);
+        return login;
+    }
+    SosLayer* open(const GetSosStatusResp& reply) {
+        SosLayer* screen = SosLayer::show(reply);
+        driver.advanceFrames(1);
+        return screen;
+    }
+    static CCNode* hard(SosLayer* screen, int d) {
+        return screen->hardPanel()->getChildByTag(SosLayer::kHardButtons[d]);
+    }
+    static CCNode* kindButton(SosLayer* screen, int s) { return screen->kindPanel()->getChildByTag(s + 1); }
+    std::string dialogLine() {
+        CCNode* tips = RootLayer::getInstance()->getTipContainer();
+        if (tips->getChildrenCount() == 0) return "<none>";
+        for (CCObject* child : tips->getChildren()->data())
+            if (auto* d = dynamic_cast<WzConfirmDialog*>(child)) {
+                CCNode* panel = d->getSceneRoot() ? d->getSceneRoot()->getChildByTag(4) : nullptr;
+                if (panel && panel->isVisible())
+                    return hubtest::text(panel->getChildByTag(3)) + " " +
+                           hubtest::text(panel->getChildByTag(4));
+                return "<vip>";
+            }
+        return "<none>";
+    }
+};
+
+TEST_F(SosLayerTest, LockedKindsAndDifficultiesTipTheirUnlockLevel) {
+    logIn(challenger(58, 1, 3));
+    SosLayer* screen = open(status());
+    EXPECT_EQ(screen->kind(0).iunLockid, 2);
+    EXPECT_EQ(screen->kind(1).iunLockid, 0);
+    press(kindButton(screen, 1));
+    EXPECT_TRUE(tipShown("玩家等级达到10解锁", screen->kindPanel()));
+    EXPECT_TRUE(screen->kindPanel()->isVisible());
+    press(kindButton(screen, 0));
+    EXPECT_TRUE(screen->hardPanel()->isVisible());
+    EXPECT_FALSE(hard(screen, 2)->getChildByTag(SosLayer::kCostCaptionTag)->isVisible());
+    EXPECT_TRUE(hard(screen, 2)->getChildByTag(SosLayer::kLockTag)->isVisible());
+    press(hard(screen, 2));
+    EXPECT_TRUE(tipShown("玩家等级达到10解锁", screen->hardPanel()));
+    const std::vector<std::string> sounds = played();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "music/ui/lock.mp3"), sounds.end());
+    settle();
+    EXPECT_EQ(requestsFor("sos", "getNpc"), 0u);
+}
+
+TEST_F(SosLayerTest, EnergyAndCooldownChecksRunInTheOrderOfTheDifficulty) {
+    logIn(challenger(10, 1, 3));  // too little for every kind-3 difficulty
+    SosLayer* screen = open(status(0, 0, 1, 100));
+    press(kindButton(screen, 2));
+    for (int d = 0; d < 4; ++d) {
+        press(hard(screen, d));
+        const char* expected = d % 2 == 0 ? SosLayer::kNoEnergyTip : SosLayer::kCooldownTip;
+        EXPECT_TRUE(tipShown(expected, screen->hardPanel())) << d;
+        RootLayer::getInstance()->removeTip();
+        driver.advanceFrames(1);
+    }
+    settle();
+    EXPECT_EQ(requestsFor("sos", "getNpc"), 0u);
+}
+
+TEST_F(SosLayerTest, CountdownTextsAndTheTimer) {
+    for (auto [seconds, shown] : {std::pair{3599, "59:59"}, {65, "01:05"}, {3600, ""}, {7200, ""}})
+        EXPECT_EQ(SosLayer::secondToTime(seconds), shown) << seconds;
+    logIn(challenger(58, 1, 3));
+    // Kind 3 fought once with 90 s to wait; kind 2 not fought yet shows no countdown.
+    SosLayer* screen = open(status(0, 500, 1, 90));
+    press(kindButton(screen, 0));
+    EXPECT_FALSE(screen->hardPanel()->getChildByTag(SosLayer::kCountdown)->isVisible());
+    screen->CallBtnCall(nullptr, 0);
+    press(kindButton(screen, 2));
+    EXPECT_EQ(hubtest::text(screen->hardPanel()->getChildByTag(SosLayer::kCountdown)), "01:30");
+    driver.advanceSeconds(10);
+    EXPECT_EQ(hubtest::text(screen->hardPanel()->getChildByTag(SosLayer::kCountdown)), "01:20");
+    // Longer in the background than the cool-down: the kind is free.
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("synchroTime",
+                                                                       reinterpret_cast<CCObject*>(200));
+    driver.advanceSeconds(1);
+    EXPECT_LE(screen->kind(2).iColdTime, 0);
+    EXPECT_FALSE(screen->hardPanel()->getChildByTag(SosLayer::kCountdown)->isVisible());
+}
+
+TEST_F(SosLayerTest, AFightGoesToTheBattleSceneAndItsEndRefreshesTheCounts) {
+    logIn(challenger(58, 1, 3));
+    SosLayer* screen = open(status());
+    GetNpcResp npc;
+    npc.set_result(0);
+    server.on("sos", "getNpc", Reply::ok(npc));
+    server.on("sos", "status", Reply::ok(status(1)));
+    const int fights = FriendFight::sosFightsStarted();
+    press(kindButton(screen, 0));
+    press(hard(screen, 1));
+    settle();
+    EXPECT_EQ(lastRequest("getNpc")->params, (std::vector<std::string>{"10001", "202"}));
+    EXPECT_EQ(FriendFight::sosFightsStarted(), fights + 1);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterSos");
+    settle();
+    EXPECT_EQ(screen->kind(0).iFightedTimes, 1);
+    EXPECT_EQ(hubtest::text(screen->hardPanel()->getChildByTag(SosLayer::kFightsLeft)), "2/3");
+    EXPECT_TRUE(screen->hardPanel()->isVisible());
+}
+
+TEST_F(SosLayerTest, ResetShowsThePriceThatIsChargedAndChecksTheCounter) {
+    // Kind 2 used up; no resets left of three.
+    logIn(challenger(58, 0, 3));
+    SosLayer* screen = open(status(3));
+    press(kindButton(screen, 0));
+    EXPECT_TRUE(screen->hardPanel()->getChildByTag(SosLayer::kResetButton)->isVisible());
+    press(hard(screen, 0));  // passes the checks, opens the reset flow
+    EXPECT_EQ(dialogLine(), "30 (今日重置次数:0/3)");
+    screen->oKButtonCallBack(nullptr, 0);
+    EXPECT_EQ(dialogLine(), "<vip>");
+    settle();
+    EXPECT_EQ(requestsFor("sos", "reset"), 0u);
+    RootLayer::getInstance()->removeTip();
+
+    // Two resets left: the server charges 40, and the next confirmation shows 40.
+    login()->mutable_dailycounterlist(login()->dailycounterlist_size() - 1)->set_value(2);
+    SosResetCounterResp reset;
+    reset.set_sostype(2);
+    reset.set_costlan(40);
+    server.on("sos", "reset", Reply::ok(reset));
+    login()->mutable_characters()->set_lancoin(100);
+    press(screen->hardPanel()->getChildByTag(SosLayer::kResetButton));
+    screen->oKButtonCallBack(nullptr, 0);
+    settle();
+    EXPECT_EQ(lastRequest("reset")->params, (std::vector<std::string>{"10001", "2"}));
+    EXPECT_EQ(login()->characters().lancoin(), 60);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getDailyCounter(8)->value(), 1);
+    EXPECT_EQ(screen->kind(0).iFightedTimes, 0);
+    EXPECT_EQ(screen->resetPrice(0), 40);
+}
+
+TEST_F(SosLayerTest, NoResetAllowedNamesTheFallbackVipLevelWithoutGameDataRows) {
+    logIn(challenger(58, 0, 0));
+    SosLayer* screen = open(status(3));
+    press(kindButton(screen, 0));
+    press(screen->hardPanel()->getChildByTag(SosLayer::kResetButton));
+    EXPECT_EQ(dialogLine(), "<vip>");
+    EXPECT_TRUE(logged("no VIP level allows challenge resets"));
+}
+
+}  // namespace
