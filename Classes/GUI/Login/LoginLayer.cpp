@@ -3,6 +3,7 @@
 #include "MainLayer.h"
 
 #include "Accessplatform.h"
+#include "CustomTableViewCell.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "Settings.h"
@@ -398,9 +399,8 @@ CCSize LoginLayer::tableCellSizeForIndex(CCTableView*, unsigned int) {
 }
 
 CCTableViewCell* LoginLayer::tableCellAtIndex(CCTableView*, unsigned int index) {
-    // The hero screens' CustomTableViewCell (a cell with an empty draw) takes this place when it
-    // is part of the game; headless, nothing is drawn either way.
-    CCTableViewCell* cell = new CCTableViewCell();
+    // A fresh cell per row: the list is short and is rebuilt whole with each reply.
+    CCTableViewCell* cell = new CustomTableViewCell();
     cell->autorelease();
     if (m_serverList && index < m_serverList->size()) {
         const Server& server = (*m_serverList)[index];

@@ -1,0 +1,55 @@
+#pragma once
+// Small node helpers the hero screens and the item popup share: pictures that cost only
+// themselves when their art is missing, labels, buttons over nine-slice frames, the
+// re-skinning of a button's normal look, and the guide notification. Main thread only.
+#include "cocoa/CCGeometry.h"
+#include "extensions/GUI/CCControlExtension/CCControl.h"
+
+#include <string>
+#include <vector>
+
+namespace cocos2d {
+class CCNode;
+class CCSprite;
+class CCLabelTTF;
+namespace extension {
+class CCControlButton;
+class CCScale9Sprite;
+}  // namespace extension
+}  // namespace cocos2d
+
+namespace personui {
+
+constexpr const char* kFont = "FZLTHJW--GB1-0";
+constexpr const char* kNumberFont = "Arial-BoldMT";
+
+// A sprite of a frame in the frame cache, or null (noted once) when it is missing.
+cocos2d::CCSprite* frameSprite(const char* frame, const char* who);
+// A sprite of an image file, or null (noted once) when it is missing.
+cocos2d::CCSprite* fileSprite(const std::string& path, const char* who);
+// A nine-slice sprite of a frame; an empty one (noted once) when the frame is missing.
+cocos2d::extension::CCScale9Sprite* frameScale9(const char* frame, const char* who);
+cocos2d::CCLabelTTF* label(const std::string& text, const char* font, float size);
+// A button over the nine-slice frame: preferred size, touch priority and the touch-up-inside
+// handler (null: none). Autoreleased.
+cocos2d::extension::CCControlButton* frameButton(const char* frame, const cocos2d::CCSize& size, int priority,
+                                                 cocos2d::CCObject* target,
+                                                 cocos2d::extension::SEL_CCControlHandler handler,
+                                                 const char* who);
+// Gives the button a new normal-state background from a frame; the button keeps its place,
+// size, priority and handlers.
+void setNormalFrame(cocos2d::extension::CCControlButton* button, const char* frame, const char* who);
+// Wires touch-up-inside, removing the same target and handler first so it is never added twice.
+void wire(cocos2d::CCNode* control, cocos2d::CCObject* target,
+          cocos2d::extension::SEL_CCControlHandler handler, int priority);
+// Runs the frames `format` % n for each n of `frames` at `delay` seconds a frame on the
+// sprite, then calls `done` with it (when given). With a frame missing the sprite waits as long
+// instead.Missing frames are skipped.
+void playFrames(cocos2d::CCSprite* sprite, const char* format, const std::vector<int>& frames, float delay,
+                cocos2d::CCObject* target, cocos2d::SEL_CallFuncN done);
+// Posts "ClickGuideBack" while the newbie guide runs.
+void guideClickBack();
+// A label's text, or "" for a node that is not a label (tests and logs).
+std::string textOf(cocos2d::CCNode* node);
+
+}  // namespace personui
