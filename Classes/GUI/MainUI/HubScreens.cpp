@@ -1,5 +1,6 @@
 #include "HubScreens.h"
 
+#include "PersonLayer.h"
 #include "PlaceholderScreen.h"
 #include "RootLayer.h"
 #include "NewbieguideLayer.h"
@@ -52,7 +53,7 @@ void logPlaceholder(const char* what, const char* screen) {
 }
 
 void openHeroRoster() {
-    framed("the hero roster", "PersonLayer", 2);
+    if (PersonLayer* roster = PersonLayer::create()) RootLayer::getInstance()->addDialog(roster, true, true, 2, true);
 }
 void openSkills() {
     framed("the skills screen", "WzSkillLayer", 0);
