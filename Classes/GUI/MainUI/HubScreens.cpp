@@ -2,6 +2,7 @@
 
 #include "PersonLayer.h"
 #include "PlaceholderScreen.h"
+#include "SummonLayer.h"
 #include "RootLayer.h"
 #include "NewbieguideLayer.h"
 #include "WzConfirmDialog.h"
@@ -58,8 +59,8 @@ void openHeroRoster() {
 void openSkills() {
     framed("the skills screen", "WzSkillLayer", 0);
 }
-void openSummon(const PreviousRefreshResp&) {
-    framed("the summon screen", "SummonLayer", 2);
+void openSummon(const PreviousRefreshResp& reply) {
+    if (SummonLayer* screen = SummonLayer::create(reply)) RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
 }
 void openBag() {
     framed("the bag", "WzBagLayer", 0);

@@ -7,12 +7,14 @@
 #include "DatabaseHelper.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
+#include "PersonLayer.h"
 #include "PlaceholderScreen.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SceneCompiler.h"
 #include "Settings.h"
 #include "SimpleAudioEngine.h"
+#include "SummonLayer.h"
 #include "ToolRunner.h"
 #include "UserInfoParam.h"
 #include "WzLoading.h"
@@ -212,6 +214,8 @@ private:
         for (cocos2d::CCObject* child : node->getChildren()->data()) {
             auto* n = static_cast<cocos2d::CCNode*>(child);
             if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
+            if (dynamic_cast<PersonLayer*>(n)) names.push_back("PersonLayer");
+            if (dynamic_cast<SummonLayer*>(n)) names.push_back("SummonLayer");
             collect(n, names);
         }
     }
