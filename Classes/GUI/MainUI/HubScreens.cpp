@@ -3,6 +3,7 @@
 #include "PersonLayer.h"
 #include "PlaceholderScreen.h"
 #include "SummonLayer.h"
+#include "WzSkillLayer.h"
 #include "RootLayer.h"
 #include "NewbieguideLayer.h"
 #include "WzConfirmDialog.h"
@@ -57,7 +58,7 @@ void openHeroRoster() {
     if (PersonLayer* roster = PersonLayer::create()) RootLayer::getInstance()->addDialog(roster, true, true, 2, true);
 }
 void openSkills() {
-    framed("the skills screen", "WzSkillLayer", 0);
+    if (WzSkillLayer* screen = WzSkillLayer::create()) RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
 void openSummon(const PreviousRefreshResp& reply) {
     if (SummonLayer* screen = SummonLayer::create(reply)) RootLayer::getInstance()->addDialog(screen, true, true, 2, true);

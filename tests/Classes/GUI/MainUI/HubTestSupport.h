@@ -15,6 +15,7 @@
 #include "Settings.h"
 #include "SimpleAudioEngine.h"
 #include "SummonLayer.h"
+#include "WzSkillLayer.h"
 #include "ToolRunner.h"
 #include "UserInfoParam.h"
 #include "WzLoading.h"
@@ -216,6 +217,7 @@ private:
             if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
             if (dynamic_cast<PersonLayer*>(n)) names.push_back("PersonLayer");
             if (dynamic_cast<SummonLayer*>(n)) names.push_back("SummonLayer");
+            if (dynamic_cast<WzSkillLayer*>(n)) names.push_back("WzSkillLayer");
             collect(n, names);
         }
     }

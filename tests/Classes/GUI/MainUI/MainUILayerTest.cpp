@@ -312,7 +312,7 @@ TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
         int tag;
         const char* screen;
         bool framed;
-    } cases[] = {{2, "WzSkillLayer", true},   {8, "WzBagLayer", true},
+    } cases[] = {{8, "WzBagLayer", true},
                  {16, "WzMissionLayer", true},      {128, "SettingLayer", true}, {505, "ActivityLayer", true},
                  {130, "WzCampaignMapLayer", false}};
     MainUILayer* hub = pushHub();
