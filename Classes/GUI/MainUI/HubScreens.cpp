@@ -1,5 +1,6 @@
 #include "HubScreens.h"
 
+#include "LeaderLayer.h"
 #include "PersonLayer.h"
 #include "PlaceholderScreen.h"
 #include "SummonLayer.h"
@@ -85,7 +86,7 @@ void openActivities() {
     framed("the activities page", "ActivityLayer", 2);
 }
 void openLeader() {
-    framed("the leader choice", "LeaderLayer", 0);
+    if (LeaderLayer* screen = LeaderLayer::create()) RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
 void openSignIn(const GetSignStatusResp&) {
     unframed("the sign-in calendar", "CheckLayer");

@@ -7,6 +7,7 @@
 #include "DatabaseHelper.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
+#include "LeaderLayer.h"
 #include "PersonLayer.h"
 #include "PlaceholderScreen.h"
 #include "RequestCenter.h"
@@ -218,6 +219,7 @@ private:
             if (dynamic_cast<PersonLayer*>(n)) names.push_back("PersonLayer");
             if (dynamic_cast<SummonLayer*>(n)) names.push_back("SummonLayer");
             if (dynamic_cast<WzSkillLayer*>(n)) names.push_back("WzSkillLayer");
+            if (dynamic_cast<LeaderLayer*>(n)) names.push_back("LeaderLayer");
             collect(n, names);
         }
     }
