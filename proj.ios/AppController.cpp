@@ -260,8 +260,7 @@ void AppController::reportShareFinished() {
 }
 
 void AppController::reportAuthorisation() {
-    // Gap: RootLayer::TipCallBack, which hands the result to the account dialogs.
-    CCLog("microblog authorisation finished");
+    RootLayer::getInstance()->TipCallBack();
 }
 
 void AppController::showAlert(int tag, const std::string& title, const std::string& message) {
@@ -318,18 +317,4 @@ bool WXShare(const std::string& path) {
         return false;
     }
     return chat.send(message);
-}
-
-std::string getweiboUID() {
-    return KeychainStore::loadText(KEY_WEIBOUID);
-}
-
-std::string getweiboRT() {
-    return KeychainStore::loadText(KEY_WEIBORT);
-}
-
-void saveWeiBoInfo(const std::string& uid, const std::string& token, const std::string& result) {
-    KeychainStore::saveText(KEY_WEIBOUID, uid);
-    KeychainStore::saveText(KEY_WEIBOTK, token);
-    KeychainStore::saveText(KEY_WEIBORT, result);
 }

@@ -6,10 +6,11 @@
 // device's lifecycle events, routes the URLs by which the sharing apps reopen the game, and
 // receives their replies. One instance, owned by the program's entry; main thread only.
 //
-// Below the class: the sharing functions the screens call, and the keychain helpers of the
-// microblog account.
+// Below the class: the sharing functions the screens call (the keychain helpers of the
+// microblog account are in KeychainStore.h).
 #include "AppDelegate.h"
 #include "ChatShareClient.h"
+#include "KeychainStore.h"
 #include "MicroblogClient.h"
 #include "RootViewController.h"
 #include "VideoPlayViewController.h"
@@ -111,8 +112,3 @@ void shareWeiBoPressed(const std::string& path);
 // Sends path + "share.png" to the chat app's timeline. False, sending nothing, when the chat
 // app is missing or too old, or the image does not decode.
 bool WXShare(const std::string& path);
-
-// The microblog account in the keychain; missing items read as empty.
-std::string getweiboUID();
-std::string getweiboRT();
-void saveWeiBoInfo(const std::string& uid, const std::string& token, const std::string& result);

@@ -3,6 +3,7 @@
 #include "MainLoop.h"
 #include "RootLayer.h"
 #include "cocos2d.h"
+#include "extensions/GUI/CCEditBox/CCEditBox.h"
 #include "testing/TestDriver.h"
 
 #include <algorithm>
@@ -182,6 +183,38 @@ void ClientRunner::reportScreens() {
     m_screens.swap(now);
 }
 
+namespace {
+
+// The text box below `node` whose keyboard is open, if any.
+extension::CCEditBox* editingBox(CCNode* node) {
+    if (!node) return nullptr;
+    if (auto* box = dynamic_cast<extension::CCEditBox*>(node)) {
+        if (box->isEditing()) return box;
+    }
+    if (node->getChildrenCount() == 0) return nullptr;
+    for (CCObject* child : node->getChildren()->data()) {
+        if (extension::CCEditBox* found = editingBox(static_cast<CCNode*>(child))) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ClientRunner::type(const std::string& text) {
+    extension::CCEditBox* box = editingBox(CCDirector::sharedDirector()->getRunningScene());
+    if (!box) {
+        CCLog("type: no text box has its keyboard open");
+        return false;
+    }
+    bool typed = true;
+    for (const std::string& character : extension::CCEditBox::characters(text))
+        typed = box->insertText(character) && typed;
+    box->pressReturn();
+    frame();
+    if (!typed) CCLog("type: the text box refused part of the text");
+    return typed;
+}
+
 int ClientRunner::run(const std::vector<InputCommand>& script) {
     int status = 0;
     for (const InputCommand& command : script) {
@@ -223,6 +256,9 @@ int ClientRunner::run(const std::vector<InputCommand>& script) {
             }
             case InputCommand::kEcho:
                 m_out << command.text << std::endl;
+                break;
+            case InputCommand::kType:
+                if (!type(command.text)) status = 1;
                 break;
             case InputCommand::kQuit:
                 return status;

@@ -42,7 +42,8 @@ public:
     ClientRunner(Options options, Hooks hooks, std::ostream& out);
 
     // Runs the commands in order; returns when they are done, at "quit", or when the
-    // director has ended. Returns the process exit status: 0, or 1 when settle ran out of time.
+    // director has ended. Returns the process exit status: 0, or 1 when settle ran out of time
+    // or a type found no text box to type into.
     int run(const std::vector<InputCommand>& script);
 
     // One frame: platform replies, then the engine's frame, then the screen report.
@@ -53,6 +54,9 @@ public:
     bool settle(double capSeconds);
     void tap(float x, float y);
     void drag(float x1, float y1, float x2, float y2, int steps);
+    // Types into the text box whose keyboard is open and presses its return key. False,
+    // typing nothing, when no box is being edited or the box refuses the text.
+    bool type(const std::string& text);
 
     // The running scene as text; empty when no scene runs.
     static std::string dumpScene();

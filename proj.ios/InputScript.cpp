@@ -23,6 +23,7 @@ constexpr Word kWords[] = {
     {"dump", InputCommand::kDump},
     {"requests", InputCommand::kRequests},
     {"echo", InputCommand::kEcho},
+    {"type", InputCommand::kType},
     {"quit", InputCommand::kQuit},
 };
 
@@ -49,9 +50,9 @@ std::string withoutComment(const std::string& line) {
 }
 
 // The text after the command word, without the blanks around it.
-std::string echoText(const std::string& line) {
-    std::string::size_type start = line.find("echo");
-    start = line.find_first_not_of(" \t", start + 4);
+std::string commandText(const std::string& line, const std::string& word) {
+    std::string::size_type start = line.find(word);
+    start = line.find_first_not_of(" \t", start + word.size());
     if (start == std::string::npos) return "";
     std::string::size_type end = line.find_last_not_of(" \t\r");
     return line.substr(start, end - start + 1);
@@ -129,8 +130,9 @@ bool InputScript::parse(const std::string& text, std::vector<InputCommand>& out,
         InputCommand command;
         command.kind = word->kind;
         command.line = lineNumber;
-        if (command.kind == InputCommand::kEcho) {
-            command.text = echoText(withoutComment(raw));
+        if (command.kind == InputCommand::kEcho || command.kind == InputCommand::kType) {
+            command.text = commandText(withoutComment(raw), words[0]);
+            if (command.kind == InputCommand::kType && command.text.empty()) return fail("type takes TEXT");
             commands.push_back(command);
             continue;
         }

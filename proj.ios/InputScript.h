@@ -15,6 +15,8 @@
 //     dump                         print the scene tree
 //     requests                     print the requests sent so far
 //     echo TEXT                    print TEXT (labels the output)
+//     type TEXT                    type TEXT into the text box whose keyboard is open, then
+//                                  press its return key
 //     quit                         end the run here
 //
 // A script is parsed whole before anything runs, so a bad line stops the run before its
@@ -34,13 +36,14 @@ struct InputCommand {
         kDump,
         kRequests,
         kEcho,
+        kType,
         kQuit
     };
 
     Kind kind = kQuit;
     // Points and amounts in the order of the grammar above.
     std::vector<double> numbers;
-    // The text of echo.
+    // The text of echo and type.
     std::string text;
     // 1-based line in the script, for messages.
     int line = 0;

@@ -6,6 +6,7 @@
 #include "FighterBody.h"
 #include "PoisonTicker.h"
 #include "SoundUtil.h"
+#include "WzHeroSprite.h"
 #include "atkTimes_atkTimes.h"
 
 #include "CCDirector.h"
@@ -28,6 +29,19 @@ constexpr float kFrameTime = 1.0f / 15;
 constexpr int kEntranceFrames = 6;
 constexpr float kBarHideDelay = 2.0f;
 constexpr float kDeathFade = 1.0f;
+
+// The second smoke of an entrance: shows 0.3 s in, plays its ten frames once and goes.
+void secondSmoke(CCNode* fighter, float scale) {
+    CCSprite* smoke = BattleArt::frame("chuchang2_1.png");
+    CCFiniteTimeAction* run = smoke ? BattleArt::animate("chuchang2_%d.png", 10, kFrameTime) : nullptr;
+    if (!run) return;
+    smoke->setScale(scale);
+    smoke->setVisible(false);
+    smoke->setPosition(CCPoint(fighter->getContentSize().width / 2, 10));
+    fighter->addChild(smoke, -1);
+    smoke->runAction(CCSequence::create(CCDelayTime::create(0.3f), CCShow::create(), run,
+                                        CCRemoveSelf::create(true), nullptr));
+}
 
 void sound(const std::string& folder, const std::string& name) {
     if (!name.empty()) playSound((folder + name).c_str(), false);
@@ -66,7 +80,7 @@ CCPoint BattleFighter::boxCentre() const {
 void BattleFighter::loadRes() {
     heros_heros& row = heroRow();
     if (bigFigure()) setContentSize(kBigFigureSize);
-    if (row._img_atk.empty()) row._img_atk = kDefaultArmature;
+    if (row._img_atk.empty()) row._img_atk = WzHeroSprite::defaultArmatureName();
     CCSize size = getContentSize();
     armature = FighterBody::create("effects", row._img_atk);
     if (isHero()) {
@@ -130,6 +144,7 @@ void BattleFighter::startEnterScene(int mode) {
     int smokeZ = isHero() ? 0 : 5;
     if (mode == 2) {
         // The boss drops from the top of the window onto its point.
+        setVisible(true);
         if (armature) armature->setVisible(true);
         CCPoint home = getPosition();
         setPosition(CCPoint(home.x, CCDirector::sharedDirector()->getWinSize().height));
@@ -137,11 +152,13 @@ void BattleFighter::startEnterScene(int mode) {
                                      BattleCall::create([this] { startBossDownAniCallBack(); }), nullptr));
         BattleArt::playOnce(this, "chuchang_1_%d.png", kEntranceFrames, kFrameTime,
                             CCPoint(size.width / 2, 0), 1, smokeZ);
+        secondSmoke(this, 1);
         return;
     }
     if (CCSprite* smoke = BattleArt::playOnce(this, "chuchang_1_%d.png", kEntranceFrames, kFrameTime,
                                               CCPoint(size.width / 2, 0), 0.5f, smokeZ))
         smoke->setAnchorPoint(CCPoint(0.5f, 0));
+    secondSmoke(this, 0.5f);
     // The figure shows when the first smoke ends, with or without its frames.
     runAction(CCSequence::create(CCDelayTime::create(kEntranceFrames * kFrameTime),
                                  BattleCall::create([this] { startBattleCountTime(false); }), nullptr));
@@ -149,8 +166,10 @@ void BattleFighter::startEnterScene(int mode) {
 
 void BattleFighter::startGuideEnterScene() {
     CCSize size = getContentSize();
-    BattleArt::playOnce(this, "chuchang_1_%d.png", kEntranceFrames, kFrameTime, CCPoint(size.width / 2, 0),
-                        0.5f, isHero() ? 0 : 5);
+    if (CCSprite* smoke = BattleArt::playOnce(this, "chuchang_1_%d.png", kEntranceFrames, kFrameTime,
+                                              CCPoint(size.width / 2, 0), 0.5f, isHero() ? 0 : 5))
+        smoke->setAnchorPoint(CCPoint(0.5f, 0));
+    secondSmoke(this, isHero() ? 0.5f : 1.0f);
     runAction(CCSequence::create(CCDelayTime::create(kEntranceFrames * kFrameTime),
                                  BattleCall::create([this] { startBattleCountTime(true); }), nullptr));
 }
@@ -207,7 +226,6 @@ void BattleFighter::attackTimeEnd(float) {
 }
 
 void BattleFighter::startSecondBattleCount() {
-    setVisible(true);
     if (armature) armature->setVisible(true);
     unscheduleAllSelectors();
     scheduleOnce(schedule_selector(BattleFighter::attackTimeEnd), rhythm.secondRoundDelay());

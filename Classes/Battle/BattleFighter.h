@@ -27,8 +27,6 @@ class PoisonTicker;
 
 class BattleFighter : public cocos2d::CCNode {
 public:
-    // The armature a row without one (heros_heros column 26 empty) is drawn with.
-    static constexpr const char* kDefaultArmature = "hero_default";
     static constexpr int kEntranceTag = 100;
     static constexpr int kReadyImageTag = 50;
 

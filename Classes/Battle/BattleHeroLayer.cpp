@@ -207,7 +207,8 @@ void BattleHeroLayer::initHeroNpc() {
             bossSprite->setAtkCallBackObject(this);
             bossSprite->setHolePostion(bossHole);
             bossSprite->setPosition(right[static_cast<size_t>(m.pointIndex)]);
-            bossSprite->setVisible(true);
+            // Hidden until its drop: nothing reaches the boss before round 2.
+            bossSprite->setVisible(false);
             addChild(bossSprite, m.zOrder);
         }
     }
@@ -383,6 +384,22 @@ void BattleHeroLayer::endRoundOne() {
     }
     for (CCNode* overlay : std::vector<CCNode*>(propOverlays)) removeOverlay(overlay);
     clearWeapons();
+    // Dashes under way vanish too, so no returning strike re-arms a timer during the boss talk.
+    std::vector<CCNode*> dashes;
+    CCArray* children = getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
+        bool strike = dynamic_cast<FighterBody*>(node) && node->getZOrder() == kMeleeEffectZOrder;
+        bool shadow = !dynamic_cast<BattleFighter*>(node) && node->getZOrder() == effectZOrder &&
+                      (node->getTag() == kHeroWeaponTag || node->getTag() == kNpcWeaponTag);
+        if (strike || shadow) dashes.push_back(node);
+    }
+    for (CCNode* node : dashes) node->removeFromParentAndCleanup(true);
+    for (BattleFighter* f : activeHeroes()) {
+        if (f->getChildByTag(BattleFighter::kReadyImageTag))
+            f->removeChildByTag(BattleFighter::kReadyImageTag, true);
+        if (f->getArmature()) f->getArmature()->setVisible(true);
+    }
 }
 
 void BattleHeroLayer::clearWeapons() {

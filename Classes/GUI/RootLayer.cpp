@@ -1,6 +1,8 @@
 #include "RootLayer.h"
 
+#include "RegistLayer.h"
 #include "RequestCenter.h"
+#include "SettingLayer.h"
 #include "WzCommonUI.h"
 #include "WzLayer.h"
 #include "WzLoading.h"
@@ -347,6 +349,35 @@ void RootLayer::synchroTime() {
 
 // ---------------------------------------------------------------------------
 // Sharing
+
+bool RootLayer::TipCallBack() {
+    if (!tipContainer || !topContainer) return true;
+    if (CCNode* regist = tipContainer->getChildByTag(kRegistDialogTag)) {
+        if (RegistLayer* dialog = dynamic_cast<RegistLayer*>(regist)) {
+            dialog->WeiBoCall();
+        } else {
+            CCLog("microblog result: the tip container's node %d is no registration dialog",
+                  kRegistDialogTag);
+        }
+        return true;
+    }
+    CCNode* frame = topContainer->getChildByTag(kSettingDialogTag);
+    if (!frame) return true;
+    CCLog("topContainer>>>>>>>>>>>>>");
+    CCNode* sceneRoot = frame->getChildByTag(kSettingDialogTag);
+    if (!sceneRoot || sceneRoot->getChildrenCount() == 0) return true;
+    // The top bar's own groups may carry tag 2 as well: the screen is the child of that tag
+    // that is the settings dialog.
+    for (CCObject* child : sceneRoot->getChildren()->data()) {
+        CCNode* node = static_cast<CCNode*>(child);
+        if (node->getTag() != kSettingDialogTag) continue;
+        if (SettingLayer* settings = dynamic_cast<SettingLayer*>(node)) {
+            settings->WeiBoCall();
+            break;
+        }
+    }
+    return true;
+}
 
 void RootLayer::sendShareFinish() {
     RequestCenter::getSingleton()->sendOnlyLabelInfo(

@@ -91,6 +91,7 @@ public:
     void setChooseRole(int role) { chooseRole = role; }
     int GetChooseRole() const { return chooseRole; }
     void setDeviceAccountStatus(bool status) { deviceAccountStatus = status; }
+    bool getDeviceAccountStatus() const { return deviceAccountStatus; }
     float GetNetTipPosX() const { return netTipPosX; }
     float GetNetTipPosY() const { return netTipPosY; }
 
@@ -100,6 +101,13 @@ public:
     void setPressHomeTime();
     void synchroTime();
     int getPressHomeTime() const { return pressHomeTime; }
+
+    // A microblog authorisation ended: hands it to the open account dialog, the registration
+    // dialog (tip container, tag 20) before the settings dialog (framed with tag 2, found as
+    // frame 2 / scene root 2 / screen 2). Nothing is open: nothing happens. True.
+    static constexpr int kRegistDialogTag = 20;
+    static constexpr int kSettingDialogTag = 2;
+    bool TipCallBack();
 
     // Sharing: tells the server that a share succeeded ("user/share") and handles its reply.
     void sendShareFinish();

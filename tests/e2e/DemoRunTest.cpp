@@ -217,6 +217,38 @@ TEST_F(DemoRunTest, AnEmptyReplyOpensTheFailureDialogAndNothingAsksAgainByItself
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
+TEST_F(DemoRunTest, ANewAccountGoesFromTheLoginThroughRoleCreationToTheCreateRequest) {
+    const std::string folder = std::string(WZ_SOURCE_DIR) + "/tests/e2e/newaccount";
+    ASSERT_TRUE(wz::gameserver::Scenario::install(folder + "/scenario", server, server.port()));
+    ClientRun run = runClient(folder + "/newaccount.script", dir.str() + "/writable");
+    ASSERT_EQ(run.status, 0) << run.out << clientLog();
+
+    // The login screen made way for role creation after the tutorial fight's hand-over.
+    const std::string log = clientLog();
+    EXPECT_NE(log.find("battle scene: the tutorial fight is over"), std::string::npos) << log;
+    EXPECT_NE(run.out.find("screen: - LoginLayer (screens)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screen: + CreateroleLayer (screens)\n"), std::string::npos) << run.out;
+    EXPECT_NE(
+        run.out.find("--- requests (3)\ngate/servers\nuser/loginByPPToken\nuser/createByAccountId\n---\n"),
+        std::string::npos)
+        << run.out;
+
+    // What the server saw: the create request for the chosen server, the new account, the
+    // male figure and the typed name.
+    std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].params[0], "1");
+    EXPECT_EQ(requests[2].path, "/meskw/user/createByAccountId");
+    EXPECT_EQ(requests[2].params, (std::vector<std::string>{"1", "20002", "1", "新玩家"}));
+    EXPECT_EQ(requests[2].header("version"), "1.1");
+
+    // The new character is stored and the main hub takes the screen's place.
+    EXPECT_NE(run.out.find("screen: - CreateroleLayer (screens)\nscreen: + MainLayer (screens)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(log.find("hub: account name stored"), std::string::npos) << log;
+}
+
 TEST_F(DemoRunTest, ABadScriptStopsBeforeAnythingRuns) {
     ClientRun run = runClient(script("bad.txt", "settle\ntap here\n"), dir.str() + "/w");
     EXPECT_EQ(run.status, 2);

@@ -4,6 +4,8 @@
 #include "MainLoop.h"
 #include "NotificationCenter.h"
 #include "PlatformSettings.h"
+#include "RegistLayer.h"
+#include "RootLayer.h"
 #include "RpResourceManager.h"
 #include "ShellTestSupport.h"
 #include "UserDefaults.h"
@@ -220,6 +222,21 @@ TEST_F(AppControllerTest, AFailedAuthorisationAfterASuccessKeepsTheAccountAndSto
     EXPECT_EQ(KeychainStore::loadText(KEY_WEIBOTK), "secret-token");
     EXPECT_EQ(getweiboRT(), "-1");
     for (const std::string& line : log.all()) EXPECT_EQ(line.find("secret-token"), std::string::npos) << line;
+}
+
+TEST_F(AppControllerTest, AFinishedAuthorisationReachesTheOpenRegistrationDialog) {
+    wz::Settings::instance().set(wzplatform::setting::kMicroblogAppKey, "1234567890");
+    wz::Settings::instance().set(wzplatform::setting::kMicroblogUserId, "uid-7");
+    wz::Settings::instance().set(wzplatform::setting::kMicroblogAccessToken, "secret-token");
+    shelltest::LogCapture log;
+    AppController controller;
+    controller.didFinishLaunching(options);
+    RootLayer::getInstance()->addTipDialog(RegistLayer::create(), false, RootLayer::kRegistDialogTag);
+
+    ASSERT_TRUE(wzplatform::MicroblogClient::shared().authorize());
+    wzplatform::MainLoop::drain();
+    EXPECT_TRUE(log.contains("weibocall"));
+    EXPECT_FALSE(log.contains("uid-7"));
 }
 
 TEST_F(AppControllerTest, ChatShareNeedsTheAppAndADecodableImage) {

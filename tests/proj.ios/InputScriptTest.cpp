@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodCase{"echo  -- after login --  ", InputCommand::kEcho, {}, "-- after login --"},
                       GoodCase{"echo 登录后 # note", InputCommand::kEcho, {}, "登录后"},
                       GoodCase{"echo", InputCommand::kEcho, {}, ""},
+                      GoodCase{"type 小明 & co # the nickname", InputCommand::kType, {}, "小明 & co"},
                       GoodCase{"quit", InputCommand::kQuit, {}, ""}));
 
 struct BadCase {
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"settle 0", "line 1: seconds must be above 0 and at most 3600"},
                       BadCase{"settle 1 2", "line 1: settle takes at most SECONDS"},
                       BadCase{"dump now", "line 1: dump takes no arguments"},
-                      BadCase{"quit 0", "line 1: quit takes no arguments"}));
+                      BadCase{"quit 0", "line 1: quit takes no arguments"},
+                      BadCase{"type  # nothing", "line 1: type takes TEXT"}));
 
 TEST(InputScriptTest, KeepsOrderAndLineNumbersAndSkipsCommentsAndBlankLines) {
     const char* script =

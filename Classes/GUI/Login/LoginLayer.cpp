@@ -3,6 +3,8 @@
 #include "MainLayer.h"
 
 #include "Accessplatform.h"
+#include "BattleSceneLayer.h"
+#include "CreateroleLayer.h"
 #include "CustomTableViewCell.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -366,7 +368,13 @@ void LoginLayer::createRole(CCObject*) {
     } else {
         serverId = CCUserDefault::sharedUserDefault()->getIntegerForKey(kServerIdKey, 0);
     }
-    RootLayer::getInstance()->pushLayer(createRoleScreen(serverId), 0);
+    CCLayer* roleScreen = createRoleScreen(serverId);
+    if (!roleScreen) {
+        // Without the next screen this one stays, so the player is never left with none.
+        CCLog("login: role creation could not be built; the login screen stays");
+        return;
+    }
+    RootLayer::getInstance()->pushLayer(roleScreen, 0);
     retain();
     autorelease();
     removeFromParentAndCleanup(true);
@@ -467,10 +475,17 @@ CCLayer* LoginLayer::createMainHub() {
 }
 
 CCLayer* LoginLayer::createRoleScreen(int serverId) {
-    CCLog("hand-over: role creation for server %d is not part of the game yet", serverId);
-    return nullptr;
+    return CreateroleLayer::create(serverId);
 }
 
 void LoginLayer::startTutorialFight() {
-    CCLog("hand-over: the tutorial fight (battle type 4) is not part of the game yet");
+    if (BattleSceneLayer::existing()) {
+        CCLog("hand-over: a battle scene is still up; the tutorial fight is not started");
+        return;
+    }
+    CCScene* scene = BattleSceneLayer::sharedBattleScene();
+    BattleSceneLayer* battle = BattleSceneLayer::sharedBattleLayer();
+    if (!battle) return;
+    battle->startGuideBattle();
+    CCDirector::sharedDirector()->pushScene(scene);
 }

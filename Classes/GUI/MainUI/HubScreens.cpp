@@ -1,11 +1,14 @@
 #include "HubScreens.h"
 
 #include "LeaderLayer.h"
+#include "NewFounctionLayer.h"
+#include "PersonDetailLayer.h"
 #include "PersonLayer.h"
 #include "PlaceholderScreen.h"
 #include "SummonLayer.h"
 #include "WzSkillLayer.h"
 #include "RootLayer.h"
+#include "SettingLayer.h"
 #include "NewbieguideLayer.h"
 #include "WzConfirmDialog.h"
 #include "WzHeroSprite.h"
@@ -43,12 +46,6 @@ void unframed(const char* what, const char* screen) {
                                         false, false, 0, true);
 }
 
-void inTips(const char* what, const char* screen) {
-    logPlaceholder(what, screen);
-    RootLayer::getInstance()->addTipDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kTip), false,
-                                           0);
-}
-
 }  // namespace
 
 void logPlaceholder(const char* what, const char* screen) {
@@ -77,7 +74,9 @@ void openCollection(const GetCollectionResp&) {
     framed("the collection album", "CollectionLayer", 2);
 }
 void openSettings() {
-    framed("the settings screen", "SettingLayer", 2);
+    // Tag 2 is how a finished microblog authorisation finds the dialog (RootLayer::TipCallBack).
+    if (SettingLayer* settings = SettingLayer::create())
+        RootLayer::getInstance()->addDialog(settings, true, true, RootLayer::kSettingDialogTag, true);
 }
 void openShop(const GoodsShopResp&, int) {
     framed("the goods shop", "ShoppingLayer", 12, false);
@@ -93,11 +92,14 @@ void openSignIn(const GetSignStatusResp&) {
 }
 void openNewFunction(int type) {
     CCLog("hub: new function %d", type);
-    unframed("the new-function popup", "NewFounctionLayer");
+    if (NewFounctionLayer* popup = NewFounctionLayer::create(type))
+        RootLayer::getInstance()->addDialog(popup, false, false, 0, true);
 }
-void openHeroCard(const heros_heros& row, RobotF*) {
+void openHeroCard(const heros_heros& row, RobotF* hero) {
     CCLog("hub: hero card of hero %d", row._id);
-    inTips("the hero card", "PersonDetailLayer");
+    // The card reads the row during its making only; it puts itself in the tip container.
+    heros_heros copy = row;
+    if (!PersonDetailLayer::create(&copy, hero, true)) CCLog("hub: the hero card of hero %d cannot be made", row._id);
 }
 
 void openCampaignMap() {

@@ -28,13 +28,13 @@ void openBag();                                       // WzBagLayer, tag 0
 void openMissions();                                  // WzMissionLayer, tag 0
 void openFriends(const GetRankingResp& reply);        // FrendLayer, tag 2
 void openCollection(const GetCollectionResp& reply);  // CollectionLayer, tag 2
-void openSettings();                                  // SettingLayer, tag 2
+void openSettings();                                  // SettingLayer (built), tag 2
 void openShop(const GoodsShopResp& reply, int tab);   // ShoppingLayer, tag 12, no bars
 void openActivities();                                // ActivityLayer, tag 2
 void openLeader();                                    // LeaderLayer, tag 0
 // Unframed dialogs and the tip container.
 void openSignIn(const GetSignStatusResp& reply);          // CheckLayer
-void openNewFunction(int type);                           // NewFounctionLayer
+void openNewFunction(int type);                           // NewFounctionLayer (built)
 void openHeroCard(const heros_heros& row, RobotF* hero);  // PersonDetailLayer (tip container)
 // The campaign map, in the root layer's map place.
 void openCampaignMap();  // WzCampaignMapLayer

@@ -11,6 +11,7 @@
 #include "WzMaterialSrpite.h"
 #include "WzModel.h"
 #include "WzModelCenter.h"
+#include "messagelog.h"
 #include "missingart.h"
 #include "personui.h"
 #include "scenes_scenes.h"
@@ -354,7 +355,7 @@ void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         BuyItemResp reply;
         LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
         if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && login) {
-            CCLog("%s", reply.ShortDebugString().c_str());
+            messagelog::logMessage("reply", reply, body->size());
             Characters* c = login->mutable_characters();
             if (reply.currency() == 1) {
                 c->set_gold(c->gold() - reply.cost());

@@ -19,7 +19,11 @@ using namespace cocos2d::extension;
 
 const ccColor3B ccPEOPLE_TITLE_COLOR = {98, 45, 6};
 
-PersonBase::~PersonBase() = default;
+PersonBase::~PersonBase() {
+    // Figures and panels borrow the adopted model: they go first.
+    removeAllChildrenWithCleanup(true);
+    adoptedHero.reset();
+}
 
 void PersonBase::adoptHero(std::unique_ptr<HeroModel> hero) {
     adoptedHero = std::move(hero);

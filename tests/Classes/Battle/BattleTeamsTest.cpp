@@ -111,6 +111,9 @@ TEST_F(BattleTeamsTest, CampaignLineupWithTheBoss) {
 
     s.rightPoints = 7;
     EXPECT_EQ(1, BattleTeams::build(s).roundCount) << "no point for the boss";
+    s.rightPoints = 1;
+    EXPECT_TRUE(BattleTeams::build(s).npcs.empty()) << "hole 2 has no point on a one-point map";
+    EXPECT_TRUE(anyLogContains("the map has no point for hole 2"));
     s.rightPoints = 9;
     s.scene = scenes_scenes::findDataById(102);
     teams = BattleTeams::build(s);

@@ -36,7 +36,9 @@ insert into guideFights_guideFights values (1, 2, 1, 503, 300, 90000, 1), (2, 2,
   (3, 1, 2, 501, 100, 5000, 2), (4, 1, 8, 502, 100, 5000, 4);
 insert into maps_maps values (1,
   '300,450;300,320;300,190;200,450;200,320;200,190;100,450;100,320;100,190',
-  '660,450;660,320;660,190;760,450;760,320;760,190;860,450;860,320;860,190', 'field.jpg');
+  '660,450;660,320;660,190;760,450;760,320;760,190;860,450;860,320;860,190', 'field.jpg'),
+  (2, '300,450;300,320;300,190;200,450;200,320;200,190;100,450;100,320;100,190',
+  '660,450;0,300;660,190;760,450;760,320;300,100;860,450;860,320;860,190', 'field.jpg');
 insert into props_props (id, name, type, target_obj, consume_num, rand_obj, cd, effect_attack_factor,
   effect_control) values
   (1210, 'paw', 1, 2, 1, '', 1000, 3000, 0), (2210, 'sheep', 2, 2, 1, '', 1000, 0, 3000),
@@ -101,8 +103,8 @@ void FightFixture::logIn(int count, int robotId, int attack, int hitPoints, int 
     WzModelCenter::getSingleton()->initLoginInfo(&bytes);
 }
 
-BattleMapLayer* FightFixture::makeMap() {
-    maps_maps row = maps_maps::findDataById(1);
+BattleMapLayer* FightFixture::makeMap(int id) {
+    maps_maps row = maps_maps::findDataById(id);
     map = BattleMapLayer::create(row);
     map->retain();
     running->addChild(map);
@@ -119,6 +121,27 @@ void FightFixture::enter(BattleHeroLayer* created) {
         if (call == "addBattleAfterSay") layer->startBattleAfterSay();
     };
     running->addChild(layer, 5);
+}
+
+void FightFixture::placeholderArmature(const std::string& folder, const std::string& name) {
+    // 24 frames per second: attack 12 frames with "a" on 6, skill 18 with "s" on 9.
+    std::string xml =
+        "<dragonBones name=\"" + name + "\" frameRate=\"24\">\n<armature name=\"" + name +
+        "\"><b name=\"body\" parent=\"\"><d name=\"" + name + "_body\"/></b></armature>\n" +
+        "<animation name=\"" + name + "\">\n" +
+        "<mov name=\"stand\" dr=\"24\" to=\"0\" lp=\"1\"><f dr=\"24\"/></mov>\n" +
+        "<mov name=\"win\" dr=\"24\" to=\"0\" lp=\"1\"><f dr=\"24\"/></mov>\n" +
+        "<mov name=\"attack\" dr=\"12\" to=\"0\" lp=\"0\"><f dr=\"6\"/><f dr=\"6\" evt=\"a\"/></mov>\n" +
+        "<mov name=\"ready\" dr=\"6\" to=\"0\" lp=\"0\"><f dr=\"6\"/></mov>\n" +
+        "<mov name=\"attacked\" dr=\"8\" to=\"0\" lp=\"0\"><f dr=\"8\"/></mov>\n" +
+        "<mov name=\"skill\" dr=\"18\" to=\"0\" lp=\"0\"><f dr=\"9\"/><f dr=\"9\" evt=\"s\"/></mov>\n" +
+        "<mov name=\"treat\" dr=\"18\" to=\"0\" lp=\"0\"><f dr=\"18\"/></mov>\n" +
+        "</animation>\n</dragonBones>\n";
+    dir.write("bundle/" + folder + "/" + name + "_skeleton.xml", xml);
+    dir.write("bundle/" + folder + "/" + name + "_texture.xml",
+              "<TextureAtlas name=\"" + name + "\" imagePath=\"" + name +
+                  "_texture.png\"><SubTexture name=\"" + name +
+                  "_body\" x=\"0\" y=\"0\" width=\"80\" height=\"135\"/></TextureAtlas>\n");
 }
 
 void FightFixture::runToEnd(double seconds) {

@@ -12,6 +12,7 @@
 #include "cocos2d.h"
 
 #include <memory>
+#include <string>
 
 namespace battletest {
 
@@ -27,7 +28,11 @@ protected:
 
     // Stores a login reply whose formation holds `count` heroes of `kind` with the numbers.
     void logIn(int count, int robotId, int attack, int hitPoints, int fightPower = 1000);
-    BattleMapLayer* makeMap();
+    // Map 1; map 2 puts the NPCs of holes 2 and 6 at x 0 and straight below hero hole 1.
+    BattleMapLayer* makeMap(int id = 1);
+    // A skeleton and an atlas "<folder>/<name>_*.xml" in the bundle, with every movement of a
+    // fighter and its labels.
+    void placeholderArmature(const std::string& folder, const std::string& name);
     // Adds the layer to the scene and answers its calls as a scene would.
     void enter(BattleHeroLayer* layer);
     // Runs frames until the scene has the end (or the guide's last step), at most `seconds`.

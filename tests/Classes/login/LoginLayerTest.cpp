@@ -2,6 +2,7 @@
 #include "MainLayer.h"
 
 #include "Accessplatform.h"
+#include "CustomTableViewCell.h"
 #include "WzLoading.h"
 #include "cocos2d.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
@@ -323,6 +324,7 @@ TEST_F(LoginLayerTest, RowsShowZoneNameAndStatusAndATouchedRowIsChosen) {
     for (const Case& c : cases) {
         extension::CCTableViewCell* cell = screen->tableCellAtIndex(screen->getTableView(), c.index);
         EXPECT_EQ(cell->getTag(), static_cast<int>(c.index));
+        EXPECT_NE(dynamic_cast<CustomTableViewCell*>(cell), nullptr) << "the game's plain cell";
         EXPECT_NE(logintest::findLabel(cell, c.zone), nullptr) << c.zone;
         EXPECT_NE(logintest::findLabel(cell, c.name), nullptr) << c.name;
         EXPECT_NE(logintest::findLabel(cell, c.status), nullptr) << c.status;

@@ -13,12 +13,14 @@
 #include "MainLoop.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
+#include "SceneCompiler.h"
 #include "Settings.h"
 #include "StoreAccountService.h"
 #include "StorePlatformBridge.h"
 #include "UserDefaults.h"
 #include "WzModelCenter.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "network/CCHttpClient.h"
 
 #include <memory>
@@ -113,6 +115,17 @@ protected:
             if (static_cast<cocos2d::CCNode*>(child)->getZOrder() == RootLayer::kTipZ) return true;
         }
         return false;
+    }
+    // The demo's description of a scene file, compiled to "ccb/<name>.ccbi" in the resources.
+    void installScene(const std::string& name) {
+        const std::string xml =
+            wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml");
+        ASSERT_FALSE(xml.empty()) << name;
+        ccbc::SceneCompiler compiler;
+        auto document = compiler.compile(xml, name + ".xml");
+        ASSERT_NE(document, nullptr) << compiler.error();
+        std::vector<unsigned char> bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
+        dir.write("res/ccb/" + name + ".ccbi", std::string(bytes.begin(), bytes.end()));
     }
     std::size_t requestsFor(const std::string& module, const std::string& action) const {
         std::size_t n = 0;

@@ -4,7 +4,10 @@
 #include "HubTestSupport.h"
 
 #include "GameServer.h"
+#include "NewFounctionLayer.h"
 #include "NewbieguideLayer.h"
+#include "PersonDetailLayer.h"
+#include "SettingLayer.h"
 #include "WzCommonUI.h"
 #include "dragonbones/CCDragonBones.h"
 #include "Reply.h"
@@ -312,9 +315,8 @@ TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
         int tag;
         const char* screen;
         bool framed;
-    } cases[] = {{8, "WzBagLayer", true},
-                 {16, "WzMissionLayer", true},      {128, "SettingLayer", true}, {505, "ActivityLayer", true},
-                 {130, "WzCampaignMapLayer", false}};
+    } cases[] = {{8, "WzBagLayer", true}, {16, "WzMissionLayer", true},
+                 {505, "ActivityLayer", true}, {130, "WzCampaignMapLayer", false}};
     MainUILayer* hub = pushHub();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -330,6 +332,23 @@ TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
         EXPECT_TRUE(openedScreens().empty());
         EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
     }
+}
+
+TEST_F(MainUILayerTest, TheSettingsButtonOpensTheSettingsDialogWhereAnAuthorisationFindsIt) {
+    MainUILayer* hub = pushHub();
+    press(node(hub, MainUILayer::kSettingsButton));
+    ASSERT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u);
+    CCNode* frame = RootLayer::getInstance()->getTopContainer()->getChildByTag(2);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(RootLayer::getInstance()->getDialogStack().front(), frame);
+    CCNode* sceneRoot = frame->getChildByTag(2);
+    ASSERT_NE(sceneRoot, nullptr);
+    int settings = 0;
+    for (CCObject* child : sceneRoot->getChildren()->data())
+        settings += dynamic_cast<SettingLayer*>(child) && static_cast<CCNode*>(child)->getTag() == 2 ? 1 : 0;
+    EXPECT_EQ(settings, 1);
+    EXPECT_TRUE(openedScreens().empty());
+    EXPECT_NE(std::find(played().begin(), played().end(), "music/ui/open.mp3"), played().end());
 }
 
 TEST_F(MainUILayerTest, OnlyTheGuidedButtonsTellTheGuideTheyWereUsed) {
@@ -566,7 +585,11 @@ TEST_F(MainUILayerTest, TouchingAHeroOpensItsCardInsideTheBoxOnlyAndAPadlockTell
     driver.tap(CCPoint(box.getMinX(), box.getMidY()));  // the edge is outside
     EXPECT_TRUE(openedScreens().empty());
     driver.tap(CCPoint(box.getMidX(), box.getMidY()));
-    EXPECT_EQ(openedScreens(), std::vector<std::string>{"PersonDetailLayer"});
+    bool cardOpened = false;
+    CCArray* tips = RootLayer::getInstance()->getTipContainer()->getChildren();
+    for (unsigned int i = 0; tips && i < tips->count(); ++i)
+        cardOpened = cardOpened || dynamic_cast<PersonDetailLayer*>(tips->objectAtIndex(i)) != nullptr;
+    EXPECT_TRUE(cardOpened) << "the hero card is in the tip container";
     EXPECT_TRUE(logged("hub: hero card of hero 1"));
     RootLayer::getInstance()->removeTip();
 
@@ -723,7 +746,10 @@ TEST_F(MainUILayerTest, GuideStartsCloseTheMapAndDialogsFirst) {
     EXPECT_TRUE(openedScreens().empty());
     login()->mutable_characters()->set_level(7);
     CCNotificationCenter::sharedNotificationCenter()->postNotification("newFunction", nullptr);
-    EXPECT_EQ(openedScreens(), std::vector<std::string>{"NewFounctionLayer"});
+    ASSERT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u);
+    auto* popup = dynamic_cast<NewFounctionLayer*>(RootLayer::getInstance()->getDialogStack().front());
+    ASSERT_NE(popup, nullptr) << "unframed";
+    EXPECT_EQ(popup->getType(), 1);
     EXPECT_TRUE(logged("hub: new function 1"));
     (void)hub;
 }

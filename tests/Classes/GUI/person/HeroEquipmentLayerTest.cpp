@@ -104,6 +104,35 @@ TEST_F(HeroEquipmentLayerTest, ARefusedEquipMovesNothingAndASuccessfulOneRebuild
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
+TEST_F(HeroEquipmentLayerTest, ReplacingAWornPieceFreesTheOldOneOnceTheServerAgrees) {
+    Equip* spare = login()->add_equips();
+    spare->set_id(505);
+    spare->set_robotid(0);
+    spare->set_equipid(1001);
+    EquipResp reply;
+    reply.set_result(0);
+    reply.mutable_robot()->CopyFrom(*heroRecord());
+    Equip* on = reply.add_equip();
+    on->CopyFrom(*spare);
+    on->set_robotid(11);
+    Equip* off = reply.add_equip();
+    off->CopyFrom(login()->equips(0));
+    off->set_robotid(0);
+    server.on("hero", "equip", wz::gameserver::Reply::ok(reply));
+    HeroEquipmentLayer* screen = open();
+    ASSERT_EQ(screen->candidates(0).size(), 1u);
+    ASSERT_TRUE(tap(slot(screen, 0)));
+    pick(screen, 0);
+    ASSERT_TRUE(tap(panelButton(screen, HeroEquipmentLayer::kEquipTag)));
+    EXPECT_EQ(screen->wornId(0), 501) << "nothing moves before the reply";
+    deliver();
+    EXPECT_EQ(server.requests()[0].params, (std::vector<std::string>{"4321", "11", "505,0,0,0,0"}));
+    EXPECT_EQ(screen->wornId(0), 505);
+    ASSERT_EQ(screen->candidates(0).size(), 1u);
+    EXPECT_EQ(screen->candidates(0)[0].sell_price, 501) << "the replaced piece is free again";
+    EXPECT_EQ(login()->equips(0).robotid(), 0);
+}
+
 TEST_F(HeroEquipmentLayerTest, ASecondTapOnTheChosenPieceDeselectsIt) {
     HeroEquipmentLayer* screen = open();
     ASSERT_TRUE(tap(slot(screen, 1)));

@@ -42,3 +42,10 @@ void saveUser(const std::string& name);
 // At launch: when KEY_UDID holds no identifier, asks the device-identifier provider once
 // and keeps its answer. True when an identifier is stored afterwards.
 bool ensureDeviceId();
+
+// The microblog account of the last authorisation; missing items read as empty.
+std::string getweiboUID();
+// "0" after a successful authorisation, "-1" after a failed one or a failed binding.
+std::string getweiboRT();
+// Writes the user id, the access token and the result, in that order.
+void saveWeiBoInfo(const std::string& uid, const std::string& token, const std::string& result);

@@ -57,3 +57,17 @@ bool ensureDeviceId() {
     cocos2d::CCLog("device identifier stored");
     return !getDeviceId().empty();
 }
+
+std::string getweiboUID() {
+    return KeychainStore::loadText(KEY_WEIBOUID);
+}
+
+std::string getweiboRT() {
+    return KeychainStore::loadText(KEY_WEIBORT);
+}
+
+void saveWeiBoInfo(const std::string& uid, const std::string& token, const std::string& result) {
+    KeychainStore::saveText(KEY_WEIBOUID, uid);
+    KeychainStore::saveText(KEY_WEIBOTK, token);
+    KeychainStore::saveText(KEY_WEIBORT, result);
+}
