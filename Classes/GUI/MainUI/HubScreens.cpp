@@ -1,5 +1,6 @@
 #include "HubScreens.h"
 
+#include "CollectionLayer.h"
 #include "LeaderLayer.h"
 #include "NewFounctionLayer.h"
 #include "PersonDetailLayer.h"
@@ -53,13 +54,16 @@ void logPlaceholder(const char* what, const char* screen) {
 }
 
 void openHeroRoster() {
-    if (PersonLayer* roster = PersonLayer::create()) RootLayer::getInstance()->addDialog(roster, true, true, 2, true);
+    if (PersonLayer* roster = PersonLayer::create())
+        RootLayer::getInstance()->addDialog(roster, true, true, 2, true);
 }
 void openSkills() {
-    if (WzSkillLayer* screen = WzSkillLayer::create()) RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
+    if (WzSkillLayer* screen = WzSkillLayer::create())
+        RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
 void openSummon(const PreviousRefreshResp& reply) {
-    if (SummonLayer* screen = SummonLayer::create(reply)) RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
+    if (SummonLayer* screen = SummonLayer::create(reply))
+        RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
 }
 void openBag() {
     framed("the bag", "WzBagLayer", 0);
@@ -70,8 +74,9 @@ void openMissions() {
 void openFriends(const GetRankingResp&) {
     framed("the friend list", "FrendLayer", 2);
 }
-void openCollection(const GetCollectionResp&) {
-    framed("the collection album", "CollectionLayer", 2);
+void openCollection(const GetCollectionResp& reply) {
+    if (CollectionLayer* album = CollectionLayer::create(reply))
+        RootLayer::getInstance()->addDialog(album, true, true, 2, true);
 }
 void openSettings() {
     // Tag 2 is how a finished microblog authorisation finds the dialog (RootLayer::TipCallBack).
@@ -85,7 +90,8 @@ void openActivities() {
     framed("the activities page", "ActivityLayer", 2);
 }
 void openLeader() {
-    if (LeaderLayer* screen = LeaderLayer::create()) RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
+    if (LeaderLayer* screen = LeaderLayer::create())
+        RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
 void openSignIn(const GetSignStatusResp&) {
     unframed("the sign-in calendar", "CheckLayer");
@@ -99,7 +105,8 @@ void openHeroCard(const heros_heros& row, RobotF* hero) {
     CCLog("hub: hero card of hero %d", row._id);
     // The card reads the row during its making only; it puts itself in the tip container.
     heros_heros copy = row;
-    if (!PersonDetailLayer::create(&copy, hero, true)) CCLog("hub: the hero card of hero %d cannot be made", row._id);
+    if (!PersonDetailLayer::create(&copy, hero, true))
+        CCLog("hub: the hero card of hero %d cannot be made", row._id);
 }
 
 void openCampaignMap() {

@@ -94,10 +94,13 @@ int LeaderLayer::endCells() const {
 void LeaderLayer::initData() {
     LoginResp* l = login();
     const int cap = userLevels_userLevels::findDataById(l ? l->characters().level() : 0).robots_max;
+    // Capped like the roster: the first cap robots, in server order.
     if (l)
-        for (RobotF& robot : *l->mutable_robotfs())
+        for (int i = 0; i < l->robotfs_size() && i < cap; ++i) {
+            RobotF* robot = l->mutable_robotfs(i);
             heroList.push_back(
-                std::make_unique<HeroModel>(heros_heros::findDataById(robot.robot().robotid()), &robot));
+                std::make_unique<HeroModel>(heros_heros::findDataById(robot->robot().robotid()), robot));
+        }
     heroCountLabel = personui::label(StringUtil::Format("%d/%d", static_cast<int>(heroList.size()), cap),
                                      personui::kNumberFont, 20);
     if (CCSprite* badge = personui::frameSprite("person_number_bg.png", kWho)) {

@@ -1,5 +1,6 @@
 #pragma once
-// The leader choice: every hero of the player in a snapping carousel (CarouselSnap's leader
+// The leader choice: the player's heroes (up to the level's hero cap, as in the roster) in a
+// snapping carousel (CarouselSnap's leader
 // timings); the centred hero becomes the candidate, shown beside the current leader with
 // its leader buff. Select sends "hero"/"leader"; on success the leader mark moves (the old
 // mark goes only once the new leader is found among the stored robots), the hub shows the

@@ -7,6 +7,7 @@
 #include "DatabaseHelper.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
+#include "CollectionLayer.h"
 #include "LeaderLayer.h"
 #include "PersonLayer.h"
 #include "PlaceholderScreen.h"
@@ -220,6 +221,7 @@ private:
             if (dynamic_cast<SummonLayer*>(n)) names.push_back("SummonLayer");
             if (dynamic_cast<WzSkillLayer*>(n)) names.push_back("WzSkillLayer");
             if (dynamic_cast<LeaderLayer*>(n)) names.push_back("LeaderLayer");
+            if (dynamic_cast<CollectionLayer*>(n)) names.push_back("CollectionLayer");
             collect(n, names);
         }
     }

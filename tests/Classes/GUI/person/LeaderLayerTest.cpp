@@ -50,8 +50,8 @@ TEST_F(LeaderLayerTest, EveryHeroStandsAndTheFirstBecomesTheCandidate) {
     third->mutable_robot()->set_robotid(4);
     LeaderLayer* screen = open();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->heroList.size(), 3u) << "the carousel is not capped";
-    EXPECT_EQ(widgettest::text(screen->heroCountLabel), "3/2");
+    EXPECT_EQ(screen->heroList.size(), 2u) << "capped like the roster";
+    EXPECT_EQ(widgettest::text(screen->heroCountLabel), "2/2");
     EXPECT_EQ(screen->chosenRobotId, 11);
     EXPECT_EQ(screen->selectedIndex, 0);
     EXPECT_TRUE(screen->hasCurrentLeader);
