@@ -1,5 +1,7 @@
 #include "HubScreens.h"
 
+#include "ActivityLayer.h"
+#include "CheckLayer.h"
 #include "CollectionLayer.h"
 #include "LeaderLayer.h"
 #include "NewFounctionLayer.h"
@@ -10,6 +12,7 @@
 #include "WzSkillLayer.h"
 #include "RootLayer.h"
 #include "SettingLayer.h"
+#include "WzMissionLayer.h"
 #include "NewbieguideLayer.h"
 #include "WzConfirmDialog.h"
 #include "WzHeroSprite.h"
@@ -41,12 +44,6 @@ void framed(const char* what, const char* screen, int tag, bool bars = true) {
                                         true, tag, bars);
 }
 
-void unframed(const char* what, const char* screen) {
-    logPlaceholder(what, screen);
-    RootLayer::getInstance()->addDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kUnframed),
-                                        false, false, 0, true);
-}
-
 }  // namespace
 
 void logPlaceholder(const char* what, const char* screen) {
@@ -69,7 +66,7 @@ void openBag() {
     framed("the bag", "WzBagLayer", 0);
 }
 void openMissions() {
-    framed("the missions screen", "WzMissionLayer", 0);
+    if (!WzMissionLayer::open()) CCLog("hub: the missions screen cannot be made");
 }
 void openFriends(const GetRankingResp&) {
     framed("the friend list", "FrendLayer", 2);
@@ -87,14 +84,14 @@ void openShop(const GoodsShopResp&, int) {
     framed("the goods shop", "ShoppingLayer", 12, false);
 }
 void openActivities() {
-    framed("the activities page", "ActivityLayer", 2);
+    if (!ActivityLayer::open()) CCLog("hub: the activities page cannot be made");
 }
 void openLeader() {
     if (LeaderLayer* screen = LeaderLayer::create())
         RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
-void openSignIn(const GetSignStatusResp&) {
-    unframed("the sign-in calendar", "CheckLayer");
+void openSignIn(const GetSignStatusResp& reply) {
+    if (!CheckLayer::show(reply)) CCLog("hub: the sign-in calendar cannot be made");
 }
 void openNewFunction(int type) {
     CCLog("hub: new function %d", type);

@@ -3,6 +3,8 @@
 // logs) with the game data of the rows below, the demo's scene files compiled into the
 // resource root, the sheets whose frames the hub animates, and helpers to settle requests
 // and read what the screens show.
+#include "ActivityLayer.h"
+#include "CheckLayer.h"
 #include "ClientTestSupport.h"
 #include "DatabaseHelper.h"
 #include "MainLayer.h"
@@ -20,6 +22,7 @@
 #include "WzSkillLayer.h"
 #include "ToolRunner.h"
 #include "UserInfoParam.h"
+#include "WzMissionLayer.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
 #include "extensions/CCBReader/CCBDocumentWriter.h"
@@ -212,16 +215,24 @@ protected:
     }
 
 private:
+    // The screens that replaced their stand-ins, named as the stand-ins were.
+    static const char* realScreenName(cocos2d::CCNode* n) {
+        if (dynamic_cast<CheckLayer*>(n)) return "CheckLayer";
+        if (dynamic_cast<WzMissionLayer*>(n)) return "WzMissionLayer";
+        if (dynamic_cast<ActivityLayer*>(n)) return "ActivityLayer";
+        if (dynamic_cast<PersonLayer*>(n)) return "PersonLayer";
+        if (dynamic_cast<SummonLayer*>(n)) return "SummonLayer";
+        if (dynamic_cast<WzSkillLayer*>(n)) return "WzSkillLayer";
+        if (dynamic_cast<LeaderLayer*>(n)) return "LeaderLayer";
+        if (dynamic_cast<CollectionLayer*>(n)) return "CollectionLayer";
+        return nullptr;
+    }
     static void collect(cocos2d::CCNode* node, std::vector<std::string>& names) {
         if (!node || node->getChildrenCount() == 0) return;
         for (cocos2d::CCObject* child : node->getChildren()->data()) {
             auto* n = static_cast<cocos2d::CCNode*>(child);
             if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
-            if (dynamic_cast<PersonLayer*>(n)) names.push_back("PersonLayer");
-            if (dynamic_cast<SummonLayer*>(n)) names.push_back("SummonLayer");
-            if (dynamic_cast<WzSkillLayer*>(n)) names.push_back("WzSkillLayer");
-            if (dynamic_cast<LeaderLayer*>(n)) names.push_back("LeaderLayer");
-            if (dynamic_cast<CollectionLayer*>(n)) names.push_back("CollectionLayer");
+            if (const char* screen = realScreenName(n)) names.push_back(screen);
             collect(n, names);
         }
     }

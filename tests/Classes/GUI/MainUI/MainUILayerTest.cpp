@@ -315,8 +315,7 @@ TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
         int tag;
         const char* screen;
         bool framed;
-    } cases[] = {{8, "WzBagLayer", true}, {16, "WzMissionLayer", true},
-                 {505, "ActivityLayer", true}, {130, "WzCampaignMapLayer", false}};
+    } cases[] = {{8, "WzBagLayer", true}, {130, "WzCampaignMapLayer", false}};
     MainUILayer* hub = pushHub();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -334,6 +333,24 @@ TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
     }
 }
 
+
+TEST_F(MainUILayerTest, TheMissionsAndActivitiesButtonsOpenTheirScreensFramed) {
+    struct Case {
+        int tag;
+        const char* screen;
+    } cases[] = {{16, "WzMissionLayer"}, {505, "ActivityLayer"}};
+    MainUILayer* hub = pushHub();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        press(node(hub, c.tag));
+        settle();
+        EXPECT_EQ(openedScreens(), std::vector<std::string>{c.screen});
+        EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u);
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+        EXPECT_TRUE(openedScreens().empty());
+    }
+}
 TEST_F(MainUILayerTest, TheSettingsButtonOpensTheSettingsDialogWhereAnAuthorisationFindsIt) {
     MainUILayer* hub = pushHub();
     press(node(hub, MainUILayer::kSettingsButton));
