@@ -3,10 +3,15 @@
 #include "ActivityLayer.h"
 #include "CheckLayer.h"
 #include "FrendLayer.h"
+#include "CollectionLayer.h"
+#include "LeaderLayer.h"
 #include "NewFounctionLayer.h"
 #include "PersonDetailLayer.h"
+#include "PersonLayer.h"
 #include "PlaceholderScreen.h"
 #include "WzCampaignMapLayer.h"
+#include "SummonLayer.h"
+#include "WzSkillLayer.h"
 #include "RootLayer.h"
 #include "SettingLayer.h"
 #include "WzMissionLayer.h"
@@ -48,13 +53,16 @@ void logPlaceholder(const char* what, const char* screen) {
 }
 
 void openHeroRoster() {
-    framed("the hero roster", "PersonLayer", 2);
+    if (PersonLayer* roster = PersonLayer::create())
+        RootLayer::getInstance()->addDialog(roster, true, true, 2, true);
 }
 void openSkills() {
-    framed("the skills screen", "WzSkillLayer", 0);
+    if (WzSkillLayer* screen = WzSkillLayer::create())
+        RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
-void openSummon(const PreviousRefreshResp&) {
-    framed("the summon screen", "SummonLayer", 2);
+void openSummon(const PreviousRefreshResp& reply) {
+    if (SummonLayer* screen = SummonLayer::create(reply))
+        RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
 }
 void openBag() {
     framed("the bag", "WzBagLayer", 0);
@@ -66,8 +74,9 @@ void openFriends(const GetRankingResp& reply) {
     GetRankingResp copy = reply;
     if (FrendLayer* screen = FrendLayer::create(&copy)) RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
 }
-void openCollection(const GetCollectionResp&) {
-    framed("the collection album", "CollectionLayer", 2);
+void openCollection(const GetCollectionResp& reply) {
+    if (CollectionLayer* album = CollectionLayer::create(reply))
+        RootLayer::getInstance()->addDialog(album, true, true, 2, true);
 }
 void openSettings() {
     // Tag 2 is how a finished microblog authorisation finds the dialog (RootLayer::TipCallBack).
@@ -81,7 +90,8 @@ void openActivities() {
     if (!ActivityLayer::open()) CCLog("hub: the activities page cannot be made");
 }
 void openLeader() {
-    framed("the leader choice", "LeaderLayer", 0);
+    if (LeaderLayer* screen = LeaderLayer::create())
+        RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
 void openSignIn(const GetSignStatusResp& reply) {
     if (!CheckLayer::show(reply)) CCLog("hub: the sign-in calendar cannot be made");
@@ -95,7 +105,8 @@ void openHeroCard(const heros_heros& row, RobotF* hero) {
     CCLog("hub: hero card of hero %d", row._id);
     // The card reads the row during its making only; it puts itself in the tip container.
     heros_heros copy = row;
-    if (!PersonDetailLayer::create(&copy, hero, true)) CCLog("hub: the hero card of hero %d cannot be made", row._id);
+    if (!PersonDetailLayer::create(&copy, hero, true))
+        CCLog("hub: the hero card of hero %d cannot be made", row._id);
 }
 
 void openCampaignMap() {

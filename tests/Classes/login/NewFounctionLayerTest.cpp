@@ -4,6 +4,7 @@
 #include "LoginTestSupport.h"
 #include "PlaceholderScreen.h"
 #include "WzLoading.h"
+#include "WzSkillLayer.h"
 #include "cocos2d.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "testing/WidgetDriver.h"
@@ -67,6 +68,7 @@ protected:
         for (CCObject* child : node->getChildren()->data()) {
             auto* n = static_cast<CCNode*>(child);
             if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
+            if (dynamic_cast<WzSkillLayer*>(n)) names.push_back("WzSkillLayer");
             collect(n, names);
         }
     }
@@ -113,7 +115,7 @@ TEST_F(NewFounctionLayerTest, ATouchOutsideTheButtonIsSwallowed) {
     EXPECT_TRUE(shown(popup));
 }
 
-TEST_F(NewFounctionLayerTest, TheSkillTypesCloseThePopupAndOpenThePlaceholder) {
+TEST_F(NewFounctionLayerTest, TheSkillTypesCloseThePopupAndOpenTheSkillsScreen) {
     for (int type : {2, 3}) {
         SCOPED_TRACE(type);
         NewFounctionLayer* popup = show(type);
@@ -122,7 +124,6 @@ TEST_F(NewFounctionLayerTest, TheSkillTypesCloseThePopupAndOpenThePlaceholder) {
         EXPECT_EQ(popup->getParent(), nullptr);
         EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u);
         EXPECT_EQ(standIns(), std::vector<std::string>{"WzSkillLayer"});
-        EXPECT_TRUE(logged("the skills screen (WzSkillLayer) is not part of the game yet"));
         EXPECT_EQ(server.requestCount(), 0u);
         RootLayer::getInstance()->dismissAllDialog();
         popup->release();

@@ -10,12 +10,17 @@
 #include "FrendLayer.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
+#include "CollectionLayer.h"
+#include "LeaderLayer.h"
+#include "PersonLayer.h"
 #include "PlaceholderScreen.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SceneCompiler.h"
 #include "Settings.h"
 #include "SimpleAudioEngine.h"
+#include "SummonLayer.h"
+#include "WzSkillLayer.h"
 #include "ToolRunner.h"
 #include "UserInfoParam.h"
 #include "WzMissionLayer.h"
@@ -218,6 +223,11 @@ private:
         if (dynamic_cast<WzMissionLayer*>(n)) return "WzMissionLayer";
         if (dynamic_cast<ActivityLayer*>(n)) return "ActivityLayer";
         if (dynamic_cast<FrendLayer*>(n)) return "FrendLayer";
+        if (dynamic_cast<PersonLayer*>(n)) return "PersonLayer";
+        if (dynamic_cast<SummonLayer*>(n)) return "SummonLayer";
+        if (dynamic_cast<WzSkillLayer*>(n)) return "WzSkillLayer";
+        if (dynamic_cast<LeaderLayer*>(n)) return "LeaderLayer";
+        if (dynamic_cast<CollectionLayer*>(n)) return "CollectionLayer";
         return nullptr;
     }
     static void collect(cocos2d::CCNode* node, std::vector<std::string>& names) {

@@ -316,7 +316,7 @@ TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
         int tag;
         const char* screen;
         bool framed;
-    } cases[] = {{1, "PersonLayer", true}, {2, "WzSkillLayer", true}, {8, "WzBagLayer", true}};
+    } cases[] = {{8, "WzBagLayer", true}};
     MainUILayer* hub = pushHub();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -1,0 +1,34 @@
+#pragma once
+// The snapping of the hero carousels (the roster and the leader choice): cells 230 wide in
+// a horizontal table; after the last scroll report the table settles on the cell under the
+// window's centre. The screens differ only in their timings, passed as a Timing.
+// Stateless arithmetic; the screens own their timers.
+
+struct CarouselSnap {
+    static constexpr float kCellWidth = 230;
+    static constexpr float kCellHeight = 340;
+
+    struct Timing {
+        float settle;  // wait after the last scroll report before snapping
+        float move;    // the snap's move
+        float finish;  // from the snap's start to the selection
+    };
+    static constexpr Timing kRoster{0.02f, 0.1f, 0.2f};
+    static constexpr Timing kLeader{0.1f, 0.05f, 0.06f};
+    // A tap on a neighbour: its move and the selection after it.
+    static constexpr float kTapMove = 0.5f;
+    static constexpr float kTapFinish = 0.6f;
+
+    // The index of the cell under the window's centre for the container's x.
+    static int cellUnderCentre(float containerX, float windowWidth);
+    // The content x that centres cell `cell`.
+    static float snapOffset(int cell, float windowWidth);
+    // The content x that centres a cell now at x `cellX` of the container.
+    static float centreCellAt(float cellX, float windowWidth);
+    // Whether a cell at window x `x` (cell x + container x) is the centred one.
+    static bool isCentred(float x, float windowWidth);
+    // Whether a cell at window x `x` has left the centre (its light goes).
+    static bool leftCentre(float x, float windowWidth);
+    // Empty cells at each end, so the first and last heroes can be centred.
+    static int endCells(float windowWidth);
+};

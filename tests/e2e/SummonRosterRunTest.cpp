@@ -1,0 +1,167 @@
+// Summon to decomposition end to end: the client's resource manager on the demo's packed
+// resources and game data, the demo player's stored login, the local game server answering
+// from this test's own scenario folder. The hub's summon button fetches the offer and opens
+// the summon screen; a free summon refreshes it; the first offered hero is bought; the hub's
+// hero button opens the roster, which shows the new hero; it is decomposed into souls.
+#include "AppDelegate.h"
+#include "ClientTestSupport.h"
+#include "DatabaseHelper.h"
+#include "HeroModel.h"
+#include "MainLayer.h"
+#include "MainUILayer.h"
+#include "PersonLayer.h"
+#include "RootLayer.h"
+#include "RpResourceManager.h"
+#include "Scenario.h"
+#include "Settings.h"
+#include "SummonLayer.h"
+#include "WzConfirmDialog.h"
+#include "WzHeroSprite.h"
+#include "WzLoading.h"
+#include "WzModelCenter.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "menu_nodes/CCMenuItemSprite.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "testing/WidgetDriver.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
+const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tests/e2e/heroes2/scenario";
+
+template <typename T>
+T* findNode(CCNode* root) {
+    if (!root) return nullptr;
+    if (auto* found = dynamic_cast<T*>(root)) return found;
+    if (root->getChildrenCount() == 0) return nullptr;
+    for (CCObject* child : root->getChildren()->data())
+        if (T* found = findNode<T>(static_cast<CCNode*>(child))) return found;
+    return nullptr;
+}
+
+class SummonRosterRunTest : public clienttest::ClientTest {
+protected:
+    void SetUp() override {
+        clienttest::ClientTest::SetUp();
+        wz::Settings& settings = wz::Settings::instance();
+        ASSERT_TRUE(settings.loadFile(kDemoFolder + "/demo.ini")) << "the demo's settings hold the data key";
+        settings.set("paths.resources", kDemoFolder + "/Resources");
+        settings.set("paths.writable", dir.str() + "/writable");
+        CCFileUtils::sharedFileUtils()->setSearchPaths({AppDelegate::kSearchPath});
+        RpResourceManager* resources = CCSingleton<RpResourceManager>::getSingleton();
+        resources->setResourceScale(AppDelegate::kResourceScale);
+        resources->initialize();
+        ASSERT_EQ(CCFileUtils::sharedFileUtils()->getFileSource(), resources);
+        DatabaseHelper::getSingleton()->reopen();
+
+        ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
+        wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
+        std::string error;
+        ASSERT_TRUE(wz::gameserver::Scenario::parseReply(
+            wztest::readFile(kScenario + "/user/loginByPPToken.txt"), server.port(), &reply, &error))
+            << error;
+        std::vector<char> body(reply.body().begin(), reply.body().end());
+        WzModelCenter::getSingleton()->initLoginInfo(&body);
+        ASSERT_NE(login(), nullptr);
+        RootLayer::getInstance()->setChooseRole(0);
+        // The shared sheet the login screen leaves loaded (the dialogs' background).
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
+    }
+    void TearDown() override {
+        CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
+        clienttest::ClientTest::TearDown();
+    }
+    LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
+    template <typename Screen>
+    Screen* topScreen() {
+        const auto& stack = RootLayer::getInstance()->getDialogStack();
+        return stack.empty() ? nullptr : findNode<Screen>(stack.front());
+    }
+    void press(MainUILayer* hub, int tag) {
+        auto* control = dynamic_cast<CCControl*>(hub->getSceneRoot()->getChildByTag(tag));
+        ASSERT_NE(control, nullptr) << "hub button " << tag;
+        control->sendActionsForControlEvents(CCControlEventTouchUpInside);
+    }
+    int bagCount(int itemId) {
+        for (const CharBag& b : login()->bagitems())
+            if (b.itemid() == itemId) return b.count();
+        return -1;
+    }
+};
+
+TEST_F(SummonRosterRunTest, AHeroSummonedFromTheHubStandsInTheRosterAndIsDecomposed) {
+    MainLayer* main = MainLayer::create();
+    ASSERT_NE(main, nullptr);
+    RootLayer::getInstance()->pushLayer(main, 5);
+    driver.advanceFrames(1);
+    MainUILayer* hub = main->getHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->getSceneRoot(), nullptr) << "the hub's scene comes from the demo package";
+
+    press(hub, 4);
+    deliver();
+    SummonLayer* summon = topScreen<SummonLayer>();
+    ASSERT_NE(summon, nullptr);
+    EXPECT_EQ(summon->offeredHeroIds[0], 2);
+    EXPECT_TRUE(summon->freeItem->isEnabled());
+    summon->freeItem->activate();
+    deliver();
+    EXPECT_EQ(summon->times, 1);
+    EXPECT_EQ(summon->m_iColdTimes, 600);
+    EXPECT_EQ(login()->characters().gold(), 12500) << "a free summon costs nothing";
+    ASSERT_NE(summon->heroFigures[0], nullptr);
+    // The hub's own controls stand beneath and take taps first in this run; the figure's
+    // tap is what the screen's touch handler does for slot 0.
+    summon->DetailCallBack(0);
+    summon->selectedHeroId = summon->offeredHeroIds[0];
+    summon->selectedIndex = 0;
+    ASSERT_NE(summon->detailRoot, nullptr);
+    summon->BuyHeroButton(nullptr, 0);
+    ASSERT_NE(summon->buyDialog, nullptr);
+    summon->oKButtonCallBack(nullptr, 0);
+    deliver();
+    ASSERT_EQ(login()->robotfs_size(), 4);
+    EXPECT_EQ(login()->robotfs(3).robot().id(), 21);
+    EXPECT_EQ(login()->characters().gold(), 11300);
+    RootLayer::getInstance()->removeTip();
+    RootLayer::getInstance()->dismissAllDialog();
+    driver.advanceFrames(2);
+
+    press(hub, 1);
+    PersonLayer* roster = topScreen<PersonLayer>();
+    ASSERT_NE(roster, nullptr);
+    driver.advanceSeconds(1);
+    ASSERT_EQ(roster->heroList.size(), 4u);
+    EXPECT_EQ(roster->heroList[3]->getRobotNet()->robot().id(), 21);
+    roster->initRolePos(21);
+    driver.advanceSeconds(1);
+    ASSERT_EQ(roster->selectedIndex, 3);
+    ASSERT_TRUE(roster->decomposeButton->isEnabled());
+    roster->DecomposeBtnCall(roster->decomposeButton, 0);
+    ASSERT_NE(roster->decomposeDialog, nullptr);
+    roster->oKButtonCallBack(nullptr, 0);
+    deliver();
+
+    std::vector<std::string> paths;
+    for (const auto& r : server.requests()) paths.push_back(r.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/meskw/lab/previousRefresh", "/meskw/lab/refreshHero",
+                                               "/meskw/lab/produce", "/meskw/hero/decompose"}));
+    EXPECT_EQ(server.requests()[1].params, (std::vector<std::string>{"10001", "1"}));
+    EXPECT_EQ(server.requests()[2].params, (std::vector<std::string>{"10001", "0"}));
+    EXPECT_EQ(server.requests()[3].params, (std::vector<std::string>{"10001", "21"}));
+    EXPECT_EQ(login()->characters().gold(), 10500);
+    EXPECT_EQ(login()->robotfs_size(), 3);
+    for (const RobotF& r : login()->robotfs()) EXPECT_NE(r.robot().id(), 21);
+    EXPECT_EQ(bagCount(2102), 6);
+    EXPECT_EQ(roster->heroList.size(), 3u);
+    EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+}  // namespace
