@@ -5,10 +5,13 @@
 
 #include "CCNetDialogLayer.h"
 #include "CampaignTestSupport.h"
+#include "PersonLayer.h"
 #include "Reply.h"
 #include "UserInfoParam.h"
 #include "WzPassLayer.h"
 #include "label_nodes/CCLabelAtlas.h"
+
+#include <functional>
 
 namespace {
 
@@ -316,13 +319,21 @@ TEST_F(WzCampaignMapLayerTest, BadgesFollowTheReplyHeader) {
 TEST_F(WzCampaignMapLayerTest, TheHeroesAndSkillsButtonsOpenTheirScreensFramedOverTheMap) {
     threeChapters();
     WzCampaignMapLayer* map = openMap();
-    for (int tag : {WzCampaignMapLayer::kHeroesTag, WzCampaignMapLayer::kSkillsTag}) {
-        ASSERT_TRUE(tap(control(map->getUiNode(), tag))) << tag;
-        EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u) << tag;
-        RootLayer::getInstance()->dismissAllDialog();
-    }
-    EXPECT_TRUE(logged("(PersonLayer) is not part of the game yet"));
-    EXPECT_TRUE(logged("(WzSkillLayer) is not part of the game yet"));
+    int tag = WzCampaignMapLayer::kHeroesTag;
+    ASSERT_TRUE(tap(control(map->getUiNode(), tag))) << tag;
+    ASSERT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u) << tag;
+    std::function<bool(CCNode*)> holdsRoster = [&](CCNode* node) {
+        if (dynamic_cast<PersonLayer*>(node)) return true;
+        for (unsigned int i = 0; node->getChildren() && i < node->getChildren()->count(); ++i)
+            if (holdsRoster(static_cast<CCNode*>(node->getChildren()->objectAtIndex(i)))) return true;
+        return false;
+    };
+    EXPECT_TRUE(holdsRoster(RootLayer::getInstance()->getDialogStack().front())) << "the roster in its frame";
+    RootLayer::getInstance()->dismissAllDialog();
+    tag = WzCampaignMapLayer::kSkillsTag;
+    ASSERT_TRUE(tap(control(map->getUiNode(), tag))) << tag;
+    EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u) << tag;
+    RootLayer::getInstance()->dismissAllDialog();
 }
 
 }  // namespace
