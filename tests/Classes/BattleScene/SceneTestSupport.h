@@ -7,15 +7,14 @@
 #include "BattleRandom.h"
 #include "BattleSceneLayer.h"
 #include "ClientTestSupport.h"
+#include "DemoScenes.h"
 #include "DatabaseHelper.h"
-#include "SceneCompiler.h"
 #include "Settings.h"
 #include "ToolRunner.h"
 #include "RootLayer.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
 #include "CCDirector.h"
-#include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 #include <filesystem>
@@ -178,16 +177,7 @@ protected:
         return static_cast<cocos2d::CCScene*>(RootLayer::getInstance()->getParent());
     }
 
-    void installScene(const std::string& name) {
-        const std::string xml =
-            wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml");
-        ASSERT_FALSE(xml.empty()) << name;
-        ccbc::SceneCompiler compiler;
-        auto document = compiler.compile(xml, name + ".xml");
-        ASSERT_NE(document, nullptr) << compiler.error();
-        std::vector<unsigned char> bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
-        dir.write("res/ccb/" + name + ".ccbi", std::string(bytes.begin(), bytes.end()));
-    }
+    void installScene(const std::string& name) { clienttest::installDemoScene(dir, name); }
 
     // A stage row as the table holds it.
     scenes_scenes stage(int id) { return scenes_scenes::findDataById(id); }

@@ -4,20 +4,20 @@
 // resource root, the sheets whose frames the hub animates, and helpers to settle requests
 // and read what the screens show.
 #include "ClientTestSupport.h"
+#include "DemoScenes.h"
 #include "DatabaseHelper.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
+#include "NodeSearch.h"
 #include "PlaceholderScreen.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
-#include "SceneCompiler.h"
 #include "Settings.h"
 #include "SimpleAudioEngine.h"
 #include "ToolRunner.h"
 #include "UserInfoParam.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
-#include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "network/CCHttpClient.h"
 
@@ -46,23 +46,8 @@ insert into items_items (id, name, type, icon) values
 insert into equips_equips (id, name, icon) values (1001, '铁剑', 'weapon_1001.png');
 )sql";
 
-// A node below `root` (or root itself) that is a label showing `text`.
-inline cocos2d::CCLabelTTF* findLabel(cocos2d::CCNode* root, const std::string& text) {
-    if (!root) return nullptr;
-    if (auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(root)) {
-        if (text == label->getString()) return label;
-    }
-    if (root->getChildrenCount() == 0) return nullptr;
-    for (cocos2d::CCObject* child : root->getChildren()->data()) {
-        if (cocos2d::CCLabelTTF* found = findLabel(static_cast<cocos2d::CCNode*>(child), text)) return found;
-    }
-    return nullptr;
-}
-
-inline std::string text(cocos2d::CCNode* node) {
-    auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(node);
-    return label ? label->getString() : "<no label>";
-}
+using clienttest::findLabel;
+using clienttest::text;
 
 class HubTest : public clienttest::ClientTest {
 protected:
@@ -115,17 +100,9 @@ protected:
         clienttest::ClientTest::TearDown();
     }
     // A scene file of the demo, compiled into the resource root.
-    void installScene(const std::string& name) {
-        installSceneText(
-            name, wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml"));
-    }
+    void installScene(const std::string& name) { clienttest::installDemoScene(dir, name); }
     void installSceneText(const std::string& name, const std::string& xml) {
-        ASSERT_FALSE(xml.empty()) << name;
-        ccbc::SceneCompiler compiler;
-        auto document = compiler.compile(xml, name + ".xml");
-        ASSERT_NE(document, nullptr) << compiler.error();
-        std::vector<unsigned char> bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
-        dir.write("res/ccb/" + name + ".ccbi", std::string(bytes.begin(), bytes.end()));
+        clienttest::installSceneText(dir, name, xml);
     }
 
     // A level-5 player with three heroes in the lineup (the first, fifth and tenth of the
@@ -184,11 +161,6 @@ protected:
         }
         FAIL() << "still busy after 100 frames";
     }
-    std::size_t requestsFor(const std::string& module, const std::string& action) const {
-        std::size_t n = 0;
-        for (const auto& r : server.requests()) n += r.module == module && r.action == action ? 1 : 0;
-        return n;
-    }
     // The stand-in screens open anywhere under the root layer, by name.
     std::vector<std::string> openedScreens() {
         std::vector<std::string> names;
@@ -198,12 +170,6 @@ protected:
     // Whether a floating tip with the text stands on `parent` (the root layer when null).
     bool tipShown(const std::string& words, cocos2d::CCNode* parent = nullptr) {
         return findLabel(parent ? parent : RootLayer::getInstance(), words) != nullptr;
-    }
-    std::vector<std::string> played() {
-        std::vector<std::string> paths;
-        for (const auto& event : CocosDenshion::SimpleAudioEngine::sharedEngine()->history())
-            paths.push_back(event.path);
-        return paths;
     }
 
 private:
