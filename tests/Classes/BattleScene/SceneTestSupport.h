@@ -8,9 +8,9 @@
 #include "BattleSceneLayer.h"
 #include "ClientTestSupport.h"
 #include "DemoScenes.h"
+#include "GameDataSupport.h"
 #include "DatabaseHelper.h"
 #include "Settings.h"
-#include "ToolRunner.h"
 #include "RootLayer.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
@@ -96,17 +96,7 @@ protected:
 
     void SetUp() override {
         clienttest::ClientTest::SetUp();
-        unsetenv("WZ_DB_KEY");
-        const std::string key = wzdbtest::randomKey();
-        wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
-        const std::string rows = dir.write("rows.sql", kRows).string();
-        std::filesystem::create_directories(dir.path() / "res");
-        wzdbtest::ToolRun run =
-            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
-                               "--sql", rows, "--layout", "plain-header"},
-                              key, dir.str());
-        ASSERT_EQ(0, run.status) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, kRows, {"--layout", "plain-header"}));
         for (const char* scene : {"fight_skill", "pause", "battlefinal_win", "battlefinal_lose",
                                   "battlefinal_upgrade", "sos_win", "fight"})
             installScene(scene);

@@ -5,6 +5,7 @@
 // and read what the screens show.
 #include "ClientTestSupport.h"
 #include "DemoScenes.h"
+#include "GameDataSupport.h"
 #include "DatabaseHelper.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
@@ -14,7 +15,6 @@
 #include "RootLayer.h"
 #include "Settings.h"
 #include "SimpleAudioEngine.h"
-#include "ToolRunner.h"
 #include "UserInfoParam.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
@@ -53,16 +53,8 @@ class HubTest : public clienttest::ClientTest {
 protected:
     void SetUp() override {
         clienttest::ClientTest::SetUp();
-        unsetenv("WZ_DB_KEY");
-        const std::string key = wzdbtest::randomKey();
         dir.write("res/ccb/.keep", "");
-        wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
-        wzdbtest::ToolRun run =
-            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
-                               "--sql", dir.write("rows.sql", kRows).string()},
-                              key, dir.str());
-        ASSERT_EQ(run.status, 0) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, kRows));
         for (const char* scene : {"mainui", "mainui_top", "friend", "notice", "notice_detail"})
             installScene(scene);
         sheet("main/icon_remind.plist", "main/icon_remind.png",
