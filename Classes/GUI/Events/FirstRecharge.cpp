@@ -1,0 +1,174 @@
+#include "FirstRecharge.h"
+
+#include "AnalyticsReporter.h"
+#include "dragonbones/CCDragonBones.h"
+#include "DataBaseTable.h"
+#include "EventsCommon.h"
+#include "RequestCenter.h"
+#include "RewardMerge.h"
+#include "RootLayer.h"
+#include "SoundUtil.h"
+#include "UserInfoParam.h"
+#include "WzConfirmDialog.h"
+#include "WzHeroSprite.h"
+#include "WzLoading.h"
+#include "WzMaskLayer.h"
+#include "WzModel.h"
+#include "WzModelCenter.h"
+#include "userLevels_userLevels.h"
+#include "cocos2d.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "network/CCHttpClient.h"
+#include "network/CCHttpResponse.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+FirstRecharge* FirstRecharge::create() {
+    auto* page = new FirstRecharge();
+    if (page->init()) {
+        page->autorelease();
+        return page;
+    }
+    page->release();
+    return nullptr;
+}
+
+FirstRecharge::~FirstRecharge() {
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
+}
+
+bool FirstRecharge::init() {
+    if (!WzLayer::init()) return false;
+    touchPriority = kTouchPriority;
+    setTouchPriority(kTouchPriority);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheet);
+    WzMaskLayer* mask = WzMaskLayer::create();
+    mask->setPosition(CCPointZero);
+    addChild(mask);
+
+    const float W = winSize.width;
+    const float H = winSize.height;
+    background = EventsCommon::imageOrBlank("shop/shop_first_bg.png", CCSize(900, 560), "FirstRecharge");
+    background->setPosition(CCPoint(W / 2, H / 2));
+    addChild(background);
+
+    // The figure of the game's default hero, facing left.
+    const std::string name = WzHeroSprite::defaultArmatureName();
+    if (dragonBones::CCDragonBones* hero = dragonBones::CCDragonBones::create(
+            WzHeroSprite::skeletonFile(name), WzHeroSprite::atlasFile(name), name, name, "")) {
+        hero->setScaleX(-1);
+        hero->setPosition(CCPoint(160, 110));
+        background->addChild(hero);
+        hero->gotoAndPlay(name);
+        figure = hero;
+    }
+
+    closeButton = EventsCommon::button("shut_btn.png", CCSize(70, 70), touchPriority - 1, this,
+                                       cccontrol_selector(FirstRecharge::shutButtonCallBack));
+    closeButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    closeButton->setPosition(CCPoint(798, 80));
+    background->addChild(closeButton);
+
+    claimButton = EventsCommon::button("shop_gift_btn.png", CCSize(300, 102), touchPriority - 1, this,
+                                       cccontrol_selector(FirstRecharge::ReciveButtonCallBack));
+    claimButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    claimButton->setPosition(CCPoint(480, H / 2 - 45));
+    background->addChild(claimButton);
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!login || login->firstrecharge() == kNotYet) claimButton->setVisible(false);
+    return true;
+}
+
+void FirstRecharge::shutButtonCallBack(CCObject*, unsigned int) {
+    playButtonSound();
+    retain();
+    autorelease();
+    RootLayer::getInstance()->removeTip();
+}
+
+void FirstRecharge::ReciveButtonCallBack(CCObject*, unsigned int) {
+    playButtonSound();
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!login) return;
+    const userLevels_userLevels row =
+        DataBaseTable<userLevels_userLevels>::findDataById(login->characters().level());
+    if (login->robotfs_size() >= row.robots_max) {
+        RootLayer::getInstance()->BounchTip(background, kHeroLimitTip, winSize.width / 2,
+                                            winSize.height / 2 - 45, false);
+        return;
+    }
+    RequestCenter::getSingleton()->sendOnlyLabelInfo(
+        this, httpresponse_selector(FirstRecharge::onHttpRequestRecive), "firstevent", "reward");
+}
+
+void FirstRecharge::onHttpRequestRecive(CCHttpClient*, CCHttpResponse* response) {
+    playOpenSurface();
+    std::vector<char>* body = WzModel::replyBody(response);
+    if (!body) return;
+    FirstPayEventResp reply;
+    if (!EventsCommon::inTips(this)) {
+        CCLog("first recharge: the reply came after the page closed; ignored");
+    } else if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+        playOpenSurface();
+        retain();
+        autorelease();
+        RootLayer::getInstance()->removeTip();
+        updateUI(&reply);
+        RootLayer::getInstance()->BounchTip(nullptr, kClaimedTip, winSize.width / 2, winSize.height / 2,
+                                            false);
+        playSound("ui/receie.wav", false);
+    }
+    WzLoading::stopLoading();
+}
+
+void FirstRecharge::updateUI(FirstPayEventResp* reply) {
+    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!reply || !login) return;
+    UserInfoParam* param = UserInfoParam::create();
+    Characters* c = login->mutable_characters();
+    if (reply->lancoin() > 0) {
+        wzplatform::AnalyticsReporter::shared().currencyGained("首冲奖励", reply->lancoin(), c->lancoin(),
+                                                               "兰钻");
+        param->lancoinChanged = true;
+        c->set_lancoin(c->lancoin() + reply->lancoin());
+    }
+    for (const Award& award : reply->award()) {
+        switch (award.awardtype()) {
+            case AWARD_EQUIP:
+                *login->add_equips() = award.equipaward();
+                break;
+            case AWARD_ROBOT_FRAGMENT:
+            case AWARD_ENHANCE_MATERIAL:
+                RewardMerge::addToBag(*login, award);
+                break;
+            case AWARD_GOLD:
+                c->set_gold(c->gold() + award.awardnum());
+                param->goldChanged = true;
+                break;
+            case AWARD_ROBOT:
+                *login->add_robotfs() = award.robotf();
+                break;
+            default:
+                break;
+        }
+    }
+    login->set_firstrecharge(kClaimed);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(WzConfirmDialog::kUpdateUiInfo, param);
+}
+
+bool FirstRecharge::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
+
+void FirstRecharge::ccTouchMoved(CCTouch*, CCEvent*) {}
+
+void FirstRecharge::ccTouchEnded(CCTouch*, CCEvent*) {}
+
+void FirstRecharge::ccTouchCancelled(CCTouch*, CCEvent*) {}
+
+void FirstRecharge::registerWithTouchDispatcher() {
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority, true);
+}

@@ -1,0 +1,128 @@
+// The first-recharge reward page: its claim button by the reward's state, the hero limit,
+// and what a granted claim adds to the stored login.
+#include "FirstRecharge.h"
+
+#include "EventsTestSupport.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+using wz::gameserver::Reply;
+
+Award item(AwardType type, int itemId, int count) {
+    Award a;
+    a.set_awardtype(type);
+    a.set_awardnum(count);
+    a.mutable_itemaward()->set_id(900 + itemId);
+    a.mutable_itemaward()->set_itemid(itemId);
+    a.mutable_itemaward()->set_count(count);
+    return a;
+}
+
+class FirstRechargeTest : public eventstest::EventsTest {
+protected:
+    void SetUp() override {
+        eventstest::EventsTest::SetUp();
+        gameData("insert into userLevels_userLevels (id, level, robots_max) values (15, 15, 3);");
+    }
+    FirstRecharge* openPage(int state, int heroes) {
+        LoginResp& stored = player(1000, 50, 15);
+        stored.set_firstrecharge(state);
+        for (int i = 0; i < heroes; ++i) stored.add_robotfs()->mutable_robot()->set_id(i + 1);
+        FirstRecharge* page = FirstRecharge::create();
+        RootLayer::getInstance()->addTipDialog(page, true, 0);
+        return page;
+    }
+};
+
+TEST_F(FirstRechargeTest, TheClaimButtonShowsOnceTheRewardCanBeClaimed) {
+    EXPECT_FALSE(openPage(1, 0)->getClaimButton()->isVisible());
+    RootLayer::getInstance()->removeTip();
+    EXPECT_TRUE(openPage(2, 0)->getClaimButton()->isVisible());
+}
+
+TEST_F(FirstRechargeTest, APlayerAtTheHeroLimitCannotClaim) {
+    FirstRecharge* page = openPage(2, 3);
+    ASSERT_TRUE(tap(page->getClaimButton()));
+    EXPECT_TRUE(tipShowing(FirstRecharge::kHeroLimitTip));
+    EXPECT_FALSE(logged("request: firstevent/reward"));
+    EXPECT_EQ(page->getParent(), tips());
+}
+
+TEST_F(FirstRechargeTest, AGrantedClaimAddsEveryAwardAndMarksTheRewardClaimed) {
+    FirstPayEventResp reply;
+    *reply.add_award() = item(AWARD_ROBOT_FRAGMENT, 501, 2);    // in the bag already
+    *reply.add_award() = item(AWARD_ENHANCE_MATERIAL, 502, 4);  // new: appended...
+    *reply.add_award() = item(AWARD_ENHANCE_MATERIAL, 502, 1);  // ...then merged
+    Award gold;
+    gold.set_awardtype(AWARD_GOLD);
+    gold.set_awardnum(100);
+    *reply.add_award() = gold;
+    Award equip;
+    equip.set_awardtype(AWARD_EQUIP);
+    equip.mutable_equipaward()->set_id(61);
+    equip.mutable_equipaward()->set_equipid(601);
+    *reply.add_award() = equip;
+    Award hero;
+    hero.set_awardtype(AWARD_ROBOT);
+    hero.mutable_robotf()->mutable_robot()->set_id(99);
+    *reply.add_award() = hero;
+    Award exp;
+    exp.set_awardtype(AWARD_EXP);
+    exp.set_awardnum(5);
+    *reply.add_award() = exp;
+    server.on("firstevent", "reward", Reply::ok(reply));
+
+    FirstRecharge* page = openPage(2, 1);
+    CharBag* held = login()->add_bagitems();
+    held->set_id(1);
+    held->set_itemid(501);
+    held->set_count(3);
+    page->retain();
+    ASSERT_TRUE(tap(page->getClaimButton()));
+    deliver();
+    EXPECT_EQ(paramsOf("firstevent", "reward"), std::vector<std::string>{"4321"});
+    const LoginResp& s = *login();
+    ASSERT_EQ(s.bagitems_size(), 2);
+    EXPECT_EQ(s.bagitems(0).count(), 5);
+    EXPECT_EQ(s.bagitems(1).itemid(), 502);
+    EXPECT_EQ(s.bagitems(1).count(), 5);
+    EXPECT_EQ(s.characters().gold(), 1100);
+    EXPECT_EQ(s.characters().lancoin(), 50);
+    EXPECT_EQ(s.characters().exp(), 0) << "other award types are not applied";
+    ASSERT_EQ(s.equips_size(), 1);
+    ASSERT_EQ(s.robotfs_size(), 2);
+    EXPECT_EQ(s.robotfs(1).robot().id(), 99);
+    EXPECT_EQ(s.firstrecharge(), 3);
+    EXPECT_EQ(observer->count, 1);
+    EXPECT_TRUE(observer->gold);
+    EXPECT_FALSE(observer->lancoin);
+    EXPECT_TRUE(reports.empty()) << "no premium coin, nothing reported";
+    EXPECT_EQ(page->getParent(), nullptr) << "the claim closes the page";
+    page->release();
+    EXPECT_TRUE(tipShowing(FirstRecharge::kClaimedTip));
+}
+
+TEST_F(FirstRechargeTest, PremiumCoinIsReportedAndARefusedClaimChangesNothing) {
+    FirstPayEventResp reply;
+    reply.set_lancoin(30);
+    server.on("firstevent", "reward", Reply::ok(reply));
+    FirstRecharge* page = openPage(2, 0);
+    ASSERT_TRUE(tap(page->getClaimButton()));
+    deliver();
+    EXPECT_EQ(login()->characters().lancoin(), 80);
+    EXPECT_EQ(reports, std::vector<std::string>{"gain 首冲奖励 30 50 兰钻"});
+    EXPECT_TRUE(observer->lancoin);
+
+    server.on("firstevent", "reward", Reply::failure(405, "未充值"));
+    page = openPage(2, 0);
+    ASSERT_TRUE(tap(page->getClaimButton()));
+    deliver();
+    EXPECT_EQ(login()->firstrecharge(), 2);
+    EXPECT_EQ(page->getParent(), tips()) << "the page stays open";
+    EXPECT_TRUE(tipShowing("未充值"));
+}
+
+}  // namespace
