@@ -30,7 +30,8 @@ protected:
         settings.set("paths.resources", kDemoFolder + "/Resources");
         settings.set("paths.writable", dir.str() + "/writable");
         cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths({AppDelegate::kSearchPath});
-        RpResourceManager* resources = cocos2d::CCSingleton<RpResourceManager>::getSingleton();
+        cocos2d::RpResourceManager* resources =
+            cocos2d::CCSingleton<cocos2d::RpResourceManager>::getSingleton();
         resources->setResourceScale(AppDelegate::kResourceScale);
         resources->initialize();
         ASSERT_EQ(cocos2d::CCFileUtils::sharedFileUtils()->getFileSource(), resources);
