@@ -1,5 +1,6 @@
 #include "NewbieguideLayer.h"
 
+#include "CheckLayer.h"
 #include "GuideScripts.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -747,8 +748,7 @@ void NewbieguideLayer::onHttpCheckInfo(CCHttpClient*, CCHttpResponse* response) 
 }
 
 void NewbieguideLayer::openSignInCalendar(GetSignStatusResp* reply) {
-    CCLog("newbie guide: the sign-in calendar would open now (%d days); it is not part of the game yet",
-          reply->status_size());
+    if (!CheckLayer::show(*reply)) CCLog("newbie guide: the sign-in calendar cannot be made");
 }
 
 GuideFrame NewbieguideLayer::frame() const {

@@ -1,10 +1,14 @@
 #include "HubScreens.h"
 
+#include "ActivityLayer.h"
+#include "CheckLayer.h"
 #include "NewFounctionLayer.h"
 #include "PersonDetailLayer.h"
 #include "PlaceholderScreen.h"
+#include "WzCampaignMapLayer.h"
 #include "RootLayer.h"
 #include "SettingLayer.h"
+#include "WzMissionLayer.h"
 #include "NewbieguideLayer.h"
 #include "WzConfirmDialog.h"
 #include "WzHeroSprite.h"
@@ -36,12 +40,6 @@ void framed(const char* what, const char* screen, int tag, bool bars = true) {
                                         true, tag, bars);
 }
 
-void unframed(const char* what, const char* screen) {
-    logPlaceholder(what, screen);
-    RootLayer::getInstance()->addDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kUnframed),
-                                        false, false, 0, true);
-}
-
 }  // namespace
 
 void logPlaceholder(const char* what, const char* screen) {
@@ -61,7 +59,7 @@ void openBag() {
     framed("the bag", "WzBagLayer", 0);
 }
 void openMissions() {
-    framed("the missions screen", "WzMissionLayer", 0);
+    if (!WzMissionLayer::open()) CCLog("hub: the missions screen cannot be made");
 }
 void openFriends(const GetRankingResp&) {
     framed("the friend list", "FrendLayer", 2);
@@ -78,13 +76,13 @@ void openShop(const GoodsShopResp&, int) {
     framed("the goods shop", "ShoppingLayer", 12, false);
 }
 void openActivities() {
-    framed("the activities page", "ActivityLayer", 2);
+    if (!ActivityLayer::open()) CCLog("hub: the activities page cannot be made");
 }
 void openLeader() {
     framed("the leader choice", "LeaderLayer", 0);
 }
-void openSignIn(const GetSignStatusResp&) {
-    unframed("the sign-in calendar", "CheckLayer");
+void openSignIn(const GetSignStatusResp& reply) {
+    if (!CheckLayer::show(reply)) CCLog("hub: the sign-in calendar cannot be made");
 }
 void openNewFunction(int type) {
     CCLog("hub: new function %d", type);
@@ -99,9 +97,7 @@ void openHeroCard(const heros_heros& row, RobotF* hero) {
 }
 
 void openCampaignMap() {
-    logPlaceholder("the campaign map", "WzCampaignMapLayer");
-    RootLayer::getInstance()->addCampainMapLayer(
-        PlaceholderScreen::create("WzCampaignMapLayer", PlaceholderScreen::kCampaignMap));
+    RootLayer::getInstance()->addCampainMapLayer(WzCampaignMapLayer::createpassmap(false));
 }
 
 void startGuide(int guide, int extra) {

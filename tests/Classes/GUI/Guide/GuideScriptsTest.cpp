@@ -1,6 +1,7 @@
 // The scripted guides: the chain from guide to guide and the progress value it writes, the
 // ends, guide 13's material jumps, guide 11's delayed talk and its sign-in request, and the
 // points' contract with the screens on a wider window.
+#include "CheckLayer.h"
 #include "GuideScripts.h"
 
 #include "GuideTestSupport.h"
@@ -222,7 +223,10 @@ TEST_F(GuideScriptsTest, TheEndOfTheUpgradeGuideAsksForTheSignInStatusAndItsRepl
         EXPECT_EQ(server.requests()[0].module, "user");
         EXPECT_EQ(server.requests()[0].action, "signStatus");
         EXPECT_EQ(server.requests()[0].params, std::vector<std::string>{std::to_string(kCharId)});
-        EXPECT_EQ(logged("the sign-in calendar would open now (1 days)"), c.opens);
+        bool calendar = false;
+        for (CCNode* screen : RootLayer::getInstance()->getDialogStack())
+            calendar = calendar || dynamic_cast<CheckLayer*>(screen) != nullptr;
+        EXPECT_EQ(calendar, c.opens);
         bool opened = false;
         for (const auto& e : CocosDenshion::SimpleAudioEngine::sharedEngine()->history())
             opened |= e.path == "music/ui/open.mp3";
@@ -230,6 +234,7 @@ TEST_F(GuideScriptsTest, TheEndOfTheUpgradeGuideAsksForTheSignInStatusAndItsRepl
         EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount() > 0, c.failureDialog);
         EXPECT_EQ(WzLoading::getCount(), 0);
         RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
         driver.advanceFrames(1);
     }
 }

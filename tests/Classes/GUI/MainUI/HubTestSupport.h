@@ -3,6 +3,8 @@
 // logs) with the game data of the rows below, the demo's scene files compiled into the
 // resource root, the sheets whose frames the hub animates, and helpers to settle requests
 // and read what the screens show.
+#include "ActivityLayer.h"
+#include "CheckLayer.h"
 #include "ClientTestSupport.h"
 #include "DemoScenes.h"
 #include "GameDataSupport.h"
@@ -16,6 +18,7 @@
 #include "Settings.h"
 #include "SimpleAudioEngine.h"
 #include "UserInfoParam.h"
+#include "WzMissionLayer.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -165,11 +168,19 @@ protected:
     }
 
 private:
+    // The screens that replaced their stand-ins, named as the stand-ins were.
+    static const char* realScreenName(cocos2d::CCNode* n) {
+        if (dynamic_cast<CheckLayer*>(n)) return "CheckLayer";
+        if (dynamic_cast<WzMissionLayer*>(n)) return "WzMissionLayer";
+        if (dynamic_cast<ActivityLayer*>(n)) return "ActivityLayer";
+        return nullptr;
+    }
     static void collect(cocos2d::CCNode* node, std::vector<std::string>& names) {
         if (!node || node->getChildrenCount() == 0) return;
         for (cocos2d::CCObject* child : node->getChildren()->data()) {
             auto* n = static_cast<cocos2d::CCNode*>(child);
             if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
+            if (const char* screen = realScreenName(n)) names.push_back(screen);
             collect(n, names);
         }
     }

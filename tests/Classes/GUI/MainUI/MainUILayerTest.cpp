@@ -8,6 +8,7 @@
 #include "NewbieguideLayer.h"
 #include "PersonDetailLayer.h"
 #include "SettingLayer.h"
+#include "WzCampaignMapLayer.h"
 #include "WzCommonUI.h"
 #include "dragonbones/CCDragonBones.h"
 #include "Reply.h"
@@ -315,9 +316,7 @@ TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
         int tag;
         const char* screen;
         bool framed;
-    } cases[] = {{1, "PersonLayer", true},     {2, "WzSkillLayer", true},
-                 {8, "WzBagLayer", true},      {16, "WzMissionLayer", true},
-                 {505, "ActivityLayer", true}, {130, "WzCampaignMapLayer", false}};
+    } cases[] = {{1, "PersonLayer", true}, {2, "WzSkillLayer", true}, {8, "WzBagLayer", true}};
     MainUILayer* hub = pushHub();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -325,13 +324,48 @@ TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
         ASSERT_EQ(openedScreens(), std::vector<std::string>{c.screen});
         EXPECT_TRUE(logged(std::string("(") + c.screen + ") is not part of the game yet"));
         EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), c.framed ? 1u : 0u);
-        if (!c.framed) {
-            EXPECT_NE(RootLayer::getInstance()->getChildByTag(RootLayer::kCampainMapTag), nullptr);
-        }
         driver.tap(CCPoint(PlaceholderScreen::kCloseX, PlaceholderScreen::kCloseY) + hub->designOffset);
         driver.advanceFrames(1);
         EXPECT_TRUE(openedScreens().empty());
         EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
+    }
+}
+
+TEST_F(MainUILayerTest, TheMapButtonOpensTheCampaignMapInTheMapPlace) {
+    MainUILayer* hub = pushHub();
+    press(node(hub, 130));
+    CCNode* frame = RootLayer::getInstance()->getChildByTag(RootLayer::kCampainMapTag);
+    ASSERT_NE(frame, nullptr);
+    bool found = false;
+    std::vector<CCNode*> pending{frame};
+    while (!pending.empty() && !found) {
+        CCNode* n = pending.back();
+        pending.pop_back();
+        found = dynamic_cast<WzCampaignMapLayer*>(n) != nullptr;
+        if (n->getChildrenCount() > 0)
+            for (CCObject* c : n->getChildren()->data()) pending.push_back(static_cast<CCNode*>(c));
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
+    RootLayer::getInstance()->removeCampainMapLayer();
+}
+
+
+TEST_F(MainUILayerTest, TheMissionsAndActivitiesButtonsOpenTheirScreensFramed) {
+    struct Case {
+        int tag;
+        const char* screen;
+    } cases[] = {{16, "WzMissionLayer"}, {505, "ActivityLayer"}};
+    MainUILayer* hub = pushHub();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        press(node(hub, c.tag));
+        settle();
+        EXPECT_EQ(openedScreens(), std::vector<std::string>{c.screen});
+        EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u);
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+        EXPECT_TRUE(openedScreens().empty());
     }
 }
 

@@ -1,0 +1,67 @@
+#include "CampaignScreens.h"
+
+#include "BattleSceneLayer.h"
+#include "scenes_scenes.h"
+#include "CCDirector.h"
+#include "platform/CCCommon.h"
+
+namespace CampaignScreens {
+
+namespace {
+std::unique_ptr<FightHandOver> s_lastFight;
+
+void handOver(const char* screen, const std::string& what) {
+    cocos2d::CCLog("campaign: hand-over to %s (%s)", screen, what.c_str());
+}
+}  // namespace
+
+void openDailyChallenge(const GetSosStatusResp& reply) {
+    handOver("SosLayer", std::to_string(reply.status_size()) + " challenges");
+}
+
+void openRobScreen(const SocialFindRobTargetResp& reply) {
+    handOver("CCRobLayer", std::to_string(reply.robtargets_size()) + " targets, " +
+                               std::to_string(reply.roblefttimes()) + " raids left");
+}
+
+void openFriendSearch(const GetSearchResp& reply) {
+    handOver("FrendLayer", std::to_string(reply.players_size()) + " players");
+}
+
+void startStageFight(const scenes_scenes& stage, const RobotF* hired) {
+    auto fight = std::make_unique<FightHandOver>();
+    fight->stageId = stage.id;
+    fight->chapter = stage.chapter;
+    fight->stage = stage.stage;
+    fight->type = stage.type;
+    if (hired) fight->hired = std::make_unique<RobotF>(*hired);
+    handOver("BattleSceneLayer", "stage " + std::to_string(stage.id) + " (" + std::to_string(stage.chapter) +
+                                     "-" + std::to_string(stage.stage) + "), hired friend's hero " +
+                                     (hired ? std::to_string(hired->robot().id()) : std::string("none")));
+    s_lastFight = std::move(fight);
+    if (BattleSceneLayer::existing()) {
+        cocos2d::CCLog("campaign: a battle scene is still up; the stage fight is not started");
+        return;
+    }
+    cocos2d::CCScene* scene = BattleSceneLayer::sharedBattleScene();
+    BattleSceneLayer* battle = BattleSceneLayer::sharedBattleLayer();
+    if (!battle) return;
+    scenes_scenes row = stage;
+    // The battle scene keeps its own copies of the row and of the friend.
+    battle->initWithScenes(row, const_cast<RobotF*>(hired));
+    cocos2d::CCDirector::sharedDirector()->pushScene(scene);
+}
+
+void openShare(cocos2d::CCNode*) {
+    handOver("ShareLayer", "the share popup");
+}
+
+const FightHandOver* lastFight() {
+    return s_lastFight.get();
+}
+
+void forgetLastFight() {
+    s_lastFight.reset();
+}
+
+}  // namespace CampaignScreens

@@ -1,0 +1,49 @@
+#pragma once
+// The rules of the stage list's three actions on the selected stage, as plain functions over
+// the cached login reply: what stops a start, a sweep or an elite reset, in the order the
+// player meets them. The stage list shows the answer (a tip, the VIP dialog or the reset
+// confirmation) and sends the request only on Go.
+#include "mesk.pb.h"
+
+#include <string>
+
+namespace StageEntry {
+
+// Tips of the refusals.
+constexpr const char* kNoAttemptsTip = "今日次数已用尽";
+constexpr const char* kNoEnergyTip = "体力不足！";
+constexpr const char* kNoFormationTip = "布阵信息为空！";
+constexpr const char* kSweepLevelTip = "玩家10级开启！";
+constexpr const char* kNoLanTip = "兰币不足";
+// Sweeping opens at this player level.
+constexpr int kSweepLevel = 10;
+
+enum class Start { Go, NoAttempts, NoEnergy, NoFormation };
+// elite: the list shows elite stages; attemptsLeft: the stage's elite attempts left today.
+Start checkStart(const LoginResp& login, bool elite, int attemptsLeft, int energyCost);
+// The tip of a refusal; null for Go.
+const char* startTip(Start step);
+
+enum class Sweep { Go, LevelTooLow, NoSweeps, NoEnergy, NeedReset };
+Sweep checkSweep(const LoginResp& login, bool elite, int attemptsLeft, int energyCost);
+
+enum class Reset { Go, NoResets, NoLan };
+// cost: the server's reset cost (the last EliteFightTimesResp's).
+Reset checkReset(const LoginResp& login, int cost);
+
+// "%d/%d" of the first daily counter of the type (left, per day); empty without one.
+std::string sweepTimes(const LoginResp& login, int counterType);
+// Whether some counter of the type has uses left.
+bool haveTimes(const LoginResp& login, int counterType);
+// The value of the last counter of the type (the one that counts), 0 without one.
+int lastValue(const LoginResp& login, int counterType);
+int lastMax(const LoginResp& login, int counterType);
+// Lowers every counter of the type by one.
+void lowerAll(LoginResp& login, int counterType);
+
+// Whether the player has reached a stage (it has a status in the chapter's normal list for
+// type 1, in its elite list otherwise): what the screens that lead to a stage test before they
+// open its stage list. False for a chapter the lists do not reach.
+bool ispassCharpter(const LoginResp& login, int chapter, int stage, int type);
+
+}  // namespace StageEntry

@@ -1,0 +1,244 @@
+#include "WzSweepLayer.h"
+
+#include "AnalyticsReporter.h"
+#include "CampaignScreens.h"
+#include "RootLayer.h"
+#include "SoundUtil.h"
+#include "StringUtil.h"
+#include "UserInfoParam.h"
+#include "Utils.h"
+#include "WzHeroSprite.h"
+#include "WzMaterialScaleSrpite.h"
+#include "WzModelCenter.h"
+#include "WzWeaponSrpite.h"
+#include "equips_equips.h"
+#include "items_items.h"
+#include "missingart.h"
+#include "cocos2d.h"
+#include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/CCNodeLoaderLibrary.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "sprite_nodes/CCScale9Sprite.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace {
+
+CCNode* child(CCNode* parent, int tag) {
+    return parent ? parent->getChildByTag(tag) : nullptr;
+}
+
+void setText(CCNode* node, const std::string& text) {
+    if (auto* label = dynamic_cast<CCLabelProtocol*>(node)) label->setString(text.c_str());
+}
+
+}  // namespace
+
+WzSweepLayer* WzSweepLayer::createWith(const EndFightResp& reply) {
+    WzSweepLayer* layer = new WzSweepLayer();
+    if (!layer->init(&reply)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+WzSweepLayer::WzSweepLayer() = default;
+
+WzSweepLayer::~WzSweepLayer() {
+    CCTextureCache::sharedTextureCache()->removeTextureForKey(kGlowTexture);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
+}
+
+bool WzSweepLayer::init(const EndFightResp* reply) {
+    if (!WzLayer::init()) return false;
+    if (reply) mReply = *reply;
+    CCLayerColor* dim = CCLayerColor::create(ccc4(0, 0, 0, 150));
+    dim->setContentSize(winSize);
+    addChild(dim, kDimZ);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheet);
+    touchPriority = kTouchPriority;
+    setTouchPriority(touchPriority);
+
+    if (!missingart::known(kSceneFile)) {
+        CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
+        mResultRoot = reader->readNodeGraphFromFile(kSceneFile, this);
+        reader->release();
+        if (!mResultRoot) missingart::note(kSceneFile, "WzSweepLayer", "the result shows no panel");
+    }
+    if (LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo()) {
+        info->set_robenergycounter(mReply.robenergycounter());
+        info->set_energycounter(mReply.energycounter());
+    }
+    CCNode* panel = nullptr;
+    if (mResultRoot) {
+        mResultRoot->setPosition(designOffset);
+        addChild(mResultRoot);
+        panel = mResultRoot->getChildByTag(kPanelTag);
+    }
+    const std::pair<int, SEL_CCControlHandler> buttons[] = {
+        {kShareTag, cccontrol_selector(WzSweepLayer::onShareFriend)},
+        {kGoOnTag, cccontrol_selector(WzSweepLayer::onGoOn)}};
+    for (const auto& b : buttons) {
+        if (auto* button = dynamic_cast<CCControlButton*>(child(panel, b.first))) {
+            button->setTouchPriority(touchPriority - 1);
+            button->addTargetWithActionForControlEvents(this, b.second, CCControlEventTouchUpInside);
+        }
+    }
+    setText(child(panel, kExpTag), StringUtil::Format("%d", mReply.exp()));
+    setText(child(panel, kGoldTag), StringUtil::Format("%d", mReply.gold()));
+    fillSlots(panel);
+    updateUI();
+    return true;
+}
+
+void WzSweepLayer::fillSlots(CCNode* panel) {
+    if (!panel) return;
+    for (int i = 0; i < kSlots; ++i) {
+        CCNode* slot = panel->getChildByTag(kFirstSlotTag + i);
+        if (i >= mReply.bagitemawards_size()) {
+            if (slot) slot->removeFromParentAndCleanup(true);
+            continue;
+        }
+        if (!slot) continue;
+        const Award& award = mReply.bagitemawards(i);
+        CCNode* icon = nullptr;
+        if (award.awardtype() == AWARD_ROBOT_FRAGMENT) {
+            items_items item = items_items::findDataById(award.itemaward().itemid());
+            icon = WzHeroSprite::createFragmentHeroIcon(&item, award.awardnum(), false);
+        } else if (award.awardtype() == AWARD_ENHANCE_MATERIAL) {
+            items_items item = items_items::findDataById(award.itemaward().itemid());
+            icon = WzMaterialScaleSrpite::createMaterialIcon(&item, award.awardnum(), false);
+        } else if (award.awardtype() == AWARD_EQUIP) {
+            equips_equips equip = equips_equips::findDataById(award.equipaward().equipid());
+            icon = WzWeaponSrpite::createWeaponIcon(&equip, false);
+        }
+        if (icon) {
+            icon->setPosition(slot->getPosition());
+            icon->setScale(kDropScale);
+            icon->setVisible(false);
+            panel->addChild(icon);
+            CCArray* steps = CCArray::create();
+            if (i > 0) steps->addObject(CCDelayTime::create(kSlotDelay * i));
+            steps->addObject(CCShow::create());
+            steps->addObject(
+                CCSpawn::create(CCScaleTo::create(kDropTime, 1.0f), CCFadeIn::create(kDropTime), nullptr));
+            steps->addObject(CCCallFuncN::create(this, callfuncN_selector(WzSweepLayer::equipDownSound)));
+            icon->runAction(CCSequence::create(steps));
+        }
+        slot->removeFromParentAndCleanup(true);
+    }
+}
+
+void WzSweepLayer::equipDownSound(CCNode*) {
+    playSound("ui/star.mp3", false);
+}
+
+std::pair<bool, bool> WzSweepLayer::applyReply(LoginResp& login, const EndFightResp& reply) {
+    std::pair<bool, bool> changed{false, false};
+    Characters* c = login.mutable_characters();
+    if (reply.gold() >= 1) {
+        changed.first = true;
+        c->set_gold(c->gold() + reply.gold());
+    }
+    if (reply.lancoin() >= 1) {
+        changed.second = true;
+        c->set_lancoin(c->lancoin() + reply.lancoin());
+    }
+    for (const Award& award : reply.bagitemawards()) {
+        if (award.awardtype() == AWARD_EQUIP) {
+            *login.add_equips() = award.equipaward();
+        } else if (award.awardtype() == AWARD_ROBOT_FRAGMENT || award.awardtype() == AWARD_ENHANCE_MATERIAL) {
+            if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
+                wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", 1, "扫荡掉落");
+            bool merged = false;
+            for (CharBag& item : *login.mutable_bagitems()) {
+                if (item.itemid() == award.itemaward().itemid()) {
+                    item.set_count(item.count() + award.awardnum());
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged) *login.add_bagitems() = award.itemaward();
+        }
+    }
+    if (reply.has_character()) *c = reply.character();
+    return changed;
+}
+
+void WzSweepLayer::updateUI() {
+    UserInfoParam* param = UserInfoParam::create();
+    if (LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo()) {
+        auto changed = applyReply(*info, mReply);
+        param->goldChanged = changed.first;
+        param->lancoinChanged = changed.second;
+    }
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kUpdateUiInfo, param);
+}
+
+void WzSweepLayer::onShareFriend(CCObject*, unsigned int) {
+    Utils::ScreenShoot();
+    playButtonSound();
+    CampaignScreens::openShare(this);
+}
+
+void WzSweepLayer::onGoOn(CCObject*, unsigned int) {
+    playButtonSound();
+    retain();
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kRefreshAfterSweep);
+    if (mResultRoot) {
+        mResultRoot->removeFromParentAndCleanup(true);
+        mResultRoot = nullptr;
+    }
+    if (mReply.isupgrade())
+        initUpgradeCCBI();
+    else
+        RootLayer::getInstance()->removeTip();
+    release();
+}
+
+void WzSweepLayer::initUpgradeCCBI() {
+    // The level-up panel is built by the results screen's panel builder; until it is wired
+    // here a plain panel with its continue button (tags 1 and 20) stands in.
+    CCLog("campaign: hand-over to the level-up panel (level %d to %d)", mReply.upgradeinfo().previouslv(),
+          mReply.upgradeinfo().upgradedlv());
+    mUpgradePanel = CCNode::create();
+    mUpgradePanel->setTag(kUpgradePanelTag);
+    addChild(mUpgradePanel);
+    mUpgradeGoOn = CCControlButton::create(CCScale9Sprite::create());
+    mUpgradeGoOn->setPreferredSize(CCSize(148, 75));
+    mUpgradeGoOn->setPosition(CCPoint(winSize.width / 2, winSize.height / 2 - 150));
+    mUpgradeGoOn->setTouchPriority(touchPriority - 1);
+    mUpgradeGoOn->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(WzSweepLayer::upgradeGoOnButtonCallBack), CCControlEventTouchUpInside);
+    mUpgradePanel->addChild(mUpgradeGoOn, 0, kUpgradeGoOnTag);
+}
+
+void WzSweepLayer::upgradeGoOnButtonCallBack(CCObject*, unsigned int) {
+    playButtonSound();
+    retain();
+    if (mReply.fighttype() == FIGHT_SCENE) {
+        LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo();
+        int guide = info ? info->characters().guidestatus() : 0;
+        if (guide > 0 && guide != 1 && guide != 5)
+            CCNotificationCenter::sharedNotificationCenter()->postNotification(kNewGuide);
+    }
+    RootLayer::getInstance()->removeTip();
+    int level = mReply.upgradeinfo().upgradedlv();
+    if (level == 7 || level == 14 || level == 24)
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(kNewFunction);
+    release();
+}
+
+void WzSweepLayer::registerWithTouchDispatcher() {
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority, true);
+}
+
+bool WzSweepLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    return true;
+}
+void WzSweepLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
+void WzSweepLayer::ccTouchEnded(CCTouch*, CCEvent*) {}
+void WzSweepLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}

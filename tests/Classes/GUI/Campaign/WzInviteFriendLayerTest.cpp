@@ -1,0 +1,160 @@
+// The hired-friend picker: the friends reply (order, cached formation, find-friends button),
+// the hire refusals by currency, the fight hand-over with the battle's own copy of the friend,
+// skip, the tutorial case and the friend search.
+#include "WzInviteFriendLayer.h"
+
+#include "CampaignTestSupport.h"
+#include "Reply.h"
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+using campaigntest::CampaignTest;
+using wz::gameserver::Reply;
+
+Friend makeFriend(int charId, int currency, int price, int heroId) {
+    Friend f;
+    f.set_charid(charId);
+    f.set_nickname("好友" + std::to_string(charId));
+    f.set_hiremoney(price);
+    f.set_hirecurrency(static_cast<Currency>(currency));
+    f.set_ismale(charId % 2 == 0);
+    Robot* robot = f.mutable_robotf()->mutable_robot();
+    robot->set_id(charId * 10);
+    robot->set_charid(charId);
+    robot->set_robotid(heroId);
+    robot->set_level(7);
+    robot->set_hp(900);
+    robot->set_atk(120);
+    robot->set_spd(50);
+    f.mutable_robotf()->set_fightpower(333);
+    return f;
+}
+
+class WzInviteFriendLayerTest : public CampaignTest {
+protected:
+    void SetUp() override {
+        CampaignTest::SetUp();
+        logIn(makePlayer(20, {{UNLOCK_CHAPTER, {STAR_3}, {}}}));
+        stage = scenes_scenes::findStage(1, 1, 1);
+    }
+    WzInviteFriendLayer* open(const std::vector<Friend>& friends) {
+        GetFriendsResp reply;
+        reply.set_result(0);
+        for (const Friend& f : friends) *reply.add_friends() = f;
+        for (int id : {0, 11, 0, 0, 12, 0, 0, 0, 0}) reply.add_formationarr(id);
+        server.on("scene", "getFriends", Reply::ok(reply));
+        WzInviteFriendLayer* picker = WzInviteFriendLayer::createWith(stage);
+        RootLayer::getInstance()->addDialog(picker, true, true, 0, true);
+        settle();
+        return picker;
+    }
+    CCTableViewCell* row(WzInviteFriendLayer* picker, unsigned idx) {
+        return picker->getTableView()->cellAtIndex(idx);
+    }
+    scenes_scenes stage;
+};
+
+TEST_F(WzInviteFriendLayerTest, FriendsAreListedByCurrencyAndFewFriendsOfferTheSearch) {
+    WzInviteFriendLayer* picker = open({makeFriend(1, GOLD, 10, 1), makeFriend(2, LAN_COIN, 5, 2),
+                                        makeFriend(3, GOLD, 20, 1), makeFriend(4, ROB_COIN, 3, 2)});
+    std::vector<int> currencies;
+    for (const Friend& f : picker->getFriends()) currencies.push_back(f.hirecurrency());
+    EXPECT_EQ(currencies, (std::vector<int>{3, 2, 1, 1}));
+    EXPECT_EQ(picker->getFindButton(), nullptr);
+    EXPECT_EQ(login()->formationarr_size(), 9);
+    EXPECT_EQ(login()->formationarr(4), 12);
+    ASSERT_NE(row(picker, 0), nullptr);
+    CCNode* root = static_cast<WzFriendItemCell*>(row(picker, 0))->mCellRoot;
+    EXPECT_EQ(widgettest::text(root->getChildByTag(WzInviteFriendLayer::kNameTag)), "好友4");
+    EXPECT_EQ(widgettest::text(root->getChildByTag(WzInviteFriendLayer::kPriceTag)), "3");
+    EXPECT_EQ(widgettest::text(root->getChildByTag(WzInviteFriendLayer::kPowerTag)), "333");
+    RootLayer::getInstance()->dismissAllDialog();
+
+    WzInviteFriendLayer* few = open({makeFriend(1, GOLD, 10, 1), makeFriend(2, GOLD, 10, 1)});
+    EXPECT_NE(few->getFindButton(), nullptr);
+    GetSearchResp found;
+    found.set_result(0);
+    server.on("social", "references", Reply::ok(found));
+    ASSERT_TRUE(tap(dynamic_cast<CCControl*>(few->getFindButton())));
+    settle();
+    EXPECT_EQ(requestsFor("social", "references"), 1u);
+    EXPECT_TRUE(logged("campaign: hand-over to FrendLayer"));
+}
+
+TEST_F(WzInviteFriendLayerTest, EachFriendIsPaidInItsOwnCurrency) {
+    WzInviteFriendLayer* picker =
+        open({makeFriend(1, ROB_COIN, 21, 1), makeFriend(2, LAN_COIN, 101, 2), makeFriend(3, GOLD, 1001, 1)});
+    // Rob coin 20 (premium coin 100 would cover it).
+    picker->tableCellTouched(picker->getTableView(), row(picker, 0));
+    EXPECT_TRUE(tipShown(WzInviteFriendLayer::kNoRobCoinTip));
+    picker->tableCellTouched(picker->getTableView(), row(picker, 1));
+    EXPECT_TRUE(tipShown(WzInviteFriendLayer::kNoLanTip));
+    picker->tableCellTouched(picker->getTableView(), row(picker, 2));
+    EXPECT_TRUE(tipShown(WzInviteFriendLayer::kNoGoldTip));
+    EXPECT_EQ(CampaignScreens::lastFight(), nullptr);
+    EXPECT_EQ(topDialog<WzInviteFriendLayer>(), picker);
+
+    Characters player;
+    player.set_gold(1000);
+    player.set_lancoin(5);
+    player.set_robcoin(7);
+    EXPECT_EQ(WzInviteFriendLayer::hireRefusal(player, GOLD, 1000), nullptr);
+    EXPECT_STREQ(WzInviteFriendLayer::hireRefusal(player, GOLD, 1001), "金币不足！");
+    EXPECT_EQ(WzInviteFriendLayer::hireRefusal(player, LAN_COIN, 5), nullptr);
+    EXPECT_EQ(WzInviteFriendLayer::hireRefusal(player, ROB_COIN, 7), nullptr);
+    EXPECT_STREQ(WzInviteFriendLayer::hireRefusal(player, ROB_COIN, 8), "掠夺币不足！");
+}
+
+TEST_F(WzInviteFriendLayerTest, TheFightGetsItsOwnCopyOfTheFriendAndEveryDialogCloses) {
+    WzInviteFriendLayer* picker = open({makeFriend(3, GOLD, 1000, 2)});
+    picker->tableCellTouched(picker->getTableView(), row(picker, 0));
+    ASSERT_NE(CampaignScreens::lastFight(), nullptr);
+    EXPECT_EQ(CampaignScreens::lastFight()->stageId, 101001);
+    ASSERT_NE(CampaignScreens::lastFight()->hired, nullptr);
+    EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
+    driver.advanceFrames(2);
+    // The picker and its list are gone; the copy stays whole.
+    EXPECT_EQ(CampaignScreens::lastFight()->hired->robot().robotid(), 2);
+    EXPECT_EQ(CampaignScreens::lastFight()->hired->fightpower(), 333);
+    // The battle scene runs with its own copy of the stage and the friend.
+    BattleSceneLayer* battle = BattleSceneLayer::existing();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), battle->getParent());
+    ASSERT_NE(battle->getHiredFriend(), nullptr);
+    EXPECT_EQ(battle->getHiredFriend()->robot().robotid(), 2);
+    leaveBattle();
+    ASSERT_EQ(BattleSceneLayer::existing(), nullptr);
+
+    WzInviteFriendLayer* skip = open({makeFriend(3, GOLD, 1000, 2)});
+    ASSERT_TRUE(
+        tap(dynamic_cast<CCControl*>(skip->getRootNode()->getChildByTag(WzInviteFriendLayer::kSkipTag))));
+    ASSERT_NE(CampaignScreens::lastFight(), nullptr);
+    EXPECT_EQ(CampaignScreens::lastFight()->hired, nullptr);
+    EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
+}
+
+TEST_F(WzInviteFriendLayerTest, DuringGuideStepFourATouchOnAnEmptyPartStartsTheFight) {
+    login()->mutable_characters()->set_guidestatus(4);
+    open({});
+    driver.tap(CCPoint(480, 60));
+    ASSERT_NE(CampaignScreens::lastFight(), nullptr);
+    EXPECT_EQ(CampaignScreens::lastFight()->hired, nullptr);
+}
+
+TEST_F(WzInviteFriendLayerTest, ARefusedFriendsReplyChangesNothing) {
+    server.on("scene", "getFriends", Reply::failure(500, "稍后再试"));
+    WzInviteFriendLayer* picker = WzInviteFriendLayer::createWith(stage);
+    RootLayer::getInstance()->addDialog(picker, true, true, 0, true);
+    settle();
+    EXPECT_TRUE(picker->getFriends().empty());
+    EXPECT_EQ(picker->getFindButton(), nullptr);
+    EXPECT_EQ(login()->formationarr_size(), 2);
+    EXPECT_EQ(WzLoading::getCount(), 0);
+    ASSERT_TRUE(
+        tap(dynamic_cast<CCControl*>(picker->getRootNode()->getChildByTag(WzInviteFriendLayer::kBackTag))));
+    EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
+}
+
+}  // namespace
