@@ -65,6 +65,13 @@ CCNode* projectileNode(const std::string& image) {
     return node;
 }
 
+// The fighter at a hole of one side while it still fights, or null.
+template <typename Sprite>
+BattleFighter* activeAt(const std::map<int, Sprite*>& holes, int hole) {
+    auto it = holes.find(hole);
+    return it != holes.end() && it->second->isActive() ? it->second : nullptr;
+}
+
 }  // namespace
 
 // --- Factories and set-up ---
@@ -526,15 +533,8 @@ BattleFighter* BattleHeroLayer::normalAttackTarget(BattleFighter* attacker, CCPo
         list = &kNone;
     }
     for (int hole : *list) {
-        BattleFighter* target = nullptr;
-        if (attacker->isHero()) {
-            auto it = npcHoleMap.find(hole);
-            if (it != npcHoleMap.end()) target = it->second;
-        } else {
-            auto it = heroHoleMap.find(hole);
-            if (it != heroHoleMap.end()) target = it->second;
-        }
-        if (!target || !target->isActive()) continue;
+        BattleFighter* target = attacker->isHero() ? activeAt(npcHoleMap, hole) : activeAt(heroHoleMap, hole);
+        if (!target) continue;
         const std::vector<CCPoint>* points =
             attacker->isHero() ? mapLayer->getRightMapPoints() : mapLayer->getLeftMapPoints();
         if (static_cast<size_t>(hole) <= points->size()) {
@@ -755,46 +755,27 @@ void BattleHeroLayer::fighterSkill(BattleFighter* caster) {
     // Every path carries the skill's own effect, so a damage-and-poison skill always harms.
     int effect = skill._effect_type;
     bool bossFlag = !hero && bossRound;
+    // The fighter standing at a hole of the caster's foes (side 2) or friends (side 1); in the
+    // boss round the boss stands for the whole of the heroes' foes.
+    auto foeAt = [&](int hole) -> BattleFighter* {
+        if (hero && bossRound) return bossSprite;
+        return hero ? activeAt(npcHoleMap, hole) : activeAt(heroHoleMap, hole);
+    };
+    auto friendAt = [&](int hole) -> BattleFighter* {
+        if (!hero && bossRound) return bossSprite;
+        return hero ? activeAt(heroHoleMap, hole) : activeAt(npcHoleMap, hole);
+    };
     if (kind == 1) {
         if (side != 1 && side != 2) return;
         for (int hole : skillTargets(caster, side)) {
-            BattleFighter* target = nullptr;
-            if (side == 2) {
-                if (hero && bossRound) {
-                    target = bossSprite;
-                } else if (hero) {
-                    auto it = npcHoleMap.find(hole);
-                    if (it != npcHoleMap.end() && it->second->isActive()) target = it->second;
-                } else {
-                    auto it = heroHoleMap.find(hole);
-                    if (it != heroHoleMap.end() && it->second->isActive()) target = it->second;
-                }
-            } else if (!hero && bossRound) {
-                target = bossSprite;
-            } else if (hero) {
-                auto it = heroHoleMap.find(hole);
-                if (it != heroHoleMap.end() && it->second->isActive()) target = it->second;
-            } else {
-                auto it = npcHoleMap.find(hole);
-                if (it != npcHoleMap.end() && it->second->isActive()) target = it->second;
-            }
+            BattleFighter* target = side == 2 ? foeAt(hole) : friendAt(hole);
             if (target) skillHit(caster, target, effect, bossFlag);
         }
         return;
     }
     if (side != 2 || kind < 2 || kind > 4 || (kind == 4 && !hero)) return;
     for (int hole : skillTargets(caster, 2)) {
-        BattleFighter* target = nullptr;
-        if (hero && bossRound) {
-            target = bossSprite;
-        } else if (hero) {
-            auto it = npcHoleMap.find(hole);
-            if (it != npcHoleMap.end() && it->second->isActive()) target = it->second;
-        } else {
-            auto it = heroHoleMap.find(hole);
-            if (it != heroHoleMap.end() && it->second->isActive()) target = it->second;
-        }
-        if (target) launchSkillProjectile(caster, target, kind);
+        if (BattleFighter* target = foeAt(hole)) launchSkillProjectile(caster, target, kind);
     }
 }
 

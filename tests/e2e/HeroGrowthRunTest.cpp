@@ -4,14 +4,12 @@
 // buttons; the card's upgrade button opens the upgrade screen, one potion is fed, back; the
 // card again, its equipment button, the free armour is put on. The stored login reply is
 // checked after each reply.
-#include "AppDelegate.h"
-#include "ClientTestSupport.h"
 #include "DatabaseHelper.h"
+#include "DemoPackageSupport.h"
 #include "HeroEquipmentLayer.h"
+#include "NodeSearch.h"
 #include "PersonDetailLayer.h"
 #include "RootLayer.h"
-#include "RpResourceManager.h"
-#include "Scenario.h"
 #include "Settings.h"
 #include "UpgradeLayer.h"
 #include "WzCommonUI.h"
@@ -31,47 +29,19 @@ namespace {
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
-const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tests/e2e/heroes/scenario";
 
-template <typename T>
-T* findNode(CCNode* root) {
-    if (!root) return nullptr;
-    if (auto* found = dynamic_cast<T*>(root)) return found;
-    if (root->getChildrenCount() == 0) return nullptr;
-    for (CCObject* child : root->getChildren()->data())
-        if (T* found = findNode<T>(static_cast<CCNode*>(child))) return found;
-    return nullptr;
-}
+using clienttest::findNode;
 
-class HeroGrowthRunTest : public clienttest::ClientTest {
+class HeroGrowthRunTest : public clienttest::DemoPackageTest {
 protected:
     void SetUp() override {
-        clienttest::ClientTest::SetUp();
-        wz::Settings& settings = wz::Settings::instance();
-        ASSERT_TRUE(settings.loadFile(kDemoFolder + "/demo.ini")) << "the demo's settings hold the data key";
-        settings.set("paths.resources", kDemoFolder + "/Resources");
-        settings.set("paths.writable", dir.str() + "/writable");
-        CCFileUtils::sharedFileUtils()->setSearchPaths({AppDelegate::kSearchPath});
-        RpResourceManager* resources = CCSingleton<RpResourceManager>::getSingleton();
-        resources->setResourceScale(AppDelegate::kResourceScale);
-        resources->initialize();
-        ASSERT_EQ(CCFileUtils::sharedFileUtils()->getFileSource(), resources);
+        DemoPackageTest::SetUp();
+        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
+            << "the demo's settings hold the data key";
+        ASSERT_NO_FATAL_FAILURE(useDemoResources());
         DatabaseHelper::getSingleton()->reopen();
-
-        ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
-        wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
-        std::string error;
-        ASSERT_TRUE(wz::gameserver::Scenario::parseReply(
-            wztest::readFile(kScenario + "/user/loginByPPToken.txt"), server.port(), &reply, &error))
-            << error;
-        std::vector<char> body(reply.body().begin(), reply.body().end());
-        WzModelCenter::getSingleton()->initLoginInfo(&body);
-        ASSERT_NE(login(), nullptr);
-    }
-    void TearDown() override {
-        CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
-        clienttest::ClientTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
     }
     LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
     RobotF* hero11() {

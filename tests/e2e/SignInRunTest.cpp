@@ -5,18 +5,14 @@
 // and the new gold on the bar.
 #include "ActivityCell.h"
 #include "ActivityLayer.h"
-#include "AppDelegate.h"
 #include "CheckLayer.h"
-#include "ClientTestSupport.h"
+#include "DemoPackageSupport.h"
+#include "NodeSearch.h"
 #include "RootLayer.h"
-#include "RpResourceManager.h"
-#include "Scenario.h"
-#include "Settings.h"
 #include "WzCommonUI.h"
 #include "WzConfirmDialog.h"
 #include "WzModelCenter.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
-#include "label_nodes/CCLabelTTF.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "testing/WidgetDriver.h"
 
@@ -29,42 +25,18 @@ namespace {
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
-const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
 
-std::string text(CCNode* node) {
-    auto* label = dynamic_cast<CCLabelTTF*>(node);
-    return label ? label->getString() : "<no label>";
-}
+using clienttest::text;
 
-class SignInRunTest : public clienttest::ClientTest {
+class SignInRunTest : public clienttest::DemoPackageTest {
 protected:
     void SetUp() override {
-        clienttest::ClientTest::SetUp();
-        wz::Settings& settings = wz::Settings::instance();
-        settings.set("paths.resources", kDemoFolder + "/Resources");
-        settings.set("paths.writable", dir.str() + "/writable");
-        CCFileUtils::sharedFileUtils()->setSearchPaths({AppDelegate::kSearchPath});
-        RpResourceManager* resources = CCSingleton<RpResourceManager>::getSingleton();
-        resources->setResourceScale(AppDelegate::kResourceScale);
-        resources->initialize();
-        ASSERT_EQ(CCFileUtils::sharedFileUtils()->getFileSource(), resources);
+        DemoPackageTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(useDemoResources());
         // The login screen has loaded the public sheet by the time a player reaches the hub.
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
-
-        ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
-        wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
-        std::string error;
-        ASSERT_TRUE(wz::gameserver::Scenario::parseReply(
-            wztest::readFile(kScenario + "/user/loginByPPToken.txt"), server.port(), &reply, &error))
-            << error;
-        std::vector<char> body(reply.body().begin(), reply.body().end());
-        WzModelCenter::getSingleton()->initLoginInfo(&body);
-        ASSERT_NE(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
-    }
-    void TearDown() override {
-        CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
-        clienttest::ClientTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
     }
 };
 

@@ -2,16 +2,12 @@
 // resources, the demo player's stored login, the local game server answering from the demo
 // scenario; a screen framed by the top bar, a tap on the bar's gold "+", a tap on OK, and
 // the request at the server and the new balances on the bar.
-#include "AppDelegate.h"
-#include "ClientTestSupport.h"
+#include "DemoPackageSupport.h"
+#include "NodeSearch.h"
 #include "RootLayer.h"
-#include "RpResourceManager.h"
-#include "Scenario.h"
-#include "Settings.h"
 #include "WzCommonUI.h"
 #include "WzConfirmDialog.h"
 #include "WzModelCenter.h"
-#include "label_nodes/CCLabelTTF.h"
 #include "testing/WidgetDriver.h"
 
 #include <string>
@@ -22,51 +18,18 @@ namespace {
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
-const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
 
-std::string text(CCNode* node) {
-    auto* label = dynamic_cast<CCLabelTTF*>(node);
-    return label ? label->getString() : "<no label>";
-}
+using clienttest::findLabel;
+using clienttest::text;
 
-CCLabelTTF* findLabel(CCNode* root, const std::string& wanted) {
-    if (auto* label = dynamic_cast<CCLabelTTF*>(root))
-        if (wanted == label->getString()) return label;
-    if (!root || root->getChildrenCount() == 0) return nullptr;
-    for (CCObject* child : root->getChildren()->data())
-        if (CCLabelTTF* found = findLabel(static_cast<CCNode*>(child), wanted)) return found;
-    return nullptr;
-}
-
-class TopBarExchangeRunTest : public clienttest::ClientTest {
+class TopBarExchangeRunTest : public clienttest::DemoPackageTest {
 protected:
     void SetUp() override {
-        clienttest::ClientTest::SetUp();
-        // The resource folders as the executable sets them up.
-        wz::Settings& settings = wz::Settings::instance();
-        settings.set("paths.resources", kDemoFolder + "/Resources");
-        settings.set("paths.writable", dir.str() + "/writable");
-        CCFileUtils::sharedFileUtils()->setSearchPaths({AppDelegate::kSearchPath});
-        RpResourceManager* resources = CCSingleton<RpResourceManager>::getSingleton();
-        resources->setResourceScale(AppDelegate::kResourceScale);
-        resources->initialize();
-        ASSERT_EQ(CCFileUtils::sharedFileUtils()->getFileSource(), resources);
-
-        ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
+        DemoPackageTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(useDemoResources());
         // The demo player, as the scenario's login reply stores it.
-        wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
-        std::string error;
-        ASSERT_TRUE(wz::gameserver::Scenario::parseReply(
-            wztest::readFile(kScenario + "/user/loginByPPToken.txt"), server.port(), &reply, &error))
-            << error;
-        std::vector<char> body(reply.body().begin(), reply.body().end());
-        WzModelCenter::getSingleton()->initLoginInfo(&body);
-        ASSERT_NE(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
-    }
-    void TearDown() override {
-        CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
-        clienttest::ClientTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
     }
     WzConfirmDialog* openDialog() {
         CCNode* tips = RootLayer::getInstance()->getTipContainer();

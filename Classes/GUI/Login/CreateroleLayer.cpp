@@ -115,13 +115,8 @@ bool CreateroleLayer::initInfo(int serverId) {
 }
 
 void CreateroleLayer::readScene() {
-    if (!missingart::known(kSceneFile)) {
-        CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
-        m_sceneRoot = reader->readNodeGraphFromFile(kSceneFile, this);
-        reader->release();
-        if (!m_sceneRoot)
-            missingart::note(kSceneFile, "role creation", "the screen stands without its figures");
-    }
+    m_sceneRoot =
+        missingart::readScene(kSceneFile, this, "role creation", "the screen stands without its figures");
     // Without the scene an empty root still carries the name box.
     if (!m_sceneRoot) m_sceneRoot = CCNode::create();
     m_sceneRoot->setPosition(designOffset);

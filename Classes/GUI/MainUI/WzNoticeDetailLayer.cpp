@@ -56,13 +56,8 @@ bool WzNoticeDetailLayer::init(const MailF& shown) {
     if (!WzLayer::init()) return false;
     mail = shown;
     touchPriority = kDefaultTouchPriority;
-    if (!missingart::known(kSceneFile)) {
-        CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
-        sceneRoot = reader->readNodeGraphFromFile(kSceneFile, this);
-        reader->release();
-        if (!sceneRoot)
-            missingart::note(kSceneFile, "WzNoticeDetailLayer", "the mail shows nothing but can be closed");
-    }
+    sceneRoot = missingart::readScene(kSceneFile, this, "WzNoticeDetailLayer",
+                                      "the mail shows nothing but can be closed");
     if (!sceneRoot) sceneRoot = CCNode::create();
     addChild(sceneRoot);
 

@@ -63,13 +63,8 @@ WzSystemMessageLayer::~WzSystemMessageLayer() = default;
 bool WzSystemMessageLayer::init() {
     if (!WzLayer::init()) return false;
     touchPriority = kDefaultTouchPriority;
-    if (!missingart::known(kSceneFile)) {
-        CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
-        sceneRoot = reader->readNodeGraphFromFile(kSceneFile, this);
-        reader->release();
-        if (!sceneRoot)
-            missingart::note(kSceneFile, "WzSystemMessageLayer", "the mailbox stands as a bare table");
-    }
+    sceneRoot =
+        missingart::readScene(kSceneFile, this, "WzSystemMessageLayer", "the mailbox stands as a bare table");
     if (!sceneRoot) sceneRoot = CCNode::create();
     addChild(sceneRoot);
     for (int tag : {11, 12, 13}) {

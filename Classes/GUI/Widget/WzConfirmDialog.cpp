@@ -330,12 +330,7 @@ bool WzConfirmDialog::initCheckReward(CCObject* target, CCSprite* icon, const ch
 // Scene-file dialogs
 
 bool WzConfirmDialog::readScene(const char* who) {
-    if (!missingart::known(kSceneFile)) {
-        CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
-        sceneRoot = reader->readNodeGraphFromFile(kSceneFile, this);
-        reader->release();
-        if (!sceneRoot) missingart::note(kSceneFile, who, "the dialog is not shown");
-    }
+    sceneRoot = missingart::readScene(kSceneFile, this, who, "the dialog is not shown");
     if (!sceneRoot) {
         CCLog("%s: no scene \"%s\"; the dialog is not made", who, kSceneFile);
         return false;

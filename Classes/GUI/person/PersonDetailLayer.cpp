@@ -112,12 +112,7 @@ bool PersonDetailLayer::initInfo(heros_heros* row, RobotF* robot, bool withButto
     heroRow = row;
     heroRobot = robot;
     playHeroSaySound(copy._sound_dubbing.c_str(), false);
-    if (!missingart::known(kSceneFile)) {
-        CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
-        root = reader->readNodeGraphFromFile(kSceneFile, this);
-        reader->release();
-        if (!root) missingart::note(kSceneFile, kWho, "the card is empty");
-    }
+    root = missingart::readScene(kSceneFile, this, kWho, "the card is empty");
     if (root) {
         root->setPosition(designOffset);
         addChild(root, kRootZ);

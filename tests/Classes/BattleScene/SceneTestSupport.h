@@ -7,15 +7,14 @@
 #include "BattleRandom.h"
 #include "BattleSceneLayer.h"
 #include "ClientTestSupport.h"
+#include "DemoScenes.h"
+#include "GameDataSupport.h"
 #include "DatabaseHelper.h"
-#include "SceneCompiler.h"
 #include "Settings.h"
-#include "ToolRunner.h"
 #include "RootLayer.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
 #include "CCDirector.h"
-#include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 
 #include <filesystem>
@@ -97,17 +96,7 @@ protected:
 
     void SetUp() override {
         clienttest::ClientTest::SetUp();
-        unsetenv("WZ_DB_KEY");
-        const std::string key = wzdbtest::randomKey();
-        wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
-        const std::string rows = dir.write("rows.sql", kRows).string();
-        std::filesystem::create_directories(dir.path() / "res");
-        wzdbtest::ToolRun run =
-            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
-                               "--sql", rows, "--layout", "plain-header"},
-                              key, dir.str());
-        ASSERT_EQ(0, run.status) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, kRows, {"--layout", "plain-header"}));
         for (const char* scene : {"fight_skill", "pause", "battlefinal_win", "battlefinal_lose",
                                   "battlefinal_upgrade", "sos_win", "fight"})
             installScene(scene);
@@ -178,16 +167,7 @@ protected:
         return static_cast<cocos2d::CCScene*>(RootLayer::getInstance()->getParent());
     }
 
-    void installScene(const std::string& name) {
-        const std::string xml =
-            wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml");
-        ASSERT_FALSE(xml.empty()) << name;
-        ccbc::SceneCompiler compiler;
-        auto document = compiler.compile(xml, name + ".xml");
-        ASSERT_NE(document, nullptr) << compiler.error();
-        std::vector<unsigned char> bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
-        dir.write("res/ccb/" + name + ".ccbi", std::string(bytes.begin(), bytes.end()));
-    }
+    void installScene(const std::string& name) { clienttest::installDemoScene(dir, name); }
 
     // A stage row as the table holds it.
     scenes_scenes stage(int id) { return scenes_scenes::findDataById(id); }

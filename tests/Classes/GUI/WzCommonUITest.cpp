@@ -3,13 +3,13 @@
 #include "WzCommonUI.h"
 
 #include "ClientTestSupport.h"
+#include "DemoScenes.h"
+#include "NodeSearch.h"
 #include "RootLayer.h"
 #include "SimpleAudioEngine.h"
 #include "UserInfoParam.h"
-#include "SceneCompiler.h"
 #include "TempDir.h"
 #include "WzModelCenter.h"
-#include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "label_nodes/CCLabelTTF.h"
 
@@ -20,6 +20,7 @@ namespace {
 
 using namespace cocos2d;
 using clienttest::ClientTest;
+using clienttest::text;
 
 class WzCommonUITest : public ClientTest {
 protected:
@@ -52,27 +53,8 @@ protected:
         return bar;
     }
     // The top bar's scene file, compiled from the demo's description of it.
-    void installScene() {
-        const std::string xml =
-            wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/mainui_top.xml");
-        ASSERT_FALSE(xml.empty());
-        ccbc::SceneCompiler compiler;
-        auto document = compiler.compile(xml, "mainui_top.xml");
-        ASSERT_NE(document, nullptr) << compiler.error();
-        std::vector<unsigned char> bytes = extension::CCBDocumentWriter::write(*document);
-        dir.write("res/ccb/mainui_top.ccbi", std::string(bytes.begin(), bytes.end()));
-    }
+    void installScene() { clienttest::installDemoScene(dir, "mainui_top"); }
     CCNode* group(WzCommonUI* bar, int tag) { return bar->getSceneRoot()->getChildByTag(tag); }
-    std::string text(CCNode* node) {
-        CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(node);
-        return label ? label->getString() : "<no label>";
-    }
-    std::vector<std::string> played() {
-        std::vector<std::string> paths;
-        for (const auto& event : CocosDenshion::SimpleAudioEngine::sharedEngine()->history())
-            paths.push_back(event.path);
-        return paths;
-    }
 };
 
 TEST_F(WzCommonUITest, CountdownsRunDownOnceASecondAndAreWrittenBack) {

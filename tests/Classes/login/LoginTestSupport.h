@@ -4,6 +4,7 @@
 // platform's stores in the temporary folder, the local store service, and helpers to read
 // what the screen shows.
 #include "ClientTestSupport.h"
+#include "DemoScenes.h"
 #include "FileKeychain.h"
 #include "FileUserDefaults.h"
 #include "GameServer.h"
@@ -11,16 +12,15 @@
 #include "LocalStoreAccountService.h"
 #include "LoginLayer.h"
 #include "MainLoop.h"
+#include "NodeSearch.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
-#include "SceneCompiler.h"
 #include "Settings.h"
 #include "StoreAccountService.h"
 #include "StorePlatformBridge.h"
 #include "UserDefaults.h"
 #include "WzModelCenter.h"
 #include "label_nodes/CCLabelTTF.h"
-#include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "network/CCHttpClient.h"
 
 #include <memory>
@@ -39,18 +39,7 @@ inline void addServer(GetServersResp& list, int id, const std::string& name, con
     server->set_status(status);
 }
 
-// A node below `root` (or root itself) that is a label showing `text`.
-inline cocos2d::CCLabelTTF* findLabel(cocos2d::CCNode* root, const std::string& text) {
-    if (!root) return nullptr;
-    if (auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(root)) {
-        if (text == label->getString()) return label;
-    }
-    if (root->getChildrenCount() == 0) return nullptr;
-    for (cocos2d::CCObject* child : root->getChildren()->data()) {
-        if (cocos2d::CCLabelTTF* found = findLabel(static_cast<cocos2d::CCNode*>(child), text)) return found;
-    }
-    return nullptr;
-}
+using clienttest::findLabel;
 
 class LoginTest : public clienttest::ClientTest {
 protected:
@@ -117,21 +106,7 @@ protected:
         return false;
     }
     // The demo's description of a scene file, compiled to "ccb/<name>.ccbi" in the resources.
-    void installScene(const std::string& name) {
-        const std::string xml =
-            wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml");
-        ASSERT_FALSE(xml.empty()) << name;
-        ccbc::SceneCompiler compiler;
-        auto document = compiler.compile(xml, name + ".xml");
-        ASSERT_NE(document, nullptr) << compiler.error();
-        std::vector<unsigned char> bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
-        dir.write("res/ccb/" + name + ".ccbi", std::string(bytes.begin(), bytes.end()));
-    }
-    std::size_t requestsFor(const std::string& module, const std::string& action) const {
-        std::size_t n = 0;
-        for (const auto& r : server.requests()) n += r.module == module && r.action == action ? 1 : 0;
-        return n;
-    }
+    void installScene(const std::string& name) { clienttest::installDemoScene(dir, name); }
 
     GetServersResp servers;
     wzplatform::LocalStoreAccountService* store = nullptr;

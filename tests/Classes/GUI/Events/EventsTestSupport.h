@@ -5,8 +5,8 @@
 // reporter and an observer that counts "UPDATE_UIINFO" with its flags.
 #include "AnalyticsReporter.h"
 #include "DatabaseHelper.h"
+#include "GameDataSupport.h"
 #include "Settings.h"
-#include "ToolRunner.h"
 #include "UserInfoParam.h"
 #include "WidgetTestSupport.h"
 
@@ -75,16 +75,7 @@ protected:
         widgettest::WidgetTest::TearDown();
     }
     // The game data: the schema's tables with these rows.
-    void gameData(const std::string& sql) {
-        const std::string key = wzdbtest::randomKey();
-        wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
-        const std::string rows = dir.write("rows.sql", sql).string();
-        wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql", rows}, key,
-            dir.str());
-        ASSERT_EQ(0, run.status) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
-    }
+    void gameData(const std::string& sql) { clienttest::shipGameData(dir, sql); }
     // A player with gold, premium coin and a level.
     LoginResp& player(int gold = 1000, int lancoin = 50, int level = 15) {
         LoginResp login;

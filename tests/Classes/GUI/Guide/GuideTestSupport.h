@@ -6,10 +6,10 @@
 // by taps through the touch dispatcher.
 #include "ClientTestSupport.h"
 #include "DatabaseHelper.h"
+#include "GameDataSupport.h"
 #include "NewbieguideLayer.h"
 #include "RootLayer.h"
 #include "Settings.h"
-#include "ToolRunner.h"
 #include "WzModelCenter.h"
 #include "cocos2d.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -67,17 +67,7 @@ protected:
 
     void SetUp() override {
         clienttest::ClientTest::SetUp();
-        unsetenv("WZ_DB_KEY");
-        const std::string key = wzdbtest::randomKey();
-        wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
-        const std::string rows = dir.write("rows.sql", guideRows()).string();
-        std::filesystem::create_directories(dir.path() / "res");
-        wzdbtest::ToolRun run =
-            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
-                               "--sql", rows, "--layout", "plain-header"},
-                              key, dir.str());
-        ASSERT_EQ(0, run.status) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, guideRows(), {"--layout", "plain-header"}));
         ASSERT_TRUE(DatabaseHelper::getSingleton()->isUsable());
 
         std::vector<std::pair<std::string, cocos2d::CCSize>> frames;

@@ -6,6 +6,8 @@
 #include "ActivityLayer.h"
 #include "CheckLayer.h"
 #include "ClientTestSupport.h"
+#include "DemoScenes.h"
+#include "GameDataSupport.h"
 #include "DatabaseHelper.h"
 #include "FrendLayer.h"
 #include "MainLayer.h"
@@ -13,20 +15,18 @@
 #include "CollectionLayer.h"
 #include "LeaderLayer.h"
 #include "PersonLayer.h"
+#include "NodeSearch.h"
 #include "PlaceholderScreen.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
-#include "SceneCompiler.h"
 #include "Settings.h"
 #include "SimpleAudioEngine.h"
 #include "SummonLayer.h"
 #include "WzSkillLayer.h"
-#include "ToolRunner.h"
 #include "UserInfoParam.h"
 #include "WzMissionLayer.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
-#include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "network/CCHttpClient.h"
 
@@ -55,38 +55,15 @@ insert into items_items (id, name, type, icon) values
 insert into equips_equips (id, name, icon) values (1001, '铁剑', 'weapon_1001.png');
 )sql";
 
-// A node below `root` (or root itself) that is a label showing `text`.
-inline cocos2d::CCLabelTTF* findLabel(cocos2d::CCNode* root, const std::string& text) {
-    if (!root) return nullptr;
-    if (auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(root)) {
-        if (text == label->getString()) return label;
-    }
-    if (root->getChildrenCount() == 0) return nullptr;
-    for (cocos2d::CCObject* child : root->getChildren()->data()) {
-        if (cocos2d::CCLabelTTF* found = findLabel(static_cast<cocos2d::CCNode*>(child), text)) return found;
-    }
-    return nullptr;
-}
-
-inline std::string text(cocos2d::CCNode* node) {
-    auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(node);
-    return label ? label->getString() : "<no label>";
-}
+using clienttest::findLabel;
+using clienttest::text;
 
 class HubTest : public clienttest::ClientTest {
 protected:
     void SetUp() override {
         clienttest::ClientTest::SetUp();
-        unsetenv("WZ_DB_KEY");
-        const std::string key = wzdbtest::randomKey();
         dir.write("res/ccb/.keep", "");
-        wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
-        wzdbtest::ToolRun run =
-            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
-                               "--sql", dir.write("rows.sql", kRows).string()},
-                              key, dir.str());
-        ASSERT_EQ(run.status, 0) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, kRows));
         for (const char* scene : {"mainui", "mainui_top", "friend", "notice", "notice_detail"})
             installScene(scene);
         sheet("main/icon_remind.plist", "main/icon_remind.png",
@@ -124,17 +101,9 @@ protected:
         clienttest::ClientTest::TearDown();
     }
     // A scene file of the demo, compiled into the resource root.
-    void installScene(const std::string& name) {
-        installSceneText(
-            name, wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml"));
-    }
+    void installScene(const std::string& name) { clienttest::installDemoScene(dir, name); }
     void installSceneText(const std::string& name, const std::string& xml) {
-        ASSERT_FALSE(xml.empty()) << name;
-        ccbc::SceneCompiler compiler;
-        auto document = compiler.compile(xml, name + ".xml");
-        ASSERT_NE(document, nullptr) << compiler.error();
-        std::vector<unsigned char> bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
-        dir.write("res/ccb/" + name + ".ccbi", std::string(bytes.begin(), bytes.end()));
+        clienttest::installSceneText(dir, name, xml);
     }
 
     // A level-5 player with three heroes in the lineup (the first, fifth and tenth of the
@@ -193,11 +162,6 @@ protected:
         }
         FAIL() << "still busy after 100 frames";
     }
-    std::size_t requestsFor(const std::string& module, const std::string& action) const {
-        std::size_t n = 0;
-        for (const auto& r : server.requests()) n += r.module == module && r.action == action ? 1 : 0;
-        return n;
-    }
     // The stand-in screens (and the real screens that replaced them) open anywhere under the
     // root layer, by name.
     std::vector<std::string> openedScreens() {
@@ -208,12 +172,6 @@ protected:
     // Whether a floating tip with the text stands on `parent` (the root layer when null).
     bool tipShown(const std::string& words, cocos2d::CCNode* parent = nullptr) {
         return findLabel(parent ? parent : RootLayer::getInstance(), words) != nullptr;
-    }
-    std::vector<std::string> played() {
-        std::vector<std::string> paths;
-        for (const auto& event : CocosDenshion::SimpleAudioEngine::sharedEngine()->history())
-            paths.push_back(event.path);
-        return paths;
     }
 
 private:

@@ -5,13 +5,13 @@
 // "ccb/window.ccbi" compiled into the resource folder. Helpers read what a dialog shows and
 // tap its buttons through the touch dispatcher.
 #include "ClientTestSupport.h"
+#include "DemoScenes.h"
+#include "NodeSearch.h"
 #include "missingart.h"
 #include "RootLayer.h"
-#include "SceneCompiler.h"
 #include "SimpleAudioEngine.h"
 #include "WzConfirmDialog.h"
 #include "WzModelCenter.h"
-#include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "testing/WidgetDriver.h"
@@ -21,23 +21,8 @@
 
 namespace widgettest {
 
-// A node below `root` (or root itself) that is a label showing `text`.
-inline cocos2d::CCLabelTTF* findLabel(cocos2d::CCNode* root, const std::string& text) {
-    if (!root) return nullptr;
-    if (auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(root)) {
-        if (text == label->getString()) return label;
-    }
-    if (root->getChildrenCount() == 0) return nullptr;
-    for (cocos2d::CCObject* child : root->getChildren()->data()) {
-        if (cocos2d::CCLabelTTF* found = findLabel(static_cast<cocos2d::CCNode*>(child), text)) return found;
-    }
-    return nullptr;
-}
-
-inline std::string text(cocos2d::CCNode* node) {
-    auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(node);
-    return label ? label->getString() : "<no label>";
-}
+using clienttest::findLabel;
+using clienttest::text;
 
 class WidgetTest : public clienttest::ClientTest {
 protected:
@@ -69,16 +54,10 @@ protected:
 
     // A scene description of tools/demo/scenes compiled into the resource folder.
     void installScene(const std::string& name, const std::string& xmlOverride = "") {
-        const std::string xml =
-            xmlOverride.empty()
-                ? wztest::readFile(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/" + name + ".xml")
-                : xmlOverride;
-        ASSERT_FALSE(xml.empty());
-        ccbc::SceneCompiler compiler;
-        auto document = compiler.compile(xml, name + ".xml");
-        ASSERT_NE(document, nullptr) << compiler.error();
-        std::vector<unsigned char> bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
-        dir.write("res/ccb/" + name + ".ccbi", std::string(bytes.begin(), bytes.end()));
+        if (xmlOverride.empty())
+            clienttest::installDemoScene(dir, name);
+        else
+            clienttest::installSceneText(dir, name, xmlOverride);
     }
 
     // A player with premium coin, balances and daily counters (type, value, max).
@@ -133,20 +112,9 @@ protected:
         if (!button) return false;
         return cocos2d::headless::tapControl(driver, button);
     }
-    std::vector<std::string> played() {
-        std::vector<std::string> paths;
-        for (const auto& event : CocosDenshion::SimpleAudioEngine::sharedEngine()->history())
-            paths.push_back(event.path);
-        return paths;
-    }
     // A floating tip showing the text somewhere under the root layer.
     bool tipShowing(const std::string& tipText) {
         return findLabel(RootLayer::getInstance(), tipText) != nullptr;
-    }
-    std::size_t requestsFor(const std::string& module, const std::string& action) const {
-        std::size_t n = 0;
-        for (const auto& r : server.requests()) n += r.module == module && r.action == action ? 1 : 0;
-        return n;
     }
 };
 

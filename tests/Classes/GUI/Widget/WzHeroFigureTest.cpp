@@ -5,7 +5,7 @@
 #include "DatabaseHelper.h"
 #include "HeroModel.h"
 #include "Settings.h"
-#include "ToolRunner.h"
+#include "GameDataSupport.h"
 #include "WidgetTestSupport.h"
 #include "dragonbones/Animation.h"
 #include "dragonbones/CCDragonBones.h"
@@ -44,17 +44,9 @@ class WzHeroFigureTest : public widgettest::WidgetTest {
 protected:
     void SetUp() override {
         widgettest::WidgetTest::SetUp();
-        unsetenv("WZ_DB_KEY");
         unsetenv("WZ_ART_DEFAULT_HERO_ARMATURE");
-        const std::string key = wzdbtest::randomKey();
-        wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
         wz::Settings::instance().set(WzHeroSprite::kDefaultArmatureSetting, "knight_default");
-        const std::string rows = dir.write("rows.sql", kRows).string();
-        wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql", rows}, key,
-            dir.str());
-        ASSERT_EQ(0, run.status) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, kRows));
         sheet("hero/figure.plist", "hero/figure.png",
               {{"1star_sign.png", CCSize(300, 80)},
                {"3star_sign.png", CCSize(300, 80)},

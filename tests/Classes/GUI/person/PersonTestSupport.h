@@ -4,9 +4,9 @@
 // the screens' sprite sheets, their scene files compiled from tools/demo/scenes, and a
 // stored login of one hero (robot id 11, hero row 1) with a bag and two pieces of equipment.
 #include "DatabaseHelper.h"
+#include "GameDataSupport.h"
 #include "RequestCenter.h"
 #include "Settings.h"
-#include "ToolRunner.h"
 #include "WidgetTestSupport.h"
 #include "WzLoading.h"
 #include "support/CCNotificationCenter.h"
@@ -48,15 +48,7 @@ class PersonTest : public widgettest::WidgetTest {
 protected:
     void SetUp() override {
         widgettest::WidgetTest::SetUp();
-        unsetenv("WZ_DB_KEY");
-        const std::string key = wzdbtest::randomKey();
-        wz::Settings::instance().set(DatabaseHelper::kKeySetting, key);
-        const std::string rows = dir.write("rows.sql", std::string(kRows) + extraRows()).string();
-        wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql", rows}, key,
-            dir.str());
-        ASSERT_EQ(0, run.status) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, std::string(kRows) + extraRows()));
         using cocos2d::CCSize;
         sheet("person/person.plist", "person/person.png",
               {{"person_card_bg.png", CCSize(600, 420)},

@@ -4,6 +4,7 @@
 #include "textures/CCImage.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
+#include "SimpleAudioEngine.h"
 #include "Settings.h"
 #include "WzLoading.h"
 #include "WzModel.h"
@@ -155,6 +156,19 @@ std::string ClientTest::allLogs() const {
     std::string all;
     for (const std::string& line : logs) all += line + "\n";
     return all;
+}
+
+std::size_t ClientTest::requestsFor(const std::string& module, const std::string& action) const {
+    std::size_t n = 0;
+    for (const auto& r : server.requests()) n += r.module == module && r.action == action ? 1 : 0;
+    return n;
+}
+
+std::vector<std::string> ClientTest::played() const {
+    std::vector<std::string> paths;
+    for (const auto& event : CocosDenshion::SimpleAudioEngine::sharedEngine()->history())
+        paths.push_back(event.path);
+    return paths;
 }
 
 }  // namespace clienttest

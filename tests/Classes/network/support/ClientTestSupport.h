@@ -69,6 +69,10 @@ protected:
     void sheet(const std::string& plist, const std::string& texture,
                const std::vector<std::pair<std::string, cocos2d::CCSize>>& frames) const;
     std::string allLogs() const;
+    // How many requests of the module and action the server has had.
+    std::size_t requestsFor(const std::string& module, const std::string& action) const;
+    // The paths of the sounds played so far, in order.
+    std::vector<std::string> played() const;
 
     wztest::TempDir dir;
     cocos2d::headless::TestDriver driver;

@@ -1,0 +1,53 @@
+#pragma once
+// The client's own code in this process on the demo's packed resources: the resource folders
+// as the executable sets them up, and the local game server answering from a scenario folder
+// whose login reply is stored as the demo player's login.
+#include "AppDelegate.h"
+#include "ClientTestSupport.h"
+#include "RpResourceManager.h"
+#include "Scenario.h"
+#include "Settings.h"
+#include "WzModelCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace clienttest {
+
+class DemoPackageTest : public ClientTest {
+protected:
+    inline static const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
+
+    void TearDown() override {
+        cocos2d::CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
+        ClientTest::TearDown();
+    }
+    // The resource folders as the executable sets them up, with the resource manager installed.
+    void useDemoResources() {
+        wz::Settings& settings = wz::Settings::instance();
+        settings.set("paths.resources", kDemoFolder + "/Resources");
+        settings.set("paths.writable", dir.str() + "/writable");
+        cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths({AppDelegate::kSearchPath});
+        cocos2d::RpResourceManager* resources =
+            cocos2d::CCSingleton<cocos2d::RpResourceManager>::getSingleton();
+        resources->setResourceScale(AppDelegate::kResourceScale);
+        resources->initialize();
+        ASSERT_EQ(cocos2d::CCFileUtils::sharedFileUtils()->getFileSource(), resources);
+    }
+    // The server answers from `scenario`; its login reply is stored as the player's login.
+    void serveScenario(const std::string& scenario) {
+        ASSERT_TRUE(wz::gameserver::Scenario::install(scenario, server, server.port()));
+        wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
+        std::string error;
+        ASSERT_TRUE(wz::gameserver::Scenario::parseReply(
+            wztest::readFile(scenario + "/user/loginByPPToken.txt"), server.port(), &reply, &error))
+            << error;
+        std::vector<char> body(reply.body().begin(), reply.body().end());
+        WzModelCenter::getSingleton()->initLoginInfo(&body);
+        ASSERT_NE(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
+    }
+};
+
+}  // namespace clienttest
