@@ -10,6 +10,7 @@
 #include "sEnterPass.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "platform/CCCommon.h"
 #include "support/CCNotificationCenter.h"
 #include "testing/WidgetDriver.h"
 
@@ -299,6 +300,31 @@ TEST_F(BattleSceneScreenTest, TalksShowOneLinePerTouchThenStartTheRound) {
     EXPECT_FALSE(talk->getSpeaker()->isFlipX()) << "side 2: the speaker on the right, not mirrored";
     driver.tap(CCPoint(20, 20));
     EXPECT_EQ(talk->getText()->getString(), std::string("three"));
+    driver.tap(CCPoint(480, 320));
+    driver.advanceFrames(1);
+    EXPECT_EQ(layer->getTalkLayer(), nullptr);
+    EXPECT_EQ(fight->count("startBattleBeforeSay"), 1);
+}
+
+std::vector<std::string>& loggedLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+TEST_F(BattleSceneScreenTest, ALineWithoutAListenerShowsOnlyTheSpeaker) {
+    loggedLines().clear();
+    CCSetLogSink([](const std::string& line) { loggedLines().push_back(line); });
+    BattleSceneLayer* layer = startCampaign(312, 90);
+    driver.advanceSeconds(0.2);
+    CCSetLogSink(nullptr);
+    for (const std::string& line : loggedLines())
+        EXPECT_EQ(line.find("cannot read image boot/"), std::string::npos) << line;
+    BattleGuideLayer* talk = layer->getTalkLayer();
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(talk->getText(), nullptr);
+    EXPECT_EQ(talk->getText()->getString(), std::string("alone"));
+    EXPECT_NE(talk->getSpeaker(), nullptr);
+    EXPECT_EQ(talk->getListener(), nullptr) << "no picture is asked for an empty name";
     driver.tap(CCPoint(480, 320));
     driver.advanceFrames(1);
     EXPECT_EQ(layer->getTalkLayer(), nullptr);

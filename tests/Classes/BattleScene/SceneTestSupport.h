@@ -67,14 +67,16 @@ public:
 inline const char* kRows = R"sql(
 insert into scenes_scenes (id, scene_id, name, type, chapter, stage, round_total, sun_drop_id, map_id)
   values (309, 3009, 'stage', 1, 3, 9, 1, 1, 1), (310, 3010, 'last', 1, 3, 10, 1, 1, 1),
-         (409, 4009, 'elite', 2, 4, 9, 1, 1, 1), (311, 3011, 'boss', 1, 3, 4, 2, 1, 1);
+         (409, 4009, 'elite', 2, 4, 9, 1, 1, 1), (311, 3011, 'boss', 1, 3, 4, 2, 1, 1),
+         (312, 3012, 'alone', 1, 3, 12, 1, 1, 1);
 insert into maps_maps values (1, '', '', 'map1.png'), (10109, '', '', 'guide.png'), (1001, '', '', 'rob.png');
 insert into sunDrops_sunDrops values (1, 3000, 5000, 1, 1);
 insert into soss_soss (id, sun_drop_id, map_id) values (7, 1, 1);
 insert into sceneSays_sceneSays values
   (1, 3, 9, 1, 1, 'one', 'hero.png', 'title1.png', 'boot_persong'),
   (2, 3, 9, 1, 2, 'two', 'hero.png', 'title2.png', 'boot_persong'),
-  (3, 3, 9, 1, 1, 'three', 'hero.png', 'title3.png', 'boot_persong');
+  (3, 3, 9, 1, 1, 'three', 'hero.png', 'title3.png', 'boot_persong'),
+  (4, 3, 12, 1, 1, 'alone', 'hero.png', 'title1.png', '');
 insert into props_props (id, name, type, target_obj, consume_num, cd, effect_attack_factor, effect_control, img_file, icon_bg)
   values (101, 'cat', 1, 2, 1, 1000, 30, 0, 'prop_cat.png', 'prop_bg.png'),
          (102, 'treat', 3, 1, 2, 1000, 40, 0, 'prop_treat.png', 'prop_bg.png'),
