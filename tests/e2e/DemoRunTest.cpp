@@ -80,15 +80,16 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     EXPECT_NE(run.out.find("text=\"演示二服\""), std::string::npos);
     EXPECT_NE(run.out.find("text=\"爆满\""), std::string::npos);
     EXPECT_NE(run.out.find("screen: - LoginLayer (screens)\n"), std::string::npos);
-    EXPECT_NE(run.out.find("--- requests (5)\ngate/servers\nuser/loginByPPToken\ngm/notices\ngm/read\n"
-                           "gm/receive\n---\n"),
+    EXPECT_NE(run.out.find("--- requests (9)\ngate/servers\nuser/loginByPPToken\ngm/notices\ngm/read\n"
+                           "gm/receive\nelite/fightTimes\nscene/getFriends\nscene/startFight\n"
+                           "scene/endFight\n---\n"),
               std::string::npos)
         << run.out;
 
     // What the server saw: the list from the gate, the login with the store's token, then the
-    // mailbox, the read mark and the claim of the first mail.
+    // mailbox, the read mark and the claim of the first mail (the campaign road follows).
     std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
-    ASSERT_EQ(requests.size(), 5u);
+    ASSERT_EQ(requests.size(), 9u);
     EXPECT_EQ(requests[0].path, "/meskw/gate/servers");
     EXPECT_TRUE(requests[0].params.empty());
     EXPECT_EQ(requests[1].path, "/meskw/user/loginByPPToken");
@@ -186,6 +187,49 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
     EXPECT_NE(back.find("screen: - WzCommonUI (dialogs)"), std::string::npos) << back;
     EXPECT_EQ(back.find("WzSystemMessageLayer"), std::string::npos);
     EXPECT_NE(back.find("MainUILayer tag=2 "), std::string::npos);
+
+    // The campaign road: the map, chapter 1's stage list, the hired-friend picker, the
+    // formation, the fight to its end, the results, and the stage list again.
+    EXPECT_NE(section(run.out, "the campaign map").find("WzCampaignMapLayer"), std::string::npos);
+    EXPECT_NE(section(run.out, "the stage list").find("WzPassLayer"), std::string::npos);
+    EXPECT_NE(section(run.out, "the hired-friend picker").find("text=\"法师好友\""), std::string::npos);
+    const std::string formation = section(run.out, "the formation");
+    EXPECT_NE(formation.find("FormationLayer"), std::string::npos) << formation;
+    EXPECT_NE(section(run.out, "the battle").find("BattleHeroLayer"), std::string::npos);
+    EXPECT_NE(clientLog().find("battle scene: the fight ends, result 1"), std::string::npos);
+    const std::string results = section(run.out, "the results");
+    EXPECT_NE(results.find("BattleFinish"), std::string::npos) << results;
+    EXPECT_NE(results.find("text=\"继续\""), std::string::npos);
+    EXPECT_NE(results.find("text=\"150\""), std::string::npos) << "the gold won";
+    const std::string again = section(run.out, "back to the stage list");
+    const std::string finalTree = again.substr(again.find("--- scene"));
+    EXPECT_NE(finalTree.find("WzPassLayer"), std::string::npos) << again;
+    EXPECT_EQ(finalTree.find("BattleSceneLayer"), std::string::npos);
+    EXPECT_EQ(finalTree.find("BattleFinish"), std::string::npos);
+    EXPECT_NE(run.out.find("--- requests (9)\ngate/servers\nuser/loginByPPToken\ngm/notices\ngm/read\n"
+                           "gm/receive\nelite/fightTimes\nscene/getFriends\nscene/startFight\n"
+                           "scene/endFight\n---\n"),
+              std::string::npos)
+        << run.out;
+
+    // The server saw the same road in the same order: the elite attempts of chapter 1, the
+    // friends, the start of stage 1-1 with the hired mage in the first cell, and its end.
+    const std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 9u);
+    const char* const paths[] = {
+        "/meskw/gate/servers",     "/meskw/user/loginByPPToken", "/meskw/gm/notices",
+        "/meskw/gm/read",          "/meskw/gm/receive",          "/meskw/elite/fightTimes",
+        "/meskw/scene/getFriends", "/meskw/scene/startFight",    "/meskw/scene/endFight"};
+    for (size_t i = 0; i < requests.size(); ++i) EXPECT_EQ(requests[i].path, paths[i]) << i;
+    EXPECT_EQ(requests[5].params, (std::vector<std::string>{"10001", "1"}));
+    EXPECT_EQ(requests[7].params,
+              (std::vector<std::string>{"10001", "101001", "1", "{hiredFriendCharId:20003}",
+                                        "802,11,0,0,12,0,0,13,0", "0"}));
+    ASSERT_EQ(requests[8].params.size(), 4u);
+    EXPECT_EQ(requests[8].params[1], "101001");
+    EXPECT_NE(requests[8].params[2].find("result:1"), std::string::npos) << requests[8].params[2];
+    EXPECT_EQ(requests[8].params[3], "7001") << "the fight id from the start reply";
+    EXPECT_EQ(clientLog().find("cannot read"), std::string::npos) << "every picture of the road is there";
 }
 
 TEST_F(DemoRunTest, ALaterRunRemembersTheServerAndSkipsTheIntro) {
