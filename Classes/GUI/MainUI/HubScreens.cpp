@@ -2,25 +2,26 @@
 
 #include "ActivityLayer.h"
 #include "CheckLayer.h"
-#include "FrendLayer.h"
 #include "CollectionLayer.h"
+#include "FrendLayer.h"
 #include "LeaderLayer.h"
 #include "NewFounctionLayer.h"
+#include "NewbieguideLayer.h"
 #include "PersonDetailLayer.h"
 #include "PersonLayer.h"
-#include "PlaceholderScreen.h"
-#include "WzCampaignMapLayer.h"
-#include "SummonLayer.h"
-#include "WzSkillLayer.h"
 #include "RootLayer.h"
 #include "SettingLayer.h"
-#include "WzMissionLayer.h"
-#include "NewbieguideLayer.h"
+#include "ShoppingLayer.h"
+#include "SoundUtil.h"
+#include "SummonLayer.h"
+#include "WzBagLayer.h"
+#include "WzCampaignMapLayer.h"
 #include "WzConfirmDialog.h"
 #include "WzHeroSprite.h"
 #include "WzMaterialSrpite.h"
+#include "WzMissionLayer.h"
+#include "WzSkillLayer.h"
 #include "WzWeaponSrpite.h"
-#include "SoundUtil.h"
 #include "equips_equips.h"
 #include "heros_heros.h"
 #include "items_items.h"
@@ -38,20 +39,6 @@ using namespace cocos2d;
 
 namespace HubScreens {
 
-namespace {
-
-void framed(const char* what, const char* screen, int tag, bool bars = true) {
-    logPlaceholder(what, screen);
-    RootLayer::getInstance()->addDialog(PlaceholderScreen::create(screen, PlaceholderScreen::kFramed), true,
-                                        true, tag, bars);
-}
-
-}  // namespace
-
-void logPlaceholder(const char* what, const char* screen) {
-    CCLog("hub: %s (%s) is not part of the game yet; a stand-in opens", what, screen);
-}
-
 void openHeroRoster() {
     if (PersonLayer* roster = PersonLayer::create())
         RootLayer::getInstance()->addDialog(roster, true, true, 2, true);
@@ -65,7 +52,7 @@ void openSummon(const PreviousRefreshResp& reply) {
         RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
 }
 void openBag() {
-    framed("the bag", "WzBagLayer", 0);
+    if (!WzBagLayer::openFromHub()) CCLog("hub: the bag cannot be made");
 }
 void openMissions() {
     if (!WzMissionLayer::open()) CCLog("hub: the missions screen cannot be made");
@@ -83,8 +70,8 @@ void openSettings() {
     if (SettingLayer* settings = SettingLayer::create())
         RootLayer::getInstance()->addDialog(settings, true, true, RootLayer::kSettingDialogTag, true);
 }
-void openShop(const GoodsShopResp&, int) {
-    framed("the goods shop", "ShoppingLayer", 12, false);
+void openShop(const GoodsShopResp& reply, int tab) {
+    if (!ShoppingLayer::open(&reply, tab)) CCLog("hub: the goods shop cannot be made");
 }
 void openActivities() {
     if (!ActivityLayer::open()) CCLog("hub: the activities page cannot be made");

@@ -1,9 +1,8 @@
 #pragma once
 // Where the hub and the mail screens hand over to screens and widgets built elsewhere in the
 // client, one small function per target, so each hand-over changes in one place when its
-// screen arrives. Screens not part of the game yet open a PlaceholderScreen naming them, in
-// the place the real screen will take, and log it. Replies are read during the call only,
-// as the real screens' create() functions do. Main thread only.
+// screen arrives. Replies are read during the call only, as the screens' create() functions
+// do. Main thread only.
 #include "mesk.pb.h"
 
 #include "cocoa/CCObject.h"
@@ -57,8 +56,5 @@ cocos2d::CCNode* weaponIcon(const equips_equips& row, bool grey);
 // A standing hero figure playing "stand" in a loop, from "effects/<name>_skeleton.xml" and
 // "effects/<name>_texture.xml"; null (noted once) when it cannot be built.
 cocos2d::CCNode* standingFigure(const std::string& name);
-
-// The log line of a hand-over to a screen that is not part of the game yet.
-void logPlaceholder(const char* what, const char* screen);
 
 }  // namespace HubScreens

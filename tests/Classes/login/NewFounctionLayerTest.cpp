@@ -2,7 +2,7 @@
 
 #include "CCNetDialogLayer.h"
 #include "LoginTestSupport.h"
-#include "PlaceholderScreen.h"
+#include "ShoppingLayer.h"
 #include "WzLoading.h"
 #include "WzSkillLayer.h"
 #include "cocos2d.h"
@@ -57,7 +57,7 @@ protected:
     }
     CCNode* panel(NewFounctionLayer* popup) { return popup->getSceneRoot()->getChildByTag(2); }
     bool shown(NewFounctionLayer* popup) { return popup->getParent() != nullptr; }
-    // The names of the stand-ins open for screens not yet in the game.
+    // The names of the screens the popup opened.
     std::vector<std::string> standIns() {
         std::vector<std::string> names;
         collect(RootLayer::getInstance(), names);
@@ -67,7 +67,7 @@ protected:
         if (!node || node->getChildrenCount() == 0) return;
         for (CCObject* child : node->getChildren()->data()) {
             auto* n = static_cast<CCNode*>(child);
-            if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
+            if (dynamic_cast<ShoppingLayer*>(n)) names.push_back("ShoppingLayer");
             if (dynamic_cast<WzSkillLayer*>(n)) names.push_back("WzSkillLayer");
             collect(n, names);
         }

@@ -16,14 +16,15 @@
 #include "LeaderLayer.h"
 #include "PersonLayer.h"
 #include "NodeSearch.h"
-#include "PlaceholderScreen.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "Settings.h"
+#include "ShoppingLayer.h"
 #include "SimpleAudioEngine.h"
 #include "SummonLayer.h"
 #include "WzSkillLayer.h"
 #include "UserInfoParam.h"
+#include "WzBagLayer.h"
 #include "WzMissionLayer.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
@@ -178,6 +179,8 @@ private:
     // The screens that replaced their stand-ins, named as the stand-ins were.
     static const char* realScreenName(cocos2d::CCNode* n) {
         if (dynamic_cast<CheckLayer*>(n)) return "CheckLayer";
+        if (dynamic_cast<WzBagLayer*>(n)) return "WzBagLayer";
+        if (dynamic_cast<ShoppingLayer*>(n)) return "ShoppingLayer";
         if (dynamic_cast<WzMissionLayer*>(n)) return "WzMissionLayer";
         if (dynamic_cast<ActivityLayer*>(n)) return "ActivityLayer";
         if (dynamic_cast<FrendLayer*>(n)) return "FrendLayer";
@@ -192,7 +195,6 @@ private:
         if (!node || node->getChildrenCount() == 0) return;
         for (cocos2d::CCObject* child : node->getChildren()->data()) {
             auto* n = static_cast<cocos2d::CCNode*>(child);
-            if (auto* p = dynamic_cast<PlaceholderScreen*>(n)) names.push_back(p->screenName());
             if (const char* screen = realScreenName(n)) names.push_back(screen);
             collect(n, names);
         }

@@ -303,7 +303,6 @@ TEST_F(MainUILayerTest, TheShopOpensFromLevelSeven) {
             ASSERT_EQ(requestsFor("shop", "goodslist"), 1u);
             EXPECT_EQ(server.requests()[0].params, (std::vector<std::string>{"10001", "0"}));
             EXPECT_EQ(openedScreens(), std::vector<std::string>{"ShoppingLayer"});
-            EXPECT_TRUE(logged("hub: the goods shop (ShoppingLayer) is not part of the game yet"));
         }
         RootLayer::getInstance()->dismissAllDialog();
         RootLayer::getInstance()->clearLayerContainer();
@@ -311,24 +310,14 @@ TEST_F(MainUILayerTest, TheShopOpensFromLevelSeven) {
     }
 }
 
-TEST_F(MainUILayerTest, AScreenNotYetInTheGameOpensALoggedStandInThatCloses) {
-    struct Case {
-        int tag;
-        const char* screen;
-        bool framed;
-    } cases[] = {{8, "WzBagLayer", true}};
+TEST_F(MainUILayerTest, TheBagButtonOpensTheBagFramed) {
     MainUILayer* hub = pushHub();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.screen);
-        press(node(hub, c.tag));
-        ASSERT_EQ(openedScreens(), std::vector<std::string>{c.screen});
-        EXPECT_TRUE(logged(std::string("(") + c.screen + ") is not part of the game yet"));
-        EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), c.framed ? 1u : 0u);
-        driver.tap(CCPoint(PlaceholderScreen::kCloseX, PlaceholderScreen::kCloseY) + hub->designOffset);
-        driver.advanceFrames(1);
-        EXPECT_TRUE(openedScreens().empty());
-        EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
-    }
+    press(node(hub, 8));
+    EXPECT_EQ(openedScreens(), std::vector<std::string>{"WzBagLayer"});
+    EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u);
+    RootLayer::getInstance()->dismissAllDialog();
+    driver.advanceFrames(1);
+    EXPECT_TRUE(openedScreens().empty());
 }
 
 TEST_F(MainUILayerTest, TheMapButtonOpensTheCampaignMapInTheMapPlace) {

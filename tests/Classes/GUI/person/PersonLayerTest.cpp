@@ -156,8 +156,8 @@ TEST_F(PersonLayerTest, AJoinChangesTheLineupAndTheButtonFollowsTheReply) {
     EXPECT_EQ(WzLoading::getCount(), 0);
 
     // The same reply again (a hero already in): nothing stored changes, the sign stays.
-    ASSERT_TRUE(tap(roster->joinButton));  // a quit now
     server.on("hero", "quitArmy", Reply::failure(500, "refused"));
+    ASSERT_TRUE(tap(roster->joinButton));  // a quit now
     deliver();
     EXPECT_EQ(login()->robotfs(1).robot().fightable(), 1) << "a refused quit changes nothing";
     EXPECT_EQ(login()->fightqarr_size(), 2);
