@@ -2,8 +2,10 @@
 // resources, the demo player's stored login and the local game server; the friend list
 // fetched from the server, a real tap on a row's visit button, the home, a rob from it
 // handed to the battle scene and the home refreshed when the fight ends; then the rob screen
-// robs a target and fetches new ones when that fight ends.
+// robs a target, the rob fight is played to its end and the rob screen fetches new targets.
 #include "AppDelegate.h"
+#include "BattleFinish.h"
+#include "BattleSceneLayer.h"
 #include "CCRobLayer.h"
 #include "ClientTestSupport.h"
 #include "DatabaseHelper.h"
@@ -12,6 +14,7 @@
 #include "FriendHomeLayer.h"
 #include "FriendHomeTipsLayer.h"
 #include "FriendItemCell.h"
+#include "FormationLayer.h"
 #include "HubScreens.h"
 #include "Reply.h"
 #include "RootLayer.h"
@@ -19,6 +22,7 @@
 #include "Scenario.h"
 #include "Settings.h"
 #include "WzModelCenter.h"
+#include "CCDirector.h"
 #include "network/CCHttpClient.h"
 #include "support/CCNotificationCenter.h"
 #include "testing/WidgetDriver.h"
@@ -169,7 +173,13 @@ TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomeAndRobATargetFromTheRobScreen) 
     settle();
     EXPECT_EQ(FriendFight::robFightsStarted(), fights + 1);
     EXPECT_TRUE(logged("battle hand-over: rob of 20002 on map 1001"));
-    // The results screen's continue ends the fight: the home refreshes.
+    // The battle scene is up on its formation screen; leaving it here, the results
+    // screen's continue ends the fight: the home refreshes.
+    ASSERT_NE(BattleSceneLayer::existing(), nullptr);
+    EXPECT_NE(BattleSceneLayer::existing()->getFormationLayer(), nullptr);
+    CCDirector::sharedDirector()->popScene();
+    driver.advanceFrames(2);
+    EXPECT_EQ(BattleSceneLayer::existing(), nullptr);
     CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterFriendHome",
                                                                        reinterpret_cast<CCObject*>(1));
     settle();
@@ -209,8 +219,53 @@ TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomeAndRobATargetFromTheRobScreen) 
     settle();
     EXPECT_EQ(FriendFight::robFightsStarted(), fights + 2);
     EXPECT_TRUE(logged("battle hand-over: rob of 20002"));
-    CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterFriendHome", nullptr);
+
+    // The rob fight, played to its one end on the manual clock: the formation's start, the
+    // bar's time-out, the results screen's continue back to the rob screen.
+    BattleSceneLayer* battle = BattleSceneLayer::existing();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(CCDirector::sharedDirector()->getRunningScene(), battle->getParent());
+    FormationLayer* formation = battle->getFormationLayer();
+    ASSERT_NE(formation, nullptr);
+    StartFightResp start;
+    start.set_result(0);
+    start.set_fightid(31);
+    start.set_countdown(3);
+    start.set_energy(10);
+    start.set_elitestagefighttimes(-1);
+    server.on("scene", "startFight", Reply::ok(start));
+    EndFightResp end;
+    end.set_fighttype(FIGHT_ROB);
+    end.set_won(false);
+    end.mutable_character()->set_charid(login->characters().charid());
+    server.on("scene", "endFight", Reply::ok(end));
+    auto* startButton =
+        dynamic_cast<CCControl*>(formation->getSceneRoot()->getChildByTag(FormationLayer::kStartTag));
+    ASSERT_NE(startButton, nullptr) << "the formation's scene comes from the demo package";
+    ASSERT_TRUE(headless::tapControl(driver, startButton));
     settle();
+    EXPECT_EQ(battle->getBattleType(), BattleSceneLayer::kRaid);
+    EXPECT_EQ(battle->getFightId(), 31);
+    ASSERT_NE(battle->getSkillLayer(), nullptr);
+    for (int i = 0; i < 20 && !battle->isFightClosed(); ++i) driver.advanceSeconds(1.0);
+    ASSERT_TRUE(battle->isFightClosed());
+    settle();
+    driver.advanceFrames(2);
+    BattleFinish* finish = battle->getFinishLayer();
+    ASSERT_NE(finish, nullptr);
+    std::vector<std::vector<std::string>> ends;
+    for (const auto& r : server.requests())
+        if (r.module == "scene" && r.action == "endFight") ends.push_back(r.params);
+    ASSERT_EQ(ends.size(), 1u) << "one end request per fight";
+    EXPECT_EQ(ends[0].size() > 1 ? ends[0][1] : "", "20002");
+    auto* goOn = dynamic_cast<CCControl*>(finish->getPanel()->getChildByTag(1));
+    ASSERT_NE(goOn, nullptr);
+    ASSERT_TRUE(headless::tapControl(driver, goOn));
+    driver.advanceFrames(3);
+    settle();
+    EXPECT_EQ(BattleSceneLayer::existing(), nullptr) << "the battle scene is gone";
+    EXPECT_NE(find<CCRobLayer>(CCDirector::sharedDirector()->getRunningScene()), nullptr)
+        << "back on the rob screen";
     EXPECT_EQ(screen->target(0).iCharId, 39999);
     EXPECT_EQ(screen->robCD(), 300);
     const auto& requests = server.requests();

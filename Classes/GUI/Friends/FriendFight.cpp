@@ -1,30 +1,51 @@
 #include "FriendFight.h"
 
+#include "BattleSceneLayer.h"
+#include "CCDirector.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 
 namespace FriendFight {
 namespace {
 int started = 0;
 int sosStarted = 0;
+
+// A fight already on screen keeps it; a second battle scene would share its one layer.
+bool battleSceneFree(const char* what) {
+    if (!BattleSceneLayer::existing()) return true;
+    cocos2d::CCLog("friends: a battle scene is still up; the %s is not started", what);
+    return false;
+}
 }  // namespace
 
 void startRob(const StartRobResp& reply) {
     ++started;
     cocos2d::CCLog("battle hand-over: rob of %d on map %d (%d heroes)", reply.friendcharid(), kRobMapId,
                    reply.robots_size());
+    if (!battleSceneFree("rob fight")) return;
+    cocos2d::CCScene* scene = BattleSceneLayer::sharedBattleScene();
+    BattleSceneLayer* battle = BattleSceneLayer::sharedBattleLayer();
+    if (!battle) return;
+    // The battle side copies the reply; this copy only outlives the call.
+    StartRobResp copy = reply;
+    battle->initPVPWithScens(kRobMapId, &copy);
+    cocos2d::CCDirector::sharedDirector()->pushScene(scene);
 }
 
 int robFightsStarted() {
     return started;
 }
 
-}  // namespace FriendFight
-
-namespace FriendFight {
-
 void startSos(int sosId, const GetNpcResp& reply) {
     ++sosStarted;
     cocos2d::CCLog("battle hand-over: challenge %d (%d opponents)", sosId, reply.robotxmlid_size());
+    if (!battleSceneFree("challenge fight")) return;
+    cocos2d::CCScene* scene = BattleSceneLayer::sharedBattleScene();
+    BattleSceneLayer* battle = BattleSceneLayer::sharedBattleLayer();
+    if (!battle) return;
+    GetNpcResp copy = reply;
+    battle->initSosWithScens(sosId, &copy);
+    cocos2d::CCDirector::sharedDirector()->pushScene(scene);
 }
 
 int sosFightsStarted() {

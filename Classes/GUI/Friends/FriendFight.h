@@ -1,8 +1,8 @@
 #pragma once
 // The one place where the rob screen and the friend's home hand a rob fight (battle type 3,
-// map 1001), and the daily challenge its fight (type 2), to the battle scene. Until the battle scene is part
-// of the client the hand-over logs "battle hand-over: rob of <charId> on map 1001" and counts it; the screens
-// observe "EnterFriendHome" for the fight's end either way. Main thread only.
+// map 1001), and the daily challenge its fight (type 2), to the battle scene. Each hand-over logs
+// "battle hand-over: …", counts it and pushes the battle scene (not while one is already up); the
+// screens observe "EnterFriendHome" / "EnterSos" for the fight's end. Main thread only.
 #include "mesk.pb.h"
 
 namespace FriendFight {
