@@ -538,50 +538,48 @@ void FrendLayer::initSearchData(const GetSearchResp& reply) {
     }
 }
 
-void FrendLayer::onHttpRequestFriend(CCHttpClient*, CCHttpResponse* response) {
+namespace {
+
+// The list replies' pattern: a reply decoded with result 0 is applied; every reply ends its wait.
+template <typename Reply, typename Apply>
+void applyListReply(CCHttpResponse* response, Apply apply) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
-    GetRankingResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0) {
+    Reply reply;
+    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0) apply(reply);
+    WzLoading::stopLoading();
+}
+
+}  // namespace
+
+void FrendLayer::onHttpRequestFriend(CCHttpClient*, CCHttpResponse* response) {
+    applyListReply<GetRankingResp>(response, [this](const GetRankingResp& reply) {
         initFriendData(reply);
         if (CCTableView* t = table(kFriendsTab)) t->reloadData();
         updateCounter();
-    }
-    WzLoading::stopLoading();
+    });
 }
 
 void FrendLayer::onHttpRequestGift(CCHttpClient*, CCHttpResponse* response) {
-    std::vector<char>* body = WzModel::replyBody(response);
-    if (!body) return;
-    VisitsResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0) {
+    applyListReply<VisitsResp>(response, [this](const VisitsResp& reply) {
         initGiftData(reply);
         if (CCTableView* t = table(kGiftsTab)) t->reloadData();
-    }
-    WzLoading::stopLoading();
+    });
 }
 
 void FrendLayer::onHttpRequestVisit(CCHttpClient*, CCHttpResponse* response) {
-    std::vector<char>* body = WzModel::replyBody(response);
-    if (!body) return;
-    VisitsResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0) {
+    applyListReply<VisitsResp>(response, [this](const VisitsResp& reply) {
         initVisitorData(reply);
         if (CCTableView* t = table(kVisitorsTab)) t->reloadData();
-    }
-    WzLoading::stopLoading();
+    });
 }
 
 void FrendLayer::onHttpRequestSearch(CCHttpClient*, CCHttpResponse* response) {
-    std::vector<char>* body = WzModel::replyBody(response);
-    if (!body) return;
-    GetSearchResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0) {
+    applyListReply<GetSearchResp>(response, [this](const GetSearchResp& reply) {
         initSearchData(reply);
         friendui::show(m_pNoResult, reply.players_size() == 0);
         if (CCTableView* t = table(kSearchTab)) t->reloadData();
-    }
-    WzLoading::stopLoading();
+    });
 }
 
 void FrendLayer::GiftAccessCall(CCObject* object) {
