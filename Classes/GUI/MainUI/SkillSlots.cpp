@@ -62,6 +62,17 @@ bool SkillSlots::toggleBattle(int index) {
     return true;
 }
 
+void SkillSlots::setPropRow(int propId, int propXmlId) {
+    for (CharPropsStatus& p : entries)
+        if (p.prop().id() == propId) p.mutable_prop()->set_propxmlid(propXmlId);
+}
+
+int SkillSlots::indexOf(int propId) const {
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        if (entries[k].prop().id() == propId) return static_cast<int>(k);
+    return -1;
+}
+
 std::string SkillSlots::saveText() const {
     std::string text;
     for (int i = 0; i < kSlots; ++i) {

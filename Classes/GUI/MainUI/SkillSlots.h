@@ -29,6 +29,10 @@ public:
     // The battle button of prop `index`: out of its slot, or into the first free one. False
     // (nothing changes) for a bad index or when a prop out of battle finds every slot full.
     bool toggleBattle(int index);
+    // An upgraded prop's new props_props row, on every entry with the prop id.
+    void setPropRow(int propId, int propXmlId);
+    // The index in props() of the prop with the id, or -1.
+    int indexOf(int propId) const;
     // The save request's text: four entries, the prop id or 0, joined by commas.
     std::string saveText() const;
     // A successful save reply applied to the stored props: the old ids leave their slots,

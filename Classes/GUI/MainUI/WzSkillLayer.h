@@ -5,20 +5,31 @@
 // (SkillSlots) until the save ("props"/"save", tag 1002) succeeds, when the reply's lists are
 // applied to the stored props and the screen closes. Back closes it and drops the edits.
 //
+// Each card (WzSkillCell) can upgrade its prop: the material button opens the item popup on
+// the material, whose use button places it; the upgrade button sends "props"/"evolve" (tag
+// 1001). A successful reply plays the card's effects and hands the change, captured then, to
+// a PropUpgrade that applies it to the stored login one second later, also when the screen
+// has closed meanwhile; a screen still there then rebuilds its list.
+//
 // Entry point: WzSkillLayer::create(), shown with RootLayer::addDialog(screen, true, true, 0,
 // true) (HubScreens::openSkills). A framed dialog at priority 1. Main thread only.
+#include "PropUpgrade.h"
 #include "SkillSlots.h"
 #include "WzLayer.h"
+#include "WzSkillCell.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 
 #include <memory>
+#include <vector>
 
+class items_items;
 class props_props;
 namespace cocos2d {
 class CCSprite;
 namespace extension {
 class CCHttpClient;
 class CCHttpResponse;
+class CCScale9Sprite;
 }  // namespace extension
 }  // namespace cocos2d
 
@@ -33,10 +44,11 @@ public:
     static constexpr int kFirstFrameTag = 100;
     static constexpr int kFirstPlaceTag = 105;
     static constexpr int kIconTag = 1;
-    static constexpr int kBattleButtonTag = 100;
-    static constexpr int kBattleMarkTag = 101;
+    static constexpr int kUpgradeRequestTag = 1001;
     static constexpr int kSaveRequestTag = 1002;
     static constexpr const char* kSlotsFullTip = "技能栏已满";
+    static constexpr const char* kLockedText = "玩家等级%d级解锁";
+    static constexpr int kEffectTag = 1000;
 
     static WzSkillLayer* create();
     WzSkillLayer();
@@ -51,6 +63,28 @@ public:
     void onHttpResponse(cocos2d::extension::CCHttpClient* client,
                         cocos2d::extension::CCHttpResponse* response);
     static props_props getpropsByID(int id);
+    static items_items getItemItemInfo(int id);
+
+    // Prop cards and their upgrade.
+    void updateCell(WzSkillCell* card, unsigned char index);
+    cocos2d::extension::CCScale9Sprite* getNoAddHeroBoxSprite(int itemId, int count);
+    // One bag entry with status 0 holds at least `count` of the item.
+    static bool isExistInBag(int itemId, int count);
+    void onOpenM(cocos2d::CCObject* sender, unsigned int event);
+    // The item popup's use button, with the count of the material the player holds.
+    void onUpdateCell(int owned);
+    void onUpdateM(WzSkillCell* card);
+    void RefreshEatTouchButton(cocos2d::CCObject*);
+    void onUpgrade(cocos2d::CCObject* sender, unsigned int event);
+    void RefreshEffect(WzSkillCell* card);
+    void spawnUpdateCell(cocos2d::CCNode* node);
+    void RemoveNode(cocos2d::CCNode* node);
+    // An accepted upgrade has reached the stored login: the working copy follows, the list is
+    // rebuilt and no card is current.
+    void onUpgradeAfterUpdateCell(const PropUpgrade::Change& change);
+    // The card touched or acted on last, while the list shows it; null otherwise.
+    WzSkillCell* currentCell() const;
+    bool materialPlacedAt(int index) const;
 
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
     void ccTouchMoved(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
@@ -69,12 +103,24 @@ public:
 
     cocos2d::CCNode* sceneRoot = nullptr;
     cocos2d::extension::CCTableView* propTable = nullptr;
-    cocos2d::extension::CCTableViewCell* currentCell = nullptr;
+    // Index in the list of the current card; -1 for none. Kept as an index: the list builds
+    // new cards on every reload.
+    int currentIndex = -1;
     std::unique_ptr<SkillSlots> slots;
+    // Per list entry: the material has been placed on its card.
+    std::vector<bool> materialFlags;
+    // The new row of the last accepted upgrade until it lands; 0 for none.
+    int upgradedPropId = 0;
     int draggedSlotTag = 0;
 
 private:
     cocos2d::CCNode* frame(int slot) const;
     cocos2d::CCNode* place(int slot) const;
     void colourFrame(cocos2d::CCNode* frame, const cocos2d::ccColor3B& colour, int z);
+    void upgradeReplied(cocos2d::extension::CCHttpResponse* response, std::vector<char>* body);
+    static WzSkillCell* cardOf(cocos2d::CCNode* node);
+    WzSkillCell* shownCard(int index) const;
+
+    // Expires with the screen: accepted upgrades still landing check it.
+    std::shared_ptr<int> aliveToken = std::make_shared<int>(0);
 };

@@ -43,14 +43,6 @@ namespace {
 const char* const kWho = "HeroEvolutionLayer";
 const char* const kSheets[] = {"person/evolution.plist", "person/person_headimage.plist",
                                "person/person_grow.plist"};
-
-// Tints a node and its children grey, as an empty box shows its material.
-void tintTree(CCNode* node, const ccColor3B& colour) {
-    if (!node) return;
-    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(node)) rgba->setColor(colour);
-    if (node->getChildrenCount() == 0) return;
-    for (CCObject* child : node->getChildren()->data()) tintTree(static_cast<CCNode*>(child), colour);
-}
 }  // namespace
 
 HeroEvolutionLayer* HeroEvolutionLayer::create(HeroModel* hero) {
@@ -383,49 +375,7 @@ bool HeroEvolutionLayer::isHaveInBag(int itemId, int count) {
 }
 
 CCScale9Sprite* HeroEvolutionLayer::boxFace(int itemId, int count, bool empty) {
-    CCScale9Sprite* base = personui::frameScale9("fragment.png", kWho);
-    const CCSize b = base->getContentSize();
-    items_items item = items_items::findDataById(itemId);
-    if (CCSprite* portrait = personui::fileSprite("rolesmall/" + item.icon, kWho)) {
-        portrait->setScaleX(-1);
-        portrait->setPosition(CCPoint(b.width / 2, b.height / 2));
-        base->addChild(portrait, -1);
-    }
-    if (CCSprite* frame = personui::frameSprite(starFrameName(item.star), kWho)) {
-        frame->setPosition(CCPoint(b.width / 2, b.height / 2 - 2));
-        if (const char* race = raceBadgeName(item.race)) {
-            if (CCSprite* mark = personui::frameSprite(race, kWho)) {
-                mark->setAnchorPoint(CCPoint(1, 0));
-                mark->setPosition(CCPoint(frame->getContentSize().width - 4, 12));
-                mark->setTag(1);
-                frame->addChild(mark, 0);
-            }
-        }
-        base->addChild(frame);
-    }
-    if (empty) {
-        tintTree(base, ccGRAY);
-        if (isHaveInBag(itemId, count)) {
-            CCSpriteFrame* small =
-                CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("box_smallbg.png");
-            const float h = small ? small->getOriginalSize().height : 0;
-            if (CCSprite* used = personui::frameSprite("person_used.png", kWho)) {
-                used->setPosition(CCPoint(18, h - 18));
-                base->addChild(used);
-            }
-        }
-    }
-    if (CCSprite* badge = personui::fileSprite("public/bag_num_bg.png", kWho)) {
-        badge->setAnchorPoint(CCPoint(1, 1));
-        badge->setPosition(CCPoint(88, 90));
-        if (empty) badge->setColor(ccGRAY);
-        CCLabelTTF* text = personui::label(StringUtil::Format("%d", count), personui::kNumberFont, 14);
-        text->setColor(ccBLACK);
-        text->setPosition(CCPoint(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
-        badge->addChild(text);
-        base->addChild(badge);
-    }
-    return base;
+    return personui::materialBox(itemId, count, empty, empty && isHaveInBag(itemId, count), kWho);
 }
 
 CCScale9Sprite* HeroEvolutionLayer::getNoAddHeroBoxSprite(int itemId, int count) {

@@ -1,7 +1,10 @@
 #include "personui.h"
 
+#include "StringUtil.h"
 #include "WzModelCenter.h"
+#include "items_items.h"
 #include "missingart.h"
+#include "recordRules.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
@@ -11,6 +14,7 @@
 #include "platform/CCFileUtils.h"
 #include "sprite_nodes/CCScale9Sprite.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrame.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCNotificationCenter.h"
 
@@ -94,6 +98,59 @@ void playFrames(CCSprite* sprite, const char* format, const std::vector<int>& fr
         sprite->runAction(CCSequence::create(run, CCCallFuncN::create(target, done), nullptr));
     else
         sprite->runAction(run);
+}
+
+namespace {
+void tintTree(CCNode* node, const ccColor3B& colour) {
+    if (!node) return;
+    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(node)) rgba->setColor(colour);
+    if (node->getChildrenCount() == 0) return;
+    for (CCObject* child : node->getChildren()->data()) tintTree(static_cast<CCNode*>(child), colour);
+}
+}  // namespace
+
+CCScale9Sprite* materialBox(int itemId, int count, bool grey, bool usedMark, const char* who) {
+    CCScale9Sprite* base = frameScale9("fragment.png", who);
+    const CCSize b = base->getContentSize();
+    const items_items item = items_items::findDataById(itemId);
+    if (CCSprite* portrait = fileSprite("rolesmall/" + item.icon, who)) {
+        portrait->setScaleX(-1);
+        portrait->setPosition(CCPoint(b.width / 2, b.height / 2));
+        base->addChild(portrait, -1);
+    }
+    if (CCSprite* frame = frameSprite(starFrameName(item.star), who)) {
+        frame->setPosition(CCPoint(b.width / 2, b.height / 2 - 2));
+        if (const char* race = raceBadgeName(item.race)) {
+            if (CCSprite* mark = frameSprite(race, who)) {
+                mark->setAnchorPoint(CCPoint(1, 0));
+                mark->setPosition(CCPoint(frame->getContentSize().width - 4, 12));
+                mark->setTag(1);
+                frame->addChild(mark, 0);
+            }
+        }
+        base->addChild(frame);
+    }
+    if (usedMark) {
+        CCSpriteFrame* small =
+            CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("box_smallbg.png");
+        const float h = small ? small->getOriginalSize().height : 0;
+        if (CCSprite* used = frameSprite("person_used.png", who)) {
+            used->setPosition(CCPoint(18, h - 18));
+            base->addChild(used);
+        }
+    }
+    CCLabelTTF* text = nullptr;
+    if (CCSprite* badge = fileSprite("public/bag_num_bg.png", who)) {
+        badge->setAnchorPoint(CCPoint(1, 1));
+        badge->setPosition(CCPoint(88, 90));
+        text = label(StringUtil::Format("%d", count), kNumberFont, 14);
+        text->setPosition(CCPoint(badge->getContentSize().width / 2, badge->getContentSize().height / 2));
+        badge->addChild(text);
+        base->addChild(badge);
+    }
+    if (grey) tintTree(base, ccGRAY);
+    if (text) text->setColor(ccBLACK);
+    return base;
 }
 
 void guideClickBack() {

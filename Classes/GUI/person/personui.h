@@ -47,6 +47,11 @@ void wire(cocos2d::CCNode* control, cocos2d::CCObject* target,
 // instead.Missing frames are skipped.
 void playFrames(cocos2d::CCSprite* sprite, const char* format, const std::vector<int>& frames, float delay,
                 cocos2d::CCObject* target, cocos2d::SEL_CallFuncN done);
+// The box of a material slot: the nine-slice "fragment.png" with the item's mirrored small
+// image behind it, its quality frame and race text, the "person_used.png" mark when `usedMark`
+// is set, and the count badge. `grey` tints every part grey except the count, which stays black.
+cocos2d::extension::CCScale9Sprite* materialBox(int itemId, int count, bool grey, bool usedMark,
+                                                const char* who);
 // Posts "ClickGuideBack" while the newbie guide runs.
 void guideClickBack();
 // A label's text, or "" for a node that is not a label (tests and logs).

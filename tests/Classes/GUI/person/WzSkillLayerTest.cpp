@@ -106,13 +106,13 @@ TEST_F(WzSkillLayerTest, AllFourSlotsFullRefusesWithATipInsteadOfWritingSlotMinu
 
     WzSkillLayer* screen = open();
     ASSERT_NE(screen, nullptr);
-    CCTableViewCell* card = screen->propTable->cellAtIndex(2);
+    auto* card = dynamic_cast<WzSkillCell*>(screen->propTable->cellAtIndex(2));
     ASSERT_NE(card, nullptr);
-    auto* battle = dynamic_cast<CCControlButton*>(card->getChildByTag(WzSkillLayer::kBattleButtonTag));
+    auto* battle = dynamic_cast<CCControlButton*>(card->node(WzSkillCell::kBattleButton));
     ASSERT_NE(battle, nullptr);
     screen->onGoBattle(battle, 0);
     EXPECT_TRUE(tipShowing(WzSkillLayer::kSlotsFullTip));
-    EXPECT_FALSE(card->getChildByTag(WzSkillLayer::kBattleMarkTag)->isVisible());
+    EXPECT_FALSE(card->node(WzSkillCell::kBattleMark)->isVisible());
     EXPECT_EQ(screen->slots->saveText(), "12,8,7,9");
 }
 
