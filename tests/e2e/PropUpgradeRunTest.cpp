@@ -1,0 +1,116 @@
+// A prop upgraded end to end: the client's resource manager on the demo's packed resources
+// and game data, the stored login of tests/e2e/props/scenario, the local game server
+// answering "props"/"evolve" from that folder. The hub's skills button opens the skills
+// screen; the first card's material button opens the item popup, whose use button places the
+// material; the upgrade button sends the request; one second after the reply the stored
+// login holds the new row, the bag and the gold, and the card shows the last level.
+#include "DatabaseHelper.h"
+#include "DemoPackageSupport.h"
+#include "MainLayer.h"
+#include "MainUILayer.h"
+#include "NodeSearch.h"
+#include "RootLayer.h"
+#include "Settings.h"
+#include "WzBagDialog.h"
+#include "WzLoading.h"
+#include "WzModelCenter.h"
+#include "WzSkillCell.h"
+#include "WzSkillLayer.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+#include "testing/WidgetDriver.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+using clienttest::findNode;
+
+const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tests/e2e/props/scenario";
+
+class PropUpgradeRunTest : public clienttest::DemoPackageTest {
+protected:
+    void SetUp() override {
+        DemoPackageTest::SetUp();
+        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
+            << "the demo's settings hold the data key";
+        ASSERT_NO_FATAL_FAILURE(useDemoResources());
+        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
+        // The shared sheet the login screen leaves loaded (the dialogs' background).
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
+    }
+    LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
+    int bagCount(int itemId) {
+        for (const CharBag& b : login()->bagitems())
+            if (b.itemid() == itemId) return b.count();
+        return -1;
+    }
+    static CCControl* control(WzSkillCell* card, int tag) {
+        return card ? dynamic_cast<CCControl*>(card->node(tag)) : nullptr;
+    }
+};
+
+TEST_F(PropUpgradeRunTest, TheHubsSkillsScreenUpgradesAPropAtTheServer) {
+    MainLayer* main = MainLayer::create();
+    ASSERT_NE(main, nullptr);
+    RootLayer::getInstance()->pushLayer(main, 5);
+    driver.advanceFrames(1);
+    MainUILayer* hub = main->getHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(hub->getSceneRoot(), nullptr) << "the hub's scene comes from the demo package";
+    auto* skills = dynamic_cast<CCControl*>(hub->getSceneRoot()->getChildByTag(MainUILayer::kSkillsButton));
+    ASSERT_NE(skills, nullptr);
+    skills->sendActionsForControlEvents(CCControlEventTouchUpInside);
+    const auto& stack = RootLayer::getInstance()->getDialogStack();
+    ASSERT_FALSE(stack.empty());
+    WzSkillLayer* screen = findNode<WzSkillLayer>(stack.front());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->propTable, nullptr) << "the screen's scene comes from the demo package";
+    driver.advanceFrames(1);
+
+    auto* fire = dynamic_cast<WzSkillCell*>(screen->propTable->cellAtIndex(0));
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->propXmlId, 5101);
+    EXPECT_EQ(fire->materialItemId, 2001);
+    EXPECT_EQ(clienttest::text(fire->node(WzSkillCell::kGoldCost)), "800");
+    EXPECT_FALSE(control(fire, WzSkillCell::kUpgradeButton)->isEnabled()) << "no material placed";
+
+    ASSERT_TRUE(headless::tapControl(driver, control(fire, WzSkillCell::kMaterialButton)));
+    WzBagDialog* popup = findNode<WzBagDialog>(RootLayer::getInstance()->getTipContainer());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->getRootNode(), nullptr) << "the popup's scene comes from the demo package";
+    auto* use = dynamic_cast<CCControl*>(popup->getRootNode()
+                                             ->getChildByTag(WzBagDialog::kMaterialPanel)
+                                             ->getChildByTag(WzBagDialog::kUseTag));
+    ASSERT_TRUE(headless::tapControl(driver, use));
+    EXPECT_EQ(findNode<WzBagDialog>(RootLayer::getInstance()->getTipContainer()), nullptr)
+        << "the popup closed";
+    ASSERT_TRUE(control(fire, WzSkillCell::kUpgradeButton)->isEnabled());
+
+    ASSERT_TRUE(headless::tapControl(driver, control(fire, WzSkillCell::kUpgradeButton)));
+    deliver();
+    const std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().module, "props");
+    EXPECT_EQ(requests.back().action, "evolve");
+    EXPECT_EQ(requests.back().params, (std::vector<std::string>{"10001", "71"}));
+    EXPECT_EQ(WzLoading::getCount(), 0);
+    EXPECT_EQ(login()->props(0).prop().propxmlid(), 5101) << "applied one second after the reply";
+
+    driver.advanceSeconds(1.1);
+    EXPECT_EQ(login()->props(0).prop().propxmlid(), 5102);
+    EXPECT_EQ(bagCount(2001), 3);
+    EXPECT_EQ(login()->characters().gold(), 12500 - 800);
+    auto* upgraded = dynamic_cast<WzSkillCell*>(screen->propTable->cellAtIndex(0));
+    ASSERT_NE(upgraded, nullptr);
+    EXPECT_EQ(upgraded->propXmlId, 5102);
+    EXPECT_TRUE(upgraded->node(WzSkillCell::kLastLevelSign1)->isVisible());
+    EXPECT_FALSE(upgraded->node(WzSkillCell::kMaterialButton)->isVisible());
+    EXPECT_FALSE(logged("is missing")) << "the cards' art comes from the demo package";
+}
+
+}  // namespace
