@@ -85,6 +85,8 @@ public:
     // The card touched or acted on last, while the list shows it; null otherwise.
     WzSkillCell* currentCell() const;
     bool materialPlacedAt(int index) const;
+    // Expires when the screen is destroyed.
+    std::weak_ptr<void> lifetime() const { return aliveToken; }
 
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
     void ccTouchMoved(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;

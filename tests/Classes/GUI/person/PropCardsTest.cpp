@@ -346,14 +346,17 @@ TEST_F(PropCardsTest, TheLastOfAMaterialLeavesTheBagAndTheFormerLastEntryTakesIt
 TEST_F(PropCardsTest, AScreenClosedWithinTheSecondStillAppliesTheServersChange) {
     // No cost in the reply: the row's gold is taken.
     server.on("props", "evolve", Reply::ok(upgraded(12, -1)));
+    std::weak_ptr<void> alive;
     {
         WzSkillLayer* screen = open();
         ASSERT_NO_FATAL_FAILURE(placeMaterial(screen, 0));
         ASSERT_TRUE(tap(button(card(screen, 0), WzSkillCell::kUpgradeButton)));
         deliver();
+        alive = screen->lifetime();
         screen->onBack(nullptr, 0);
     }
-    driver.advanceFrames(2);  // the screen is gone
+    driver.advanceFrames(2);
+    EXPECT_TRUE(alive.expired()) << "the screen is gone";
     EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
     EXPECT_EQ(login()->props(0).prop().propxmlid(), 11);
     driver.advanceSeconds(1);
@@ -369,15 +372,18 @@ TEST_F(PropCardsTest, AScreenClosedWithinTheSecondStillAppliesTheServersChange) 
         WzSkillLayer* screen = open();
         ASSERT_NO_FATAL_FAILURE(placeMaterial(screen, 1));
         ASSERT_TRUE(tap(button(card(screen, 1), WzSkillCell::kUpgradeButton)));
+        alive = screen->lifetime();
         screen->onBack(nullptr, 0);
     }
     driver.advanceFrames(2);
+    EXPECT_FALSE(alive.expired()) << "the request in flight holds the screen";
     server.releaseReplies();
     deliver();
     driver.advanceSeconds(1.1);
     EXPECT_EQ(login()->props(1).prop().propxmlid(), 32);
     EXPECT_EQ(bagCount(3002), -1) << "the only gem";
     EXPECT_EQ(gold(), 700);
+    EXPECT_TRUE(alive.expired());
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
