@@ -2,6 +2,7 @@
 
 #include "AnalyticsReporter.h"
 #include "CampaignScreens.h"
+#include "LevelUpPanel.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "StringUtil.h"
@@ -18,7 +19,6 @@
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
-#include "sprite_nodes/CCScale9Sprite.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -200,20 +200,10 @@ void WzSweepLayer::onGoOn(CCObject*, unsigned int) {
 }
 
 void WzSweepLayer::initUpgradeCCBI() {
-    // The level-up panel is built by the results screen's panel builder; until it is wired
-    // here a plain panel with its continue button (tags 1 and 20) stands in.
-    CCLog("campaign: hand-over to the level-up panel (level %d to %d)", mReply.upgradeinfo().previouslv(),
-          mReply.upgradeinfo().upgradedlv());
-    mUpgradePanel = CCNode::create();
-    mUpgradePanel->setTag(kUpgradePanelTag);
-    addChild(mUpgradePanel);
-    mUpgradeGoOn = CCControlButton::create(CCScale9Sprite::create());
-    mUpgradeGoOn->setPreferredSize(CCSize(148, 75));
-    mUpgradeGoOn->setPosition(CCPoint(winSize.width / 2, winSize.height / 2 - 150));
-    mUpgradeGoOn->setTouchPriority(touchPriority - 1);
-    mUpgradeGoOn->addTargetWithActionForControlEvents(
-        this, cccontrol_selector(WzSweepLayer::upgradeGoOnButtonCallBack), CCControlEventTouchUpInside);
-    mUpgradePanel->addChild(mUpgradeGoOn, 0, kUpgradeGoOnTag);
+    const LevelUpPanel::Built built = LevelUpPanel::build(
+        this, mReply.upgradeinfo(), cccontrol_selector(WzSweepLayer::upgradeGoOnButtonCallBack));
+    mUpgradePanel = built.panel;
+    mUpgradeGoOn = built.continueButton;
 }
 
 void WzSweepLayer::upgradeGoOnButtonCallBack(CCObject*, unsigned int) {

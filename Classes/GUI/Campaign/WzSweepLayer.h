@@ -37,8 +37,6 @@ public:
         kGoOnTag = 11,
         kFirstSlotTag = 21
     };
-    // The level-up panel's tags.
-    enum UpgradeTag { kUpgradePanelTag = 1, kUpgradeGoOnTag = 20 };
     static constexpr const char* kUpdateUiInfo = "UPDATE_UIINFO";
     static constexpr const char* kRefreshAfterSweep = "RefreshAfterSweepView";
     static constexpr const char* kNewGuide = "NewGuide";
