@@ -174,8 +174,29 @@ void WzSweepLayer::updateUI() {
         auto changed = applyReply(*info, mReply);
         param->goldChanged = changed.first;
         param->lancoinChanged = changed.second;
+        logApplied(*info);
     }
     CCNotificationCenter::sharedNotificationCenter()->postNotification(kUpdateUiInfo, param);
+}
+
+// What the cached state holds once the reply is in: the player's balances and each award's
+// bag entry.
+void WzSweepLayer::logApplied(const LoginResp& login) const {
+    for (const Award& award : mReply.bagitemawards()) {
+        if (award.awardtype() == AWARD_EQUIP) {
+            CCLog("sweep result: equipment %d added", award.equipaward().equipid());
+        } else if (award.awardtype() == AWARD_ROBOT_FRAGMENT || award.awardtype() == AWARD_ENHANCE_MATERIAL) {
+            const int itemId = award.itemaward().itemid();
+            for (const CharBag& item : login.bagitems()) {
+                if (item.itemid() != itemId) continue;
+                CCLog("sweep result: %d of item %d, %d in the bag", award.awardnum(), itemId, item.count());
+                break;
+            }
+        }
+    }
+    const Characters& c = login.characters();
+    CCLog("sweep result: gold %d, premium coin %d, energy %d, %d bag entries", c.gold(), c.lancoin(),
+          c.energy(), login.bagitems_size());
 }
 
 void WzSweepLayer::onShareFriend(CCObject*, unsigned int) {

@@ -72,6 +72,7 @@ public:
 
 private:
     void fillSlots(cocos2d::CCNode* panel);
+    void logApplied(const LoginResp& login) const;
 
     EndFightResp mReply;
     cocos2d::CCNode* mResultRoot = nullptr;  // children of the layer

@@ -183,7 +183,8 @@ TEST_F(WzSweepLayerTest, ALevelUpShowsTheSharedLevelUpPanelWhoseContinueClosesTh
     EXPECT_EQ(levelUp->getChildByTag(LevelUpPanel::kPropRowTag), nullptr) << "level 7 opens no prop here";
     int glows = 0;
     for (CCObject* child : layer->getChildren()->data())
-        glows += dynamic_cast<CCSprite*>(child) && static_cast<CCSprite*>(child)->numberOfRunningActions() ? 1 : 0;
+        glows +=
+            dynamic_cast<CCSprite*>(child) && static_cast<CCSprite*>(child)->numberOfRunningActions() ? 1 : 0;
     EXPECT_EQ(glows, 2);
     const std::vector<std::string> sounds = played();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "music/ui/havenew.mp3"), 1);
