@@ -1,8 +1,9 @@
 // The friend screens end to end: the client's resource manager on the demo's packed
-// resources, the demo player's stored login and the local game server; the friend list
-// fetched from the server, a real tap on a row's visit button, the home, a rob from it
-// handed to the battle scene and the home refreshed when the fight ends; then the rob screen
-// robs a target, the rob fight is played to its end and the rob screen fetches new targets.
+// resources, the demo player's stored login and the local game server. A friend visited from
+// the friend list, robbed from the home, the rob fight played to its end and the results
+// screen's continue back to the home, which visits again; a target robbed from the rob screen
+// and that fight won, back to fresh targets; the daily challenge opened from the campaign map,
+// its fight won and the screen's fresh counts, then a reset charged at the server's price.
 #include "AppDelegate.h"
 #include "BattleFinish.h"
 #include "BattleSceneLayer.h"
@@ -31,7 +32,6 @@
 #include "support/CCNotificationCenter.h"
 #include "testing/WidgetDriver.h"
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -55,7 +55,7 @@ Friend person(int charId, const std::string& name) {
 }
 
 // A rob reply whose defenders are the friend's three heroes on holes 2, 5 and 8.
-StartRobResp robOf(int charId) {
+StartRobResp robOf(int charId, int hp = 900) {
     StartRobResp rob;
     rob.set_result(0);
     rob.set_friendcharid(charId);
@@ -66,7 +66,7 @@ StartRobResp robOf(int charId) {
         r->set_charid(charId);
         r->set_robotid(i + 1);
         r->set_level(5);
-        r->set_hp(900);
+        r->set_hp(hp);
         r->set_atk(100);
         r->set_spd(40);
     }
@@ -124,16 +124,19 @@ protected:
         for (const auto& r : server.requests()) n += r.action == action ? 1 : 0;
         return n;
     }
-    std::vector<std::vector<std::string>> paramsOf(const std::string& module, const std::string& action) const {
+    std::vector<std::vector<std::string>> paramsOf(const std::string& module,
+                                                   const std::string& action) const {
         std::vector<std::vector<std::string>> all;
         for (const auto& r : server.requests())
             if (r.module == module && r.action == action) all.push_back(r.params);
         return all;
     }
     // The fight on the battle scene's formation, played to its one end on the manual clock:
-    // the formation's start, the bar's time-out and the end request. The replies are set
-    // before the tap that sends them. Returns the results screen, null when it did not come.
-    BattleFinish* playToTimeOut(BattleSceneLayer* battle, int fightId, FightType type) {
+    // the formation's start, the fight (lost on the bar's time-out, or won by the heroes) and
+    // the end request, answered as the server answers a rob or a challenge: the character,
+    // no campaign progress. The replies are set before the tap that sends them. Returns the
+    // results screen, null when it did not come.
+    BattleFinish* playToEnd(BattleSceneLayer* battle, int fightId, FightType type, bool won) {
         FormationLayer* formation = battle->getFormationLayer();
         if (!formation || !formation->getSceneRoot()) {
             ADD_FAILURE() << "no formation screen (its scene comes from the demo package)";
@@ -142,7 +145,7 @@ protected:
         StartFightResp start;
         start.set_result(0);
         start.set_fightid(fightId);
-        start.set_countdown(3);
+        start.set_countdown(won ? 90 : 3);
         start.set_energy(40);
         start.set_robenergy(6);
         start.set_usergold(12500);
@@ -152,10 +155,17 @@ protected:
         EndFightResp end;
         end.set_fightid(fightId);
         end.set_fighttype(type);
-        end.set_won(false);
+        end.set_won(won);
         end.set_energy(40);
         end.set_robenergy(5);
-        end.mutable_character()->set_charid(WzModelCenter::getSingleton()->getLoginInfo()->characters().charid());
+        *end.mutable_character() = WzModelCenter::getSingleton()->getLoginInfo()->characters();
+        end.mutable_character()->set_energy(40);
+        end.mutable_character()->set_robenergy(5);
+        if (won) {
+            end.set_star(3);
+            end.set_robcoin(15);
+            end.mutable_character()->set_robcoin(end.character().robcoin() + 15);
+        }
         server.on("scene", "endFight", Reply::ok(end));
         auto* startButton =
             dynamic_cast<CCControl*>(formation->getSceneRoot()->getChildByTag(FormationLayer::kStartTag));
@@ -166,15 +176,16 @@ protected:
         settle();
         EXPECT_EQ(battle->getFightId(), fightId);
         EXPECT_FALSE(logged("decided at the start")) << "both sides stand on the map";
-        for (int i = 0; i < 20 && !battle->isFightClosed(); ++i) driver.advanceSeconds(1.0);
+        for (int i = 0; i < 120 && !battle->isFightClosed(); ++i) driver.advanceSeconds(1.0);
         EXPECT_TRUE(battle->isFightClosed());
         settle();
         driver.advanceFrames(2);
         return battle->getFinishLayer();
     }
-    // The results screen's continue (a lost fight's), then the frames the scene change takes.
+    // The results screen's continue, then the frames the scene change takes.
     void goOn(BattleFinish* finish) {
-        auto* button = finish->getPanel() ? dynamic_cast<CCControl*>(finish->getPanel()->getChildByTag(1)) : nullptr;
+        auto* button =
+            finish->getPanel() ? dynamic_cast<CCControl*>(finish->getPanel()->getChildByTag(1)) : nullptr;
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(headless::tapControl(driver, button));
         driver.advanceFrames(3);
@@ -260,9 +271,10 @@ TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomePlayTheFightAndComeBackToTheHom
 
     // The fight to its end, the results screen's continue back to the home.
     server.clearRequests();
-    BattleFinish* finish = playToTimeOut(battle, 41, FIGHT_ROB);
+    BattleFinish* finish = playToEnd(battle, 41, FIGHT_ROB, false);
     ASSERT_NE(finish, nullptr);
     EXPECT_EQ(battle->getBattleType(), BattleSceneLayer::kRaid);
+    EXPECT_TRUE(logged("battle scene: the fight ends, result 0")) << "lost on the time-out";
     goOn(finish);
     EXPECT_EQ(BattleSceneLayer::existing(), nullptr) << "the battle scene is gone";
     EXPECT_NE(CCDirector::sharedDirector()->getRunningScene(), nullptr);
@@ -315,7 +327,6 @@ TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomePlayTheFightAndComeBackToTheHom
         driver, dynamic_cast<CCControl*>(home->getSceneRoot()->getChildByTag(FriendHomeLayer::kBackButton))));
     settle();
     EXPECT_EQ(count("friends"), 1u);
-    std::cerr << allLogs();
 }
 
 TEST_F(FriendsRunTest, RobATargetFromTheRobScreenPlayTheFightAndGetNewTargets) {
@@ -324,7 +335,8 @@ TEST_F(FriendsRunTest, RobATargetFromTheRobScreenPlayTheFightAndGetNewTargets) {
     robs->set_id(11);
     robs->set_type(COUNTER_ROB_FRIEND);
     robs->set_value(3);
-    StartRobResp rob = robOf(30000);
+    // Defenders of one hit point each: the heroes win.
+    StartRobResp rob = robOf(30000, 1);
     server.on("social", "startRob", Reply::ok(rob));
 
     // The rob screen from a robTargets reply: a real tap on the first target's rob button.
@@ -360,8 +372,14 @@ TEST_F(FriendsRunTest, RobATargetFromTheRobScreenPlayTheFightAndGetNewTargets) {
     ASSERT_NE(battle, nullptr);
     driver.advanceFrames(1);
     ASSERT_EQ(CCDirector::sharedDirector()->getRunningScene(), battle->getParent());
-    BattleFinish* finish = playToTimeOut(battle, 31, FIGHT_ROB);
+    const int chapters = login->chapterstatuslist_size();
+    const int stages = login->stagesstatuslist_size();
+    ASSERT_GT(chapters, 0);
+    const int coins = login->characters().robcoin();
+    BattleFinish* finish = playToEnd(battle, 31, FIGHT_ROB, true);
     ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(logged("battle scene: the fight ends, result 1")) << "the heroes won";
+    EXPECT_TRUE(logged("ccb/battlefinal_win.ccbi"));
     EXPECT_EQ(battle->getBattleType(), BattleSceneLayer::kRaid);
     ASSERT_NE(battle->getSkillLayer(), nullptr);
     const auto ends = paramsOf("scene", "endFight");
@@ -372,9 +390,15 @@ TEST_F(FriendsRunTest, RobATargetFromTheRobScreenPlayTheFightAndGetNewTargets) {
     EXPECT_NE(find<CCRobLayer>(CCDirector::sharedDirector()->getRunningScene()), nullptr)
         << "back on the rob screen";
     EXPECT_EQ(screen->target(0).iCharId, 39999);
+    // The won rob's reply carries the character and no campaign progress: the coins change,
+    // the chapters and stages stay.
+    EXPECT_EQ(login->characters().robcoin(), coins + 15);
+    EXPECT_EQ(login->chapterstatuslist_size(), chapters);
+    EXPECT_EQ(login->stagesstatuslist_size(), stages);
     EXPECT_EQ(screen->robCD(), 300);
     std::vector<std::string> robsSent;
-    for (const auto& params : paramsOf("social", "startRob")) robsSent.push_back(params.size() > 1 ? params[1] : "");
+    for (const auto& params : paramsOf("social", "startRob"))
+        robsSent.push_back(params.size() > 1 ? params[1] : "");
     EXPECT_EQ(robsSent, (std::vector<std::string>{"30000"}));
     EXPECT_EQ(count("robTargets"), 1u);
 }
@@ -455,8 +479,11 @@ TEST_F(FriendsRunTest, DailyChallengeFromTheCampaignMapPlayedToItsEndAndReset) {
     // The fight to its end and the results screen's continue back to the challenge screen,
     // which asks for the status again and shows the difficulty panel with the new counts.
     server.clearRequests();
-    BattleFinish* finish = playToTimeOut(battle, 51, FIGHT_SOS);
+    const int chapters = login->chapterstatuslist_size();
+    BattleFinish* finish = playToEnd(battle, 51, FIGHT_SOS, true);
     ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(logged("battle scene: the fight ends, result 1")) << "the heroes won";
+    EXPECT_TRUE(logged("ccb/sos_win.ccbi"));
     EXPECT_EQ(battle->getBattleType(), BattleSceneLayer::kChallenge);
     goOn(finish);
     EXPECT_EQ(BattleSceneLayer::existing(), nullptr) << "the battle scene is gone";
@@ -480,6 +507,7 @@ TEST_F(FriendsRunTest, DailyChallengeFromTheCampaignMapPlayedToItsEndAndReset) {
     ASSERT_NE(resetButton, nullptr);
     EXPECT_TRUE(resetButton->isVisible()) << "the day's fights are used up";
     EXPECT_EQ(login->characters().energy(), 40);
+    EXPECT_EQ(login->chapterstatuslist_size(), chapters) << "a challenge leaves the campaign's progress";
     EXPECT_EQ(WzLoading::getCount(), 0);
 
     // The reset: the confirmation, its OK, and the server's price charged.
@@ -505,7 +533,6 @@ TEST_F(FriendsRunTest, DailyChallengeFromTheCampaignMapPlayedToItsEndAndReset) {
     EXPECT_FALSE(resetButton->isVisible());
     EXPECT_EQ(screen->resetPrice(1), 40);
     EXPECT_EQ(screen->resetDialog(), nullptr);
-    std::cerr << allLogs();
 }
 
 }  // namespace
