@@ -220,7 +220,11 @@ TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomePlayTheFightAndComeBackToTheHom
     after.set_robcd(120);
     StartRobResp rob = robOf(20002);
     server.on("social", "friends", Reply::ok(ranking));
-    server.onSequence("social", "visit", {Reply::ok(visit), Reply::ok(after)});
+    server.onSequence("social", "visit", {Reply::ok(visit), Reply::ok(visit), Reply::ok(after)});
+    CharEnergyCDResp energyCd;
+    energyCd.set_energycounter(100);
+    energyCd.set_robenergycounter(500);
+    server.on("user", "energyCD", Reply::ok(energyCd));
     server.on("social", "startRob", Reply::ok(rob));
 
     // The friend list as the hub opens it, refreshed from the server by its tab.
@@ -253,8 +257,33 @@ TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomePlayTheFightAndComeBackToTheHom
     auto* robButton =
         dynamic_cast<CCControl*>(home->getSceneRoot()->getChildByTag(FriendHomeLayer::kRobButton));
     ASSERT_NE(robButton, nullptr) << "the home's scene comes from the demo package";
+
+    // A rob quit on the formation: back on the home, which visits again; no rob is spent.
     ASSERT_TRUE(headless::tapControl(driver, robButton));
     FriendHomeTipsLayer* panel = find<FriendHomeTipsLayer>(RootLayer::getInstance()->getTipContainer());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(headless::tapControl(
+        driver, dynamic_cast<CCControl*>(panel->modePanel()->getChildByTag(FriendHomeTipsLayer::kOk))));
+    settle();
+    ASSERT_NE(BattleSceneLayer::existing(), nullptr);
+    driver.advanceFrames(1);
+    FormationLayer* formation = BattleSceneLayer::existing()->getFormationLayer();
+    ASSERT_NE(formation, nullptr);
+    ASSERT_NE(formation->getSceneRoot(), nullptr);
+    ASSERT_TRUE(headless::tapControl(
+        driver, dynamic_cast<CCControl*>(formation->getSceneRoot()->getChildByTag(FormationLayer::kBackTag))));
+    settle();
+    driver.advanceFrames(2);
+    settle();
+    EXPECT_EQ(BattleSceneLayer::existing(), nullptr);
+    EXPECT_EQ(find<FriendHomeLayer>(CCDirector::sharedDirector()->getRunningScene()), home);
+    EXPECT_EQ(count("energyCD"), 1u);
+    EXPECT_EQ(count("visit"), 2u);
+    EXPECT_EQ(home->robCount(), 2);
+
+    // The rob played this time.
+    ASSERT_TRUE(headless::tapControl(driver, robButton));
+    panel = find<FriendHomeTipsLayer>(RootLayer::getInstance()->getTipContainer());
     ASSERT_NE(panel, nullptr);
     const int fights = FriendFight::robFightsStarted();
     ASSERT_TRUE(headless::tapControl(
