@@ -265,7 +265,9 @@ void BattleFinish::equipDownSound(CCNode*) {
 void BattleFinish::updateData() {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) return;
-    *login->mutable_characters() = result->character();
+    // A part the reply does not carry keeps the cached one: rob and challenge ends carry no
+    // campaign progress, and an empty copy would wipe the player's chapters.
+    if (result->has_character()) *login->mutable_characters() = result->character();
     for (const Award& award : result->bagitemawards()) {
         if (award.awardtype() == AWARD_EQUIP) {
             *login->add_equips() = award.equipaward();
@@ -287,6 +289,7 @@ void BattleFinish::updateData() {
                                                                    "战斗掉落");
         }
     }
+    if (!result->has_wininfo()) return;
     newChapter = login->chapterstatuslist_size() < result->wininfo().chapterstatuslist_size();
     *login->mutable_chapterstatuslist() = result->wininfo().chapterstatuslist();
     *login->mutable_stagesstatuslist() = result->wininfo().stagesstatuslist();

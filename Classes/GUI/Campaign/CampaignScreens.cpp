@@ -1,6 +1,8 @@
 #include "CampaignScreens.h"
 
 #include "BattleSceneLayer.h"
+#include "CCRobLayer.h"
+#include "SosLayer.h"
 #include "scenes_scenes.h"
 #include "CCDirector.h"
 #include "platform/CCCommon.h"
@@ -17,11 +19,13 @@ void handOver(const char* screen, const std::string& what) {
 
 void openDailyChallenge(const GetSosStatusResp& reply) {
     handOver("SosLayer", std::to_string(reply.status_size()) + " challenges");
+    SosLayer::show(reply);
 }
 
 void openRobScreen(const SocialFindRobTargetResp& reply) {
     handOver("CCRobLayer", std::to_string(reply.robtargets_size()) + " targets, " +
                                std::to_string(reply.roblefttimes()) + " raids left");
+    CCRobLayer::show(reply);
 }
 
 void openFriendSearch(const GetSearchResp& reply) {

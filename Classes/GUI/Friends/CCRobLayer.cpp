@@ -92,7 +92,7 @@ CCRobLayer* CCRobLayer::create(SocialFindRobTargetResp* reply) {
 CCRobLayer* CCRobLayer::show(const SocialFindRobTargetResp& reply) {
     SocialFindRobTargetResp copy = reply;
     CCRobLayer* screen = create(&copy);
-    if (screen) RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
+    if (screen) RootLayer::getInstance()->addDialog(screen, true, true, kDialogTag, true);
     return screen;
 }
 

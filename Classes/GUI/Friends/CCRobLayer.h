@@ -71,7 +71,8 @@ public:
 
     // The screen from a robTargets reply (read during the call), or null.
     static CCRobLayer* create(SocialFindRobTargetResp* reply);
-    // The campaign map's and the missions screen's entry: the screen framed over them.
+    // The campaign map's and the missions screen's entry: the screen framed over them, tag 2.
+    static constexpr int kDialogTag = 2;
     static CCRobLayer* show(const SocialFindRobTargetResp& reply);
     ~CCRobLayer() override;
 

@@ -71,7 +71,7 @@ SosLayer* SosLayer::create(GetSosStatusResp* reply) {
 SosLayer* SosLayer::show(const GetSosStatusResp& reply) {
     GetSosStatusResp copy = reply;
     SosLayer* screen = create(&copy);
-    if (screen) RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
+    if (screen) RootLayer::getInstance()->addDialog(screen, true, true, kDialogTag, true);
     return screen;
 }
 

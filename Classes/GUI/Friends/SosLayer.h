@@ -61,7 +61,8 @@ public:
     static constexpr int kFallbackResetVip = 1;
 
     static SosLayer* create(GetSosStatusResp* reply);
-    // The hub's, the campaign map's and the missions screen's entry: framed over them.
+    // The campaign map's and the missions screen's entry: framed over them with tag 2.
+    static constexpr int kDialogTag = 2;
     static SosLayer* show(const GetSosStatusResp& reply);
     ~SosLayer() override;
 

@@ -1,5 +1,7 @@
 #include "MissionGoTo.h"
 
+#include "CCRobLayer.h"
+#include "SosLayer.h"
 #include "stagelink.h"
 
 #include "cocos2d.h"
@@ -26,15 +28,13 @@ void openSummon(const PreviousRefreshResp& reply) {
 }
 
 void openDailyChallenge(const GetSosStatusResp& reply) {
-    cocos2d::CCLog(
-        "hand-over: the daily challenge with %d stages (SosLayer, tag 2) is not part of the game yet",
-        reply.status_size());
+    cocos2d::CCLog("hand-over: the daily challenge with %d stages (SosLayer, tag 2)", reply.status_size());
+    SosLayer::show(reply);
 }
 
 void openRob(const SocialFindRobTargetResp& reply) {
-    cocos2d::CCLog(
-        "hand-over: the rob screen with %d targets (CCRobLayer, tag 2) is not part of the game yet",
-        reply.robtargets_size());
+    cocos2d::CCLog("hand-over: the rob screen with %d targets (CCRobLayer, tag 2)", reply.robtargets_size());
+    CCRobLayer::show(reply);
 }
 
 }  // namespace MissionGoTo

@@ -132,6 +132,48 @@ TEST_F(BattleResultsScreenTest, TheLastStageOpensTheMapAndAGuidedWinRoutesNowher
     EXPECT_EQ(heard.seen, std::vector<std::string>{"map with new chapter"});
 }
 
+TEST_F(BattleResultsScreenTest, AWinKeepsTheCachedPartsItsReplyDoesNotCarry) {
+    // Rob and challenge ends carry no campaign progress; a campaign end carries it all.
+    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    struct Case {
+        FightType type;
+        bool character;
+        bool progress;
+        int robCoin;
+        int chapters;
+    } cases[] = {
+        {FIGHT_ROB, true, false, 15, 3}, {FIGHT_SOS, false, false, 7, 3}, {FIGHT_SCENE, true, true, 15, 4}};
+    for (const Case& c : cases) {
+        login->clear_chapterstatuslist();
+        login->clear_stagesstatuslist();
+        for (int i = 1; i <= 3; ++i) {
+            login->add_chapterstatuslist()->set_chapterid(i);
+            login->add_stagesstatuslist()->set_chapterid(i);
+        }
+        login->mutable_characters()->set_robcoin(7);
+        EndFightResp end = won(3, 0);
+        end.set_fighttype(c.type);
+        if (c.character) {
+            *end.mutable_character() = login->characters();
+            end.mutable_character()->set_robcoin(15);
+        } else {
+            end.clear_character();
+        }
+        if (c.progress)
+            for (int i = 1; i <= 4; ++i) {
+                end.mutable_wininfo()->add_chapterstatuslist()->set_chapterid(i);
+                end.mutable_wininfo()->add_stagesstatuslist()->set_chapterid(i);
+            }
+        BattleFinish* finish = BattleFinish::create(&end, true);
+        ASSERT_NE(finish, nullptr) << c.type;
+        EXPECT_EQ(login->characters().charid(), kCharId) << c.type;
+        EXPECT_EQ(login->characters().robcoin(), c.robCoin) << c.type;
+        EXPECT_EQ(login->chapterstatuslist_size(), c.chapters) << c.type;
+        EXPECT_EQ(login->stagesstatuslist_size(), c.chapters) << c.type;
+        EXPECT_EQ(finish->hasNewChapter(), c.progress) << c.type;
+    }
+}
+
 TEST_F(BattleResultsScreenTest, AWinUnderGuideTwoPostsNoRouteAndItsEndPostsNewGuide) {
     BattleFinish* finish = finishWith(309, won(3, 2));
     ASSERT_NE(finish, nullptr);

@@ -7,6 +7,7 @@
 #include "CampaignTestSupport.h"
 #include "PersonLayer.h"
 #include "Reply.h"
+#include "SosLayer.h"
 #include "UserInfoParam.h"
 #include "WzPassLayer.h"
 #include "label_nodes/CCLabelAtlas.h"
@@ -249,6 +250,10 @@ TEST_F(WzCampaignMapLayerTest, EntriesAreGatedByLevelAndTheirFailuresNeverLeaveT
     settle();
     EXPECT_EQ(requestsFor("sos", "status"), 1u);
     EXPECT_TRUE(logged("campaign: hand-over to SosLayer"));
+    // The challenge screen opens framed over the map; closed, the map takes taps again.
+    EXPECT_NE(findIn<SosLayer>(RootLayer::getInstance()), nullptr);
+    RootLayer::getInstance()->dismissAllDialog();
+    driver.advanceFrames(1);
     // An empty rob reply opens the network-failure dialog, not the raid screen.
     map->daJie(nullptr, 0);
     settle();

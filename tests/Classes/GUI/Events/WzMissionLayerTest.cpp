@@ -3,8 +3,10 @@
 // a claim applies and those it ignores, and the go-to of every daily mission kind.
 #include "WzMissionLayer.h"
 
+#include "CCRobLayer.h"
 #include "EventsCommon.h"
 #include "EventsTestSupport.h"
+#include "SosLayer.h"
 #include "WzMissionItemCell.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
@@ -323,6 +325,15 @@ TEST_F(WzMissionGoToTest, StatusListsShorterThanTheChaptersOpenNothing) {
     EXPECT_TRUE(tipShowing(WzMissionLayer::kNoEliteTip));
 }
 
+template <class T>
+bool shown(cocos2d::CCNode* node) {
+    if (dynamic_cast<T*>(node)) return true;
+    if (!node || node->getChildrenCount() == 0) return false;
+    for (cocos2d::CCObject* child : node->getChildren()->data())
+        if (shown<T>(static_cast<cocos2d::CCNode*>(child))) return true;
+    return false;
+}
+
 TEST_F(WzMissionGoToTest, TheRequestedScreensOpenFromTheirRepliesAndCloseTheMissions) {
     PreviousRefreshResp summon;
     summon.set_result(0);
@@ -337,9 +348,11 @@ TEST_F(WzMissionGoToTest, TheRequestedScreensOpenFromTheirRepliesAndCloseTheMiss
     struct Case {
         int kind;
         const char* handOver;
-    } cases[] = {{3, "the summon screen with 1 heroes"},
-                 {8, "the daily challenge with 0 stages"},
-                 {9, "the rob screen with 1 targets"}};
+        bool (*opened)();  // null: a hand-over that only logs
+    } cases[] = {
+        {3, "the summon screen with 1 heroes", nullptr},
+        {8, "the daily challenge with 0 stages", [] { return shown<SosLayer>(RootLayer::getInstance()); }},
+        {9, "the rob screen with 1 targets", [] { return shown<CCRobLayer>(RootLayer::getInstance()); }}};
     for (const Case& c : cases) {
         WzMissionLayer* screen = screenWithKind(c.kind);
         screen->retain();
@@ -348,6 +361,7 @@ TEST_F(WzMissionGoToTest, TheRequestedScreensOpenFromTheirRepliesAndCloseTheMiss
         deliver();
         EXPECT_TRUE(logged(c.handOver)) << c.kind;
         EXPECT_FALSE(open(screen)) << c.kind;
+        EXPECT_TRUE(!c.opened || c.opened()) << c.kind;
         screen->release();
         RootLayer::getInstance()->dismissAllDialog();
     }
