@@ -236,6 +236,15 @@ TEST_F(ObjectdetailLayerTest, DropLinksOfShortListsUnknownStagesAndChapterZero) 
         }
     }
     EXPECT_TRUE(logged("drop stage 999 is not in the game data"));
+
+    // Chapter 2 listed without its stage list: not reached, and nothing read past the list.
+    login()->add_chapterstatuslist()->set_chapterid(2);
+    ObjectdetailLayer* popup = ObjectdetailLayer::create(2, 1101, 0, nullptr, nullptr);
+    EXPECT_FALSE(button(popup->getEquipFrame(), ObjectdetailLayer::kSecondDropTag)->isEnabled());
+    EXPECT_FALSE(ObjectdetailLayer::ispassCharpter(2, 1, 2));
+    EXPECT_TRUE(ObjectdetailLayer::ispassCharpter(1, 2, 1));
+    EXPECT_FALSE(ObjectdetailLayer::ispassCharpter(1, 3, 1));
+    EXPECT_FALSE(ObjectdetailLayer::ispassCharpter(1, 1, 2)) << "no elite stage in chapter 1";
 }
 
 TEST_F(ObjectdetailLayerTest, AGoToStageClosesTheDialogsAndTipsAndOpensTheStageList) {
