@@ -80,16 +80,16 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     EXPECT_NE(run.out.find("text=\"演示二服\""), std::string::npos);
     EXPECT_NE(run.out.find("text=\"爆满\""), std::string::npos);
     EXPECT_NE(run.out.find("screen: - LoginLayer (screens)\n"), std::string::npos);
-    EXPECT_NE(run.out.find("--- requests (9)\ngate/servers\nuser/loginByPPToken\ngm/notices\ngm/read\n"
+    EXPECT_NE(run.out.find("--- requests (10)\ngate/servers\nuser/loginByPPToken\ngm/notices\ngm/read\n"
                            "gm/receive\nelite/fightTimes\nscene/getFriends\nscene/startFight\n"
-                           "scene/endFight\n---\n"),
+                           "scene/endFight\nscene/wipeOut\n---\n"),
               std::string::npos)
         << run.out;
 
     // What the server saw: the list from the gate, the login with the store's token, then the
     // mailbox, the read mark and the claim of the first mail (the campaign road follows).
     std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
-    ASSERT_EQ(requests.size(), 9u);
+    ASSERT_EQ(requests.size(), 10u);
     EXPECT_EQ(requests[0].path, "/meskw/gate/servers");
     EXPECT_TRUE(requests[0].params.empty());
     EXPECT_EQ(requests[1].path, "/meskw/user/loginByPPToken");
@@ -98,7 +98,7 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     EXPECT_EQ(requests[1].params, (std::vector<std::string>{"2", token}));
     EXPECT_EQ(requests[1].header("version"), "1.1");
 
-    EXPECT_NE(clientLog().find("login: logged in at level 5 with 3 heroes and 4 bag items"),
+    EXPECT_NE(clientLog().find("login: logged in at level 10 with 3 heroes and 4 bag items"),
               std::string::npos);
     EXPECT_EQ(requests[2].path, "/meskw/gm/notices");
     EXPECT_EQ(requests[2].params, (std::vector<std::string>{"10001"}));
@@ -136,7 +136,7 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
     EXPECT_NE(hub.find("text=\"12500\""), std::string::npos);
     EXPECT_NE(hub.find("text=\"48/58\""), std::string::npos);
     EXPECT_NE(hub.find("text=\"演示玩家\""), std::string::npos);
-    EXPECT_NE(hub.find("text=\"EXP:320/700\""), std::string::npos);
+    EXPECT_NE(hub.find("text=\"EXP:320/800\""), std::string::npos);
     EXPECT_NE(hub.find("text=\"02:00\""), std::string::npos) << "the energy countdown";
     for (const char* at : {"pos=(322,310)", "pos=(486,310)", "pos=(650,310)"}) {
         const std::string figure = std::string("dragonBones::CCDragonBones tag=-1 z=2 visible=1 ") + at;
@@ -206,20 +206,26 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
     EXPECT_NE(finalTree.find("WzPassLayer"), std::string::npos) << again;
     EXPECT_EQ(finalTree.find("BattleSceneLayer"), std::string::npos);
     EXPECT_EQ(finalTree.find("BattleFinish"), std::string::npos);
-    EXPECT_NE(run.out.find("--- requests (9)\ngate/servers\nuser/loginByPPToken\ngm/notices\ngm/read\n"
+    EXPECT_NE(finalTree.find("CCLabelTTF tag=1 z=0 visible=1 pos=(60,160) size=(36,30) color=(255,255,255) "
+                             "opacity=255 text=\"1-2\""),
+              std::string::npos)
+        << "the list comes back on the next stage";
+    EXPECT_NE(run.out.find("--- requests (10)\ngate/servers\nuser/loginByPPToken\ngm/notices\ngm/read\n"
                            "gm/receive\nelite/fightTimes\nscene/getFriends\nscene/startFight\n"
-                           "scene/endFight\n---\n"),
+                           "scene/endFight\nscene/wipeOut\n---\n"),
               std::string::npos)
         << run.out;
 
     // The server saw the same road in the same order: the elite attempts of chapter 1, the
-    // friends, the start of stage 1-1 with the hired mage in the first cell, and its end.
+    // friends, the start of stage 1-1 with the hired mage in the first cell, its end, and one
+    // sweep of it.
     const std::vector<wz::gameserver::RecordedRequest> requests = server.requests();
-    ASSERT_EQ(requests.size(), 9u);
-    const char* const paths[] = {
-        "/meskw/gate/servers",     "/meskw/user/loginByPPToken", "/meskw/gm/notices",
-        "/meskw/gm/read",          "/meskw/gm/receive",          "/meskw/elite/fightTimes",
-        "/meskw/scene/getFriends", "/meskw/scene/startFight",    "/meskw/scene/endFight"};
+    ASSERT_EQ(requests.size(), 10u);
+    const char* const paths[] = {"/meskw/gate/servers",     "/meskw/user/loginByPPToken",
+                                 "/meskw/gm/notices",       "/meskw/gm/read",
+                                 "/meskw/gm/receive",       "/meskw/elite/fightTimes",
+                                 "/meskw/scene/getFriends", "/meskw/scene/startFight",
+                                 "/meskw/scene/endFight",   "/meskw/scene/wipeOut"};
     for (size_t i = 0; i < requests.size(); ++i) EXPECT_EQ(requests[i].path, paths[i]) << i;
     EXPECT_EQ(requests[5].params, (std::vector<std::string>{"10001", "1"}));
     EXPECT_EQ(requests[7].params,
@@ -229,7 +235,57 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
     EXPECT_EQ(requests[8].params[1], "101001");
     EXPECT_NE(requests[8].params[2].find("result:1"), std::string::npos) << requests[8].params[2];
     EXPECT_EQ(requests[8].params[3], "7001") << "the fight id from the start reply";
+    EXPECT_EQ(requests[9].params, (std::vector<std::string>{"10001", "1001", "1"}))
+        << "stage 1-1's scene id, one sweep";
     EXPECT_EQ(clientLog().find("cannot read"), std::string::npos) << "every picture of the road is there";
+    EXPECT_EQ(clientLog().find("CCSpriteFrameCache: frame '"), std::string::npos) << clientLog();
+}
+
+TEST_F(DemoRunTest, TheDemoSweepsTheClearedStageAndTheCacheHoldsTheSweep) {
+    ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
+    ClientRun run = runClient(kDemoScript, dir.str() + "/writable");
+    ASSERT_EQ(run.status, 0) << run.out << clientLog();
+
+    // Stage 1-1 selected again: three stars, so its sweep button shows, with three sweeps left.
+    const std::string cleared = section(run.out, "a cleared stage");
+    const std::string detailNumber =
+        "CCLabelTTF tag=1 z=0 visible=1 pos=(60,160) size=(36,30) color=(255,255,255) opacity=255 text=";
+    EXPECT_NE(cleared.find(detailNumber + "\"1-1\""), std::string::npos) << cleared;
+    EXPECT_NE(cleared.find("CCLabelTTF tag=7 z=0 visible=1 pos=(520,100) size=(30,25) color=(255,255,255) "
+                           "opacity=255 text=\"3/3\""),
+              std::string::npos);
+    EXPECT_NE(cleared.find("extension::CCControlButton tag=21 z=0 visible=1 pos=(520,50)"),
+              std::string::npos);
+
+    // The result over the list: the sweep's experience, gold and the fragment icon; the list
+    // below already shows one sweep fewer, and the bars the server's gold and energy.
+    const std::string result = section(run.out, "the sweep result");
+    EXPECT_NE(result.find("screen: + WzSweepLayer (tips)"), std::string::npos) << result;
+    const std::string resultTree = result.substr(result.find("WzSweepLayer tag="));
+    EXPECT_NE(resultTree.find("text=\"40\" font=\"Arial-BoldMT\""), std::string::npos) << resultTree;
+    EXPECT_NE(resultTree.find("text=\"150\" font=\"Arial-BoldMT\""), std::string::npos);
+    EXPECT_NE(resultTree.find("WzHeroSprite"), std::string::npos) << "the swordsman's fragments";
+    EXPECT_NE(result.find("text=\"2/3\""), std::string::npos);
+    EXPECT_NE(result.find("text=\"12900\""), std::string::npos);
+    EXPECT_NE(result.find("text=\"43/58\""), std::string::npos) << "the stage's 5 energy taken";
+    EXPECT_EQ(result.find("text=\"12750\""), std::string::npos) << "no bar kept the gold before the sweep";
+
+    // Continue closes the result; the list stays with the count it had.
+    const std::string after = section(run.out, "after the sweep");
+    EXPECT_NE(after.find("screen: - WzSweepLayer (tips)"), std::string::npos) << after;
+    const std::string afterTree = after.substr(after.find("--- scene"));
+    EXPECT_EQ(afterTree.find("WzSweepLayer"), std::string::npos);
+    EXPECT_NE(afterTree.find("WzPassLayer"), std::string::npos);
+    EXPECT_NE(afterTree.find("text=\"2/3\""), std::string::npos);
+    EXPECT_NE(afterTree.find("text=\"43/58\""), std::string::npos);
+
+    // The cached reply after the sweep: the fragments merged into the swordsman's bag entry
+    // (7 at login, 2 from the fight, 2 from the sweep), no new entry, and the reply's player.
+    const std::string log = clientLog();
+    EXPECT_NE(log.find("sweep result: 2 of item 2101, 11 in the bag"), std::string::npos) << log;
+    EXPECT_NE(log.find("sweep result: gold 12900, premium coin 75, energy 43, 4 bag entries"),
+              std::string::npos);
+    EXPECT_LT(log.find("battle scene: the fight ends, result 1"), log.find("request: scene/wipeOut"));
 }
 
 TEST_F(DemoRunTest, ALaterRunRemembersTheServerAndSkipsTheIntro) {

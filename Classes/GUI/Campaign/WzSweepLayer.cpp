@@ -2,6 +2,7 @@
 
 #include "AnalyticsReporter.h"
 #include "CampaignScreens.h"
+#include "LevelUpPanel.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "StringUtil.h"
@@ -18,7 +19,6 @@
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
-#include "sprite_nodes/CCScale9Sprite.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -174,8 +174,29 @@ void WzSweepLayer::updateUI() {
         auto changed = applyReply(*info, mReply);
         param->goldChanged = changed.first;
         param->lancoinChanged = changed.second;
+        logApplied(*info);
     }
     CCNotificationCenter::sharedNotificationCenter()->postNotification(kUpdateUiInfo, param);
+}
+
+// What the cached state holds once the reply is in: the player's balances and each award's
+// bag entry.
+void WzSweepLayer::logApplied(const LoginResp& login) const {
+    for (const Award& award : mReply.bagitemawards()) {
+        if (award.awardtype() == AWARD_EQUIP) {
+            CCLog("sweep result: equipment %d added", award.equipaward().equipid());
+        } else if (award.awardtype() == AWARD_ROBOT_FRAGMENT || award.awardtype() == AWARD_ENHANCE_MATERIAL) {
+            const int itemId = award.itemaward().itemid();
+            for (const CharBag& item : login.bagitems()) {
+                if (item.itemid() != itemId) continue;
+                CCLog("sweep result: %d of item %d, %d in the bag", award.awardnum(), itemId, item.count());
+                break;
+            }
+        }
+    }
+    const Characters& c = login.characters();
+    CCLog("sweep result: gold %d, premium coin %d, energy %d, %d bag entries", c.gold(), c.lancoin(),
+          c.energy(), login.bagitems_size());
 }
 
 void WzSweepLayer::onShareFriend(CCObject*, unsigned int) {
@@ -200,20 +221,10 @@ void WzSweepLayer::onGoOn(CCObject*, unsigned int) {
 }
 
 void WzSweepLayer::initUpgradeCCBI() {
-    // The level-up panel is built by the results screen's panel builder; until it is wired
-    // here a plain panel with its continue button (tags 1 and 20) stands in.
-    CCLog("campaign: hand-over to the level-up panel (level %d to %d)", mReply.upgradeinfo().previouslv(),
-          mReply.upgradeinfo().upgradedlv());
-    mUpgradePanel = CCNode::create();
-    mUpgradePanel->setTag(kUpgradePanelTag);
-    addChild(mUpgradePanel);
-    mUpgradeGoOn = CCControlButton::create(CCScale9Sprite::create());
-    mUpgradeGoOn->setPreferredSize(CCSize(148, 75));
-    mUpgradeGoOn->setPosition(CCPoint(winSize.width / 2, winSize.height / 2 - 150));
-    mUpgradeGoOn->setTouchPriority(touchPriority - 1);
-    mUpgradeGoOn->addTargetWithActionForControlEvents(
-        this, cccontrol_selector(WzSweepLayer::upgradeGoOnButtonCallBack), CCControlEventTouchUpInside);
-    mUpgradePanel->addChild(mUpgradeGoOn, 0, kUpgradeGoOnTag);
+    const LevelUpPanel::Built built = LevelUpPanel::build(
+        this, mReply.upgradeinfo(), cccontrol_selector(WzSweepLayer::upgradeGoOnButtonCallBack));
+    mUpgradePanel = built.panel;
+    mUpgradeGoOn = built.continueButton;
 }
 
 void WzSweepLayer::upgradeGoOnButtonCallBack(CCObject*, unsigned int) {

@@ -37,8 +37,6 @@ public:
         kGoOnTag = 11,
         kFirstSlotTag = 21
     };
-    // The level-up panel's tags.
-    enum UpgradeTag { kUpgradePanelTag = 1, kUpgradeGoOnTag = 20 };
     static constexpr const char* kUpdateUiInfo = "UPDATE_UIINFO";
     static constexpr const char* kRefreshAfterSweep = "RefreshAfterSweepView";
     static constexpr const char* kNewGuide = "NewGuide";
@@ -74,6 +72,7 @@ public:
 
 private:
     void fillSlots(cocos2d::CCNode* panel);
+    void logApplied(const LoginResp& login) const;
 
     EndFightResp mReply;
     cocos2d::CCNode* mResultRoot = nullptr;  // children of the layer

@@ -108,7 +108,9 @@ insert into systemTipss_systemTipss (id, content) values
 insert into userLevels_userLevels (id, level, exp, robots_max, fightq_max, friends_max, energy_max, rob_energy_max, evolve_max, props_xml_id, func_max) values
   (1, 1, 100, 10, 3, 10, 50, 5, 1, 1, 1), (2, 2, 200, 12, 3, 12, 52, 5, 1, 1, 2),
   (3, 3, 350, 14, 4, 14, 54, 6, 2, 3, 3), (4, 4, 500, 16, 4, 16, 56, 6, 2, 3, 4),
-  (5, 5, 700, 18, 5, 18, 58, 7, 3, 4, 5);
+  (5, 5, 700, 18, 5, 18, 58, 7, 3, 4, 5), (6, 6, 720, 18, 5, 18, 58, 7, 3, 4, 6),
+  (7, 7, 740, 18, 5, 18, 58, 7, 3, 4, 7), (8, 8, 760, 18, 5, 18, 58, 7, 3, 4, 8),
+  (9, 9, 780, 18, 5, 18, 58, 7, 3, 4, 9), (10, 10, 800, 18, 5, 18, 58, 7, 3, 4, 10);
 
 insert into vipDescs_vipDescs (id, vip_lv, value, description) values
   (1, 1, 10, '每日可购买金币10次'), (2, 2, 20, '每日可购买金币20次');

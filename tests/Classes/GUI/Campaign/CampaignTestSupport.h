@@ -54,7 +54,7 @@ protected:
         ASSERT_EQ(0, run.status) << run.output;
         DatabaseHelper::getSingleton()->reopen();
         for (const char* scene : {"map_ui", "pass_normal", "pass_high", "pass_item", "pass_high_item",
-                                  "friend", "friend_item", "finally", "window"})
+                                  "friend", "friend_item", "finally", "battlefinal_upgrade", "window"})
             installScene(scene);
         using cocos2d::CCSize;
         std::vector<std::pair<std::string, CCSize>> markers;
@@ -93,6 +93,9 @@ protected:
                {"small_1.png", CCSize(150, 110)},
                {"small_2.png", CCSize(150, 110)},
                {"small_3.png", CCSize(150, 110)}});
+        sheet("fight/fight.plist", "fight/fight.png",
+              {{"fight_panel.png", CCSize(620, 400)}, {"fight_button.png", CCSize(180, 70)}});
+        png("fight/yeahlight.png", 200, 200);
         png("public/levelNumber.png", 190, 25);
         png("main/stair_bg.png", 960, 120);
         CampaignScreens::forgetLastFight();

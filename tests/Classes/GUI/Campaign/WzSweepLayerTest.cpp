@@ -3,6 +3,10 @@
 #include "WzSweepLayer.h"
 
 #include "CampaignTestSupport.h"
+#include "LevelUpPanel.h"
+#include "label_nodes/CCLabelAtlas.h"
+
+#include <algorithm>
 #include "UserInfoParam.h"
 
 namespace {
@@ -151,6 +155,45 @@ TEST_F(WzSweepLayerTest, ContinueRefreshesTheListAndClosesOrShowsTheLevelUpFirst
         EXPECT_EQ(watcher.order, expected) << guide;
         EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
     }
+}
+
+TEST_F(WzSweepLayerTest, ALevelUpShowsTheSharedLevelUpPanelWhoseContinueClosesTheScreen) {
+    Watcher watcher;
+    login()->mutable_characters()->set_guidestatus(0);
+    EndFightResp up;
+    up.set_fighttype(FIGHT_SCENE);
+    up.set_isupgrade(true);
+    up.mutable_upgradeinfo()->set_previouslv(6);
+    up.mutable_upgradeinfo()->set_upgradedlv(7);
+    WzSweepLayer* layer = open(up);
+    ASSERT_TRUE(tap(dynamic_cast<CCControl*>(panel(layer)->getChildByTag(WzSweepLayer::kGoOnTag))));
+    EXPECT_EQ(layer->getResultRoot(), nullptr) << "the result panel made way";
+
+    // The level-up scene's panel, with both levels as digit images, the glows and the sound.
+    CCNode* levelUp = layer->getUpgradePanel();
+    ASSERT_NE(levelUp, nullptr);
+    ASSERT_NE(levelUp->getParent(), nullptr);
+    EXPECT_EQ(levelUp->getParent()->getParent(), layer);
+    CCNode* levels = levelUp->getChildByTag(LevelUpPanel::kLevelRowTag);
+    ASSERT_NE(levels, nullptr);
+    std::vector<std::string> digits;
+    for (CCObject* child : levels->getChildren()->data())
+        if (auto* atlas = dynamic_cast<CCLabelAtlas*>(child)) digits.push_back(atlas->getString());
+    EXPECT_EQ(digits, (std::vector<std::string>{"6", "7"}));
+    EXPECT_EQ(levelUp->getChildByTag(LevelUpPanel::kPropRowTag), nullptr) << "level 7 opens no prop here";
+    int glows = 0;
+    for (CCObject* child : layer->getChildren()->data())
+        glows +=
+            dynamic_cast<CCSprite*>(child) && static_cast<CCSprite*>(child)->numberOfRunningActions() ? 1 : 0;
+    EXPECT_EQ(glows, 2);
+    const std::vector<std::string> sounds = played();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "music/ui/havenew.mp3"), 1);
+
+    // Its own continue button (a real tap) closes the screen and names the new function.
+    watcher.order.clear();
+    ASSERT_TRUE(tap(dynamic_cast<CCControl*>(levelUp->getChildByTag(LevelUpPanel::kContinueTag))));
+    EXPECT_EQ(watcher.order, (std::vector<std::string>{"newFunction"}));
+    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
 }
 
 }  // namespace
