@@ -2,6 +2,7 @@
 
 #include "CustomTableViewCell.h"
 #include "HubScreens.h"
+#include "ObjectdetailLayer.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "StringUtil.h"
@@ -34,8 +35,9 @@ CollectionLayer* CollectionLayer::create(const GetCollectionResp& reply) {
 }
 
 void CollectionLayer::openObjectDetails(int type, int id) {
-    CCLog("collection: object details of %s %d (ObjectdetailLayer) are not part of the game yet",
-          type == 1 ? "hero" : "equipment", id);
+    // The popup puts itself in the tip container; the album is its caller, unused by these types.
+    if (!ObjectdetailLayer::create(type, id, 0, this, nullptr))
+        CCLog("collection: the details of %s %d could not be opened", type == 1 ? "hero" : "equipment", id);
 }
 
 bool CollectionLayer::initInfo(const GetCollectionResp& reply) {

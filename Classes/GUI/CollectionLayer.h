@@ -50,8 +50,8 @@ public:
     void EquipBtnCallBack(cocos2d::CCObject* sender, unsigned int event);
     // The entry under a tap: grid row `row`, window x `x`; -1 for none.
     int entryAt(int row, float x) const;
-    // The hand-over to the object details popup (type 1 hero, 2 equipment) for `id`.
-    static void openObjectDetails(int type, int id);
+    // Opens the object details popup (type 1 hero, 2 equipment) of `id` over the album.
+    void openObjectDetails(int type, int id);
 
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
     void ccTouchMoved(cocos2d::CCTouch*, cocos2d::CCEvent*) override {}

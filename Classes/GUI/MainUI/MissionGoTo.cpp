@@ -17,7 +17,7 @@ void openSkills() {
 }
 
 void openStageList(int chapter, int mode, int stage) {
-    // The drop links' hand-over: one place for both until the stage list is part of the game.
+    // The drop links' hand-over: one place for both.
     ::openStageList(chapter, mode, stage);
 }
 

@@ -8,6 +8,7 @@
 #include "EventsTestSupport.h"
 #include "SosLayer.h"
 #include "WzMissionItemCell.h"
+#include "WzPassLayer.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
 namespace {
@@ -215,8 +216,13 @@ TEST_F(WzMissionLayerTest, EachAwardTypeIsAppliedOrIgnoredAsItComes) {
 
 class WzMissionGoToTest : public WzMissionLayerTest {
 protected:
-    // Five chapters; elite progress only in chapter 3; chapter 5 lists three stages.
+    // Five chapters; elite progress only in chapter 3; chapter 5 lists three stages. The elite
+    // attempts are known already, so a stage list that opens has nothing to ask the server.
     void campaign(bool anyElite = true) {
+        EliteFightTimesResp times;
+        for (int s = 1; s <= 10; ++s) times.add_elitefighttimescell()->set_total(3);
+        for (int chapter = 1; chapter <= 5; ++chapter)
+            WzModelCenter::getSingleton()->fillEliteTimes(chapter, times);
         LoginResp& stored = *login();
         for (int chapter = 1; chapter <= 5; ++chapter) {
             stored.add_chapterstatuslist()->set_chapterid(chapter);
@@ -249,14 +255,17 @@ TEST_F(WzMissionGoToTest, EachKindGoesToItsScreen) {
         const char* handOver;  // logged, or empty
         const char* request;   // "module/action" sent, or empty
         const char* lastSound;
+        int listChapter = 0;  // the stage list on top: its chapter, mode and selected stage
+        int listMode = 0;
+        int listStage = 0;
     } cases[] = {
         {2, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
         {6, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
         {7, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
         {12, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
         {3, false, "", "lab/previousRefresh", ""},
-        {4, true, "stage list: chapter 5, mode 2, stage 3", "", "music/ui/button.caf"},
-        {5, true, "stage list: chapter 3, mode 3, stage 2", "", "music/ui/button.caf"},
+        {4, true, "stage list: chapter 5, mode 2, stage 3", "", "music/ui/button.caf", 5, 2, 3},
+        {5, true, "stage list: chapter 3, mode 3, stage 2", "", "music/ui/button.caf", 3, 3, 2},
         {8, false, "", "sos/status", "music/ui/button.caf"},
         {9, false, "", "social/robTargets", "music/ui/button.caf"},
         {10, true, "", "", ""},
@@ -289,6 +298,14 @@ TEST_F(WzMissionGoToTest, EachKindGoesToItsScreen) {
         }
         std::vector<std::string> sounds = played();
         EXPECT_EQ(sounds.empty() ? "" : sounds.back(), c.lastSound) << c.kind;
+        if (c.listChapter) {
+            const auto& stack = RootLayer::getInstance()->getDialogStack();
+            auto* list = stack.empty() ? nullptr : clienttest::findNode<WzPassLayer>(stack.front());
+            ASSERT_NE(list, nullptr) << c.kind;
+            EXPECT_EQ(list->getChapter(), c.listChapter) << c.kind;
+            EXPECT_EQ(list->getMode(), c.listMode) << c.kind;
+            EXPECT_EQ(list->getSelectedIndex(), c.listStage - 1) << c.kind;
+        }
         if (c.kind == 10) {
             ASSERT_EQ(dialogs().size(), 1u);
             EXPECT_EQ(dialogs()[0]->getKindCode(), WzConfirmDialog::kKindLanToGold);

@@ -1,6 +1,7 @@
 // The collection album: grouping by stars and grades, counts, greyed entries, the grid's
 // arithmetic and which entry a tap opens.
 #include "CollectionLayer.h"
+#include "ObjectdetailLayer.h"
 #include "PersonTestSupport.h"
 
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
@@ -91,7 +92,10 @@ TEST_F(CollectionLayerTest, ATapOnAnIconHandsTheEntryOver) {
     album->tableCellTouched(album->heroTable, album->heroTable->cellAtIndex(0));
     ASSERT_EQ(album->chosenCell, 0);
     driver.tap(CCPoint(160 + 80, album->bottomHeight + 435 - 80));
-    EXPECT_TRUE(logged("object details of hero 2")) << allLogs();
+    auto* details = clienttest::findNode<ObjectdetailLayer>(RootLayer::getInstance()->getTipContainer());
+    ASSERT_NE(details, nullptr) << allLogs();
+    EXPECT_EQ(details->getType(), 1);
+    EXPECT_EQ(widgettest::text(details->getSceneRoot()->getChildByTag(ObjectdetailLayer::kNameTag)), "Paladin");
     EXPECT_EQ(album->chosenCell, -1);
 }
 
