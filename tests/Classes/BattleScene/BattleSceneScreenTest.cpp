@@ -72,6 +72,9 @@ TEST_F(BattleSceneScreenTest, TheClockTimesOutOnceOnItsLastTickAndNeverShowsZero
     driver.advanceSeconds(89.1);
     EXPECT_EQ(bar->getClockLabel()->getString(), std::string("00:01"));
     EXPECT_TRUE(requestsFor("scene", "endFight").empty());
+    // Held, so a slow run cannot hand the reply over inside the five seconds below and leave
+    // nothing for the last delivery.
+    server.holdReplies();
     driver.advanceSeconds(1.0);
     driver.advanceSeconds(5.0);
     EXPECT_EQ(bar->getClockLabel()->getString(), std::string("00:01")) << "never 00:00";
@@ -80,6 +83,7 @@ TEST_F(BattleSceneScreenTest, TheClockTimesOutOnceOnItsLastTickAndNeverShowsZero
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].params[2], "{hiredFriendCharId:0,battleTime:90,star:0,result:0,gold:0}");
     EXPECT_EQ(fight->count("timeOutHeroDeal"), 1);
+    server.releaseReplies();
     deliver();
 }
 
