@@ -4,16 +4,14 @@
 // fetches the collection and opens the album; a hero's details show it as it starts; a piece
 // of equipment's details lead to the stage that drops it, whose list opens in place of the
 // album and asks for its elite attempts.
-#include "AppDelegate.h"
-#include "ClientTestSupport.h"
 #include "CollectionLayer.h"
 #include "DatabaseHelper.h"
+#include "DemoPackageSupport.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
 #include "NodeSearch.h"
 #include "ObjectdetailLayer.h"
 #include "RootLayer.h"
-#include "RpResourceManager.h"
 #include "Scenario.h"
 #include "Settings.h"
 #include "WzLoading.h"
@@ -34,35 +32,19 @@ using namespace cocos2d::extension;
 using clienttest::findNode;
 using clienttest::text;
 
-const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 const std::string kDemoScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
 const std::string kAlbumScenario = std::string(WZ_SOURCE_DIR) + "/tests/e2e/album/scenario";
 
-class ObjectDetailsRunTest : public clienttest::ClientTest {
+class ObjectDetailsRunTest : public clienttest::DemoPackageTest {
 protected:
     void SetUp() override {
-        clienttest::ClientTest::SetUp();
-        wz::Settings& settings = wz::Settings::instance();
-        ASSERT_TRUE(settings.loadFile(kDemoFolder + "/demo.ini")) << "the demo's settings hold the data key";
-        settings.set("paths.resources", kDemoFolder + "/Resources");
-        settings.set("paths.writable", dir.str() + "/writable");
-        CCFileUtils::sharedFileUtils()->setSearchPaths({AppDelegate::kSearchPath});
-        RpResourceManager* resources = CCSingleton<RpResourceManager>::getSingleton();
-        resources->setResourceScale(AppDelegate::kResourceScale);
-        resources->initialize();
-        ASSERT_EQ(CCFileUtils::sharedFileUtils()->getFileSource(), resources);
+        DemoPackageTest::SetUp();
+        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
+            << "the demo's settings hold the data key";
+        ASSERT_NO_FATAL_FAILURE(useDemoResources());
         DatabaseHelper::getSingleton()->reopen();
-
-        ASSERT_TRUE(wz::gameserver::Scenario::install(kDemoScenario, server, server.port()));
+        ASSERT_NO_FATAL_FAILURE(serveScenario(kDemoScenario));
         ASSERT_TRUE(wz::gameserver::Scenario::install(kAlbumScenario, server, server.port()));
-        wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
-        std::string error;
-        ASSERT_TRUE(wz::gameserver::Scenario::parseReply(
-            wztest::readFile(kDemoScenario + "/user/loginByPPToken.txt"), server.port(), &reply, &error))
-            << error;
-        std::vector<char> body(reply.body().begin(), reply.body().end());
-        WzModelCenter::getSingleton()->initLoginInfo(&body);
-        ASSERT_NE(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
     }
     void TearDown() override {
@@ -70,8 +52,7 @@ protected:
         RootLayer::getInstance()->dismissAllDialog();
         RootLayer::getInstance()->clearLayerContainer();
         driver.advanceFrames(1);
-        CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
-        clienttest::ClientTest::TearDown();
+        DemoPackageTest::TearDown();
     }
     template <typename Screen>
     Screen* topScreen() {

@@ -3,15 +3,13 @@
 // from this test's own scenario folder. The hub's summon button fetches the offer and opens
 // the summon screen; a free summon refreshes it; the first offered hero is bought; the hub's
 // hero button opens the roster, which shows the new hero; it is decomposed into souls.
-#include "AppDelegate.h"
-#include "ClientTestSupport.h"
 #include "DatabaseHelper.h"
+#include "DemoPackageSupport.h"
 #include "HeroModel.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
 #include "PersonLayer.h"
 #include "RootLayer.h"
-#include "RpResourceManager.h"
 #include "Scenario.h"
 #include "Settings.h"
 #include "SummonLayer.h"
@@ -33,7 +31,6 @@ namespace {
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
-const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tests/e2e/heroes2/scenario";
 
 template <typename T>
@@ -46,37 +43,18 @@ T* findNode(CCNode* root) {
     return nullptr;
 }
 
-class SummonRosterRunTest : public clienttest::ClientTest {
+class SummonRosterRunTest : public clienttest::DemoPackageTest {
 protected:
     void SetUp() override {
-        clienttest::ClientTest::SetUp();
-        wz::Settings& settings = wz::Settings::instance();
-        ASSERT_TRUE(settings.loadFile(kDemoFolder + "/demo.ini")) << "the demo's settings hold the data key";
-        settings.set("paths.resources", kDemoFolder + "/Resources");
-        settings.set("paths.writable", dir.str() + "/writable");
-        CCFileUtils::sharedFileUtils()->setSearchPaths({AppDelegate::kSearchPath});
-        RpResourceManager* resources = CCSingleton<RpResourceManager>::getSingleton();
-        resources->setResourceScale(AppDelegate::kResourceScale);
-        resources->initialize();
-        ASSERT_EQ(CCFileUtils::sharedFileUtils()->getFileSource(), resources);
+        DemoPackageTest::SetUp();
+        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
+            << "the demo's settings hold the data key";
+        ASSERT_NO_FATAL_FAILURE(useDemoResources());
         DatabaseHelper::getSingleton()->reopen();
-
-        ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
-        wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
-        std::string error;
-        ASSERT_TRUE(wz::gameserver::Scenario::parseReply(
-            wztest::readFile(kScenario + "/user/loginByPPToken.txt"), server.port(), &reply, &error))
-            << error;
-        std::vector<char> body(reply.body().begin(), reply.body().end());
-        WzModelCenter::getSingleton()->initLoginInfo(&body);
-        ASSERT_NE(login(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
         RootLayer::getInstance()->setChooseRole(0);
         // The shared sheet the login screen leaves loaded (the dialogs' background).
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
-    }
-    void TearDown() override {
-        CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
-        clienttest::ClientTest::TearDown();
     }
     LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
     template <typename Screen>
