@@ -1,5 +1,9 @@
 #include "CarouselSnap.h"
 
+#include "extensions/GUI/CCScrollView/CCTableView.h"
+
+using namespace cocos2d;
+
 int CarouselSnap::cellUnderCentre(float containerX, float windowWidth) {
     const int b = static_cast<int>(-containerX) + static_cast<int>(windowWidth / 2);
     return b / static_cast<int>(kCellWidth);
@@ -23,4 +27,23 @@ bool CarouselSnap::leftCentre(float x, float windowWidth) {
 
 int CarouselSnap::endCells(float windowWidth) {
     return static_cast<int>(windowWidth / 460);
+}
+
+void CarouselSnap::dropLightsOffCentre(extension::CCTableView* table, int lightTag, float windowWidth) {
+    CCNode* container = table ? table->getContainer() : nullptr;
+    if (!container || container->getChildrenCount() == 0) return;
+    for (CCObject* child : container->getChildren()->data()) {
+        auto* cell = static_cast<CCNode*>(child);
+        if (leftCentre(cell->getPositionX() + container->getPositionX(), windowWidth) &&
+            cell->getChildByTag(lightTag)) {
+            cell->setScale(1);
+            cell->removeChildByTag(lightTag, true);
+        }
+    }
+}
+
+void CarouselSnap::snapToCentre(extension::CCTableView* table, const Timing& timing, float windowWidth) {
+    const int n = cellUnderCentre(table->getContainer()->getPositionX(), windowWidth);
+    table->getContainer()->stopAllActions();
+    table->setContentOffsetInDuration(CCPoint(snapOffset(n, windowWidth), 0), timing.move);
 }

@@ -2,7 +2,13 @@
 // The snapping of the hero carousels (the roster and the leader choice): cells 230 wide in
 // a horizontal table; after the last scroll report the table settles on the cell under the
 // window's centre. The screens differ only in their timings, passed as a Timing.
-// Stateless arithmetic; the screens own their timers.
+// Stateless; the screens own their timers.
+
+namespace cocos2d {
+namespace extension {
+class CCTableView;
+}
+}  // namespace cocos2d
 
 struct CarouselSnap {
     static constexpr float kCellWidth = 230;
@@ -31,4 +37,9 @@ struct CarouselSnap {
     static bool leftCentre(float x, float windowWidth);
     // Empty cells at each end, so the first and last heroes can be centred.
     static int endCells(float windowWidth);
+
+    // Takes the light (child `lightTag`, scale back to 1) off every cell that has left the centre.
+    static void dropLightsOffCentre(cocos2d::extension::CCTableView* table, int lightTag, float windowWidth);
+    // Moves the table so that the cell under the window's centre is centred, in `timing.move`.
+    static void snapToCentre(cocos2d::extension::CCTableView* table, const Timing& timing, float windowWidth);
 };

@@ -238,15 +238,7 @@ CCTableViewCell* LeaderLayer::tableCellAtIndex(CCTableView* table, unsigned int 
 
 void LeaderLayer::scrollViewDidScroll(CCScrollView*) {
     if (!heroTable || heroTable->getContainer()->getChildrenCount() == 0) return;
-    CCNode* container = heroTable->getContainer();
-    for (CCObject* child : container->getChildren()->data()) {
-        auto* cell = static_cast<CCNode*>(child);
-        if (CarouselSnap::leftCentre(cell->getPositionX() + container->getPositionX(), winSize.width) &&
-            cell->getChildByTag(kLightTag)) {
-            cell->setScale(1);
-            cell->removeChildByTag(kLightTag, true);
-        }
-    }
+    CarouselSnap::dropLightsOffCentre(heroTable, kLightTag, winSize.width);
     if (!isSnapping) {
         unschedule(schedule_selector(LeaderLayer::CheckTableAniUpdate));
         scheduleOnce(schedule_selector(LeaderLayer::CheckTableAniUpdate), CarouselSnap::kLeader.settle);
@@ -256,10 +248,7 @@ void LeaderLayer::scrollViewDidScroll(CCScrollView*) {
 void LeaderLayer::CheckTableAniUpdate(float) {
     unschedule(schedule_selector(LeaderLayer::CheckTableAniUpdate));
     if (isSnapping || !heroTable) return;
-    const int n = CarouselSnap::cellUnderCentre(heroTable->getContainer()->getPositionX(), winSize.width);
-    heroTable->getContainer()->stopAllActions();
-    heroTable->setContentOffsetInDuration(CCPoint(CarouselSnap::snapOffset(n, winSize.width), 0),
-                                          CarouselSnap::kLeader.move);
+    CarouselSnap::snapToCentre(heroTable, CarouselSnap::kLeader, winSize.width);
     scheduleOnce(schedule_selector(LeaderLayer::TableAniFinish), CarouselSnap::kLeader.finish);
     isSnapping = true;
 }

@@ -375,17 +375,7 @@ CCTableViewCell* PersonLayer::tableCellAtIndex(CCTableView* table, unsigned int 
 
 void PersonLayer::scrollViewDidScroll(CCScrollView*) {
     if (!heroTable || !heroTable->getContainer()) return;
-    CCNode* container = heroTable->getContainer();
-    if (container->getChildrenCount() > 0) {
-        for (CCObject* child : container->getChildren()->data()) {
-            auto* cell = static_cast<CCNode*>(child);
-            const float x = cell->getPositionX() + container->getPositionX();
-            if (CarouselSnap::leftCentre(x, winSize.width) && cell->getChildByTag(kLightTag)) {
-                cell->setScale(1);
-                cell->removeChildByTag(kLightTag, true);
-            }
-        }
-    }
+    CarouselSnap::dropLightsOffCentre(heroTable, kLightTag, winSize.width);
     if (!isSnapping) {
         unschedule(schedule_selector(PersonLayer::CheckTableAniUpdate));
         scheduleOnce(schedule_selector(PersonLayer::CheckTableAniUpdate), CarouselSnap::kRoster.settle);
@@ -395,10 +385,7 @@ void PersonLayer::scrollViewDidScroll(CCScrollView*) {
 void PersonLayer::CheckTableAniUpdate(float) {
     unschedule(schedule_selector(PersonLayer::CheckTableAniUpdate));
     if (isSnapping || !heroTable) return;
-    const int n = CarouselSnap::cellUnderCentre(heroTable->getContainer()->getPositionX(), winSize.width);
-    heroTable->getContainer()->stopAllActions();
-    heroTable->setContentOffsetInDuration(CCPoint(CarouselSnap::snapOffset(n, winSize.width), 0),
-                                          CarouselSnap::kRoster.move);
+    CarouselSnap::snapToCentre(heroTable, CarouselSnap::kRoster, winSize.width);
     scheduleOnce(schedule_selector(PersonLayer::TableAniFinish), CarouselSnap::kRoster.finish);
     isSnapping = true;
 }
