@@ -1,7 +1,8 @@
 #pragma once
 // The controller that holds the engine's view: landscape only, status bar hidden. Headless,
-// it keeps the rules the device asks of it, and the one process-wide status-bar state that
-// the shell and the store bridge switch.
+// it keeps the rules the device asks of it; the status bar it shows is the platform's one
+// process-wide state (StatusBar.h), which the store bridge switches too.
+#include "StatusBar.h"
 #include "StoreAccountService.h"
 
 class RootViewController {
@@ -20,12 +21,6 @@ public:
     bool prefersStatusBarHidden() const { return true; }
 
     // The status bar of the whole application.
-    static void setStatusBarHidden(bool hidden) { statusBarHidden() = hidden; }
-    static bool isStatusBarHidden() { return statusBarHidden(); }
-
-private:
-    static bool& statusBarHidden() {
-        static bool hidden = false;
-        return hidden;
-    }
+    static void setStatusBarHidden(bool hidden) { wzplatform::StatusBar::setHidden(hidden); }
+    static bool isStatusBarHidden() { return wzplatform::StatusBar::isHidden(); }
 };

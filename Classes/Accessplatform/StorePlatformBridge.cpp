@@ -2,8 +2,8 @@
 
 #include "Accessplatform.h"
 #include "PlatformSettings.h"
-#include "RootViewController.h"
 #include "Settings.h"
+#include "StatusBar.h"
 #include "platform/CCCommon.h"
 
 using cocos2d::CCLog;
@@ -40,7 +40,7 @@ StorePlatformBridge::StorePlatformBridge() {
     service.logout();
     service.checkGameUpdate();
     service.setSupportedOrientations(wzplatform::StoreAccountService::kAllOrientations);
-    RootViewController::setStatusBarHidden(true);
+    wzplatform::StatusBar::setHidden(true);
 }
 
 StorePlatformBridge::~StorePlatformBridge() {

@@ -2,6 +2,7 @@
 
 #include "CustomTableViewCell.h"
 #include "HubScreens.h"
+#include "PersonScreens.h"
 #include "ObjectdetailLayer.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -198,7 +199,7 @@ CCTableViewCell* CollectionLayer::tableCellAtIndex(CCTableView* table, unsigned 
         const std::size_t k = static_cast<std::size_t>(idx) * perRow + j;
         if (k >= n) break;
         const bool grey = heroes ? heroEntries[k]->status == 0 : equipEntries[k]->status == 0;
-        CCNode* icon = heroes ? HubScreens::heroIcon(heroEntries[k]->row, grey, 0, false)
+        CCNode* icon = heroes ? PersonScreens::heroIcon(heroEntries[k]->row, grey, 0, false)
                               : HubScreens::weaponIcon(equipEntries[k]->row, grey);
         CCSprite* plate = personui::frameSprite("collect_bg.png", kWho);
         CCNode* nameParent = plate ? static_cast<CCNode*>(plate) : cell;

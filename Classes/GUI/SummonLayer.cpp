@@ -3,6 +3,7 @@
 #include "AnalyticsReporter.h"
 #include "CCNewHeroAniLayer.h"
 #include "HubScreens.h"
+#include "PersonScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -496,7 +497,7 @@ void SummonLayer::BuyHeroButton(CCObject*, unsigned int) {
     closeCard();
     heros_heros row = heros_heros::findDataById(selectedHeroId);
     buyDialog = WzConfirmDialog::createBuyHeroDialog(
-        this, dynamic_cast<CCSprite*>(HubScreens::heroIcon(row, false, 0, false)), "想要拥有这个小伙伴吗？",
+        this, dynamic_cast<CCSprite*>(PersonScreens::heroIcon(row, false, 0, false)), "想要拥有这个小伙伴吗？",
         "花费：", row._buy_gold, cccontrol_selector(SummonLayer::oKButtonCallBack), nullptr);
 }
 

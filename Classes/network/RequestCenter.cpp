@@ -27,17 +27,19 @@ constexpr int kMaxPort = 65535;
 constexpr std::size_t kMaxHostName = 253;
 constexpr std::size_t kMaxLabel = 63;
 
-// application/x-www-form-urlencoded: everything but the unreserved characters as %XX.
+// Values go out as the server reads them: byte for byte. Only the bytes that would let a text
+// end its value or start another ("&", "="), the escape itself ("%"), "+" (read as a blank by
+// form decoders) and control bytes are written as %XX.
 void appendFormValue(std::string& body, const char* value) {
     static const char kHex[] = "0123456789ABCDEF";
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(value); *p; ++p) {
         const unsigned char c = *p;
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            body.push_back(static_cast<char>(c));
-        } else {
+        if (c == '&' || c == '=' || c == '%' || c == '+' || c < 0x20) {
             body.push_back('%');
             body.push_back(kHex[c >> 4]);
             body.push_back(kHex[c & 0x0f]);
+        } else {
+            body.push_back(static_cast<char>(c));
         }
     }
 }

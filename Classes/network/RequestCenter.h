@@ -7,8 +7,9 @@
 // reaches the callback later, on the main thread; decoding it is the callback's business
 // (WzModel). p0 is the player's character id except in the start-up and account actions.
 //
-// Values go out application/x-www-form-urlencoded: each is percent-encoded, so text typed
-// by a player cannot add or change parameters, and it arrives byte for byte after decoding.
+// Values go out raw, byte for byte (UTF-8 text, braces, colons and commas as they stand), as
+// the server reads them. Only "&", "=", "%", "+" and control bytes are written as %XX, so text
+// typed by a player cannot add or change a parameter.
 // One instance for the process (CCSingleton); main thread only.
 #include "CCSingleton.h"
 #include "cocoa/CCHttpSelector.h"

@@ -231,7 +231,11 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
     EXPECT_EQ(requests[7].params,
               (std::vector<std::string>{"10001", "101001", "1", "{hiredFriendCharId:20003}",
                                         "802,11,0,0,12,0,0,13,0", "0"}));
+    EXPECT_EQ(requests[7].body,
+              "p0=10001&p1=101001&p2=1&p3={hiredFriendCharId:20003}&p4=802,11,0,0,12,0,0,13,0&p5=0")
+        << "values go out raw, as a server reading the plain form expects";
     ASSERT_EQ(requests[8].params.size(), 4u);
+    EXPECT_EQ(requests[8].body.find('%'), std::string::npos) << requests[8].body;
     EXPECT_EQ(requests[8].params[1], "101001");
     EXPECT_NE(requests[8].params[2].find("result:1"), std::string::npos) << requests[8].params[2];
     EXPECT_EQ(requests[8].params[3], "7001") << "the fight id from the start reply";

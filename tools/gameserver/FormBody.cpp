@@ -11,27 +11,27 @@ int hexValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// The bytes a client writes as %XX; any other escape-looking text is a raw value.
+bool isEscaped(int byte) {
+    return byte == '&' || byte == '=' || byte == '%' || byte == '+' || (byte >= 0 && byte < 0x20);
+}
 }  // namespace
 
-std::string percentDecode(const std::string& text, int* malformed) {
+std::string decodeValue(const std::string& text, int* malformed) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '+') {
-            out.push_back(' ');
-        } else if (c == '%') {
-            const bool room = i + 2 < text.size();
-            const int hi = room ? hexValue(text[i + 1]) : -1;
-            const int lo = room ? hexValue(text[i + 2]) : -1;
-            if (hi < 0 || lo < 0) {
-                if (malformed) ++*malformed;
-                out.push_back(c);
-            } else {
-                out.push_back(static_cast<char>(hi << 4 | lo));
-                i += 2;
-            }
+        const bool room = c == '%' && i + 2 < text.size();
+        const int hi = room ? hexValue(text[i + 1]) : -1;
+        const int lo = room ? hexValue(text[i + 2]) : -1;
+        const int byte = hi < 0 || lo < 0 ? -1 : hi << 4 | lo;
+        if (isEscaped(byte)) {
+            out.push_back(static_cast<char>(byte));
+            i += 2;
         } else {
+            if (c == '%' && malformed) ++*malformed;
             out.push_back(c);
         }
     }
@@ -48,10 +48,10 @@ FormFields parseFormBody(const std::string& body, int* malformed) {
         if (!chunk.empty()) {
             const std::size_t eq = chunk.find('=');
             if (eq == std::string::npos)
-                fields.emplace_back(percentDecode(chunk, malformed), std::string());
+                fields.emplace_back(decodeValue(chunk, malformed), std::string());
             else
-                fields.emplace_back(percentDecode(chunk.substr(0, eq), malformed),
-                                    percentDecode(chunk.substr(eq + 1), malformed));
+                fields.emplace_back(decodeValue(chunk.substr(0, eq), malformed),
+                                    decodeValue(chunk.substr(eq + 1), malformed));
         }
         start = end + 1;
     }

@@ -65,7 +65,7 @@ RecordedRequest record(const httplib::Request& in) {
     r.params = positionalParams(r.form);
     if (malformed > 0)
         serverLog("request " + in.path + ": " + std::to_string(malformed) +
-                  " malformed percent escape(s) in the body, kept as sent");
+                  " '%' that start no escape in the body, kept as sent");
     return r;
 }
 }  // namespace

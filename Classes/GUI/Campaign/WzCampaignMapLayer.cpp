@@ -2,6 +2,7 @@
 
 #include "CampaignScreens.h"
 #include "HubScreens.h"
+#include "PersonScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -605,7 +606,7 @@ void WzCampaignMapLayer::callBack(CCObject*, unsigned int) {
 
 void WzCampaignMapLayer::personButtonCallBack(CCObject*, unsigned int) {
     playOpenSurface();
-    HubScreens::openHeroRoster();
+    PersonScreens::openHeroRoster();
 }
 
 void WzCampaignMapLayer::propButtonCallBack(CCObject*, unsigned int) {

@@ -5,6 +5,7 @@
 #include "FriendFight.h"
 #include "FriendRecords.h"
 #include "HubScreens.h"
+#include "PersonScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -50,7 +51,7 @@ void shift(CCNode* node, float dx) {
 CCNode* awardIcon(int type, int id) {
     switch (type) {
         case 1:
-            return HubScreens::fragmentIcon(items_items::findDataById(id), 0, false);
+            return PersonScreens::fragmentIcon(items_items::findDataById(id), 0, false);
         case 2:
             return HubScreens::materialIcon(items_items::findDataById(id), false);
         case 3:

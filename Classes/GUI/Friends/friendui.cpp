@@ -1,6 +1,7 @@
 #include "friendui.h"
 
 #include "HubScreens.h"
+#include "PersonScreens.h"
 #include "RootLayer.h"
 #include "WzHeroSprite.h"
 #include "heros_heros.h"
@@ -87,7 +88,7 @@ void tipAt(CCNode* parent, CCNode* at, const char* text) {
 
 CCNode* heroIcon(int heroId, int level) {
     heros_heros row = heros_heros::findDataById(heroId);
-    return HubScreens::heroIcon(row, false, level, false);
+    return PersonScreens::heroIcon(row, false, level, false);
 }
 
 std::string armatureName(int heroId) {

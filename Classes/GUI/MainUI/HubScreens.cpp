@@ -4,11 +4,8 @@
 #include "CheckLayer.h"
 #include "CollectionLayer.h"
 #include "FrendLayer.h"
-#include "LeaderLayer.h"
 #include "NewFounctionLayer.h"
 #include "NewbieguideLayer.h"
-#include "PersonDetailLayer.h"
-#include "PersonLayer.h"
 #include "RootLayer.h"
 #include "SettingLayer.h"
 #include "ShoppingLayer.h"
@@ -39,10 +36,6 @@ using namespace cocos2d;
 
 namespace HubScreens {
 
-void openHeroRoster() {
-    if (PersonLayer* roster = PersonLayer::create())
-        RootLayer::getInstance()->addDialog(roster, true, true, 2, true);
-}
 void openSkills() {
     if (WzSkillLayer* screen = WzSkillLayer::create())
         RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
@@ -76,10 +69,6 @@ void openShop(const GoodsShopResp& reply, int tab) {
 void openActivities() {
     if (!ActivityLayer::open()) CCLog("hub: the activities page cannot be made");
 }
-void openLeader() {
-    if (LeaderLayer* screen = LeaderLayer::create())
-        RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
-}
 void openSignIn(const GetSignStatusResp& reply) {
     if (!CheckLayer::show(reply)) CCLog("hub: the sign-in calendar cannot be made");
 }
@@ -87,13 +76,6 @@ void openNewFunction(int type) {
     CCLog("hub: new function %d", type);
     if (NewFounctionLayer* popup = NewFounctionLayer::create(type))
         RootLayer::getInstance()->addDialog(popup, false, false, 0, true);
-}
-void openHeroCard(const heros_heros& row, RobotF* hero) {
-    CCLog("hub: hero card of hero %d", row._id);
-    // The card reads the row during its making only; it puts itself in the tip container.
-    heros_heros copy = row;
-    if (!PersonDetailLayer::create(&copy, hero, true))
-        CCLog("hub: the hero card of hero %d cannot be made", row._id);
 }
 
 void openCampaignMap() {
@@ -114,16 +96,6 @@ void openExchangeDialog(int type) {
 void openRewardDialog(CCObject* target, CCNode* icon, const char* text, int count,
                       extension::SEL_CCControlHandler ok) {
     WzConfirmDialog::createCheckRewardDialog(target, dynamic_cast<CCSprite*>(icon), text, count, ok);
-}
-
-CCNode* heroIcon(const heros_heros& row, bool grey, int level, bool leader) {
-    heros_heros hero = row;
-    return WzHeroSprite::createHeroIcon(&hero, grey, level, leader);
-}
-
-CCNode* fragmentIcon(const items_items& row, int count, bool grey) {
-    items_items item = row;
-    return WzHeroSprite::createFragmentHeroIcon(&item, count, grey);
 }
 
 CCNode* materialIcon(const items_items& row, bool grey) {

@@ -1,6 +1,6 @@
 #pragma once
 // Where the hub and the mail screens hand over to screens and widgets built elsewhere in the
-// client, one small function per target, so each hand-over changes in one place when its
+// client (the hero screens open through PersonScreens.h), one small function per target, so each hand-over changes in one place when its
 // screen arrives. Replies are read during the call only, as the screens' create() functions
 // do. Main thread only.
 #include "mesk.pb.h"
@@ -20,7 +20,6 @@ class CCSprite;
 namespace HubScreens {
 
 // Framed in the top bar with the given tag (RootLayer::addDialog(screen, true, true, tag, true)).
-void openHeroRoster();                                // PersonLayer, tag 2
 void openSkills();                                    // WzSkillLayer, tag 0
 void openSummon(const PreviousRefreshResp& reply);    // SummonLayer, tag 2
 void openBag();                                       // WzBagLayer, tag 0
@@ -30,11 +29,9 @@ void openCollection(const GetCollectionResp& reply);  // CollectionLayer, tag 2
 void openSettings();                                  // SettingLayer (built), tag 2
 void openShop(const GoodsShopResp& reply, int tab);   // ShoppingLayer, tag 12, no bars
 void openActivities();                                // ActivityLayer, tag 2
-void openLeader();                                    // LeaderLayer, tag 0
 // Unframed dialogs and the tip container.
 void openSignIn(const GetSignStatusResp& reply);          // CheckLayer
 void openNewFunction(int type);                           // NewFounctionLayer (built)
-void openHeroCard(const heros_heros& row, RobotF* hero);  // PersonDetailLayer (tip container)
 // The campaign map, in the root layer's map place.
 void openCampaignMap();  // WzCampaignMapLayer
 
@@ -49,8 +46,6 @@ void openRewardDialog(cocos2d::CCObject* target, cocos2d::CCNode* icon, const ch
                       cocos2d::extension::SEL_CCControlHandler ok);
 
 // Icons, autoreleased, or null when the art is missing.
-cocos2d::CCNode* heroIcon(const heros_heros& row, bool grey, int level, bool leader);
-cocos2d::CCNode* fragmentIcon(const items_items& row, int count, bool grey);
 cocos2d::CCNode* materialIcon(const items_items& row, bool grey);
 cocos2d::CCNode* weaponIcon(const equips_equips& row, bool grey);
 // A standing hero figure playing "stand" in a loop, from "effects/<name>_skeleton.xml" and

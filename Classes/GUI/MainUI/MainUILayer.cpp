@@ -2,6 +2,7 @@
 
 #include "AnalyticsReporter.h"
 #include "HubScreens.h"
+#include "PersonScreens.h"
 #include "Keychain.h"
 #include "RequestCenter.h"
 #include "RewardMerge.h"
@@ -331,7 +332,7 @@ void MainUILayer::guideHook() {
 void MainUILayer::personButtonCallBack(CCObject*, unsigned int) {
     playOpenSurface();
     guideHook();
-    HubScreens::openHeroRoster();
+    PersonScreens::openHeroRoster();
 }
 
 void MainUILayer::propButtonCallBack(CCObject*, unsigned int) {
@@ -409,7 +410,7 @@ void MainUILayer::activityButtonCallBack(CCObject*, unsigned int) {
 
 void MainUILayer::questEnterPerson(CCObject*) {
     playOpenSurface();
-    HubScreens::openHeroRoster();
+    PersonScreens::openHeroRoster();
 }
 
 // ---- replies that open screens ----
@@ -484,7 +485,7 @@ void MainUILayer::ccTouchCancelled(CCTouch*, CCEvent*) {}
 void MainUILayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
     const CCPoint world = touch->getLocation();
     if (CCNode* head = sceneRoot->getChildByTag(kLeaderHead)) {
-        if (head->boundingBox().containsPoint(sceneRoot->convertToNodeSpace(world))) HubScreens::openLeader();
+        if (head->boundingBox().containsPoint(sceneRoot->convertToNodeSpace(world))) PersonScreens::openLeader();
     }
     if (touchHero(world)) return;
     touchPadlock(world);
@@ -834,7 +835,7 @@ void MainUILayer::onHttpRequestonlineAward(CCHttpClient*, CCHttpResponse* respon
             case AWARD_ROBOT_FRAGMENT:
             case AWARD_ENHANCE_MATERIAL: {
                 const items_items row = DataBaseTable<items_items>::findDataById(award.itemaward().itemid());
-                icon = award.awardtype() == AWARD_ROBOT_FRAGMENT ? HubScreens::fragmentIcon(row, 0, false)
+                icon = award.awardtype() == AWARD_ROBOT_FRAGMENT ? PersonScreens::fragmentIcon(row, 0, false)
                                                                  : HubScreens::materialIcon(row, false);
                 if (icon) icon->setScale(0.7f);
                 RewardMerge::addToBag(*login, award);
@@ -1116,7 +1117,7 @@ bool MainUILayer::touchHero(const CCPoint& world) {
             const heros_heros row = DataBaseTable<heros_heros>::findDataById(hero.robot().robotid());
             playButtonSound();
             playOpenSurface();
-            HubScreens::openHeroCard(row, &hero);
+            PersonScreens::openHeroCard(row, &hero);
             break;
         }
         return true;
@@ -1211,7 +1212,7 @@ void MainUILayer::showFriendDialog() {
     const FriendRequestInfo& asker = friendRequests->back();
     const heros_heros row = DataBaseTable<heros_heros>::findDataById(asker.leaderXmlId);
     CCNode* place = panel->getChildByTag(kWindowPortrait);
-    if (CCNode* portrait = HubScreens::heroIcon(row, false, asker.level, false)) {
+    if (CCNode* portrait = PersonScreens::heroIcon(row, false, asker.level, false)) {
         if (place) {
             place->setVisible(false);
             portrait->setPosition(place->getPosition());

@@ -2,6 +2,7 @@
 
 #include "AnalyticsReporter.h"
 #include "HubScreens.h"
+#include "PersonScreens.h"
 #include "RequestCenter.h"
 #include "RewardMerge.h"
 #include "RootLayer.h"
@@ -116,7 +117,7 @@ CCNode* WzNoticeDetailLayer::initAwardSprite(int type, int tableId) {
         case AWARD_ENHANCE_MATERIAL: {
             const items_items row = DataBaseTable<items_items>::findDataById(tableId);
             if (row.id == kRecordNotFound) return nullptr;
-            if (row.type == 1) return HubScreens::fragmentIcon(row, 0, false);
+            if (row.type == 1) return PersonScreens::fragmentIcon(row, 0, false);
             if (row.type == 2) return HubScreens::materialIcon(row, false);
             return nullptr;
         }

@@ -3,7 +3,7 @@
 #include "CarouselSnap.h"
 #include "CustomTableViewCell.h"
 #include "HeroModel.h"
-#include "HubScreens.h"
+#include "PersonScreens.h"
 #include "PersonLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -153,7 +153,7 @@ void LeaderLayer::initLeaderInfo() {
             }
     heros_heros leaderRow = heros_heros::findDataById(currentLeader.robot().robotid());
     // Without a marked leader the current side stays empty.
-    if (hasCurrentLeader) currentLeaderIcon = HubScreens::heroIcon(leaderRow, false, 0, false);
+    if (hasCurrentLeader) currentLeaderIcon = PersonScreens::heroIcon(leaderRow, false, 0, false);
     if (currentLeaderIcon) {
         currentLeaderIcon->setAnchorPoint(CCPoint(0, 0));
         currentLeaderIcon->setPosition(CCPoint(100, 30));
@@ -203,7 +203,7 @@ void LeaderLayer::setNewLeaderInfo(int herosId) {
     if (!herosId) return;
     heros_heros row = heros_heros::findDataById(herosId);
     if (newLeaderIcon) newLeaderIcon->removeFromParentAndCleanup(true);
-    newLeaderIcon = HubScreens::heroIcon(row, false, 0, false);
+    newLeaderIcon = PersonScreens::heroIcon(row, false, 0, false);
     if (newLeaderIcon) {
         newLeaderIcon->setPosition(CCPoint(568, 30));
         newLeaderIcon->setAnchorPoint(CCPoint(0, 0));
@@ -308,7 +308,7 @@ void LeaderLayer::tableCellTouched(CCTableView* table, CCTableViewCell* cell) {
     if (cell->getChildByTag(kLightTag)) {
         playOpenSurface();
         if (selectedIndex >= 0 && selectedIndex < static_cast<int>(heroList.size()))
-            HubScreens::openHeroCard(heroList[selectedIndex]->getHeroRecord(),
+            PersonScreens::openHeroCard(heroList[selectedIndex]->getHeroRecord(),
                                      heroList[selectedIndex]->getRobotNet());
         return;
     }
@@ -371,7 +371,7 @@ void LeaderLayer::onHttpLeaderCallBack(CCHttpClient*, CCHttpResponse* response) 
     WzLoading::stopLoading();
     retain();
     RootLayer::getInstance()->dismissDialog(this, true);
-    HubScreens::openHeroRoster();
+    PersonScreens::openHeroRoster();
     release();
 }
 

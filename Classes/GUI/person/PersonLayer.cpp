@@ -6,7 +6,7 @@
 #include "HeroEquipmentLayer.h"
 #include "HeroEvolutionLayer.h"
 #include "HeroModel.h"
-#include "HubScreens.h"
+#include "PersonScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -332,7 +332,7 @@ CCTableViewCell* PersonLayer::tableCellAtIndex(CCTableView* table, unsigned int 
         if (i < static_cast<int>(lineupList.size())) {
             HeroModel* hero = lineupList[i];
             const RobotF* r = hero->getRobotNet();
-            content = HubScreens::heroIcon(hero->getHeroRecord(), false, r ? r->robot().level() : 0,
+            content = PersonScreens::heroIcon(hero->getHeroRecord(), false, r ? r->robot().level() : 0,
                                            isLeader(hero));
         } else {
             content = personui::frameSprite("box_smallbg.png", kWho);
@@ -469,7 +469,7 @@ void PersonLayer::tableCellTouched(CCTableView* table, CCTableViewCell* cell) {
         if (cell->getChildByTag(kLightTag)) {
             playOpenSurface();
             if (HeroModel* hero = selectedHero())
-                HubScreens::openHeroCard(hero->getHeroRecord(), hero->getRobotNet());
+                PersonScreens::openHeroCard(hero->getHeroRecord(), hero->getRobotNet());
             return;
         }
         heroTable->setContentOffsetInDuration(
@@ -603,7 +603,7 @@ void PersonLayer::LeaderBtnCall(CCObject*, unsigned int) {
     if (HeroModel* hero = selectedHero()) RootLayer::getInstance()->setChooseRole(robotIdOf(hero));
     retain();
     RootLayer::getInstance()->dismissDialog(nullptr, true);
-    HubScreens::openLeader();
+    PersonScreens::openLeader();
     release();
 }
 
@@ -714,9 +714,9 @@ void PersonLayer::DecomposeBtnCall(CCObject*, unsigned int) {
     const heros_heros& row = hero->getHeroRecord();
     const heroDecomposes_heroDecomposes decompose = heroDecomposes_heroDecomposes::findDataById(row._star);
     items_items fragment = items_items::findDataById(row._item_xml_id);
-    auto* heroIcon = dynamic_cast<CCSprite*>(HubScreens::heroIcon(row, false, 0, false));
+    auto* heroIcon = dynamic_cast<CCSprite*>(PersonScreens::heroIcon(row, false, 0, false));
     auto* fragmentIcon =
-        dynamic_cast<CCSprite*>(HubScreens::fragmentIcon(fragment, decompose._decompose_num, false));
+        dynamic_cast<CCSprite*>(PersonScreens::fragmentIcon(fragment, decompose._decompose_num, false));
     if (!heroIcon) return;
     decomposeDialog = WzConfirmDialog::createMainUIDialog(
         static_cast<_MainUIDialogType>(8), true, this, heroIcon, fragmentIcon,
@@ -809,7 +809,7 @@ void PersonLayer::onHttpRequestdecompose(CCHttpClient*, CCHttpResponse* response
         items_items fragment = items_items::findDataById(decomposeGain.itemid());
         WzConfirmDialog::createMainUIDialog(
             static_cast<_MainUIDialogType>(10), true, this,
-            dynamic_cast<CCSprite*>(HubScreens::fragmentIcon(fragment, 0, false)), nullptr,
+            dynamic_cast<CCSprite*>(PersonScreens::fragmentIcon(fragment, 0, false)), nullptr,
             StringUtil::Format("%d", decomposeGain.count()).c_str(), nullptr,
             cccontrol_selector(PersonLayer::oKDecomposeobgainBack), nullptr, nullptr);
         wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", decomposeGain.count(),

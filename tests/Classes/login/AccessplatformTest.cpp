@@ -2,7 +2,7 @@
 
 #include "Accessplatform.h"
 #include "PlatformSettings.h"
-#include "RootViewController.h"
+#include "StatusBar.h"
 #include "StoreLoginGlue.h"
 #include "StoreLoginObserver.h"
 #include "WzLoading.h"
@@ -46,7 +46,7 @@ TEST_F(AccessplatformTest, TheServiceIsConfiguredOnceWithTheSettingsAndLogsInByI
     settings.set(wzplatform::setting::kStoreAppId, "123456");
     settings.set(wzplatform::setting::kStoreAppKey, "0123456789abcdef0123456789abcdef");
     settings.set(wzplatform::setting::kStoreToken, "store-token-1");
-    RootViewController::setStatusBarHidden(false);
+    wzplatform::StatusBar::setHidden(false);
 
     Accessplatform::InitPlatformInfo();
     EXPECT_EQ(store->appId(), 123456);
@@ -55,7 +55,7 @@ TEST_F(AccessplatformTest, TheServiceIsConfiguredOnceWithTheSettingsAndLogsInByI
     EXPECT_TRUE(store->longConnection());
     EXPECT_TRUE(store->showLoginAfterLogout());
     EXPECT_EQ(store->supportedOrientations(), wzplatform::StoreAccountService::kAllOrientations);
-    EXPECT_TRUE(RootViewController::isStatusBarHidden());
+    EXPECT_TRUE(wzplatform::StatusBar::isHidden());
     settle();  // the update check passes, the log-in view opens and answers
     EXPECT_EQ(WzModelCenter::getSingleton()->getloginToken(), "store-token-1");
     EXPECT_EQ(store->loginViewsShown(), 1);

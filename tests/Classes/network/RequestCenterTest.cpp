@@ -180,7 +180,7 @@ std::vector<SendCase> sendCases() {
         {"sendequipHero",
          [](RC* c, Recorder* t, CB cb) { c->sendequipHero(t, cb, "hero", "equip", 11, "1,2,0,0,5"); },
          "/hero/equip",
-         "p0=1234&p1=11&p2=1%2C2%2C0%2C0%2C5",
+         "p0=1234&p1=11&p2=1,2,0,0,5",
          {"1234", "11", "1,2,0,0,5"},
          ""},
         {"sendStartBattle",
@@ -188,7 +188,7 @@ std::vector<SendCase> sendCases() {
              c->sendStartBattle(t, cb, "scene", "startFight", 101, 1, "{hiredFriendCharId:9}", "f", 0);
          },
          "/scene/startFight",
-         "p0=1234&p1=101&p2=1&p3=%7BhiredFriendCharId%3A9%7D&p4=f&p5=0",
+         "p0=1234&p1=101&p2=1&p3={hiredFriendCharId:9}&p4=f&p5=0",
          {"1234", "101", "1", "{hiredFriendCharId:9}", "f", "0"},
          ""},
         {"sendEndBattle",
@@ -246,7 +246,7 @@ std::vector<SendCase> sendCases() {
         {"sendSkillSave",
          [](RC* c, Recorder* t, CB cb) { c->sendSkillSave(t, cb, "props", "save", "12,30,0", 1002); },
          "/props/save",
-         "p0=1234&p1=12%2C30%2C0",
+         "p0=1234&p1=12,30,0",
          {"1234", "12,30,0"},
          "1002"},
         {"sendJoinSoul",
@@ -338,19 +338,38 @@ TEST_F(RequestCenterTest, ACharacterActionWithoutALoginIsNotSent) {
     EXPECT_EQ(recorder->seen.size(), 1u);
 }
 
-TEST_F(RequestCenterTest, PlayerTextCannotAddOrChangeParametersAndArrivesByteForByte) {
+TEST_F(RequestCenterTest, ValuesGoOutRawAndOnlyBytesThatWouldBreakTheFormAreEscaped) {
     logIn(kCharId);
-    const std::string texts[] = {
-        "a&p2=evil", "x=y", "1+1 = 2", "100%", "%41", "小明", "tab\there", "", "\xF0\x9F\x98\x80 ok"};
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
+    struct Case {
+        std::string text;
+        std::string inBody;  // p1 as written in the body
+    };
+    const std::vector<Case> cases = {
+        {"{hiredFriendCharId:2001}", "{hiredFriendCharId:2001}"},
+        {"101,102,0,0,5", "101,102,0,0,5"},
+        {"-7", "-7"},
+        {"小明", "小明"},
+        {"\xF0\x9F\x98\x80 ok", "\xF0\x9F\x98\x80 ok"},
+        {"a.b_c~d/e?f#g;h'i\"j<k>", "a.b_c~d/e?f#g;h'i\"j<k>"},
+        {"", ""},
+        // A text cannot add or change a parameter, and a server's form decoder reads it back.
+        {"a&p2=evil", "a%26p2%3Devil"},
+        {"x=y", "x%3Dy"},
+        {"1+1 = 2", "1%2B1 %3D 2"},
+        {"100%", "100%25"},
+        {"%41", "%2541"},
+        {"tab\there\nnew\x7f", "tab%09here%0Anew\x7f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         server.clearRequests();
         center()->sendOneStrLabelInfo(recorder, httpresponse_selector(Recorder::onResponse), "social",
-                                      "search", text.c_str());
+                                      "search", c.text.c_str());
         deliver();
         std::vector<RecordedRequest> got = server.requests();
         ASSERT_EQ(got.size(), 1u);
-        EXPECT_EQ(got[0].params, (std::vector<std::string>{"1234", text}));
+        EXPECT_EQ(got[0].body, "p0=1234&p1=" + c.inBody);
+        EXPECT_EQ(got[0].params, (std::vector<std::string>{"1234", c.text}));
         EXPECT_EQ(got[0].form.size(), 2u) << got[0].body;
     }
 }

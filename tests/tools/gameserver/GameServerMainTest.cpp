@@ -99,7 +99,7 @@ TEST(GameServerMain, ServesScenarioLogsRequestsAndStopsCleanly) {
                                    nullptr));
         EXPECT_EQ(head.prompt(), "again");
         ASSERT_TRUE(
-            gstest::decode(gstest::post(port, "/meskw/bag/sell", "p0=1&p1=%E5%B0%8F").body, &head, nullptr));
+            gstest::decode(gstest::post(port, "/meskw/bag/sell", "p0=1&p1=\xe5\xb0\x8f").body, &head, nullptr));
         EXPECT_EQ(head.result(), 404);
 
         EXPECT_EQ(server.stopWith(signal), 0);

@@ -38,7 +38,7 @@ TEST_F(GameServerTest, FramedReplyRoundTripsAndRequestIsRecorded) {
         seen = r;
         return Reply::ok(sale(50));
     });
-    const std::string body = "p0=1234&p1=3&p2=20002&p3=0&p4=%E5%B0%8F+x%26y";
+    const std::string body = "p0=1234&p1=3&p2=20002&p3=0&p4=\xe5\xb0\x8f+x%26y";
     const Answer a = gstest::post(server_.port(), "/meskw/bag/sell", body);
     ASSERT_TRUE(a.connected);
     EXPECT_EQ(a.status, 200);
@@ -59,7 +59,7 @@ TEST_F(GameServerTest, FramedReplyRoundTripsAndRequestIsRecorded) {
     EXPECT_EQ(r.header("Version"), "1.1");
     EXPECT_FALSE(r.hasHeader("REMOTE_ADDR"));
     EXPECT_EQ(r.body, body);
-    const std::vector<std::string> params = {"1234", "3", "20002", "0", "\xe5\xb0\x8f x&y"};
+    const std::vector<std::string> params = {"1234", "3", "20002", "0", "\xe5\xb0\x8f+x&y"};
     EXPECT_EQ(r.params, params);
     EXPECT_EQ(r.param(4), params[4]);
     EXPECT_FALSE(r.param(5).has_value());
@@ -295,7 +295,7 @@ TEST_F(GameServerTest, MalformedBodyIsKeptAndLogged) {
     EXPECT_EQ(a.status, 200);
     const RecordedRequest r = server_.requests().at(0);
     EXPECT_EQ(r.params, (std::vector<std::string>{"%zz", ""}));
-    EXPECT_TRUE(logged("malformed percent escape"));
+    EXPECT_TRUE(logged("that start no escape"));
 }
 
 TEST_F(GameServerTest, ConcurrentRequestsAreEachRecordedOnce) {
