@@ -7,12 +7,17 @@
 #include "WzLoading.h"
 #include "WzModelCenter.h"
 #include "messagelog.h"
+#include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
 #include "platform/CCCommon.h"
 #include "support/CCNotificationCenter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include <google/protobuf/descriptor.h>
 
 namespace {
 
@@ -49,6 +54,14 @@ bool readMessage(google::protobuf::Message* message, const char* bytes, std::siz
 // A reply that cannot be read gives the player a tip where a refusal's prompt would show.
 void showUnreadable(cocos2d::CCNode* tipParent, float x, float y) {
     RootLayer::getInstance()->BounchTip(tipParent, WzModel::kUnreadableReplyTip, x, y, false);
+}
+
+// "module/action" of a request's address: the address itself stays out of the log.
+std::string moduleAndAction(const std::string& url) {
+    const std::size_t last = url.rfind('/');
+    if (last == std::string::npos || last == 0) return url;
+    const std::size_t before = url.rfind('/', last - 1);
+    return before == std::string::npos ? url.substr(last + 1) : url.substr(before + 1);
 }
 
 }  // namespace
@@ -132,6 +145,32 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
     return true;
 }
 
+bool WzModel::acceptReply(google::protobuf::Message* message, const std::vector<char>* data,
+                          cocos2d::CCNode* tipParent, float x, float y, std::initializer_list<int> alsoAccepted) {
+    if (!parseMessage(message, data, tipParent, x, y)) return false;
+    if (!message) return true;
+    const int result = messageResult(*message);
+    if (result == 0 || std::find(alsoAccepted.begin(), alsoAccepted.end(), result) != alsoAccepted.end())
+        return true;
+    cocos2d::CCLog("reply: %s refused with result %d", message->GetTypeName().c_str(), result);
+    const std::string& prompt = WzModelCenter::getSingleton()->getRespHead()->prompt();
+    RootLayer::getInstance()->BounchTip(tipParent, prompt.empty() ? kRefusedTip : prompt.c_str(), x, y, false);
+    return false;
+}
+
+int WzModel::messageResult(const google::protobuf::Message& message) {
+    const google::protobuf::FieldDescriptor* field = message.GetDescriptor()->FindFieldByName("result");
+    if (!field || field->is_repeated() || field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_INT32)
+        return 0;
+    return message.GetReflection()->GetInt32(message, field);
+}
+
+void WzModel::stampSession(cocos2d::extension::CCHttpRequest* request) {
+    // The serial plus one, so that 0 (no mark) stays apart from the first login.
+    const std::uintptr_t mark = WzModelCenter::getSingleton()->sessionSerial() + 1u;
+    request->setUserData(reinterpret_cast<void*>(mark));
+}
+
 bool WzModel::isFramed(const std::vector<char>* data) {
     if (!data || data->size() < 2) return false;
     std::uint16_t headLength;
@@ -142,6 +181,15 @@ bool WzModel::isFramed(const std::vector<char>* data) {
 
 std::vector<char>* WzModel::replyBody(cocos2d::extension::CCHttpResponse* response) {
     if (!response) return nullptr;
+    if (cocos2d::extension::CCHttpRequest* request = response->getHttpRequest()) {
+        const auto mark = reinterpret_cast<std::uintptr_t>(request->getUserData());
+        if (mark != 0 && mark != WzModelCenter::getSingleton()->sessionSerial() + 1u) {
+            cocos2d::CCLog("reply: %s answers a request of an earlier login; dropped",
+                           moduleAndAction(request->getUrl()).c_str());
+            WzLoading::stopLoading();
+            return nullptr;
+        }
+    }
     int code = response->getResponseCode();
     if (code == 0) {
         cocos2d::CCLog("response failed");

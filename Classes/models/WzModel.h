@@ -10,9 +10,13 @@
 //         std::vector<char>* body = WzModel::replyBody(response);
 //         if (!body) return;                      // logged, or the network-failure dialog is up
 //         SellItemResp reply;
-//         if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) { ...act on it... }
+//         if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) { ...act on it... }
 //         WzLoading::stopLoading();               // exactly once on every path
 //     }
+//
+// Acting on a reply reads in one order: the stored login takes the fields the reply carries
+// (an optional field only when it is set), then the screen's nodes, only while the screen is up.
+#include <initializer_list>
 #include <vector>
 
 #include <google/protobuf/message.h>
@@ -20,6 +24,7 @@
 namespace cocos2d {
 class CCNode;
 namespace extension {
+class CCHttpRequest;
 class CCHttpResponse;
 }
 }  // namespace cocos2d
@@ -48,8 +53,24 @@ public:
     static bool parseMessage(google::protobuf::Message* message, const std::vector<char>* data,
                              cocos2d::CCNode* tipParent, float x, float y);
 
+    // The tip of a refusal in the message whose header carries no prompt.
+    static constexpr const char* kRefusedTip = "操作失败，请稍后再试";
+
+    // The one acceptance rule of every reply handler: parseMessage is true and, where the
+    // message has a `result` field, that field is 0 or one of `alsoAccepted` (values the
+    // action's own rules name, as the login's 1005). A refusal in the message shows the
+    // header's prompt, or kRefusedTip when it has none, at (x, y) in tipParent, and gives
+    // false; the message keeps what was read, for the caller's log.
+    static bool acceptReply(google::protobuf::Message* message, const std::vector<char>* data,
+                            cocos2d::CCNode* tipParent, float x, float y,
+                            std::initializer_list<int> alsoAccepted = {});
+    // The message's `result` field; 0 when the message has none or leaves it out.
+    static int messageResult(const google::protobuf::Message& message);
+
     // The first steps of a reply handler. Null when the handler has nothing more to do:
     // - a null response;
+    // - a reply to a request sent in an earlier login (a logout or another login since, see
+    //   stampSession): logged and dropped, releasing one count of the waiting overlay;
     // - a response code of 0: logs "response failed" and "error buffer: %s" and releases
     //   one count of the waiting overlay;
     // - an empty body, a failed transfer (code -1), or a status outside 200 to 299 whose
@@ -58,6 +79,9 @@ public:
     // Otherwise the body, for parseMessage (also under another status: the server's
     // refusal shows as its prompt); the handler releases its count when done.
     static std::vector<char>* replyBody(cocos2d::extension::CCHttpResponse* response);
+    // Marks a request with the login it is sent in (RequestCenter does it for every request).
+    // A request without a mark belongs to every login.
+    static void stampSession(cocos2d::extension::CCHttpRequest* request);
     // Whether a body holds a header length and a header within its bytes.
     static bool isFramed(const std::vector<char>* data);
 };

@@ -18,6 +18,7 @@ void WzModelCenter::initLoginInfo(const std::vector<char>* data) {
     if (!loginInfo) loginInfo = std::make_unique<LoginResp>();
     WzModel::parseMessage(loginInfo.get(), data, nullptr, 480, 320);
     rebuildIndexes();
+    ++sessions;
 }
 
 void WzModelCenter::DeleteAllData() {
@@ -25,6 +26,7 @@ void WzModelCenter::DeleteAllData() {
     equipIdMap.reset();
     robotFMap.reset();
     ++logouts;
+    ++sessions;
 }
 
 void WzModelCenter::rebuildIndexes() {

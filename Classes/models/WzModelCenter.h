@@ -44,6 +44,10 @@ public:
     // record from now on. The header, the elite table, the guide flags and the store values
     // stay.
     void DeleteAllData();
+    // Which login the client is in: a new value at every stored login and every logout. A
+    // request carries the value it was sent in, and its reply changes nothing once the value
+    // has moved on (WzModel::replyBody).
+    unsigned sessionSerial() const { return sessions; }
 
     // Id indexes of the last login, null when no login reply is stored. For each id the
     // first element with it counts. equipIdMap: Equip id to its equips_equips row;
@@ -109,5 +113,6 @@ private:
     std::unique_ptr<std::string> storeSessionId;
     int storeState = 0;
     std::string loginToken;
-    unsigned logouts = 0;  // counts DeleteAllData calls: each one ends a login
+    unsigned logouts = 0;   // counts DeleteAllData calls: each one ends a login
+    unsigned sessions = 0;  // counts stored logins and logouts
 };

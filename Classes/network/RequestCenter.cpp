@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "WzLayer.h"
 #include "WzLoading.h"
+#include "WzModel.h"
 #include "WzModelCenter.h"
 #include "mesk.pb.h"
 #include "network/CCHttpClient.h"
@@ -150,6 +151,7 @@ void RequestCenter::send(Target target, Callback callback, const char* module, c
                          const std::vector<const char*>& values, std::optional<int> tag) {
     CCHttpRequest* request = build(module, action, values);
     if (tag) request->setTag(std::to_string(*tag).c_str());
+    WzModel::stampSession(request);
     request->setResponseCallback(target, callback);
     // One line per request sent, without its values (they may hold tokens).
     CCLog("request: %s/%s", module, action);

@@ -11,9 +11,12 @@
 #include "WzLoading.h"
 #include "WzModelCenter.h"
 #include "network/CCHttpRequest.h"
+#include "label_nodes/CCLabelTTF.h"
 #include "network/CCHttpResponse.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -312,6 +315,106 @@ TEST_F(WzModelTest, AZeroResponseCodeIsLoggedAndReleasesOneCount) {
     EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
     response->release();
     request->release();
+}
+
+// The tip texts on the root layer, floating tips only.
+std::vector<std::string> tipTexts() {
+    std::vector<std::string> texts;
+    cocos2d::CCArray* children = RootLayer::getInstance()->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* node = static_cast<cocos2d::CCNode*>(children->objectAtIndex(i));
+        if (node->getZOrder() != RootLayer::kTipZ) continue;
+        std::vector<cocos2d::CCNode*> stack{node};
+        while (!stack.empty()) {
+            cocos2d::CCNode* n = stack.back();
+            stack.pop_back();
+            if (auto* label = dynamic_cast<cocos2d::CCLabelTTF*>(n)) texts.push_back(label->getString());
+            if (n->getChildren())
+                for (unsigned int k = 0; k < n->getChildren()->count(); ++k)
+                    stack.push_back(static_cast<cocos2d::CCNode*>(n->getChildren()->objectAtIndex(k)));
+        }
+    }
+    return texts;
+}
+
+TEST_F(WzModelTest, AcceptReplyTakesAResultOfZeroOrAValueTheCallerNames) {
+    SellItemResp refused = sale(40);
+    refused.set_result(7);
+    SellItemResp accepted = sale(40);
+    accepted.set_result(0);
+    SellItemResp tutorial;
+    tutorial.set_result(1005);
+    Characters noResultField;
+    noResultField.set_charid(5);
+    struct Case {
+        const char* name;
+        std::vector<char> body;
+        google::protobuf::Message* message;
+        std::initializer_list<int> also;
+        bool accepted;
+        const char* tip;  // null: no tip
+    };
+    SellItemResp sellOut;
+    Characters characterOut;
+    const std::vector<Case> cases = {
+        {"result 0", framed(head(200), accepted), &sellOut, {}, true, nullptr},
+        {"result left out", framed(head(200), sale(3)), &sellOut, {}, true, nullptr},
+        {"no result field", framed(head(200), noResultField), &characterOut, {}, true, nullptr},
+        {"refused with the header's prompt", framed(head(200, "金币不足"), refused), &sellOut, {}, false, "金币不足"},
+        {"refused without a prompt", framed(head(200), refused), &sellOut, {}, false, WzModel::kRefusedTip},
+        {"a value the caller names", framed(head(200), tutorial), &sellOut, {1005}, true, nullptr},
+        {"another value than the named one", framed(head(200), refused), &sellOut, {1005}, false,
+         WzModel::kRefusedTip},
+        {"a refused header", framed(head(500, "busy"), accepted), &sellOut, {}, false, "busy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = tipTexts().size();
+        EXPECT_EQ(WzModel::acceptReply(c.message, &c.body, nullptr, 480, 320, c.also), c.accepted);
+        const std::vector<std::string> tips = tipTexts();
+        if (c.tip) {
+            ASSERT_EQ(tips.size(), before + 1);
+            EXPECT_EQ(tips.back(), c.tip);
+        } else {
+            EXPECT_EQ(tips.size(), before);
+        }
+    }
+    EXPECT_EQ(WzModel::messageResult(refused), 7);
+    EXPECT_EQ(WzModel::messageResult(noResultField), 0);
+}
+
+TEST_F(WzModelTest, AReplyOfAnEarlierLoginChangesNothing) {
+    server.on("user", "signStatus", Reply::ok(sale(1)));
+    struct Case {
+        const char* name;
+        std::function<void()> between;  // what happens while the request is out
+        bool handled;
+    };
+    const Case cases[] = {
+        {"same login", [] {}, true},
+        {"logged out", [] { WzModelCenter::getSingleton()->DeleteAllData(); }, false},
+        {"logged out and in again", [this] {
+             WzModelCenter::getSingleton()->DeleteAllData();
+             logIn(1234);
+         },
+         false},
+        {"another login", [this] { logIn(1234); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(1234);
+        recorder->seen.clear();
+        WzLoading::resetCount();
+        RequestCenter::getSingleton()->sendCheckInfo(recorder, httpresponse_selector(Recorder::onHandled),
+                                                     "user", "signStatus");
+        c.between();
+        deliver();
+        EXPECT_EQ(recorder->decoded.empty() ? 0u : 1u, c.handled ? 1u : 0u);
+        recorder->decoded.clear();
+        EXPECT_EQ(WzLoading::getCount(), 0) << "the wait ends either way";
+        EXPECT_EQ(logged("user/signStatus answers a request of an earlier login"), !c.handled);
+        logs.clear();
+    }
 }
 
 }  // namespace
