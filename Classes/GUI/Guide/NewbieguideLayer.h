@@ -206,8 +206,7 @@ public:
     GuideFrame frame() const;
 
 protected:
-    // Opens the sign-in calendar for a successful sign-in status reply. The calendar is not
-    // part of the game yet: this logs the hand-over and opens nothing.
+    // Opens the sign-in calendar for a successful sign-in status reply.
     virtual void openSignInCalendar(GetSignStatusResp* reply);
 
 private:
