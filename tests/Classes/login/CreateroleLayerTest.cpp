@@ -321,6 +321,7 @@ TEST_F(CreateroleLayerTest, AResultOtherThanTheNamesOwnIsARefusal) {
     refused.set_result(7);
     server.on("user", "createByAccountId", Reply::framed(clienttest::head(200, "角色创建失败"), refused));
     HubRecordingCreateroleLayer* screen = pushRecordingScreen();
+    screen->retain();
     typeName(screen, "名字");
     pressCreate(screen);
     settle();
@@ -329,6 +330,7 @@ TEST_F(CreateroleLayerTest, AResultOtherThanTheNamesOwnIsARefusal) {
     EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo()->characters().charid(), 0) << "nothing stored";
     EXPECT_NE(logintest::findLabel(screen->getSceneRoot(), "角色创建失败"), nullptr);
     EXPECT_EQ(WzLoading::getCount(), 0);
+    screen->release();
 }
 
 TEST_F(CreateroleLayerTest, WithoutItsSceneFileTheScreenStillBuilds) {

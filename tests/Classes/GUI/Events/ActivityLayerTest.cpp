@@ -155,7 +155,7 @@ TEST_F(ActivityLayerTest, ACollectWithoutTheBalanceStoresNothingAndALateOneIsSti
     EXPECT_EQ(observer->count, 0);
     EXPECT_FALSE(tipShowing(ActivityTip::kCollectedTip));
     EXPECT_TRUE(tipShowing(WzModel::kUnreadableReplyTip));
-    EXPECT_EQ(popup(), tip) << "the popup stays for another try";
+    ASSERT_EQ(popup(), tip) << "the popup stays for another try";
 
     // The popup closes while the collect is out: the server's balance is kept all the same.
     EventUpgradeResp gain;
