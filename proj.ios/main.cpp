@@ -47,15 +47,14 @@ std::vector<std::string> requestLog() {
     return s_requests;
 }
 
+// A script on standard input ("-") is read as it runs; a file is read whole first.
+constexpr const char kStandardInput[] = "-";
+
 bool readScript(const std::string& source, std::string& text) {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return false;
     std::stringstream buffer;
-    if (source == "-") {
-        buffer << std::cin.rdbuf();
-    } else {
-        std::ifstream in(source, std::ios::binary);
-        if (!in) return false;
-        buffer << in.rdbuf();
-    }
+    buffer << in.rdbuf();
     text = buffer.str();
     return true;
 }
@@ -109,15 +108,18 @@ int main(int argc, char** argv) {
     }
     CCFileUtils::sharedFileUtils()->setWritablePath(writable);
 
-    std::string scriptText;
-    if (!readScript(options.script, scriptText)) {
-        std::cerr << "wzclient: cannot read the script " << options.script << '\n';
-        return kExitFailed;
-    }
+    const bool streamed = options.script == kStandardInput;
     std::vector<InputCommand> script;
-    if (!InputScript::parse(scriptText, script, error)) {
-        std::cerr << "wzclient: " << options.script << ": " << error << '\n';
-        return kExitUsage;
+    if (!streamed) {
+        std::string scriptText;
+        if (!readScript(options.script, scriptText)) {
+            std::cerr << "wzclient: cannot read the script " << options.script << '\n';
+            return kExitFailed;
+        }
+        if (!InputScript::parse(scriptText, script, error)) {
+            std::cerr << "wzclient: " << options.script << ": " << error << '\n';
+            return kExitUsage;
+        }
     }
 
     int status = 0;
@@ -146,7 +148,7 @@ int main(int argc, char** argv) {
         };
         hooks.requestLog = &requestLog;
         ClientRunner runner({options.manualClock}, hooks, std::cout);
-        status = runner.run(script);
+        status = streamed ? runner.runStream(std::cin, std::cerr) : runner.run(script);
     }
     extension::CCHttpClient::destroyInstance();
     // What the last frame autoreleased (a screen's clean-up may autorelease more) goes too.
