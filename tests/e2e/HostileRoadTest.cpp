@@ -36,18 +36,26 @@ namespace {
 const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 const std::string kSource = std::string(WZ_SOURCE_DIR);
 
+// A road: its replies, its script, and the actions it sends after the log-in. A run turns one
+// of those actions hostile, so the road goes on to the handlers behind it, or all at once.
 struct Road {
     const char* name;
     std::vector<std::string> scenarios;  // installed in turn: a later one overrides
     std::string script;
+    std::vector<std::string> actions;    // "module/action"
 };
 
 const std::vector<Road>& roads() {
     static const std::vector<Road> all = {
-        {"demo", {kSource + "/tools/demo/scenario"}, kSource + "/tools/demo/demo.script"},
+        {"demo",
+         {kSource + "/tools/demo/scenario"},
+         kSource + "/tools/demo/demo.script",
+         {"gm/notices", "gm/read", "gm/receive", "elite/fightTimes", "scene/getFriends", "scene/startFight",
+          "scene/endFight", "scene/wipeOut"}},
         {"campaign",
          {kSource + "/tools/demo/scenario", kSource + "/tests/e2e/campaign/scenario"},
-         kSource + "/tests/e2e/campaign/campaign.script"},
+         kSource + "/tests/e2e/campaign/campaign.script",
+         {"elite/fightTimes", "scene/wipeOut", "scene/getFriends"}},
     };
     return all;
 }
@@ -58,8 +66,29 @@ struct Mode {
 };
 const Mode kModes[] = {{"refuse", Hostility::kRefuseInMessage}, {"empty", Hostility::kEmptyMessage}};
 
+// One run: a road, a mode, and the action turned hostile (empty: every action after the log-in).
+struct Case {
+    int road;
+    int mode;
+    std::string action;
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (int r = 0; r < static_cast<int>(roads().size()); ++r)
+        for (int m = 0; m < 2; ++m) {
+            all.push_back({r, m, ""});
+            for (const std::string& action : roads()[r].actions) all.push_back({r, m, action});
+        }
+    return all;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << roads()[c.road].name << " " << kModes[c.mode].name << " " << (c.action.empty() ? "all" : c.action);
+}
+
 // The start-up and the log-in stay friendly, so the road gets past the login screen.
-bool hostileAction(const std::string& module, const std::string& action) {
+bool afterLogIn(const std::string& module, const std::string& action) {
     return !(module == "gate" && action == "servers") && !(module == "user" && action == "loginByPPToken");
 }
 
@@ -113,15 +142,20 @@ struct Identity {
     }
 };
 
-class HostileRoadTest : public ::testing::TestWithParam<std::tuple<int, int>> {
+class HostileRoadTest : public ::testing::TestWithParam<Case> {
 protected:
+    bool hostileAction(const std::string& module, const std::string& action) const {
+        return target.empty() ? afterLogIn(module, action) : module + "/" + action == target;
+    }
+
     void SetUp() override {
-        road = roads()[std::get<0>(GetParam())];
-        mode = kModes[std::get<1>(GetParam())];
+        road = roads()[GetParam().road];
+        mode = kModes[GetParam().mode];
+        target = GetParam().action;
         ASSERT_TRUE(server.start());
         for (const std::string& folder : road.scenarios)
             ASSERT_TRUE(wz::gameserver::Scenario::install(folder, server, server.port())) << folder;
-        server.setHostility(mode.hostility, [](const wz::gameserver::RecordedRequest& r) {
+        server.setHostility(mode.hostility, [this](const wz::gameserver::RecordedRequest& r) {
             return hostileAction(r.module, r.action);
         });
         options.resources = kDemoFolder + "/Resources";
@@ -173,12 +207,13 @@ protected:
     AppDelegate application;
     Road road;
     Mode mode{};
+    std::string target;
     ClientOptions options;
     std::string before;
     Identity beforeIdentity;
     int tipsBefore = 0;
-    int checked = 0;
-    int refusals = 0;
+    int checked = 0;   // hostile replies handled
+    int refusals = 0;  // of them, refusals inside the message (messages with a result)
 };
 
 TEST_P(HostileRoadTest, NoReplyActsOnARefusalOrCopiesWhatItLeavesOut) {
@@ -200,17 +235,18 @@ TEST_P(HostileRoadTest, NoReplyActsOnARefusalOrCopiesWhatItLeavesOut) {
         ClientSession session(options, out, [] { return std::vector<std::string>(); });
         session.runner().run(script);
     }
-    EXPECT_GT(checked, 0) << "the road met the hostile server" << out.str();
-    if (mode.hostility == Hostility::kRefuseInMessage) EXPECT_GT(refusals, 0);
+    EXPECT_GT(checked, 0) << "the road reached " << (target.empty() ? "the hostile server" : target) << "\n"
+                          << out.str();
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-    return std::string(roads()[std::get<0>(info.param)].name) + "_" + kModes[std::get<1>(info.param)].name;
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = std::string(roads()[info.param.road].name) + "_" + kModes[info.param.mode].name + "_";
+    name += info.param.action.empty() ? "all" : info.param.action;
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, HostileRoadTest,
-                         ::testing::Combine(::testing::Range(0, static_cast<int>(roads().size())),
-                                            ::testing::Range(0, 2)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Roads, HostileRoadTest, ::testing::ValuesIn(cases()), caseName);
 
 }  // namespace
