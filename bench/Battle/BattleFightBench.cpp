@@ -39,6 +39,7 @@ public:
     void addBossSay(scenes_scenes&) override { bossSay = true; }
     void addBattleAfterSay(scenes_scenes&) override {}
     void sendBattleEnd(int r) override { result = r; }
+    void noEnemySide() override {}
     void addGuideLayer(int, float, float) override {}
     void removeGuideLayer() override {}
     void addStartGuideBattle() override {}

@@ -15,6 +15,7 @@
 #include "WzWeaponSrpite.h"
 #include "equips_equips.h"
 #include "items_items.h"
+#include "platform/CCCommon.h"
 #include "CCDirector.h"
 #include "support/CCPointExtension.h"
 #include "actions/CCActionInstant.h"
@@ -110,8 +111,8 @@ bool BattleFinish::init() {
     CCNotificationCenter::sharedNotificationCenter()->postNotification(kBattleData, nullptr);
     if (decoded) {
         if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) {
-            login->set_energycounter(result->energycounter());
-            login->set_robenergycounter(result->robenergycounter());
+            if (result->has_energycounter()) login->set_energycounter(result->energycounter());
+            if (result->has_robenergycounter()) login->set_robenergycounter(result->robenergycounter());
         }
     }
     return true;
@@ -269,8 +270,15 @@ void BattleFinish::updateData() {
     // campaign progress, and an empty copy would wipe the player's chapters.
     if (result->has_character()) *login->mutable_characters() = result->character();
     for (const Award& award : result->bagitemawards()) {
+        // An award without its item or piece has nothing to add: no empty entry is stored.
         if (award.awardtype() == AWARD_EQUIP) {
-            *login->add_equips() = award.equipaward();
+            if (award.has_equipaward())
+                *login->add_equips() = award.equipaward();
+            else
+                CCLog("results: an equipment award without its piece; nothing added");
+        } else if ((award.awardtype() == AWARD_ENHANCE_MATERIAL || award.awardtype() == AWARD_ROBOT_FRAGMENT) &&
+                   !award.has_itemaward()) {
+            CCLog("results: an item award without its item; nothing added");
         } else if (award.awardtype() == AWARD_ENHANCE_MATERIAL || award.awardtype() == AWARD_ROBOT_FRAGMENT) {
             CharBag* found = nullptr;
             for (CharBag& bag : *login->mutable_bagitems()) {
@@ -298,10 +306,12 @@ void BattleFinish::updateData() {
 void BattleFinish::updateLoseData() {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) return;
+    // Only what the reply carries: a guide status or energy left out keeps the stored one.
     Characters* c = login->mutable_characters();
-    c->set_energy(result->energy());
-    c->set_robenergy(result->robenergy());
-    c->set_guidestatus(result->character().guidestatus());
+    if (result->has_energy()) c->set_energy(result->energy());
+    if (result->has_robenergy()) c->set_robenergy(result->robenergy());
+    if (result->has_character() && result->character().has_guidestatus())
+        c->set_guidestatus(result->character().guidestatus());
 }
 
 ResultRouting::Fight BattleFinish::routingFight() const {
