@@ -276,7 +276,8 @@ void BattleFinish::updateData() {
                 *login->add_equips() = award.equipaward();
             else
                 CCLog("results: an equipment award without its piece; nothing added");
-        } else if ((award.awardtype() == AWARD_ENHANCE_MATERIAL || award.awardtype() == AWARD_ROBOT_FRAGMENT) &&
+        } else if ((award.awardtype() == AWARD_ENHANCE_MATERIAL ||
+                    award.awardtype() == AWARD_ROBOT_FRAGMENT) &&
                    !award.has_itemaward()) {
             CCLog("results: an item award without its item; nothing added");
         } else if (award.awardtype() == AWARD_ENHANCE_MATERIAL || award.awardtype() == AWARD_ROBOT_FRAGMENT) {

@@ -543,7 +543,8 @@ void FormationLayer::onHttpRequestStartBattle(CCHttpClient*, CCHttpResponse* res
         }
         CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", nullptr);
         if (type == kCampaign && reply.has_elitestagefighttimes() && reply.elitestagefighttimes() != -1)
-            WzModelCenter::getSingleton()->setEliteTimesInfo(chapter, stageNumber, reply.elitestagefighttimes());
+            WzModelCenter::getSingleton()->setEliteTimesInfo(chapter, stageNumber,
+                                                             reply.elitestagefighttimes());
         if (scene) {
             if (type == kCampaign) {
                 scene->startBattle(&reply, hiredFriend);

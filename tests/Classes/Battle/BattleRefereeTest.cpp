@@ -95,9 +95,9 @@ TEST(BattleReferee, AnEmptySideIsDecidedAtTheStartAndNoEnemiesIsNoWin) {
         int type, rounds, heroes, npcs;
         Outcome outcome;
     } cases[] = {
-        {1, 1, 0, 3, Outcome::Lost},       {2, 1, 3, 0, Outcome::NoEnemy},   {3, 1, 0, 0, Outcome::NoEnemy},
-        {1, 1, 2, 0, Outcome::NoEnemy},    {1, 2, 2, 0, Outcome::BossRound}, {1, 2, 0, 0, Outcome::Lost},
-        {1, 1, 2, 2, Outcome::None},       {4, 1, 0, 0, Outcome::None},
+        {1, 1, 0, 3, Outcome::Lost},    {2, 1, 3, 0, Outcome::NoEnemy},   {3, 1, 0, 0, Outcome::NoEnemy},
+        {1, 1, 2, 0, Outcome::NoEnemy}, {1, 2, 2, 0, Outcome::BossRound}, {1, 2, 0, 0, Outcome::Lost},
+        {1, 1, 2, 2, Outcome::None},    {4, 1, 0, 0, Outcome::None},
     };
     for (const Case& c : cases) {
         BattleReferee referee(c.type, c.rounds, nullptr);
