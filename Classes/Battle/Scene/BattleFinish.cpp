@@ -4,6 +4,7 @@
 #include "BattleFightPort.h"
 #include "BattleSceneLayer.h"
 #include "LevelUpPanel.h"
+#include "RewardMerge.h"
 #include "SceneFiles.h"
 #include "ShareLayer.h"
 #include "SoundUtil.h"
@@ -270,32 +271,16 @@ void BattleFinish::updateData() {
     // campaign progress, and an empty copy would wipe the player's chapters.
     if (result->has_character()) *login->mutable_characters() = result->character();
     for (const Award& award : result->bagitemawards()) {
-        // An award without its item or piece has nothing to add: no empty entry is stored.
+        // An award without its item or piece adds nothing (no empty entry is stored).
         if (award.awardtype() == AWARD_EQUIP) {
-            if (award.has_equipaward())
-                *login->add_equips() = award.equipaward();
-            else
-                CCLog("results: an equipment award without its piece; nothing added");
-        } else if ((award.awardtype() == AWARD_ENHANCE_MATERIAL ||
-                    award.awardtype() == AWARD_ROBOT_FRAGMENT) &&
-                   !award.has_itemaward()) {
-            CCLog("results: an item award without its item; nothing added");
+            if (!RewardMerge::addEquip(*login, award)) CCLog("results: an equipment award without its piece");
         } else if (award.awardtype() == AWARD_ENHANCE_MATERIAL || award.awardtype() == AWARD_ROBOT_FRAGMENT) {
-            CharBag* found = nullptr;
-            for (CharBag& bag : *login->mutable_bagitems()) {
-                if (bag.itemid() == award.itemaward().itemid()) {
-                    found = &bag;
-                    break;
-                }
-            }
-            if (found) {
-                found->set_count(found->count() + award.awardnum());
-            } else {
-                *login->add_bagitems() = award.itemaward();
-            }
-            if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
+            if (!RewardMerge::addToBag(*login, award)) {
+                CCLog("results: an item award without its item");
+            } else if (award.awardtype() == AWARD_ROBOT_FRAGMENT) {
                 wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", award.awardnum(),
                                                                    "战斗掉落");
+            }
         }
     }
     if (!result->has_wininfo()) return;

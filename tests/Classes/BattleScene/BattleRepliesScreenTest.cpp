@@ -181,6 +181,30 @@ TEST_F(BattleRepliesScreenTest, ALossReplyWithoutCharacterOrEnergyKeepsTheStored
     EXPECT_EQ(login()->energycounter(), 111);
 }
 
+TEST_F(BattleRepliesScreenTest, AWinsAwardsWithoutTheirItemOrPieceAddNoEmptyEntry) {
+    EndFightResp won;
+    won.set_fighttype(FIGHT_SCENE);
+    won.set_won(true);
+    won.set_star(3);
+    for (AwardType type : {AWARD_ENHANCE_MATERIAL, AWARD_ROBOT_FRAGMENT, AWARD_EQUIP}) {
+        Award* award = won.add_bagitemawards();
+        award->set_awardtype(type);
+        award->set_awardnum(2);
+    }
+    server.on("scene", "endFight", Reply::ok(won));
+    const int bag = login()->bagitems_size();
+    const int equips = login()->equips_size();
+    BattleSceneLayer* layer = startCampaign(309, 90);
+    layer->sendBattleEnd(1);
+    ASSERT_TRUE(server.waitForRequests(1));
+    deliver();
+    driver.advanceFrames(1);
+    ASSERT_NE(layer->getFinishLayer(), nullptr);
+    EXPECT_EQ(login()->bagitems_size(), bag);
+    EXPECT_EQ(login()->equips_size(), equips);
+    EXPECT_EQ(login()->characters().charid(), kCharId) << "no character in the reply: the stored one stays";
+}
+
 TEST_F(BattleRepliesScreenTest, AChallengeReplyWithoutItsIdFightsTheChallengeAskedFor) {
     CCScene* scene = BattleSceneLayer::sharedBattleScene();
     BattleSceneLayer* layer = BattleSceneLayer::sharedBattleLayer();
