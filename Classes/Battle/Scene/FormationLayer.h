@@ -77,6 +77,8 @@ public:
     cocos2d::CCNode* getSceneRoot() const { return sceneRoot; }
     dragonBones::CCDragonBones* getBossFigure() const { return bossFigure; }
     int getFriendCell() const { return friendCell; }
+    // The challenge reply's copy, carrying the id of the challenge asked for; null otherwise.
+    const GetNpcResp* getChallengeReply() const { return npcReply.get(); }
 
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
     void ccTouchMoved(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
