@@ -7,8 +7,13 @@
 
 namespace {
 
+// A piece of equipment goes by its Equip id; an equipment entry without one by its item id.
+bool byEquipId(const CharBag& entry) {
+    return entry.category() == BagModel::kEquipment && entry.equipid() != 0;
+}
+
 int idOf(const CharBag& entry) {
-    return entry.category() == BagModel::kEquipment ? entry.equipid() : entry.itemid();
+    return byEquipId(entry) ? entry.equipid() : entry.itemid();
 }
 
 // Erases or updates, in place, the first entry of the list that matches.
@@ -62,7 +67,7 @@ int BagModel::cellCount(int entries) {
 }
 
 bool BagModel::sameEntry(const CharBag& a, const CharBag& b) {
-    return a.category() == b.category() && idOf(a) != 0 && idOf(a) == idOf(b);
+    return a.category() == b.category() && byEquipId(a) == byEquipId(b) && idOf(a) != 0 && idOf(a) == idOf(b);
 }
 
 CharBag BagModel::fromEquip(const Equip& equip) {

@@ -309,7 +309,7 @@ void LeaderLayer::tableCellTouched(CCTableView* table, CCTableViewCell* cell) {
         playOpenSurface();
         if (selectedIndex >= 0 && selectedIndex < static_cast<int>(heroList.size()))
             PersonScreens::openHeroCard(heroList[selectedIndex]->getHeroRecord(),
-                                     heroList[selectedIndex]->getRobotNet());
+                                        heroList[selectedIndex]->getRobotNet(), false);
         return;
     }
     heroTable->setContentOffsetInDuration(

@@ -333,7 +333,7 @@ CCTableViewCell* PersonLayer::tableCellAtIndex(CCTableView* table, unsigned int 
             HeroModel* hero = lineupList[i];
             const RobotF* r = hero->getRobotNet();
             content = PersonScreens::heroIcon(hero->getHeroRecord(), false, r ? r->robot().level() : 0,
-                                           isLeader(hero));
+                                              isLeader(hero));
         } else {
             content = personui::frameSprite("box_smallbg.png", kWho);
             if (!content) content = CCNode::create();
@@ -469,7 +469,7 @@ void PersonLayer::tableCellTouched(CCTableView* table, CCTableViewCell* cell) {
         if (cell->getChildByTag(kLightTag)) {
             playOpenSurface();
             if (HeroModel* hero = selectedHero())
-                PersonScreens::openHeroCard(hero->getHeroRecord(), hero->getRobotNet());
+                PersonScreens::openHeroCard(hero->getHeroRecord(), hero->getRobotNet(), false);
             return;
         }
         heroTable->setContentOffsetInDuration(

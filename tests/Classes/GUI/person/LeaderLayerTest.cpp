@@ -3,6 +3,7 @@
 // old leader, and a player with no marked leader is shown without one.
 #include "HeroModel.h"
 #include "LeaderLayer.h"
+#include "PersonDetailLayer.h"
 #include "PersonLayer.h"
 #include "PersonTestSupport.h"
 
@@ -56,6 +57,17 @@ TEST_F(LeaderLayerTest, EveryHeroStandsAndTheFirstBecomesTheCandidate) {
     EXPECT_EQ(screen->selectedIndex, 0);
     EXPECT_TRUE(screen->hasCurrentLeader);
     EXPECT_EQ(screen->currentLeader.robot().id(), 11);
+}
+
+TEST_F(LeaderLayerTest, TheLitHeroOpensItsCardWithoutGrowthButtons) {
+    LeaderLayer* screen = open();
+    cocos2d::extension::CCTableViewCell* lit = screen->heroTable->cellAtIndex(2);
+    ASSERT_NE(lit, nullptr);
+    ASSERT_NE(lit->getChildByTag(LeaderLayer::kLightTag), nullptr);
+    driver.tap(lit->convertToWorldSpace(CCPoint(115, 170)));
+    auto* card = clienttest::findNode<PersonDetailLayer>(RootLayer::getInstance()->getTipContainer());
+    ASSERT_NE(card, nullptr) << allLogs();
+    EXPECT_EQ(card->getUpgradeButton(), nullptr);
 }
 
 TEST_F(LeaderLayerTest, AChoiceMovesTheMarkAndReopensTheRosterOnTheNewLeader) {

@@ -2,6 +2,7 @@
 // lineup's join and quit with their refusals, and decomposition with its rewards.
 #include "CarouselSnap.h"
 #include "HeroModel.h"
+#include "PersonDetailLayer.h"
 #include "PersonLayer.h"
 #include "PersonTestSupport.h"
 #include "WzConfirmDialog.h"
@@ -83,6 +84,15 @@ TEST_F(PersonLayerTest, ShowsTheFirstCapHeroesInServerOrderAndCentresTheFirst) {
     EXPECT_NE(roster->selectedCell->getChildByTag(PersonLayer::kLightTag), nullptr);
     EXPECT_FALSE(roster->isSnapping);
     EXPECT_FALSE(roster->decomposeButton->isEnabled()) << "the leader in the lineup";
+}
+
+TEST_F(PersonLayerTest, TheLitHeroOpensItsCardWithoutGrowthButtons) {
+    PersonLayer* roster = open();
+    ASSERT_NE(roster->selectedCell, nullptr);
+    driver.tap(roster->selectedCell->convertToWorldSpace(CCPoint(115, 170)));
+    auto* card = clienttest::findNode<PersonDetailLayer>(RootLayer::getInstance()->getTipContainer());
+    ASSERT_NE(card, nullptr) << allLogs();
+    EXPECT_EQ(card->getUpgradeButton(), nullptr);
 }
 
 TEST_F(PersonLayerTest, TheRememberedHeroIsCentredAndTheSnapArithmeticFollowsTheWindow) {
