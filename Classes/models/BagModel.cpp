@@ -37,8 +37,13 @@ void BagModel::build(const LoginResp& login) {
     for (const Equip& equip : login.equips())
         if (equip.robotid() == 0) allBags.push_back(fromEquip(equip));
     equipList = allBags;
+    const std::size_t unworn = equipList.size();
     for (const CharBag& entry : login.bagitems()) {
         if (entry.itemid() == 0 || entry.status() != 0 || entry.count() < 1) continue;
+        // A piece that is in the bag and also no hero's (a decomposed hero's) is one entry.
+        if (std::any_of(equipList.begin(), equipList.begin() + unworn,
+                        [&](const CharBag& piece) { return sameEntry(piece, entry); }))
+            continue;
         allBags.push_back(entry);
         if (entry.category() == kEquipment) equipList.push_back(entry);
         if (entry.category() == kSoul) soulList.push_back(entry);

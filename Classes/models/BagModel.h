@@ -26,8 +26,9 @@ public:
     static constexpr int kColumns = 4;
 
     // Rebuilds the four lists from the stored reply: unworn equipment first (in cache order),
-    // then the bag entries with an item id, status 0 and a count of 1 or more. The all-items
-    // list goes by category descending; the tab lists keep cache order.
+    // then the bag entries with an item id, status 0 and a count of 1 or more, but none that
+    // names an unworn piece already listed. The all-items list goes by category descending;
+    // the tab lists keep cache order.
     void build(const LoginResp& login);
     const std::vector<CharBag>& list(int tab) const;
     const std::vector<CharBag>& all() const { return allBags; }

@@ -53,6 +53,12 @@ TEST_F(BagModelTest, ListsKeepUnwornEquipmentAndLiveEntriesByCategory) {
     for (size_t i = 1; i < m.all().size(); ++i) EXPECT_GE(m.all()[i - 1].category(), m.all()[i].category());
     EXPECT_EQ(m.all().back().category(), 1);
 
+    // A piece both unworn and in the bag (its hero was decomposed) is listed once.
+    *l.add_bagitems() = entry(0, 3, 1002, 502, 1);
+    m.build(l);
+    EXPECT_EQ(m.equips().size(), 3u);
+    EXPECT_EQ(m.all().size(), 6u);
+
     LoginResp empty;
     *empty.add_equips() = equip(501, 1001, 11);
     *empty.add_bagitems() = entry(3, 2, 2002, 0, 0);
