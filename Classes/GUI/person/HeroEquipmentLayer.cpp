@@ -322,7 +322,7 @@ void HeroEquipmentLayer::onHttpRequestChangeEquip(CCHttpClient*, CCHttpResponse*
     // the roster when the screen has closed.
     RobotF* record = ok ? personui::storedHero(sentRobotId) : nullptr;
     if (ok && login && record) {
-        record->CopyFrom(reply.robot());
+        personui::storeHeroRecord(record, reply.robot());
         // A changed piece takes the values it carries.
         for (const Equip& changed : reply.equip())
             for (Equip& piece : *login->mutable_equips())

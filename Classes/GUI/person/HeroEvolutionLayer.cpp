@@ -277,8 +277,7 @@ void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* re
     if (ok && login && record) {
         const bool shown = isRunning();
         if (shown) RefreshEvolutionAni();
-        record->Clear();
-        record->CopyFrom(reply.robotf());
+        personui::storeHeroRecord(record, reply.robotf());
         Characters* c = login->mutable_characters();
         if (reply.has_cost()) c->set_gold(c->gold() - reply.cost());
         UserInfoParam* param = UserInfoParam::create();

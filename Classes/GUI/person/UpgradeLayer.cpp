@@ -280,11 +280,8 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
     const int oldLevel = before ? before->robot().level() : 0;
     const float oldPercent =
         before && before->robot().expmax() ? 100.0f * before->robot().exp() / before->robot().expmax() : 0;
-    for (RobotF& entry : *login->mutable_robotfs()) {
-        if (entry.robot().id() != replyId) continue;
-        entry.clear_robot();
-        entry.CopyFrom(reply.robotf());
-    }
+    for (RobotF& entry : *login->mutable_robotfs())
+        if (entry.robot().id() == replyId) personui::storeHeroRecord(&entry, reply.robotf());
     Characters* c = login->mutable_characters();
     if (reply.has_cost()) c->set_gold(c->gold() - reply.cost());
     // The item fed is the one whose count the tap read: the last entry of it in the bag.

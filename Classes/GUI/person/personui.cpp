@@ -167,6 +167,13 @@ void incompleteReply(const char* who, const char* action, const char* field) {
                                         WzLayer::kDesignCenterY, false);
 }
 
+void storeHeroRecord(RobotF* stored, const RobotF& reply) {
+    if (!stored) return;
+    stored->mutable_robot()->MergeFrom(reply.robot());
+    if (reply.has_fightpower()) stored->set_fightpower(reply.fightpower());
+    if (reply.equips_size() > 0) *stored->mutable_equips() = reply.equips();
+}
+
 RobotF* storedHero(int robotId) {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) return nullptr;

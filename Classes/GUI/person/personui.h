@@ -61,6 +61,10 @@ void guideClickBack();
 void incompleteReply(const char* who, const char* action, const char* field);
 // The stored record of the hero with that Robot.id, or null (no login, no such hero).
 RobotF* storedHero(int robotId);
+// A hero's record as a reply sends it, written over the stored one field by field: what the
+// reply leaves out keeps its stored value, and an empty equipment list is one it left out (a
+// hero's pieces are only ever replaced).
+void storeHeroRecord(RobotF* stored, const RobotF& reply);
 // A label's text, or "" for a node that is not a label (tests and logs).
 std::string textOf(cocos2d::CCNode* node);
 

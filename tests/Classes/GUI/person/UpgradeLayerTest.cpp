@@ -163,6 +163,26 @@ TEST_F(UpgradeLayerTest, AReplyAfterTheScreenClosedStillReachesTheStoredLogin) {
     screen->release();
 }
 
+TEST_F(UpgradeLayerTest, AHeroRecordOfFewFieldsKeepsTheOthers) {
+    heroRecord()->add_equips(501);
+    UpgradeResp sparse;
+    Robot* r = sparse.mutable_robotf()->mutable_robot();
+    r->set_id(11);
+    r->set_exp(90);
+    server.on("hero", "upgrade", wz::gameserver::Reply::ok(sparse));
+    UpgradeLayer* screen = open();
+    ASSERT_TRUE(tap(slot(screen, 0)));
+    deliver();
+    EXPECT_EQ(heroRecord()->robot().exp(), 90);
+    EXPECT_EQ(heroRecord()->robot().level(), 5) << "left out, kept";
+    EXPECT_EQ(heroRecord()->robot().robotid(), 1);
+    EXPECT_EQ(heroRecord()->robot().atk(), 100);
+    EXPECT_EQ(heroRecord()->fightpower(), 300);
+    ASSERT_EQ(heroRecord()->equips_size(), 1);
+    EXPECT_EQ(login()->characters().gold(), 1000) << "no cost named, none taken";
+    EXPECT_EQ(bagCount(20002), 1) << "the potion was fed";
+}
+
 TEST_F(UpgradeLayerTest, ARefusalInTheMessageOrAReplyWithoutTheHeroChangesNothing) {
     UpgradeResp refused = levelUp(6, 20, 50);
     refused.set_result(7);
