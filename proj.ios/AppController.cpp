@@ -7,6 +7,7 @@
 #include "RootLayer.h"
 #include "RpFileData.h"
 #include "RpResourceManager.h"
+#include "ShareBridge.h"
 #include "SoundUtil.h"
 #include "Settings.h"
 #include "Url.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <system_error>
@@ -52,6 +54,17 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out) {
     bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;
+}
+
+std::function<unsigned()>& shareDraw() {
+    static std::function<unsigned()> draw;
+    return draw;
+}
+
+unsigned drawShareLine() {
+    if (shareDraw()) return shareDraw()();
+    static std::minstd_rand generator(std::random_device{}());
+    return static_cast<unsigned>(generator());
 }
 
 const char* microblogKind(wzplatform::MicroblogResponse::Kind kind) {
@@ -96,6 +109,7 @@ AppController::AppController() {
 AppController::~AppController() {
     if (m_observingMovie) wzplatform::NotificationCenter::defaultCenter().removeObserver(this);
     wzplatform::UrlOpener::setHandler(nullptr);
+    ShareBridge::install({});
     if (s_controller == this) s_controller = nullptr;
 }
 
@@ -145,6 +159,8 @@ bool AppController::didFinishLaunching(const LaunchOptions& options) {
     wzplatform::ChatShareClient::shared().registerApp(settings.get(wzplatform::setting::kChatAppId));
     wzplatform::UrlOpener::setHandler(
         [this](const std::string& url, const std::string& source) { return openURL(url, source); });
+    // The screens reach the sharing functions through the client's own door.
+    ShareBridge::install({shareWeiBoPressed, WXShare});
 
     if (CCApplication* application = CCApplication::sharedApplication()) {
         application->applicationDidFinishLaunching();
@@ -268,11 +284,14 @@ void AppController::showAlert(int tag, const std::string& title, const std::stri
     CCLog("alert %d: %s | %s | OK", tag, title.c_str(), message.c_str());
 }
 
+void setShareDraw(std::function<unsigned()> draw) {
+    shareDraw() = std::move(draw);
+}
+
 std::unique_ptr<wzplatform::MicroblogMessage> messageToShare(const std::string& path) {
     if (path.empty()) return nullptr;
-    static std::minstd_rand random(std::random_device{}());
     auto message = std::make_unique<wzplatform::MicroblogMessage>();
-    message->text = kShareLines[random() % 3];
+    message->text = kShareLines[drawShareLine() % 3];
     message->imagePath = path + kShareImage;
     CCLog("filepath :%s》》》", path.c_str());
     if (!readFile(message->imagePath, message->imageData))

@@ -6,8 +6,8 @@
 // device's lifecycle events, routes the URLs by which the sharing apps reopen the game, and
 // receives their replies. One instance, owned by the program's entry; main thread only.
 //
-// Below the class: the sharing functions the screens call (the keychain helpers of the
-// microblog account are in KeychainStore.h).
+// Below the class: the sharing functions, which the launch installs for the screens in the
+// client's ShareBridge (the keychain helpers of the microblog account are in KeychainStore.h).
 #include "AppDelegate.h"
 #include "ChatShareClient.h"
 #include "KeychainStore.h"
@@ -15,6 +15,7 @@
 #include "RootViewController.h"
 #include "VideoPlayViewController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,9 @@ private:
     bool m_observingMovie = false;
 };
 
+// The draw that picks the microblog share's line (one of three, by the draw modulo 3); an
+// empty one puts the default generator back. Tests install a fixed draw.
+void setShareDraw(std::function<unsigned()> draw);
 // The microblog message that shares path + "share.png"; null for an empty path.
 std::unique_ptr<wzplatform::MicroblogMessage> messageToShare(const std::string& path);
 // Sends that message to the microblog app; nothing for an empty path.

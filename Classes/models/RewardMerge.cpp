@@ -2,14 +2,22 @@
 
 namespace RewardMerge {
 
-void addToBag(LoginResp& login, const Award& award) {
+bool addToBag(LoginResp& login, const Award& award) {
+    if (!award.has_itemaward()) return false;
     const CharBag& item = award.itemaward();
     for (CharBag& entry : *login.mutable_bagitems()) {
         if (entry.itemid() != item.itemid()) continue;
         entry.set_count(entry.count() + award.awardnum());
-        return;
+        return true;
     }
     *login.add_bagitems() = item;
+    return true;
+}
+
+bool addEquip(LoginResp& login, const Award& award) {
+    if (!award.has_equipaward()) return false;
+    *login.add_equips() = award.equipaward();
+    return true;
 }
 
 void apply(LoginResp& login, const Award& award, Changed& changed) {
@@ -35,7 +43,7 @@ void apply(LoginResp& login, const Award& award, Changed& changed) {
             changed.robEnergy = true;
             break;
         case AWARD_EQUIP:
-            *login.add_equips() = award.equipaward();
+            addEquip(login, award);
             break;
         case AWARD_ROBOT_FRAGMENT:
         case AWARD_ENHANCE_MATERIAL:

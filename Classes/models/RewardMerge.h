@@ -2,13 +2,16 @@
 // Adding an award's item, equipment or hero to the stored login reply, the one way every
 // reward screen does it: an item joins the first bag entry with its item id (its count rises
 // by the award's number) or is appended as a copy of the award's bag entry; equipment and
-// heroes are appended as copies.
+// heroes are appended as copies. An award that leaves out its entry adds nothing: an empty
+// entry (item 0, equipment 0) would stand in the bag for good.
 #include "mesk.pb.h"
 
 namespace RewardMerge {
 
-// A hero-fragment or material award into the bag.
-void addToBag(LoginResp& login, const Award& award);
+// A hero-fragment or material award into the bag; false when the award carries no item.
+bool addToBag(LoginResp& login, const Award& award);
+// An equipment award into the equipment list; false when the award carries no equipment.
+bool addEquip(LoginResp& login, const Award& award);
 // Applies one award of a claimed mail or similar to the stored state; returns which of the
 // four shown numbers changed through the flags (gold, premium coin, energy, rob energy).
 struct Changed {

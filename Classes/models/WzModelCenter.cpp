@@ -40,9 +40,16 @@ void WzModelCenter::rebuildIndexes() {
 }
 
 CharDailyCounter* WzModelCenter::getDailyCounter(int type) {
-    if (!loginInfo) return nullptr;
-    CharDailyCounter* found = nullptr;
-    for (CharDailyCounter& counter : *loginInfo->mutable_dailycounterlist())
+    return loginInfo ? getDailyCounter(*loginInfo, type) : nullptr;
+}
+
+CharDailyCounter* WzModelCenter::getDailyCounter(LoginResp& login, int type) {
+    return const_cast<CharDailyCounter*>(getDailyCounter(static_cast<const LoginResp&>(login), type));
+}
+
+const CharDailyCounter* WzModelCenter::getDailyCounter(const LoginResp& login, int type) {
+    const CharDailyCounter* found = nullptr;
+    for (const CharDailyCounter& counter : login.dailycounterlist())
         if (counter.type() == type) found = &counter;
     return found;
 }
@@ -87,7 +94,8 @@ void WzModelCenter::fillEliteTimes(int chapter, const EliteFightTimesResp& reply
         const EliteFightTimesCell& cell = reply.elitefighttimescell(i);
         eliteTimes[chapter - 1][i] = EliteTimes{cell.num(), cell.total()};
     }
-    eliteResetCost = reply.elite_fight_times_cost();
+    // A reply without the cost keeps the one known.
+    if (reply.has_elite_fight_times_cost()) eliteResetCost = reply.elite_fight_times_cost();
 }
 
 void WzModelCenter::setLoginInfo(const char* token) {

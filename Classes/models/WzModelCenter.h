@@ -59,6 +59,9 @@ public:
     // share the type, the last one in the list counts, for reading, showing and lowering
     // alike. Null before login or when the reply has none of that type.
     CharDailyCounter* getDailyCounter(int type);
+    // The same rule over a given login reply.
+    static CharDailyCounter* getDailyCounter(LoginResp& login, int type);
+    static const CharDailyCounter* getDailyCounter(const LoginResp& login, int type);
 
     // The last reply header that arrived; never null.
     void setRespHead(const RespHead& head);

@@ -7,6 +7,7 @@
 #include "RegistLayer.h"
 #include "RootLayer.h"
 #include "RpResourceManager.h"
+#include "ShareBridge.h"
 #include "ShellTestSupport.h"
 #include "UserDefaults.h"
 #include "cocos2d.h"
@@ -321,6 +322,30 @@ TEST_F(AppControllerTest, MicroblogShareNeedsAFolderAndPicksOneOfThreeLines) {
     for (int i = 0; i < 60; ++i) texts.insert(messageToShare(shell.folder())->text);
     EXPECT_EQ(texts.size(), 3u);
     EXPECT_EQ(messageToShare(shell.folder())->imagePath, shell.folder() + "share.png");
+    // The draw modulo 3 picks the line: 1 and 2 the two given ones, 0 the third.
+    struct Case {
+        unsigned draw;
+        const char* line;
+    } cases[] = {{1, "弹幕游戏你玩了么？没玩你就out了！"},
+                 {2, "致：不再青涩的你，愿你还能找到童年那份容易满足的快乐！"},
+                 {3, "来和我一起闯荡吧，英雄们都在等你！"}};
+    for (const Case& c : cases) {
+        setShareDraw([&c] { return c.draw; });
+        EXPECT_EQ(messageToShare(shell.folder())->text, c.line) << c.draw;
+    }
+    setShareDraw(nullptr);
+}
+
+TEST_F(AppControllerTest, TheLaunchOpensTheClientsSharingDoorAndTheEndClosesIt) {
+    shelltest::LogCapture log;
+    {
+        AppController controller;
+        controller.didFinishLaunching(options);
+        EXPECT_FALSE(ShareBridge::shareToChat(shell.folder()));  // no screenshot
+        EXPECT_TRUE(log.contains("chat share: share.png is missing")) << "the shell's function answered";
+    }
+    EXPECT_FALSE(ShareBridge::shareToChat(shell.folder()));
+    EXPECT_TRUE(log.contains("chat share: no sharing client"));
 }
 
 }  // namespace

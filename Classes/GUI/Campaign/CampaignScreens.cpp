@@ -2,6 +2,9 @@
 
 #include "BattleSceneLayer.h"
 #include "CCRobLayer.h"
+#include "FrendLayer.h"
+#include "RootLayer.h"
+#include "ShareLayer.h"
 #include "SosLayer.h"
 #include "scenes_scenes.h"
 #include "CCDirector.h"
@@ -30,6 +33,9 @@ void openRobScreen(const SocialFindRobTargetResp& reply) {
 
 void openFriendSearch(const GetSearchResp& reply) {
     handOver("FrendLayer", std::to_string(reply.players_size()) + " players");
+    GetSearchResp copy = reply;
+    if (FrendLayer* screen = FrendLayer::create(&copy))
+        RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
 
 void startStageFight(const scenes_scenes& stage, const RobotF* hired) {
@@ -56,8 +62,13 @@ void startStageFight(const scenes_scenes& stage, const RobotF* hired) {
     cocos2d::CCDirector::sharedDirector()->pushScene(scene);
 }
 
-void openShare(cocos2d::CCNode*) {
+void openShare(cocos2d::CCNode* parent) {
     handOver("ShareLayer", "the share popup");
+    if (!parent) return;
+    if (ShareLayer* share = ShareLayer::create()) {
+        share->setPosition(cocos2d::CCPointZero);
+        parent->addChild(share, kShareZ);
+    }
 }
 
 const FightHandOver* lastFight() {

@@ -1,9 +1,9 @@
 #pragma once
 // Where the campaign screens hand over to screens built elsewhere in the client, one small
-// function per target, so each hand-over changes in one place when its screen arrives. Until
-// then each logs "campaign: hand-over to <screen>" with what it was given. (The hero roster and
-// the skills screen go through the hub's HubScreens, which opens them the same way.) Replies
-// are read during the call only. Main thread only.
+// function per target, so each hand-over changes in one place. Each logs "campaign: hand-over
+// to <screen>" with what it was given, then opens the screen. (The hero roster and the skills
+// screen go through the hub's HubScreens, which opens them the same way.) Replies are read
+// during the call only. Main thread only.
 #include "mesk.pb.h"
 
 #include <memory>
@@ -28,6 +28,7 @@ void openFriendSearch(const GetSearchResp& reply);
 // after.
 void startStageFight(const scenes_scenes& stage, const RobotF* hired);
 // The share popup (ShareLayer) at (0, 0) in `parent`, z-order 12.
+constexpr int kShareZ = 12;
 void openShare(cocos2d::CCNode* parent);
 
 // What the last stage-fight hand-over was given (tests read it); the friend is a copy.

@@ -1,18 +1,9 @@
 #include "StageEntry.h"
 
 #include "StringUtil.h"
+#include "WzModelCenter.h"
 
 namespace StageEntry {
-
-namespace {
-const CharDailyCounter* lastOfType(const LoginResp& login, int type) {
-    const CharDailyCounter* found = nullptr;
-    for (const CharDailyCounter& c : login.dailycounterlist()) {
-        if (c.type() == type) found = &c;
-    }
-    return found;
-}
-}  // namespace
 
 Start checkStart(const LoginResp& login, bool elite, int attemptsLeft, int energyCost) {
     if (elite && attemptsLeft < 1) return Start::NoAttempts;
@@ -43,40 +34,38 @@ Sweep checkSweep(const LoginResp& login, bool elite, int attemptsLeft, int energ
     return Sweep::Go;
 }
 
-Reset checkReset(const LoginResp& login, int cost) {
+int resetPrice(int serverCost) {
+    return serverCost > 0 ? serverCost : kResetPrice;
+}
+
+Reset checkReset(const LoginResp& login, int price) {
     if (lastValue(login, COUNTER_RESET_PVE_ELITE) < 1) return Reset::NoResets;
-    if (login.characters().lancoin() < cost) return Reset::NoLan;
+    if (login.characters().lancoin() < price) return Reset::NoLan;
     return Reset::Go;
 }
 
 std::string sweepTimes(const LoginResp& login, int counterType) {
-    for (const CharDailyCounter& c : login.dailycounterlist()) {
-        if (c.type() == counterType) return StringUtil::Format("%d/%d", c.value(), c.maxvalue());
-    }
-    return std::string();
+    const CharDailyCounter* c = WzModelCenter::getDailyCounter(login, counterType);
+    return c ? StringUtil::Format("%d/%d", c->value(), c->maxvalue()) : std::string();
 }
 
 bool haveTimes(const LoginResp& login, int counterType) {
-    for (const CharDailyCounter& c : login.dailycounterlist()) {
-        if (c.type() == counterType && c.value() > 0) return true;
-    }
-    return false;
+    return lastValue(login, counterType) > 0;
 }
 
 int lastValue(const LoginResp& login, int counterType) {
-    const CharDailyCounter* c = lastOfType(login, counterType);
+    const CharDailyCounter* c = WzModelCenter::getDailyCounter(login, counterType);
     return c ? c->value() : 0;
 }
 
 int lastMax(const LoginResp& login, int counterType) {
-    const CharDailyCounter* c = lastOfType(login, counterType);
+    const CharDailyCounter* c = WzModelCenter::getDailyCounter(login, counterType);
     return c ? c->maxvalue() : 0;
 }
 
-void lowerAll(LoginResp& login, int counterType) {
-    for (CharDailyCounter& c : *login.mutable_dailycounterlist()) {
-        if (c.type() == counterType) c.set_value(c.value() - 1);
-    }
+void lower(LoginResp& login, int counterType) {
+    if (CharDailyCounter* c = WzModelCenter::getDailyCounter(login, counterType))
+        c->set_value(c->value() - 1);
 }
 
 bool ispassCharpter(const LoginResp& login, int chapter, int stage, int type) {

@@ -28,18 +28,24 @@ enum class Sweep { Go, LevelTooLow, NoSweeps, NoEnergy, NeedReset };
 Sweep checkSweep(const LoginResp& login, bool elite, int attemptsLeft, int energyCost);
 
 enum class Reset { Go, NoResets, NoLan };
-// cost: the server's reset cost (the last EliteFightTimesResp's).
-Reset checkReset(const LoginResp& login, int cost);
+// The price of an elite reset when the server has named none.
+constexpr int kResetPrice = 10;
+// What a reset costs: the server's cost (the last EliteFightTimesResp's) when it named one.
+int resetPrice(int serverCost);
+// price: what the reset costs (resetPrice).
+Reset checkReset(const LoginResp& login, int price);
 
-// "%d/%d" of the first daily counter of the type (left, per day); empty without one.
+// Daily counters of a type, where the last one of the type counts for reading, showing and
+// lowering alike (WzModelCenter::getDailyCounter).
+// "%d/%d" of the counter (left, per day); empty without one.
 std::string sweepTimes(const LoginResp& login, int counterType);
-// Whether some counter of the type has uses left.
+// Whether the counter has uses left.
 bool haveTimes(const LoginResp& login, int counterType);
-// The value of the last counter of the type (the one that counts), 0 without one.
+// Its value and its maximum, 0 without one.
 int lastValue(const LoginResp& login, int counterType);
 int lastMax(const LoginResp& login, int counterType);
-// Lowers every counter of the type by one.
-void lowerAll(LoginResp& login, int counterType);
+// Lowers the counter by one.
+void lower(LoginResp& login, int counterType);
 
 // Whether the player has reached a stage (it has a status in the chapter's normal list for
 // type 1, in its elite list otherwise): what the screens that lead to a stage test before they

@@ -589,11 +589,11 @@ void WzCampaignMapLayer::initMenu() {
 }
 
 void WzCampaignMapLayer::callBack(CCObject*, unsigned int) {
-    int amount = mGold.takeForReport();
+    int amount = mLeaveWithoutReport ? 0 : mGold.takeForReport();
     if (amount > 0) {
         mCloseAfterCollect = true;
         sendGoldReport(amount);
-    } else if (mGold.reportOut()) {
+    } else if (mGold.reportOut() && !mLeaveWithoutReport) {
         // A report is on its way: its reply closes the map.
         mCloseAfterCollect = true;
     } else {
@@ -680,9 +680,9 @@ void WzCampaignMapLayer::onHttpRequestSos(CCHttpClient*, CCHttpResponse* respons
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetSosStatusResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         CCLog("%s", reply.ShortDebugString().c_str());
-        if (reply.result() == 0 && isRunning()) {
+        if (isRunning()) {
             playOpenSurface();
             CampaignScreens::openDailyChallenge(reply);
         }
@@ -694,7 +694,7 @@ void WzCampaignMapLayer::onHttpReuqestDajie(CCHttpClient*, CCHttpResponse* respo
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     SocialFindRobTargetResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && isRunning()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning()) {
         playOpenSurface();
         CCLog("%s", reply.ShortDebugString().c_str());
         CampaignScreens::openRobScreen(reply);
@@ -771,12 +771,14 @@ void WzCampaignMapLayer::onHttpRequestRunning(CCHttpClient*, CCHttpResponse* res
         CCLog("error buffer: %s", response->getErrorBuffer());
     } else if (response->getResponseData() && !response->getResponseData()->empty()) {
         GoldCollectionResp reply;
-        if (WzModel::parseMessage(&reply, response->getResponseData(), nullptr, 480, 320)) {
+        if (WzModel::acceptReply(&reply, response->getResponseData(), nullptr, 480, 320)) {
             confirmed = true;
             if (LoginResp* info = login()) {
-                info->set_goldcollectionlimit(reply.numtolimit());
+                // Only the figures the reply carries replace the client's.
+                if (reply.has_numtolimit()) info->set_goldcollectionlimit(reply.numtolimit());
                 // The coins that landed after the report were added on the client already.
-                info->mutable_characters()->set_gold(reply.goldtotal() + mGold.collected());
+                if (reply.has_goldtotal())
+                    info->mutable_characters()->set_gold(reply.goldtotal() + mGold.collected());
                 CCNotificationCenter::sharedNotificationCenter()->postNotification(kUpdateUiInfo);
             }
         }
@@ -787,6 +789,8 @@ void WzCampaignMapLayer::onHttpRequestRunning(CCHttpClient*, CCHttpResponse* res
     if (mCloseAfterCollect) {
         mCloseAfterCollect = false;
         if (confirmed && isRunning()) RootLayer::getInstance()->removeCampainMapLayer();
+        // The player stays on a refused or failed report, but is never held there.
+        if (!confirmed) mLeaveWithoutReport = true;
     }
 }
 

@@ -186,6 +186,8 @@ private:
     std::string mRunnerName;
     GoldCollector mGold;
     bool mCloseAfterCollect = false;
+    // The report a back press sent failed: the next back press leaves without one.
+    bool mLeaveWithoutReport = false;
     cocos2d::CCSprite* mBuildAni = nullptr;
     int mBuildChapter = 0;
 };

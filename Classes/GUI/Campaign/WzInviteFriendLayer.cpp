@@ -149,9 +149,11 @@ void WzInviteFriendLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetFriendsResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         mFriendsReply = reply;
-        if (LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo())
+        // A reply without a formation leaves the player's as it is.
+        LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo();
+        if (info && mFriendsReply.formationarr_size() > 0)
             *info->mutable_formationarr() = mFriendsReply.formationarr();
         m_friendlist.assign(mFriendsReply.friends().begin(), mFriendsReply.friends().end());
         sortFriends(m_friendlist);
@@ -313,7 +315,7 @@ void WzInviteFriendLayer::onHttpRequestFriend(CCHttpClient*, CCHttpResponse* res
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetSearchResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && isRunning())
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning())
         CampaignScreens::openFriendSearch(reply);
     WzLoading::stopLoading();
 }

@@ -82,6 +82,22 @@ ChapterStatus* chapterOf(int chapter) {
     return info->mutable_chapterstatuslist(chapter - 1);
 }
 
+// Whether the award reply carries what it grants: the award, with the item or equipment record
+// its type needs.
+bool awardComplete(const ReceiveAwardResp& reply) {
+    if (!reply.has_award()) return false;
+    const Award& award = reply.award();
+    switch (award.awardtype()) {
+        case AWARD_ROBOT_FRAGMENT:
+        case AWARD_ENHANCE_MATERIAL:
+            return award.has_itemaward();
+        case AWARD_EQUIP:
+            return award.has_equipaward();
+        default:
+            return true;
+    }
+}
+
 // The bag merge: the first entry of the item gets the count, else a copy of the award's entry.
 void mergeBag(LoginResp& info, const Award& award) {
     for (CharBag& item : *info.mutable_bagitems()) {
@@ -559,7 +575,7 @@ void WzPassLayer::onHttpResponseEliteTimes(CCHttpClient*, CCHttpResponse* respon
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     EliteFightTimesResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         WzModelCenter::getSingleton()->fillEliteTimes(mTimesChapter, reply);
         if (g_passStatus == scenes_scenes::kEliteListMode && isRunning())
             getElitePassTimeInfo(mSelectedIndex);
@@ -622,7 +638,11 @@ void WzPassLayer::onHttpResponseAllStarAward(CCHttpClient*, CCHttpResponse* resp
     if (!body) return;
     ReceiveAwardResp reply;
     LoginResp* info = login();
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && info) {
+    const bool accepted = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && info;
+    if (accepted && !awardComplete(reply)) {
+        CCLog("WzPassLayer: the full-star award reply names no award; nothing is stored");
+        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, 480, 320, false);
+    } else if (accepted) {
         const Award& award = reply.award();
         CCSprite* icon = nullptr;
         switch (award.awardtype()) {
@@ -762,7 +782,8 @@ void WzPassLayer::openResetDialog() {
     if (!info) return;
     int value = StageEntry::lastValue(*info, COUNTER_RESET_PVE_ELITE);
     int max = StageEntry::lastMax(*info, COUNTER_RESET_PVE_ELITE);
-    std::string cost = StringUtil::Format("%d", WzModelCenter::getSingleton()->eliteResetCost);
+    std::string cost =
+        StringUtil::Format("%d", StageEntry::resetPrice(WzModelCenter::getSingleton()->eliteResetCost));
     std::string count = StringUtil::Format("(今日重置次数:%d/%d)", value, max);
     mResetDialog = WzConfirmDialog::createMainUIDialog(
         kMainUITwoTexts, true, this, nullptr, nullptr, cost.c_str(), count.c_str(),
@@ -773,7 +794,7 @@ void WzPassLayer::oKButtonCallBack1(CCObject* sender, unsigned int) {
     playSurebuy();
     LoginResp* info = login();
     if (!info) return;
-    const int cost = WzModelCenter::getSingleton()->eliteResetCost;
+    const int cost = StageEntry::resetPrice(WzModelCenter::getSingleton()->eliteResetCost);
     StageEntry::Reset step = StageEntry::checkReset(*info, cost);
     if (step == StageEntry::Reset::NoResets) {
         RootLayer::getInstance()->removeTip();
@@ -800,11 +821,11 @@ void WzPassLayer::onHttpResponseResetTimes(CCHttpClient*, CCHttpResponse* respon
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     LoginResp* info = login();
-    if (WzModel::parseMessage(nullptr, body, nullptr, 480, 320) && info) {
+    if (WzModel::acceptReply(nullptr, body, nullptr, 480, 320) && info) {
         WzModelCenter* model = WzModelCenter::getSingleton();
         int total = model->getEliteTimes(mResetChapter, mResetStage).total;
         model->setEliteTimesInfo(mResetChapter, mResetStage, total);
-        StageEntry::lowerAll(*info, COUNTER_RESET_PVE_ELITE);
+        StageEntry::lower(*info, COUNTER_RESET_PVE_ELITE);
         Characters* c = info->mutable_characters();
         wzplatform::AnalyticsReporter::shared().currencySpent("精英关重置", mResetCost, c->lancoin(), "兰钻");
         c->set_lancoin(c->lancoin() - mResetCost);
@@ -825,15 +846,17 @@ void WzPassLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     LoginResp* info = login();
     if (strcasecmp(tag, "1001") == 0 && info) {
         EndFightResp reply;
-        if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
-            StageEntry::lowerAll(*info, COUNTER_WIPE_OUT);
+        if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+            StageEntry::lower(*info, COUNTER_WIPE_OUT);
             if (auto* sender = dynamic_cast<CCNode*>(mSweepSender);
                 sender && sender->getParent() && isRunning()) {
                 CCNode* label = sender->getParent()->getChildByTag(kSweepCountTag);
                 setText(label, StageEntry::sweepTimes(*info, COUNTER_WIPE_OUT));
                 if (StageEntry::lastValue(*info, COUNTER_WIPE_OUT) == 0) setColor(label, ccc3(255, 0, 0));
             }
-            if (mSweepMode == scenes_scenes::kEliteListMode && reply.elitestagefighttimes() != -1) {
+            // A reply without the attempts leaves them as they were.
+            if (mSweepMode == scenes_scenes::kEliteListMode && reply.has_elitestagefighttimes() &&
+                reply.elitestagefighttimes() != -1) {
                 WzModelCenter::getSingleton()->setEliteTimesInfo(mSweepChapter, mSweepStage,
                                                                  reply.elitestagefighttimes());
                 if (isRunning()) getElitePassTimeInfo(mSelectedIndex);

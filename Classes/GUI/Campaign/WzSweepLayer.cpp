@@ -69,8 +69,9 @@ bool WzSweepLayer::init(const EndFightResp* reply) {
         if (!mResultRoot) missingart::note(kSceneFile, "WzSweepLayer", "the result shows no panel");
     }
     if (LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo()) {
-        info->set_robenergycounter(mReply.robenergycounter());
-        info->set_energycounter(mReply.energycounter());
+        // Counters the reply leaves out keep counting from what the client has.
+        if (mReply.has_robenergycounter()) info->set_robenergycounter(mReply.robenergycounter());
+        if (mReply.has_energycounter()) info->set_energycounter(mReply.energycounter());
     }
     CCNode* panel = nullptr;
     if (mResultRoot) {
@@ -148,9 +149,12 @@ std::pair<bool, bool> WzSweepLayer::applyReply(LoginResp& login, const EndFightR
         c->set_lancoin(c->lancoin() + reply.lancoin());
     }
     for (const Award& award : reply.bagitemawards()) {
+        // An award without its record adds no empty entry.
         if (award.awardtype() == AWARD_EQUIP) {
-            *login.add_equips() = award.equipaward();
-        } else if (award.awardtype() == AWARD_ROBOT_FRAGMENT || award.awardtype() == AWARD_ENHANCE_MATERIAL) {
+            if (award.has_equipaward()) *login.add_equips() = award.equipaward();
+        } else if ((award.awardtype() == AWARD_ROBOT_FRAGMENT ||
+                    award.awardtype() == AWARD_ENHANCE_MATERIAL) &&
+                   award.has_itemaward()) {
             if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
                 wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", 1, "扫荡掉落");
             bool merged = false;

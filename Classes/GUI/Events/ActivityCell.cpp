@@ -111,7 +111,7 @@ void ActivityCell::onHttpRequestLevelToLanbi(CCHttpClient*, CCHttpResponse* resp
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     EventUpgradeResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && pageOpen())
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && pageOpen())
         ActivityTip::createLevelTolan(reply.lanaward());
     WzLoading::stopLoading();
 }
@@ -120,7 +120,7 @@ void ActivityCell::onHttpRequestCheck(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetSignStatusResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && pageOpen())
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && pageOpen())
         CheckLayer::openWithStatus(reply);
     WzLoading::stopLoading();
 }

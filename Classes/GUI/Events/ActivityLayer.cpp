@@ -100,7 +100,8 @@ void ActivityLayer::onHttpRequestActivityData(CCHttpClient*, CCHttpResponse* res
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     EventDataResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) g_iNextLvNum = reply.nextlvnum();
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && reply.has_nextlvnum())
+        g_iNextLvNum = reply.nextlvnum();
     WzLoading::stopLoading();
 }
 

@@ -109,25 +109,34 @@ void ActivityTip::onHttpRequestReceiveLanbi(CCHttpClient*, CCHttpResponse* respo
     if (!body) return;
     EventUpgradeResp reply;
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    if (!EventsCommon::inTips(this)) {
-        CCLog("level reward: the reply came after the popup closed; ignored");
-    } else if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && login) {
-        RootLayer::getInstance()->removeTip();
-        Characters* c = login->mutable_characters();
-        const int before = c->lancoin();
-        // The reply carries the new balance: what was gained is the difference.
-        const int gained = reply.userlan() - before;
-        if (gained > 0)
-            wzplatform::AnalyticsReporter::shared().currencyGained("冲击奖励", gained, before, "兰钻");
-        c->set_lancoin(reply.userlan());
-        UserInfoParam* param = UserInfoParam::create();
-        param->lancoinChanged = true;
-        CCNotificationCenter::sharedNotificationCenter()->postNotification(WzConfirmDialog::kUpdateUiInfo,
-                                                                           param);
-        RootLayer::getInstance()->BounchTip(nullptr, kCollectedTip, winSize.width / 2, winSize.height / 2,
-                                            false);
-        playSound("ui/receie.wav", false);
+    const bool shown = EventsCommon::inTips(this);
+    if (!WzModel::acceptReply(&reply, body, nullptr, 480, 320) || !login) {
+        WzLoading::stopLoading();
+        return;
     }
+    if (!reply.has_userlan()) {
+        // Without the new balance there is nothing to store: a failure, the popup stays.
+        CCLog("level reward: the reply carries no balance; nothing stored");
+        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, winSize.width / 2,
+                                            winSize.height / 2, false);
+        WzLoading::stopLoading();
+        return;
+    }
+    // The server has paid out: the balance is stored even when the popup has closed
+    // meanwhile; only the popup is its own.
+    if (shown) RootLayer::getInstance()->removeTip();
+    Characters* c = login->mutable_characters();
+    const int before = c->lancoin();
+    // The reply carries the new balance: what was gained is the difference.
+    const int gained = reply.userlan() - before;
+    if (gained > 0)
+        wzplatform::AnalyticsReporter::shared().currencyGained("冲击奖励", gained, before, "兰钻");
+    c->set_lancoin(reply.userlan());
+    UserInfoParam* param = UserInfoParam::create();
+    param->lancoinChanged = true;
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(WzConfirmDialog::kUpdateUiInfo, param);
+    RootLayer::getInstance()->BounchTip(nullptr, kCollectedTip, winSize.width / 2, winSize.height / 2, false);
+    playSound("ui/receie.wav", false);
     WzLoading::stopLoading();
 }
 

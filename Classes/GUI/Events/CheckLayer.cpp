@@ -282,67 +282,90 @@ bool CheckLayer::touchesToday(const CCPoint& world) const {
 void CheckLayer::onHttpRequestCheckSure(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
-    if (!EventsCommon::inDialogs(this)) {
-        // Closed meanwhile: the stored login stays as it is until the next fetch.
-        CCLog("sign-in: the reply came after the calendar closed; ignored");
+    UserSignResp reply;
+    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!WzModel::acceptReply(&reply, body, nullptr, kTipX, kTipY) || !login) {
         WzLoading::stopLoading();
         return;
     }
-    UserSignResp reply;
-    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    if (WzModel::parseMessage(&reply, body, nullptr, kTipX, kTipY) && login) {
+    if (!reply.has_award()) {
+        // A sign without its reward has nothing to grant: a failure, the calendar stays.
+        CCLog("sign-in: the reply carries no reward; nothing stored");
+        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, winSize.width / 2,
+                                            winSize.height / 2, false);
+        WzLoading::stopLoading();
+        return;
+    }
+    // The server has signed the day: the reward is stored even when the calendar has
+    // closed meanwhile; its days and the reward dialog are the calendar's own.
+    const bool shown = EventsCommon::inDialogs(this);
+    if (shown) {
         if (inRange(today - 1)) signedDay[today - 1] = true;
         HadCheckShow(today - 1);
-        const Award& award = reply.award();
-        const int amount = award.awardnum();
-        Characters* c = login->mutable_characters();
-        CCSprite* icon = nullptr;
-        switch (award.awardtype()) {
-            case AWARD_ROBOT_FRAGMENT:
-                icon = EventsCommon::rewardIcon(1, award.itemaward().itemid(), false, false);
-                wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", amount,
-                                                                   kSignReason);
-                RewardMerge::addToBag(*login, award);
-                break;
-            case AWARD_ENHANCE_MATERIAL:
-                icon = EventsCommon::rewardIcon(2, award.itemaward().itemid(), false, false);
-                RewardMerge::addToBag(*login, award);
-                break;
-            case AWARD_EQUIP:
-                icon = EventsCommon::rewardIcon(3, award.equipaward().equipid(), false, false);
-                *login->add_equips() = award.equipaward();
-                break;
-            case AWARD_GOLD:
-                claimedKind = AWARD_GOLD;
-                icon = EventsCommon::rewardIcon(4, 0, false, false);
-                c->set_gold(c->gold() + amount);
-                break;
-            case AWARD_LAN:
-                claimedKind = AWARD_LAN;
-                wzplatform::AnalyticsReporter::shared().currencyGained(kLanReason, amount, c->lancoin(),
-                                                                       "兰钻");
-                icon = EventsCommon::rewardIcon(5, 0, false, false);
-                c->set_lancoin(c->lancoin() + amount);
-                break;
-            default:
-                icon = EventsCommon::rewardIcon(0, 0, false, false);
-                break;
-        }
-        // The calendar leaves the list now; the reward dialog holds it until the dialog goes.
-        retain();
-        autorelease();
-        WzConfirmDialog* dialog = WzConfirmDialog::createCheckRewardDialog(
-            this, icon, kRewardText, amount, cccontrol_selector(CheckLayer::oKButtonCallBack));
-        if (dialog) {
-            dialog->setUserObject(this);
-        } else {
-            // Without its dialog the claim is confirmed at once, so the bars still learn of it.
-            oKButtonCallBack(nullptr, 0);
-        }
-        const auto& dialogs = RootLayer::getInstance()->getDialogStack();
-        if (!dialogs.empty() && dialogs.front() == this)
-            RootLayer::getInstance()->dismissDialog(nullptr, true);
     }
+    const Award& award = reply.award();
+    const int amount = award.awardnum();
+    Characters* c = login->mutable_characters();
+    int kind = 0;
+    int id = 0;
+    int currency = 0;
+    switch (award.awardtype()) {
+        case AWARD_ROBOT_FRAGMENT:
+            if (!RewardMerge::addToBag(*login, award)) break;
+            kind = 1;
+            id = award.itemaward().itemid();
+            wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", amount, kSignReason);
+            break;
+        case AWARD_ENHANCE_MATERIAL:
+            if (!RewardMerge::addToBag(*login, award)) break;
+            kind = 2;
+            id = award.itemaward().itemid();
+            break;
+        case AWARD_EQUIP:
+            if (!RewardMerge::addEquip(*login, award)) break;
+            kind = 3;
+            id = award.equipaward().equipid();
+            break;
+        case AWARD_GOLD:
+            currency = kind = AWARD_GOLD;
+            c->set_gold(c->gold() + amount);
+            break;
+        case AWARD_LAN:
+            currency = kind = AWARD_LAN;
+            wzplatform::AnalyticsReporter::shared().currencyGained(kLanReason, amount, c->lancoin(), "兰钻");
+            c->set_lancoin(c->lancoin() + amount);
+            break;
+        default:
+            break;
+    }
+    if (!shown) {
+        CCLog("sign-in: the reply came after the calendar closed; its reward is kept");
+        if (currency != 0) {
+            // No reward dialog to confirm: the bars learn of the new balance at once.
+            UserInfoParam* param = UserInfoParam::create();
+            param->goldChanged = currency == AWARD_GOLD;
+            param->lancoinChanged = currency == AWARD_LAN;
+            CCNotificationCenter::sharedNotificationCenter()->postNotification(WzConfirmDialog::kUpdateUiInfo,
+                                                                               param);
+        }
+        WzLoading::stopLoading();
+        return;
+    }
+    claimedKind = currency;
+    CCSprite* icon = EventsCommon::rewardIcon(kind, id, false, false);
+    // The calendar leaves the list now; the reward dialog holds it until the dialog goes.
+    retain();
+    autorelease();
+    WzConfirmDialog* dialog = WzConfirmDialog::createCheckRewardDialog(
+        this, icon, kRewardText, amount, cccontrol_selector(CheckLayer::oKButtonCallBack));
+    if (dialog) {
+        dialog->setUserObject(this);
+    } else {
+        // Without its dialog the claim is confirmed at once, so the bars still learn of it.
+        oKButtonCallBack(nullptr, 0);
+    }
+    const auto& dialogs = RootLayer::getInstance()->getDialogStack();
+    if (!dialogs.empty() && dialogs.front() == this) RootLayer::getInstance()->dismissDialog(nullptr, true);
     WzLoading::stopLoading();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the event screens share: the reward icons of an award kind, sprites that
 // stand in blank when their art is missing, the close button, and whether a dialog is still
-// in the root layer's dialog list (replies to a screen that has gone change nothing).
+// in the root layer's dialog list (a reply to a screen that has gone leaves its nodes alone).
 // Main thread only.
 #include "cocoa/CCGeometry.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"

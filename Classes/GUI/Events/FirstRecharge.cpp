@@ -77,8 +77,9 @@ bool FirstRecharge::init() {
     claimButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
     claimButton->setPosition(CCPoint(480, H / 2 - 45));
     background->addChild(claimButton);
+    // Only a reward the server says can be claimed offers the claim.
     const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    if (!login || login->firstrecharge() == kNotYet) claimButton->setVisible(false);
+    if (!login || login->firstrecharge() != kClaimable) claimButton->setVisible(false);
     return true;
 }
 
@@ -95,7 +96,11 @@ void FirstRecharge::ReciveButtonCallBack(CCObject*, unsigned int) {
     if (!login) return;
     const userLevels_userLevels row =
         DataBaseTable<userLevels_userLevels>::findDataById(login->characters().level());
-    if (login->robotfs_size() >= row.robots_max) {
+    // Without the level's row the client knows no limit: the server decides.
+    if (row.id == kRecordNotFound) {
+        CCLog("first recharge: no level row for level %d; the hero limit is left to the server",
+              login->characters().level());
+    } else if (row.heroCapReached(login->robotfs_size())) {
         RootLayer::getInstance()->BounchTip(background, kHeroLimitTip, winSize.width / 2,
                                             winSize.height / 2 - 45, false);
         return;
@@ -109,13 +114,17 @@ void FirstRecharge::onHttpRequestRecive(CCHttpClient*, CCHttpResponse* response)
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     FirstPayEventResp reply;
-    if (!EventsCommon::inTips(this)) {
-        CCLog("first recharge: the reply came after the page closed; ignored");
-    } else if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
-        playOpenSurface();
-        retain();
-        autorelease();
-        RootLayer::getInstance()->removeTip();
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+        // The server has granted the reward: it is stored even when the page has closed
+        // meanwhile; only the page is its own.
+        if (EventsCommon::inTips(this)) {
+            playOpenSurface();
+            retain();
+            autorelease();
+            RootLayer::getInstance()->removeTip();
+        } else {
+            CCLog("first recharge: the reply came after the page closed; the reward is kept");
+        }
         updateUI(&reply);
         RootLayer::getInstance()->BounchTip(nullptr, kClaimedTip, winSize.width / 2, winSize.height / 2,
                                             false);
@@ -138,7 +147,7 @@ void FirstRecharge::updateUI(FirstPayEventResp* reply) {
     for (const Award& award : reply->award()) {
         switch (award.awardtype()) {
             case AWARD_EQUIP:
-                *login->add_equips() = award.equipaward();
+                RewardMerge::addEquip(*login, award);
                 break;
             case AWARD_ROBOT_FRAGMENT:
             case AWARD_ENHANCE_MATERIAL:
@@ -149,7 +158,8 @@ void FirstRecharge::updateUI(FirstPayEventResp* reply) {
                 param->goldChanged = true;
                 break;
             case AWARD_ROBOT:
-                *login->add_robotfs() = award.robotf();
+                // A hero award without its hero adds no ghost of id 0 to the roster.
+                if (award.has_robotf()) *login->add_robotfs() = award.robotf();
                 break;
             default:
                 break;

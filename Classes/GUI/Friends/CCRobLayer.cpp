@@ -146,12 +146,11 @@ void CCRobLayer::takeReply(const SocialFindRobTargetResp& reply) {
         for (int k = 0; k < user.fightablerobots_size() && k < kHeroesPerTarget; ++k)
             m_targetHeroes[i][k] = {user.fightablerobots(k).robotxmlid(), user.fightablerobots(k).level()};
     }
-    m_iRobCD = reply.robcd();
-    m_iRobLeftTimes = reply.roblefttimes();
-    m_iRobTotalTimes = reply.robtotaltimes();
-    m_iResetNeedLanCoin = reply.resetneedlancoin();
-    // The server's threshold where it sends one.
-    m_iRobEnergyNeeded = reply.robneedrobenergy() > 0 ? reply.robneedrobenergy() : kRobEnergyNeeded;
+    // The figures the reply leaves out keep what the screen had.
+    if (reply.has_robcd()) m_iRobCD = reply.robcd();
+    if (reply.has_roblefttimes()) m_iRobLeftTimes = reply.roblefttimes();
+    if (reply.has_robtotaltimes()) m_iRobTotalTimes = reply.robtotaltimes();
+    if (reply.has_resetneedlancoin()) m_iResetNeedLanCoin = reply.resetneedlancoin();
 }
 
 void CCRobLayer::initLabel() {
@@ -354,7 +353,7 @@ void CCRobLayer::rob(int i, CCObject* sender) {
         WzConfirmDialog::createVipDialog(this, login->characters().viplevel() + 1, nullptr, nullptr);
         return;
     }
-    if (login->characters().robenergy() < m_iRobEnergyNeeded) {
+    if (login->characters().robenergy() < kRobEnergyNeeded) {
         friendui::tipAt(card(i), at, kNoRobEnergyTip);
         return;
     }
@@ -443,8 +442,7 @@ void CCRobLayer::onHttpRequestRob(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     StartRobResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && isRunning())
-        FriendFight::startRob(reply);
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning()) FriendFight::startRob(reply);
     WzLoading::stopLoading();
 }
 
@@ -453,7 +451,7 @@ void CCRobLayer::onHttpReuqestDajie(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     SocialFindRobTargetResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         takeReply(reply);
         if (LoginResp* login = loginInfo())
             friendui::setText(node(kRobCoins), std::to_string(login->characters().robcoin()));
@@ -469,12 +467,11 @@ void CCRobLayer::onHttpResetCD(CCHttpClient*, CCHttpResponse* response) {
     if (!body) return;
     SocialFindRobTargetResp reply;
     LoginResp* login = loginInfo();
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && login) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login) {
         // The server's figures where the reply carries them.
         m_iRobCD = reply.has_robcd() ? reply.robcd() : 0;
         if (reply.has_roblefttimes()) m_iRobLeftTimes = reply.roblefttimes();
         if (reply.has_robtotaltimes()) m_iRobTotalTimes = reply.robtotaltimes();
-        if (reply.robneedrobenergy() > 0) m_iRobEnergyNeeded = reply.robneedrobenergy();
         Characters* c = login->mutable_characters();
         wzplatform::AnalyticsReporter::shared().currencySpent("打劫重置cd", m_iResetNeedLanCoin, c->lancoin(),
                                                               "兰钻");
@@ -494,7 +491,7 @@ void CCRobLayer::onHttpRequestShopping(CCHttpClient*, CCHttpResponse* response) 
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GoodsShopResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && isRunning()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning()) {
         playOpenSurface();
         HubScreens::openShop(reply, 3);
     }

@@ -1,11 +1,12 @@
 #pragma once
 // The rob screen: three players the server picked as targets, each with the award a rob
 // brings; a press and hold on a target shows its fight power and fightable heroes. A rob
-// needs rob energy (the server's figure when it sends one, else 4), a rob left today and no
+// needs 4 rob energy (a client value, as on the friend's home), a rob left today and no
 // cool-down; the cool-down can be skipped for premium coin. Also shows the player's rob coins
 // and fight power, asks for new targets and opens the rob-coin shop. Made from the
 // social/robTargets reply its opener fetched (CCRobLayer::show); fetches new targets when a
 // rob fight's end arrives ("EnterFriendHome"). Main thread only.
+#include "FriendRecords.h"
 #include "WzLayer.h"
 #include "mesk.pb.h"
 
@@ -62,7 +63,7 @@ public:
     static constexpr int kTargets = 3;
     static constexpr int kHeroesPerTarget = 6;
     static constexpr int kTouchPriority = -9;
-    static constexpr int kRobEnergyNeeded = 4;
+    static constexpr int kRobEnergyNeeded = friendrules::kRobEnergyNeeded;
     static constexpr int kMapId = 1001;
     static constexpr const char* kNoRobEnergyTip = "气力不足";
     static constexpr const char* kCooldownTip = "打劫时间未到";
@@ -102,7 +103,6 @@ public:
     const sPlayerInfo& target(int i) const { return m_robTargets[i]; }
     int heroCount(int i) const;
     int robCD() const { return m_iRobCD; }
-    int robEnergyNeeded() const { return m_iRobEnergyNeeded; }
     cocos2d::CCNode* getSceneRoot() const { return sceneRoot; }
     cocos2d::CCSprite* heroInfoPanel() const { return m_pHeroInfoPanel; }
     WzConfirmDialog* skipDialog() const { return m_pSkipDialog; }
@@ -130,7 +130,6 @@ private:
     int m_iRobLeftTimes = 0;
     int m_iRobTotalTimes = 0;
     int m_iResetNeedLanCoin = 0;
-    int m_iRobEnergyNeeded = kRobEnergyNeeded;
     int m_iShownCard = -1;
     cocos2d::CCSprite* m_pHeroInfoPanel = nullptr;  // retained; lives in the tip container
     WzConfirmDialog* m_pSkipDialog = nullptr;       // retained while open

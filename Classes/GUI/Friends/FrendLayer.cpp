@@ -540,13 +540,13 @@ void FrendLayer::initSearchData(const GetSearchResp& reply) {
 
 namespace {
 
-// The list replies' pattern: a reply decoded with result 0 is applied; every reply ends its wait.
+// The list replies' pattern: an accepted reply is applied; every reply ends its wait.
 template <typename Reply, typename Apply>
 void applyListReply(CCHttpResponse* response, Apply apply) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     Reply reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0) apply(reply);
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) apply(reply);
     WzLoading::stopLoading();
 }
 
@@ -620,7 +620,9 @@ void FrendLayer::onHttpRequestAcceptGift(CCHttpClient*, CCHttpResponse* response
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     ReceiveGiftResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && loginInfo()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && loginInfo()) {
+        // The gift's popups go; a screen closed meanwhile leaves the container to what stands now.
+        if (isRunning()) RootLayer::getInstance()->removeTip();
         UserInfoParam* param = UserInfoParam::create();
         auto row = std::find_if(m_pGiftInfo.begin(), m_pGiftInfo.end(),
                                 [this](const sGiftInfo& g) { return g.iGiftlistID == m_iChooseGiftId; });

@@ -291,7 +291,7 @@ void FriendHomeLayer::onHttpRequestBreakFriend(CCHttpClient*, CCHttpResponse* re
     if (!body) return;
     BreakResp result;
     // The friendship ends on the screen only when the server says it ended.
-    if (WzModel::parseMessage(&result, body, nullptr, 480, 320) && result.result() == 0) {
+    if (WzModel::acceptReply(&result, body, nullptr, 480, 320)) {
         friendui::show(node(kEndButton), false);
         friendui::enable(node(kEndButton), false);
         friendui::enable(node(kAskButton), true);
@@ -307,7 +307,7 @@ void FriendHomeLayer::onHttpRequestAddFriend(CCHttpClient*, CCHttpResponse* resp
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     AddFriendResp result;
-    if (WzModel::parseMessage(&result, body, nullptr, 480, 320) && result.result() == 0) {
+    if (WzModel::acceptReply(&result, body, nullptr, 480, 320)) {
         playButtonSound();
         friendui::enable(node(kAskButton), false);
         friendui::tipAt(this, node(kEndButton), kAskedTip);
@@ -319,7 +319,8 @@ void FriendHomeLayer::onHttpRequestHome(CCHttpClient*, CCHttpResponse* response)
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     VisitResp fresh;
-    if (WzModel::parseMessage(&fresh, body, nullptr, 480, 320) && fresh.result() == 0) {
+    // A refresh without the cool-down keeps the one counting.
+    if (WzModel::acceptReply(&fresh, body, nullptr, 480, 320) && fresh.has_robcd()) {
         robCd = fresh.robcd();
         startCountdown();
     }
@@ -336,11 +337,22 @@ void FriendHomeLayer::updateCdTime(float) {
 
 void FriendHomeLayer::upDateData(CCObject* object) {
     if (object && reply.robcount() > 0) reply.set_robcount(reply.robcount() - 1);
-    std::array<int, kSlots> ids = heroIds;
+    // The heroes close up from slot 0; each record moves with its figure and no figure stays
+    // behind in a slot that has emptied.
+    std::array<int, kSlots> ids{};
+    std::array<RobotF, kSlots> records;
     int next = 0;
-    for (int id : ids) {
-        if (id > 0) initHero(id, next++);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (heroIds[slot] <= 0) continue;
+        ids[next] = heroIds[slot];
+        records[next] = robots[slot];
+        ++next;
     }
+    removeFigures();
+    heroIds = ids;
+    robots = records;
+    lastSlot = 0;
+    for (int slot = 0; slot < next; ++slot) initHero(heroIds[slot], slot);
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
         this, httpresponse_selector(FriendHomeLayer::onHttpRequestHome), "social", "visit",
         reply.friend_().charid());

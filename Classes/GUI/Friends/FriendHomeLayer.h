@@ -6,6 +6,7 @@
 // the card of a standing hero. Opened framed (tag 2) by a friend-list row from the visit
 // reply, which it copies; refreshes itself when "EnterFriendHome" reports a rob fight's end.
 // Main thread only.
+#include "FriendRecords.h"
 #include "WzLayer.h"
 #include "mesk.pb.h"
 
@@ -39,8 +40,7 @@ public:
     static constexpr int kTouchPriority = -20;
     static constexpr int kSlots = 8;
     static constexpr int kSlotsPerRow = 4;
-    // The least rob energy a rob needs; the rob screen uses the same value.
-    static constexpr int kRobEnergyNeeded = 4;
+    static constexpr int kRobEnergyNeeded = friendrules::kRobEnergyNeeded;
     static constexpr int kRobLevel = 12;
     static constexpr const char* kNoRobEnergyTip = "气力不足，不能打劫";
     static constexpr const char* kNoEnemyTip = "对方没有上阵英雄";
@@ -80,6 +80,7 @@ public:
     // What the home holds (tests and diagnostics).
     cocos2d::CCNode* getSceneRoot() const { return sceneRoot; }
     int heroId(int slot) const { return slot >= 0 && slot < kSlots ? heroIds[slot] : 0; }
+    const RobotF* robot(int slot) const { return slot >= 0 && slot < kSlots ? &robots[slot] : nullptr; }
     cocos2d::CCNode* figure(int slot) const { return slot >= 0 && slot < kSlots ? figures[slot] : nullptr; }
     int robCount() const { return reply.robcount(); }
     int robCD() const { return robCd; }

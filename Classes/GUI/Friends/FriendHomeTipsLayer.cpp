@@ -218,12 +218,10 @@ void FriendHomeTipsLayer::onHttpRequestPresent(CCHttpClient*, CCHttpResponse* re
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     SendGiftResp reply;
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320) &&
-                    (reply.result() == 0 || reply.result() == kResultAlreadySent);
-    // A panel already gone (cancelled meanwhile) reports nothing to a home that moved on.
-    const bool open = getParent() != nullptr;
+    const bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320, {kResultAlreadySent});
     close();
-    if (ok && open)
+    // The server sent it: the home hears of it even when the panel went meanwhile.
+    if (ok)
         CCNotificationCenter::sharedNotificationCenter()->postNotification(friendnote::kBtnType,
                                                                            sBtnType::create(m_mode));
     WzLoading::stopLoading();
@@ -233,7 +231,8 @@ void FriendHomeTipsLayer::onHttpRequestRob(CCHttpClient*, CCHttpResponse* respon
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     StartRobResp reply;
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0;
+    const bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    // A panel gone meanwhile starts no fight over whatever stands now.
     const bool open = getParent() != nullptr;
     close();
     if (ok && open) {

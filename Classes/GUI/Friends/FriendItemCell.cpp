@@ -333,7 +333,7 @@ void FriendItemCell::onHttpRequestHome(CCHttpClient*, CCHttpResponse* response) 
     if (!body) return;
     VisitResp reply;
     // A list closed meanwhile opens no home over whatever stands now.
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && isRunning()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning()) {
         if (FriendHomeLayer* home = FriendHomeLayer::create(&reply, listFull))
             RootLayer::getInstance()->addDialog(home, true, false, 2, true);
     }
@@ -344,7 +344,7 @@ void FriendItemCell::onHttpRequestPresent(CCHttpClient*, CCHttpResponse* respons
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     SendGiftResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         CCNode* sent = sentKind == kGiftEnergy ? energyButton : robEnergyButton;
         friendui::enable(sent, false);
         friendui::tipAt(this, sent, sentKind == kGiftEnergy ? kEnergySentTip : kRobEnergySentTip);
@@ -356,7 +356,7 @@ void FriendItemCell::onHttpRequestAddFriend(CCHttpClient*, CCHttpResponse* respo
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     AddFriendResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320, {kResultAlreadyFriend})) {
         if (reply.result() == 0) {
             friendui::enable(addButton, false);
             friendui::tipAt(this, addButton, kInvitedTip);

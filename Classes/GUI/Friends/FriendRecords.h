@@ -1,7 +1,8 @@
 #pragma once
 // The row records of the friend list's four tabs (plain values copied out of the replies) and
 // the two objects posted between the friend screens: "GiftlistID" (a gift row asks the list to
-// open its gift dialog) and "BtnType" (the home's action panel reports a successful action).
+// open its gift dialog) and "BtnType" (the home's action panel reports a successful action);
+// and the rob threshold that the home and the rob screen share.
 #include "cocoa/CCObject.h"
 
 #include <string>
@@ -76,6 +77,12 @@ public:
     }
     int iBtnType = 0;
 };
+
+namespace friendrules {
+// The least rob energy a rob needs, on the home and the rob screen alike: a client value,
+// whatever a reply names.
+constexpr int kRobEnergyNeeded = 4;
+}  // namespace friendrules
 
 namespace friendnote {
 constexpr const char* kGiftlistID = "GiftlistID";

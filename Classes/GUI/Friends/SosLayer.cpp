@@ -462,17 +462,16 @@ void SosLayer::onHttpRequestSos(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetSosStatusResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
-        if (reply.result() == 0) {
-            httpSosInfo(reply);
-            m_pKindPanel->setVisible(false);
-            m_pHardPanel->setVisible(true);
-            setInfo(m_iSelectType);
-        } else {
-            retain();
-            autorelease();
-            RootLayer::getInstance()->dismissDialog(this, true);
-        }
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+        httpSosInfo(reply);
+        m_pKindPanel->setVisible(false);
+        m_pHardPanel->setVisible(true);
+        setInfo(m_iSelectType);
+    } else if (reply.has_result()) {
+        // Refused in the message (its tip is up): the screen closes.
+        retain();
+        autorelease();
+        RootLayer::getInstance()->dismissDialog(this, true);
     }
     WzLoading::stopLoading();
 }
@@ -481,7 +480,7 @@ void SosLayer::onHttpRequestSosBattle(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetNpcResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && isRunning())
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning())
         FriendFight::startSos(m_iFightSosId, reply);
     WzLoading::stopLoading();
 }
@@ -491,16 +490,16 @@ void SosLayer::onHttpRequestSosBuy(CCHttpClient*, CCHttpResponse* response) {
     if (!body) return;
     SosResetCounterResp reply;
     LoginResp* login = loginInfo();
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && login) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login) {
         for (int s = 0; s < 3; ++s) {
             if (m_sBtnTypeInfo[s].iSosType != reply.sostype()) continue;
             m_sBtnTypeInfo[s].iColdTime = 0;
             m_sBtnTypeInfo[s].iFightedTimes = 0;
-            m_iCharged[s] = reply.costlan();
+            if (reply.has_costlan()) m_iCharged[s] = reply.costlan();
         }
         if (reply.sostype() >= 1 && reply.sostype() <= 3) setInfo(slotOf(reply.sostype()) + 1);
-        for (CharDailyCounter& counter : *login->mutable_dailycounterlist())
-            if (counter.type() == kCounterResetSos) counter.set_value(counter.value() - 1);
+        if (CharDailyCounter* counter = WzModelCenter::getSingleton()->getDailyCounter(kCounterResetSos))
+            counter->set_value(counter->value() - 1);
         Characters* c = login->mutable_characters();
         wzplatform::AnalyticsReporter::shared().currencySpent("SOS购买", reply.costlan(), c->lancoin(),
                                                               "兰钻");

@@ -255,21 +255,23 @@ void CreateroleLayer::onHttpRequestLogin(CCHttpClient*, CCHttpResponse* response
     m_requestInFlight = false;
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
-    // A reply that finds the screen gone (a log-out meanwhile) leaves the screens and the
-    // stored login alone.
-    if (!isRunning()) {
-        CCLog("role creation: the create reply came after the screen had gone; it is ignored");
-        WzLoading::stopLoading();
-        return;
-    }
     RootLayer* root = RootLayer::getInstance();
+    const bool shown = isRunning();
     LoginResp reply;
-    if (WzModel::parseMessage(&reply, body, m_sceneRoot, root->GetNetTipPosX(), root->GetNetTipPosY())) {
+    // 1006 is the one refusal with rules of its own: the name was taken, the screen stays.
+    if (WzModel::acceptReply(&reply, body, shown ? m_sceneRoot : nullptr, root->GetNetTipPosX(),
+                             root->GetNetTipPosY(), {kNameRejectedResult})) {
         if (reply.result() == kNameRejectedResult) {
-            showNameRejected();
+            if (shown) showNameRejected();
         } else if (body->size() > 1) {
+            // The character exists on the server: the login is stored even when the screen
+            // has gone meanwhile; only the way to the hub is the screen's.
             WzModelCenter::getSingleton()->initLoginInfo(body);
-            enterMainHub();
+            if (shown) {
+                enterMainHub();
+            } else {
+                CCLog("role creation: the create reply came after the screen had gone; the login is kept");
+            }
         }
     }
     WzLoading::stopLoading();

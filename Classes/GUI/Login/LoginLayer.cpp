@@ -335,6 +335,8 @@ void LoginLayer::onHttpRequestLogin(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     LoginResp reply;
+    // Only the header refuses a log-in: its result names the way on (1005 the tutorial fight,
+    // any other, with a body, the hub), so the message's result is no refusal here.
     if (WzModel::parseMessage(&reply, body, nullptr, kTipX, kTipY)) {
         if (reply.result() == kNewAccountResult) {
             WzModelCenter::getSingleton()->initLoginInfo(body);

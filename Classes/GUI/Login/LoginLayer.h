@@ -122,8 +122,8 @@ public:
 
 protected:
     // Hand-overs to the screens that follow this one: the main hub (MainLayer), role
-    // creation, the tutorial fight. Each returns the next screen, or null while that screen
-    // is not part of the game yet (the hand-over is logged).
+    // creation, the tutorial fight. Each returns the next screen, or null when it cannot be
+    // made (tests replace them).
     virtual cocos2d::CCLayer* createMainHub();
     virtual cocos2d::CCLayer* createRoleScreen(int serverId);
     // The local tutorial fight of a new account; no request goes to the server.

@@ -133,6 +133,18 @@ std::vector<char>* bodyOf(CCHttpResponse* response) {
     return WzModel::replyBody(response);
 }
 
+// The friend-request window's parent. Its buttons stand one priority ahead of every dialog
+// over the hub, so the window counts as shown, and takes touches, only while nothing
+// covers the hub; drawing is not affected.
+class FriendWindowHolder : public CCNode {
+public:
+    explicit FriendWindowHolder(const MainUILayer* hub) : hub(hub) {}
+    bool isVisible() const override { return CCNode::isVisible() && hub->isUncovered(); }
+
+private:
+    const MainUILayer* hub;  // the parent of this node
+};
+
 }  // namespace
 
 void MainUILayer::setRandomSource(std::function<unsigned()> source) {
@@ -414,14 +426,14 @@ void MainUILayer::questEnterPerson(CCObject*) {
 }
 
 // ---- replies that open screens ----
-// A failed header leaves the reply empty, so its own result would read 0: these open only
-// when the header was good (parseMessage true) and the reply's result is 0 as well.
+// They open only on an accepted reply (a good header, and a result of 0 where the reply has
+// one), and only while the hub is up: the screens need nothing stored.
 
 void MainUILayer::onHttpRequestSummon(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     PreviousRefreshResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && onStage()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && onStage()) {
         playOpenSurface();
         HubScreens::openSummon(reply);
     }
@@ -432,7 +444,7 @@ void MainUILayer::onHttpRequestFriend(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     GetRankingResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && onStage()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && onStage()) {
         playOpenSurface();
         HubScreens::openFriends(reply);
     }
@@ -443,7 +455,7 @@ void MainUILayer::onHttpRequestCollect(CCHttpClient*, CCHttpResponse* response) 
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     GetCollectionResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && onStage()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && onStage()) {
         playOpenSurface();
         HubScreens::openCollection(reply);
     }
@@ -454,7 +466,7 @@ void MainUILayer::onHttpRequestShopping(CCHttpClient*, CCHttpResponse* response)
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     GoodsShopResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && onStage()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && onStage()) {
         playOpenSurface();
         HubScreens::openShop(reply, 1);
     }
@@ -465,7 +477,7 @@ void MainUILayer::onHttpRequestCheck(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     GetSignStatusResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && onStage()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && onStage()) {
         playOpenSurface();
         HubScreens::openSignIn(reply);
     }
@@ -485,7 +497,8 @@ void MainUILayer::ccTouchCancelled(CCTouch*, CCEvent*) {}
 void MainUILayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
     const CCPoint world = touch->getLocation();
     if (CCNode* head = sceneRoot->getChildByTag(kLeaderHead)) {
-        if (head->boundingBox().containsPoint(sceneRoot->convertToNodeSpace(world))) PersonScreens::openLeader();
+        if (head->boundingBox().containsPoint(sceneRoot->convertToNodeSpace(world)))
+            PersonScreens::openLeader();
     }
     if (touchHero(world)) return;
     touchPadlock(world);
@@ -813,65 +826,75 @@ void MainUILayer::onHttpRequestonlineAward(CCHttpClient*, CCHttpResponse* respon
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     OnlineTimeReward reply;
-    if (!onStage()) {
-        // The hub has gone: the stored state is left to the next hub.
-        WzLoading::stopLoading();
-        return;
-    }
-    if (!WzModel::parseMessage(&reply, body, nullptr, 480, 320) || !login) {
+    LoginResp* stored = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!WzModel::acceptReply(&reply, body, nullptr, 480, 320) || !stored) {
         // A refused or broken reply grants nothing: level, countdown and button stay.
         restoreOnlineRewardButton();
         WzLoading::stopLoading();
         return;
     }
     CCLog("%s", reply.ShortDebugString().c_str());
+    // The server has granted the reward: the stored login takes it even when the hub has
+    // gone meanwhile; only the dialog and the countdown are the hub's.
+    const bool shown = onStage();
     CCNode* icon = nullptr;
     int amount = 0;
+    int currency = 0;
     if (reply.award_size() > 0) {
         const Award& award = reply.award(0);
         amount = award.awardnum();
-        Characters* c = login->mutable_characters();
+        Characters* c = stored->mutable_characters();
         switch (award.awardtype()) {
             case AWARD_ROBOT_FRAGMENT:
             case AWARD_ENHANCE_MATERIAL: {
+                if (!RewardMerge::addToBag(*stored, award)) break;
+                if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
+                    wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", amount,
+                                                                       "在线领奖");
+                if (!shown) break;
                 const items_items row = DataBaseTable<items_items>::findDataById(award.itemaward().itemid());
                 icon = award.awardtype() == AWARD_ROBOT_FRAGMENT ? PersonScreens::fragmentIcon(row, 0, false)
                                                                  : HubScreens::materialIcon(row, false);
                 if (icon) icon->setScale(0.7f);
-                RewardMerge::addToBag(*login, award);
-                if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
-                    wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", amount,
-                                                                       "在线领奖");
                 break;
             }
             case AWARD_EQUIP: {
+                if (!RewardMerge::addEquip(*stored, award) || !shown) break;
                 const equips_equips row =
                     DataBaseTable<equips_equips>::findDataById(award.equipaward().equipid());
                 icon = HubScreens::weaponIcon(row, false);
                 if (icon) icon->setScale(0.7f);
-                *login->add_equips() = award.equipaward();
                 break;
             }
             case AWARD_GOLD:
-                icon = frameSprite("gold.png");
                 c->set_gold(c->gold() + amount);
-                pendingRewardCurrency = AWARD_GOLD;
+                currency = AWARD_GOLD;
+                if (shown) icon = frameSprite("gold.png");
                 break;
             case AWARD_LAN:
-                icon = frameSprite("blue.png");
                 c->set_lancoin(c->lancoin() + amount);
-                pendingRewardCurrency = AWARD_LAN;
+                currency = AWARD_LAN;
+                if (shown) icon = frameSprite("blue.png");
                 break;
             default:
-                icon = frameSprite("blue.png");
+                if (shown) icon = frameSprite("blue.png");
                 break;
         }
     }
-    HubScreens::openRewardDialog(this, icon, "获得奖励", amount,
-                                 cccontrol_selector(MainUILayer::oKButtonCallBack));
-    onlineRewardCountdown = reply.time();
-    if (login->onlinerewardlv() > 0) login->set_onlinerewardlv(login->onlinerewardlv() - 1);
-    login->set_onlinerewardcd(reply.time());
+    if (stored->onlinerewardlv() > 0) stored->set_onlinerewardlv(stored->onlinerewardlv() - 1);
+    // Without the next period's length the previous one stands.
+    if (reply.has_time()) stored->set_onlinerewardcd(reply.time());
+    if (shown) {
+        pendingRewardCurrency = currency;
+        HubScreens::openRewardDialog(this, icon, "获得奖励", amount,
+                                     cccontrol_selector(MainUILayer::oKButtonCallBack));
+        onlineRewardCountdown = stored->onlinerewardcd();
+    } else if (currency != 0) {
+        // No dialog to confirm: the bars learn of the new balance at once.
+        UserInfoParam* changed = UserInfoParam::create();
+        (currency == AWARD_GOLD ? changed->goldChanged : changed->lancoinChanged) = true;
+        CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", changed);
+    }
     WzLoading::stopLoading();
 }
 
@@ -1159,7 +1182,7 @@ void MainUILayer::onHttpRequestaddFriendList(CCHttpClient*, CCHttpResponse* resp
         return;
     }
     FriendRequestsResp reply;
-    const bool decoded = WzModel::parseMessage(&reply, body, nullptr, 480, 320);
+    const bool decoded = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     friendFetchInFlight = false;
     if (decoded) {
         CCLog("%s", reply.ShortDebugString().c_str());
@@ -1172,9 +1195,19 @@ void MainUILayer::onHttpRequestaddFriendList(CCHttpClient*, CCHttpResponse* resp
     WzLoading::stopLoading();
 }
 
+bool MainUILayer::isUncovered() const {
+    RootLayer* root = RootLayer::getInstance();
+    if (!isRunning() || !root->getDialogStack().empty()) return false;
+    if (root->getTipContainer() && root->getTipContainer()->getChildrenCount() > 0) return false;
+    return root->getChildByTag(RootLayer::kCampainMapTag) == nullptr;
+}
+
 void MainUILayer::closeFriendWindow() {
     if (!friendWindow) return;
+    // The window goes with its holder.
+    CCNode* holder = friendWindow->getParent();
     friendWindow->removeFromParentAndCleanup(true);
+    if (holder && holder != this) holder->removeFromParentAndCleanup(true);
     friendWindow = nullptr;
 }
 
@@ -1192,7 +1225,10 @@ void MainUILayer::showFriendDialog() {
     }
     if (!friendWindow) return;
     friendWindow->setPosition(CCPointZero);
-    addChild(friendWindow, kFriendWindowZ);
+    auto* holder = new FriendWindowHolder(this);
+    holder->autorelease();
+    holder->addChild(friendWindow);
+    addChild(holder, kFriendWindowZ);
     CCNode* panel = friendWindow->getChildByTag(kWindowPanel);
     if (!panel) return;
     panel->setVisible(true);
@@ -1243,7 +1279,8 @@ void MainUILayer::onHttpRequestFriendResult(CCHttpClient*, CCHttpResponse* respo
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     AddFriendResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+    // A refused answer keeps the request and its window: the player can answer again.
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         CCLog("%s", reply.ShortDebugString().c_str());
         // The answered asker goes, wherever a newer list has put it (or not at all).
         if (friendRequests) {

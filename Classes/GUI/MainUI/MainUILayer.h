@@ -217,6 +217,9 @@ public:
     const StaminaCountdown& getRobEnergyCountdown() const { return robEnergy; }
     int getOnlineRewardCountdown() const { return onlineRewardCountdown; }
     cocos2d::CCNode* getFriendWindow() const { return friendWindow; }
+    // Nothing stands over the hub: no dialog, no tip dialog, no campaign map, and the hub is
+    // on the running scene.
+    bool isUncovered() const;
     const std::vector<FriendRequestInfo>* getFriendRequests() const { return friendRequests.get(); }
     bool isFriendFetchInFlight() const { return friendFetchInFlight; }
     cocos2d::CCProgressTimer* getExpBar() const { return expBar; }

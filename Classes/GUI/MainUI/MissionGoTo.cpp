@@ -1,6 +1,8 @@
 #include "MissionGoTo.h"
 
 #include "CCRobLayer.h"
+#include "HubScreens.h"
+#include "PersonScreens.h"
 #include "SosLayer.h"
 #include "stagelink.h"
 
@@ -9,11 +11,11 @@
 namespace MissionGoTo {
 
 void openHeroRoster() {
-    cocos2d::CCLog("hand-over: the hero roster (PersonLayer, tag 0) is not part of the game yet");
+    PersonScreens::openHeroRoster(0);
 }
 
 void openSkills() {
-    cocos2d::CCLog("hand-over: the skills screen (WzSkillLayer, tag 0) is not part of the game yet");
+    HubScreens::openSkills();
 }
 
 void openStageList(int chapter, int mode, int stage) {
@@ -22,9 +24,7 @@ void openStageList(int chapter, int mode, int stage) {
 }
 
 void openSummon(const PreviousRefreshResp& reply) {
-    cocos2d::CCLog(
-        "hand-over: the summon screen with %d heroes (SummonLayer, tag 2) is not part of the game yet",
-        reply.robotxmlids_size());
+    HubScreens::openSummon(reply);
 }
 
 void openDailyChallenge(const GetSosStatusResp& reply) {

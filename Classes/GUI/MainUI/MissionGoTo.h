@@ -1,8 +1,7 @@
 #pragma once
 // Where the missions screen's go-to buttons hand over to screens built elsewhere in the
-// client, one small function per target, so each changes in one place when its screen
-// arrives. Targets not part of the game yet log the hand-over. Replies are read during the
-// call only. Main thread only.
+// client, one small function per target, through the hero screens' and the hub's own
+// hand-overs. Replies are read during the call only. Main thread only.
 #include "mesk.pb.h"
 
 namespace MissionGoTo {

@@ -366,22 +366,22 @@ void WzMissionLayer::claimDaily(WzMissionItemCell* cell) {
 void WzMissionLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* data = WzModel::replyBody(response);
     if (!data) return;
-    if (!onStage()) {
-        CCLog("missions: a reply came after the screen closed; ignored");
-        WzLoading::stopLoading();
-        return;
-    }
+    const bool shown = onStage();
     if (tagIs(response, kListTag)) {
-        if (WzModel::parseMessage(&listReply, data, nullptr, kTipX, kTipY)) {
+        if (shown && WzModel::acceptReply(&listReply, data, nullptr, kTipX, kTipY)) {
             for (const CharDailyMission& d : listReply.dailymissions()) m_DailyList.push_back(d);
             for (const CharMission& m : listReply.missions()) m_MissionList.push_back(m);
         }
     } else if (tagIs(response, kStoryClaimTag) || tagIs(response, kDailyClaimTag)) {
         MissionReceiveResp reply;
-        if (WzModel::parseMessage(&reply, data, nullptr, kTipX, kTipY)) {
+        if (WzModel::acceptReply(&reply, data, nullptr, kTipX, kTipY)) {
+            // The server has granted the claim: the stored login takes the awards even when
+            // the screen has closed meanwhile; only the rows are the screen's.
             updateUI(reply);
-            if (tagIs(response, kStoryClaimTag) && pendingRow >= 0 &&
-                pendingRow < static_cast<int>(m_MissionList.size())) {
+            if (!shown) {
+                CCLog("missions: a claim came back after the screen closed; its awards are kept");
+            } else if (tagIs(response, kStoryClaimTag) && pendingRow >= 0 &&
+                       pendingRow < static_cast<int>(m_MissionList.size())) {
                 CharMission& m = m_MissionList[static_cast<size_t>(pendingRow)];
                 const missions_missions r = DataBaseTable<missions_missions>::findDataById(m.mxmlid());
                 int id = m.mxmlid();
@@ -400,7 +400,7 @@ void WzMissionLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         }
     }
     pendingRow = -1;
-    table->reloadData();
+    if (shown) table->reloadData();
     WzLoading::stopLoading();
 }
 
@@ -567,7 +567,7 @@ void WzMissionLayer::onHttpRequestSummon(CCHttpClient*, CCHttpResponse* response
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     PreviousRefreshResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, kTipX, kTipY) && reply.result() == 0 && onStage()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, kTipX, kTipY) && onStage()) {
         playOpenSurface();
         closeSelf();
         MissionGoTo::openSummon(reply);
@@ -579,7 +579,7 @@ void WzMissionLayer::onHttpRequestSos(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetSosStatusResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, kTipX, kTipY) && reply.result() == 0 && onStage()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, kTipX, kTipY) && onStage()) {
         closeSelf();
         MissionGoTo::openDailyChallenge(reply);
     }
@@ -590,7 +590,7 @@ void WzMissionLayer::onHttpReuqestDajie(CCHttpClient*, CCHttpResponse* response)
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     SocialFindRobTargetResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, kTipX, kTipY) && onStage()) {
+    if (WzModel::acceptReply(&reply, body, nullptr, kTipX, kTipY) && onStage()) {
         playOpenSurface();
         closeSelf();
         MissionGoTo::openRob(reply);

@@ -190,19 +190,20 @@ void WzNoticeDetailLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response
     WzLoading::stopLoading();
     const char* tag = response->getHttpRequest() ? response->getHttpRequest()->getTag() : "";
     if (strcasecmp(tag, std::to_string(kClaimTag).c_str()) != 0) return;
-    // A detail that has gone (all dialogs closed meanwhile) leaves the stored state alone.
-    if (!isRunning()) return;
     GmReceiveResp reply;
     // A refused claim: the server's prompt is up; nothing was granted, so the mail stays
     // in the mailbox and can be claimed again.
-    if (!WzModel::parseMessage(&reply, body, nullptr, 480, 320)) return;
+    if (!WzModel::acceptReply(&reply, body, nullptr, 480, 320)) return;
+    // The server has granted the claim: the awards are stored and the mailbox drops the mail
+    // even when this detail has closed meanwhile; only its own nodes are left alone then.
     updateUI(reply);
     mail.set_freceive(true);
-    updateDrawAwardButton();
     const CCSize window = CCDirector::sharedDirector()->getWinSize();
     RootLayer::getInstance()->BounchTip(nullptr, kClaimedTip, window.width / 2, window.height / 2, false);
     playSound("ui/receie.wav", false);
     idCallback(mail.id());
+    if (!isRunning()) return;
+    updateDrawAwardButton();
     RootLayer::getInstance()->dismissDialog(nullptr, true);
 }
 

@@ -258,7 +258,12 @@ void VipCell::init(int level) {
     setNumber(root, kLevelLabel, level);
     const vips_vips row = DataBaseTable<vips_vips>::findDataById(level);
     if (row.id != kRecordNotFound) setNumber(root, kRechargeLabel, row.recharge_to_next);
-    const std::vector<vipDescs_vipDescs> lines = vipDescs_vipDescs::linesOf(level);
+    std::vector<vipDescs_vipDescs> lines = vipDescs_vipDescs::linesOf(level);
+    // Lines beyond the page's room would be written into the line marks.
+    if (lines.size() > static_cast<size_t>(kLineRoom)) {
+        CCLog("VIP page %d: %zu description lines, %d shown", level, lines.size(), kLineRoom);
+        lines.resize(static_cast<size_t>(kLineRoom));
+    }
     for (size_t i = 0; i < lines.size(); ++i) {
         if (CCNode* mark = root->getChildByTag(kFirstMark + static_cast<int>(i))) mark->setVisible(true);
         auto* label = dynamic_cast<CCLabelTTF*>(root->getChildByTag(kFirstLine + static_cast<int>(i)));

@@ -85,6 +85,8 @@ public:
     static constexpr int kMarker = 8;
     static constexpr int kFirstLine = 21;
     static constexpr int kFirstMark = 31;
+    // The page's room for description lines: their labels stand below the first mark.
+    static constexpr int kLineRoom = kFirstMark - kFirstLine;
 
     ~VipCell() override;
     void init(int level);

@@ -120,7 +120,7 @@ void NewFounctionLayer::onHttpRequestShopping(CCHttpClient*, CCHttpResponse* res
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GoodsShopResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, kTipX, kTipY)) {
+    if (WzModel::acceptReply(&reply, body, nullptr, kTipX, kTipY)) {
         playOpenSurface();
         messagelog::logMessage("goods list", reply, body->size());
         openGoodsShop(&reply, kGoldTab);

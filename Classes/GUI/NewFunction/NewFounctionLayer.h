@@ -63,8 +63,7 @@ public:
     cocos2d::extension::CCControlButton* getGoButton() const { return m_goButton; }
 
 protected:
-    // The screens the button leads to, through the hub's hand-overs (stand-ins while those
-    // screens are not part of the game yet).
+    // The screens the button leads to, through the hub's hand-overs (tests replace them).
     virtual void openSkillsScreen();
     virtual void openGoodsShop(GoodsShopResp* reply, int tab);
 

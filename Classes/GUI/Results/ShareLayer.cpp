@@ -1,8 +1,7 @@
 #include "ShareLayer.h"
 
-#include "ChatShareClient.h"
-#include "MicroblogClient.h"
 #include "RootLayer.h"
+#include "ShareBridge.h"
 #include "SoundUtil.h"
 #include "WzMaskLayer.h"
 #include "missingart.h"
@@ -14,47 +13,8 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 using namespace cocos2d;
 using namespace cocos2d::extension;
-
-namespace {
-
-constexpr const char* kScreenshot = "share.png";
-
-std::vector<unsigned char> readShot(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-ShareLayer::Bridges& bridges() {
-    static ShareLayer::Bridges installed{[](const std::string& folder) {
-                                             wzplatform::MicroblogMessage message;
-                                             message.imagePath = folder + kScreenshot;
-                                             message.imageData = readShot(message.imagePath);
-                                             wzplatform::MicroblogClient::shared().share(message);
-                                         },
-                                         [](const std::string& folder) {
-                                             wzplatform::ChatShareClient& client =
-                                                 wzplatform::ChatShareClient::shared();
-                                             if (!client.isAppInstalled() || !client.isApiSupported())
-                                                 return false;
-                                             wzplatform::ChatMessage message;
-                                             message.imagePath = folder + kScreenshot;
-                                             message.imageData = readShot(message.imagePath);
-                                             return client.send(message);
-                                         }};
-    return installed;
-}
-
-}  // namespace
-
-void ShareLayer::setBridges(Bridges given) {
-    bridges() = std::move(given);
-}
 
 ShareLayer* ShareLayer::create() {
     ShareLayer* layer = new ShareLayer();
@@ -104,9 +64,9 @@ void ShareLayer::GoBtnBack(CCObject* sender, unsigned int*) {
     retain();  // closed here, used until the handler returns
     removeFromParentAndCleanup(true);
     if (tag == kMicroblogTag) {
-        if (bridges().microblog) bridges().microblog(folder);
+        ShareBridge::shareToMicroblog(folder);
     } else if (tag == kChatTag) {
-        if (!bridges().chat || !bridges().chat(folder)) {
+        if (!ShareBridge::shareToChat(folder)) {
             RootLayer::getInstance()->BounchTip(nullptr, kNoChatTip, winSize.width / 2, winSize.height / 2,
                                                 false);
         }

@@ -1,13 +1,11 @@
 #pragma once
 // The small popup that shares a picture of the current screen ("share.png" in the writable
 // folder, saved by the opening screen just before) to the microblog or the chat service. Each
-// button hands the folder to its bridge and closes the popup; a touch ending outside the panel
-// closes it without sharing. Added by the battle results and the sweep result to themselves at
+// button hands the folder to its sharing bridge (ShareBridge) and closes the popup; a chat
+// share that cannot be made leaves the tip on the root layer. A touch ending outside the
+// panel closes it without sharing. Added by the battle results and the sweep result to themselves at
 // z 12; swallows every touch at -99, its buttons -100. Main thread only.
 #include "WzLayer.h"
-
-#include <functional>
-#include <string>
 
 class ShareLayer : public WzLayer {
 public:
@@ -17,15 +15,6 @@ public:
     static constexpr int kChatTag = 4;
     static constexpr const char* kSceneFile = "ccb/window.ccbi";
     static constexpr const char* kNoChatTip = "未安装微信客户端或者没有微信不支持";
-
-    // The sharing bridges, given the writable folder; chat returns false when the chat
-    // client is missing or cannot share. The defaults hand "share.png" to the platform's
-    // sharing clients.
-    struct Bridges {
-        std::function<void(const std::string& folder)> microblog;
-        std::function<bool(const std::string& folder)> chat;
-    };
-    static void setBridges(Bridges bridges);
 
     static ShareLayer* create();
     bool init() override;

@@ -50,15 +50,17 @@ void RegistLayer::onHttpRequestWeiBo(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     RootLayer* root = RootLayer::getInstance();
-    if (!isRunning()) {
-        CCLog("registration: the account reply came after the dialog had closed; it is ignored");
-    } else if (WzModel::parseMessage(nullptr, body, m_tipParent, root->GetNetTipPosX(),
-                                     root->GetNetTipPosY())) {
-        // The dialog goes with the tip container's content; it lives until the end of the frame.
-        retain();
-        autorelease();
-        root->removeTip();
+    const bool shown = isRunning();
+    if (WzModel::acceptReply(nullptr, body, shown ? m_tipParent : nullptr, root->GetNetTipPosX(),
+                             root->GetNetTipPosY())) {
+        // The account exists now, also when the dialog has closed meanwhile.
         root->setDeviceAccountStatus(false);
+        if (shown) {
+            // The dialog goes with the tip container's content; it lives until the end of the frame.
+            retain();
+            autorelease();
+            root->removeTip();
+        }
     }
     WzLoading::stopLoading();
 }

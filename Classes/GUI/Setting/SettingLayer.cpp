@@ -137,33 +137,32 @@ void SettingLayer::WeiBoCall() {
     if (getweiboRT() != kAuthorised) return;
     // The microblog user id identifies the person: it stays out of the log.
     CCLog("weibocall");
-    const std::string uid = getweiboUID();
+    m_boundUid = getweiboUID();
     const std::string account = getUser();
     const std::string third = account.empty() ? getDeviceId() : std::string();
     RequestCenter::getSingleton()->sendWeiboBind(
-        this, httpresponse_selector(SettingLayer::onHttpRequestWeiBo), "user", "bindWeibo", uid.c_str(),
-        account.c_str(), third.c_str());
+        this, httpresponse_selector(SettingLayer::onHttpRequestWeiBo), "user", "bindWeibo",
+        m_boundUid.c_str(), account.c_str(), third.c_str());
 }
 
 void SettingLayer::onHttpRequestWeiBo(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
-    if (!isRunning()) {
-        CCLog("settings: the binding reply came after the dialog had closed; it is ignored");
-        WzLoading::stopLoading();
-        return;
-    }
-    if (!WzModel::parseMessage(nullptr, body, nullptr, kTipX, kTipY)) {
+    // What the server said holds even when the dialog has closed meanwhile: a refusal
+    // disarms the binding, a binding is kept in the stored login; the buttons are the
+    // dialog's own.
+    if (!WzModel::acceptReply(nullptr, body, nullptr, kTipX, kTipY)) {
         // Disarmed until a new authorisation succeeds.
         saveWeiBoInfo("", "", kFailed);
     } else {
-        if (CCNode* bind = m_sceneRoot->getChildByTag(kBindButtonTag)) {
-            bind->setVisible(false);
-            if (CCNode* text = m_sceneRoot->getChildByTag(kBindTextTag)) text->setVisible(false);
-            if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo())
-                login->set_weiboid(getweiboUID());
+        if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) login->set_weiboid(m_boundUid);
+        if (isRunning()) {
+            if (CCNode* bind = m_sceneRoot->getChildByTag(kBindButtonTag)) {
+                bind->setVisible(false);
+                if (CCNode* text = m_sceneRoot->getChildByTag(kBindTextTag)) text->setVisible(false);
+            }
+            initAccount();
         }
-        initAccount();
     }
     WzLoading::stopLoading();
 }

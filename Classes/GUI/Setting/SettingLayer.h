@@ -9,6 +9,8 @@
 #include "WzLayer.h"
 #include "extensions/GUI/CCEditBox/CCEditBoxDelegate.h"
 
+#include <string>
+
 namespace cocos2d {
 namespace extension {
 class CCHttpClient;
@@ -101,4 +103,6 @@ private:
     bool m_effectsOn = true;
     // The switch the current touch began on.
     Switch m_touchStart = Switch::kNone;
+    // The microblog user id of the binding on its way: what a success stores.
+    std::string m_boundUid;
 };

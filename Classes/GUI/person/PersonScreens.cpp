@@ -13,9 +13,9 @@ using namespace cocos2d;
 
 namespace PersonScreens {
 
-void openHeroRoster() {
+void openHeroRoster(int tag) {
     if (PersonLayer* roster = PersonLayer::create())
-        RootLayer::getInstance()->addDialog(roster, true, true, 2, true);
+        RootLayer::getInstance()->addDialog(roster, true, true, tag, true);
 }
 
 void openLeader() {

@@ -14,8 +14,8 @@ class CCNode;
 namespace PersonScreens {
 
 // Framed in the top bar with the given tag (RootLayer::addDialog(screen, true, true, tag, true)).
-void openHeroRoster();  // PersonLayer, tag 2
-void openLeader();      // LeaderLayer, tag 0
+void openHeroRoster(int tag = 2);  // PersonLayer, tag 2 from the hub
+void openLeader();                 // LeaderLayer, tag 0
 // The hero card in the tip container (PersonDetailLayer); the row is read during the call.
 // With `growth` the card carries the upgrade, evolution and equipment buttons (the hub's
 // card); the roster and the leader choice open it without.

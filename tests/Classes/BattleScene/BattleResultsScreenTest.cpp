@@ -7,6 +7,7 @@
 #include "LevelUpPanel.h"
 #include "FormationLayer.h"
 #include "SceneTestSupport.h"
+#include "ShareBridge.h"
 #include "ShareLayer.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelAtlas.h"
@@ -185,11 +186,11 @@ TEST_F(BattleResultsScreenTest, AWinUnderGuideTwoPostsNoRouteAndItsEndPostsNewGu
 
 TEST_F(BattleResultsScreenTest, SharePopupClosesOutsideAndTellsWhenTheChatClientIsMissing) {
     std::vector<std::string> shared;
-    ShareLayer::setBridges({[&](const std::string& folder) { shared.push_back("microblog " + folder); },
-                            [&](const std::string&) {
-                                shared.push_back("chat");
-                                return false;
-                            }});
+    ShareBridge::install({[&](const std::string& folder) { shared.push_back("microblog " + folder); },
+                          [&](const std::string&) {
+                              shared.push_back("chat");
+                              return false;
+                          }});
     BattleFinish* finish = finishWith(309, won(3, 0));
     ASSERT_NE(finish, nullptr);
     ASSERT_TRUE(tapPanelButton(finish, 2));
@@ -213,7 +214,7 @@ TEST_F(BattleResultsScreenTest, SharePopupClosesOutsideAndTellsWhenTheChatClient
     EXPECT_EQ(again->getParent(), nullptr) << "the popup closes";
     again->release();
     EXPECT_EQ(shared, std::vector<std::string>{"chat"});
-    ShareLayer::setBridges({nullptr, nullptr});
+    ShareBridge::install({});
 }
 
 TEST_F(BattleResultsScreenTest, GuideStepsThatWaitForAFreeSceneDoNothingWhileOneIsUp) {

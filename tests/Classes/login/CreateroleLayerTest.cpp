@@ -274,22 +274,61 @@ TEST_F(CreateroleLayerTest, FailuresKeepTheScreen) {
     }
 }
 
-TEST_F(CreateroleLayerTest, AReplyAfterTheScreenHasGoneLeavesTheScreensAndTheLoginAlone) {
-    server.on("user", "createByAccountId", Reply::ok(created(30001)));
+// The reply lands after the screen has gone: after a log-out nothing changes; otherwise the
+// character exists on the server and the login keeps it, but the screens are left alone.
+TEST_F(CreateroleLayerTest, AReplyAfterTheScreenHasGoneChangesNoScreenAndOnlyALogOutDropsIt) {
+    struct Case {
+        const char* name;
+        bool logOut;
+    } cases[] = {{"a log-out meanwhile", true}, {"the screen removed", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginResp before;
+        before.set_result(LoginLayer::kNewAccountResult);
+        before.set_accountid(kAccountId);
+        logIn(before);
+        server.on("user", "createByAccountId", Reply::ok(created(30001)));
+        HubRecordingCreateroleLayer* screen = pushRecordingScreen();
+        typeName(screen, "晚到");
+        server.holdReplies();
+        pressCreate(screen);
+        ASSERT_TRUE(server.waitForRequests(1));
+        screen->retain();
+        RootLayer::getInstance()->removeLayChild();
+        if (c.logOut) WzModelCenter::getSingleton()->DeleteAllData();
+        CCLayer* fresh = CCLayer::create();
+        RootLayer::getInstance()->pushLayer(fresh, 0);
+        server.releaseReplies();
+        settle();
+        EXPECT_EQ(screen->hubs, 0);
+        EXPECT_EQ(fresh->getParent(), RootLayer::getInstance()->getLayerContainer());
+        const LoginResp* stored = WzModelCenter::getSingleton()->getLoginInfo();
+        if (c.logOut) {
+            EXPECT_EQ(stored, nullptr);
+        } else {
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(stored->characters().charid(), 30001);
+        }
+        EXPECT_EQ(WzLoading::getCount(), 0);
+        screen->release();
+        RootLayer::getInstance()->clearLayerContainer();
+        server.clearRequests();
+    }
+}
+
+TEST_F(CreateroleLayerTest, AResultOtherThanTheNamesOwnIsARefusal) {
+    LoginResp refused = created(30001);
+    refused.set_result(7);
+    server.on("user", "createByAccountId", Reply::framed(clienttest::head(200, "角色创建失败"), refused));
     HubRecordingCreateroleLayer* screen = pushRecordingScreen();
-    typeName(screen, "晚到");
-    server.holdReplies();
-    pressCreate(screen);
-    ASSERT_TRUE(server.waitForRequests(1));
     screen->retain();
-    RootLayer::getInstance()->removeLayChild();  // a log-out meanwhile
-    CCLayer* fresh = CCLayer::create();
-    RootLayer::getInstance()->pushLayer(fresh, 0);
-    server.releaseReplies();
+    typeName(screen, "名字");
+    pressCreate(screen);
     settle();
     EXPECT_EQ(screen->hubs, 0);
-    EXPECT_EQ(fresh->getParent(), RootLayer::getInstance()->getLayerContainer());
-    EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo()->characters().charid(), 0);
+    EXPECT_EQ(screen->getParent(), RootLayer::getInstance()->getLayerContainer());
+    EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo()->characters().charid(), 0) << "nothing stored";
+    EXPECT_NE(logintest::findLabel(screen->getSceneRoot(), "角色创建失败"), nullptr);
     EXPECT_EQ(WzLoading::getCount(), 0);
     screen->release();
 }

@@ -190,6 +190,39 @@ TEST_F(SettingLayerTest, AFailedBindingForgetsTheMicroblogAccount) {
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
+// The dialog closes while the binding is out: what the server answered holds all the same.
+TEST_F(SettingLayerTest, TheBindingsOutcomeIsKeptAfterTheDialogHasClosed) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        const char* storedResult;
+        const char* boundId;  // the login's microblog id afterwards
+    } cases[] = {{"bound", Reply::headOnly(clienttest::head(200)), "0", kUid},
+                 {"refused", Reply::failure(500, "该微博已绑定"), "-1", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WzModelCenter::getSingleton()->getLoginInfo()->clear_weiboid();
+        server.on("user", "bindWeibo", c.reply);
+        authorised();
+        SettingLayer* dialog = openFramed();
+        dialog->retain();
+        server.holdReplies();
+        dialog->WeiBoCall();
+        ASSERT_TRUE(server.waitForRequests(1));
+        RootLayer::getInstance()->dismissAllDialog();
+        // A new authorisation of another account while the reply is out.
+        KeychainStore::saveText(KEY_WEIBOUID, "mb-uid-other");
+        server.releaseReplies();
+        settle();
+        EXPECT_EQ(getweiboRT(), c.storedResult);
+        EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo()->weiboid(), c.boundId)
+            << "the id that was bound, not the one stored since";
+        EXPECT_EQ(WzLoading::getCount(), 0);
+        dialog->release();
+        server.clearRequests();
+    }
+}
+
 TEST_F(SettingLayerTest, AGoodBindingKeepsTheAccountAndAnEmptyReplyOffersARetry) {
     server.onSequence("user", "bindWeibo", {Reply::emptyBody(), Reply::headOnly(clienttest::head(200))});
     authorised();
@@ -205,6 +238,8 @@ TEST_F(SettingLayerTest, AGoodBindingKeepsTheAccountAndAnEmptyReplyOffersARetry)
     EXPECT_EQ(requestsFor("user", "bindWeibo"), 2u);
     EXPECT_EQ(getweiboUID(), kUid);
     EXPECT_EQ(getweiboRT(), "0");
+    EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo()->weiboid(), kUid)
+        << "the login knows the binding";
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
@@ -279,6 +314,21 @@ TEST_F(SettingLayerTest, AnAccountFromTheMicroblogClosesTheRegistration) {
     settle();
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_FALSE(logged(kUid));
+
+    // The account made after the dialog has closed counts all the same.
+    server.on("user", "createAccountByWeiboId", Reply::headOnly(clienttest::head(200)));
+    authorised();
+    RootLayer::getInstance()->removeTip();
+    dialog = openRegistration();
+    dialog->retain();
+    server.holdReplies();
+    dialog->WeiBoCall();
+    ASSERT_TRUE(server.waitForRequests(1));
+    RootLayer::getInstance()->removeTip();
+    server.releaseReplies();
+    settle();
+    EXPECT_FALSE(RootLayer::getInstance()->getDeviceAccountStatus());
+    dialog->release();
 }
 
 TEST_F(SettingLayerTest, AFinishedShareIsReportedAndAnEmptyReplyOffersTheShareAgain) {

@@ -122,6 +122,7 @@ TEST_F(WzModelCenterTest, TheEliteTableIsBoundsChecked) {
     state()->fillEliteTimes(11, reply);
     EXPECT_TRUE(logged("chapter 11"));
     state()->fillEliteTimes(3, EliteFightTimesResp());
+    EXPECT_EQ(state()->eliteResetCost, 50) << "a reply without the cost keeps the one known";
 }
 
 TEST_F(WzModelCenterTest, GuideShowIsMarkedOnlyWhileAGuideRuns) {

@@ -161,7 +161,7 @@ TEST(StageEntryTest, SweepChecksLevelThenSweepsThenEnergyThenEliteAttempts) {
     EXPECT_EQ(StageEntry::sweepTimes(ok, COUNTER_BUY_GOLD), "");
 }
 
-TEST(StageEntryTest, TheResetComparesWithTheServersCostAndTheLastCounterCounts) {
+TEST(StageEntryTest, TheResetComparesWithItsPriceAndTheLastCounterCounts) {
     using StageEntry::Reset;
     LoginResp login = player(20, 0, 29, true);
     EXPECT_EQ(StageEntry::checkReset(login, 30), Reset::NoResets);
@@ -171,9 +171,35 @@ TEST(StageEntryTest, TheResetComparesWithTheServersCostAndTheLastCounterCounts) 
     login.mutable_characters()->set_lancoin(30);
     EXPECT_EQ(StageEntry::checkReset(login, 30), Reset::Go);
     EXPECT_EQ(StageEntry::lastMax(login, COUNTER_RESET_PVE_ELITE), 3);
-    StageEntry::lowerAll(login, COUNTER_RESET_PVE_ELITE);
-    EXPECT_EQ(login.dailycounterlist(0).value(), -1);
+    StageEntry::lower(login, COUNTER_RESET_PVE_ELITE);
+    EXPECT_EQ(login.dailycounterlist(0).value(), 0) << "only the counter that counts is lowered";
     EXPECT_EQ(StageEntry::lastValue(login, COUNTER_RESET_PVE_ELITE), 0);
+    // Without a cost from the server the reset has its own price, never a free one.
+    EXPECT_EQ(StageEntry::resetPrice(30), 30);
+    EXPECT_EQ(StageEntry::resetPrice(0), StageEntry::kResetPrice);
+    EXPECT_EQ(StageEntry::kResetPrice, 10);
+}
+
+TEST(StageEntryTest, TheLastCounterOfATypeIsReadShownAndLowered) {
+    struct Case {
+        int first, last;  // values of two sweep counters, in list order
+        bool sweeps;
+        const char* shown;
+    } cases[] = {{0, 2, true, "2/3"}, {2, 0, false, "0/3"}, {1, 1, true, "1/3"}};
+    for (const Case& c : cases) {
+        LoginResp login = player(10, 50, 0, true);
+        counter(login, COUNTER_WIPE_OUT, c.first, 3);
+        counter(login, COUNTER_BUY_GOLD, 5, 5);
+        counter(login, COUNTER_WIPE_OUT, c.last, 3);
+        EXPECT_EQ(StageEntry::haveTimes(login, COUNTER_WIPE_OUT), c.sweeps) << c.first << "," << c.last;
+        EXPECT_EQ(StageEntry::checkSweep(login, false, 0, 5) == StageEntry::Sweep::Go, c.sweeps)
+            << c.first << "," << c.last;
+        EXPECT_EQ(StageEntry::sweepTimes(login, COUNTER_WIPE_OUT), c.shown) << c.first << "," << c.last;
+        StageEntry::lower(login, COUNTER_WIPE_OUT);
+        EXPECT_EQ(login.dailycounterlist(0).value(), c.first) << c.first << "," << c.last;
+        EXPECT_EQ(login.dailycounterlist(1).value(), 5);
+        EXPECT_EQ(login.dailycounterlist(2).value(), c.last - 1) << c.first << "," << c.last;
+    }
 }
 
 TEST(StageEntryTest, AStageIsReachedWhenItsListHoldsItsStatus) {

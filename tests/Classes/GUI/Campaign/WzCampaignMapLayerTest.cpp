@@ -193,10 +193,7 @@ TEST_F(WzCampaignMapLayerTest, CoinsAddGoldAtOnceAndTheAmountIsKeptUntilTheServe
     EXPECT_EQ(login()->characters().gold(), 1006);
     EXPECT_EQ(map->gold().collected(), 6);
 
-    GoldCollectionResp ok;
-    ok.set_goldtotal(1006);
-    ok.set_numtolimit(0);
-    server.onSequence("online", "goldCollect", {Reply::failure(500, "服务器忙"), Reply::ok(ok)});
+    server.on("online", "goldCollect", Reply::failure(500, "服务器忙"));
     // The next tick finds the limit spent: it stops and sends nothing more.
     driver.advanceSeconds(10);
     EXPECT_EQ(requestsFor("online", "goldCollect"), 0u);
@@ -208,12 +205,49 @@ TEST_F(WzCampaignMapLayerTest, CoinsAddGoldAtOnceAndTheAmountIsKeptUntilTheServe
     EXPECT_TRUE(mapShown());
     EXPECT_EQ(map->gold().collected(), 6);
     EXPECT_EQ(WzLoading::getCount(), 0);
+    // The next back press leaves at once: a refusing server never holds the player on the map.
+    map->callBack(nullptr, 0);
+    EXPECT_FALSE(mapShown());
+    settle();
+    EXPECT_EQ(requestsFor("online", "goldCollect"), 1u);
+    EXPECT_EQ(login()->characters().gold(), 1006);
+}
+
+TEST_F(WzCampaignMapLayerTest, AnExitReportThatFailsInAnyWayLetsTheNextBackPressLeave) {
+    const std::pair<const char*, Reply> cases[] = {{"refused", Reply::failure(500, "服务器忙")},
+                                                   {"empty body", Reply::emptyBody()},
+                                                   {"error page", Reply::httpError()}};
+    for (const auto& [name, failed] : cases) {
+        logIn(makePlayer(20, {{UNLOCK_CHAPTER, {UNLOCK_STAGE}, {}}}));
+        WzCampaignMapLayer* map = openMap();
+        driver.tap(centre(map->getRunner()));
+        driver.advanceSeconds(0.9);
+        ASSERT_EQ(map->gold().collected(), 2);
+        server.on("online", "goldCollect", failed);
+        const std::size_t before = requestsFor("online", "goldCollect");
+        map->callBack(nullptr, 0);
+        settle();
+        RootLayer::getInstance()->removeTip();
+        ASSERT_TRUE(mapShown()) << name;
+        map->callBack(nullptr, 0);
+        EXPECT_FALSE(mapShown()) << name;
+        settle();
+        EXPECT_EQ(requestsFor("online", "goldCollect"), before + 1) << name;
+    }
+}
+
+TEST_F(WzCampaignMapLayerTest, AConfirmedReportThatLeavesItsFiguresOutKeepsTheClients) {
+    logIn(makePlayer(20, {{UNLOCK_CHAPTER, {UNLOCK_STAGE}, {}}}));
+    WzCampaignMapLayer* map = openMap();
+    driver.tap(centre(map->getRunner()));
+    driver.advanceSeconds(0.9);
+    ASSERT_EQ(login()->characters().gold(), 1002);
+    server.on("online", "goldCollect", Reply::ok(GoldCollectionResp()));
     map->callBack(nullptr, 0);
     settle();
-    EXPECT_EQ(requestsFor("online", "goldCollect"), 2u);
-    EXPECT_EQ(server.requests().back().param(1).value_or(""), "6");
     EXPECT_FALSE(mapShown());
-    EXPECT_EQ(login()->characters().gold(), 1006);
+    EXPECT_EQ(login()->characters().gold(), 1002);
+    EXPECT_EQ(login()->goldcollectionlimit(), 98);
 }
 
 TEST_F(WzCampaignMapLayerTest, ALimitOfZeroRunsNoFigure) {

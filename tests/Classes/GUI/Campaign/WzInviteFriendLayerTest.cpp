@@ -1,10 +1,12 @@
 // The hired-friend picker: the friends reply (order, cached formation, find-friends button),
 // the hire refusals by currency, the fight hand-over with the battle's own copy of the friend,
-// skip, the tutorial case and the friend search.
+// skip, the tutorial case and the friend search, which opens the friend screen in search mode.
 #include "WzInviteFriendLayer.h"
 
 #include "CampaignTestSupport.h"
+#include "FrendLayer.h"
 #include "Reply.h"
+#include "WzModel.h"
 
 namespace {
 
@@ -74,13 +76,40 @@ TEST_F(WzInviteFriendLayerTest, FriendsAreListedByCurrencyAndFewFriendsOfferTheS
 
     WzInviteFriendLayer* few = open({makeFriend(1, GOLD, 10, 1), makeFriend(2, GOLD, 10, 1)});
     EXPECT_NE(few->getFindButton(), nullptr);
+}
+
+TEST_F(WzInviteFriendLayerTest, FindFriendsOpensTheFriendScreenInSearchModeOverThePicker) {
+    WzInviteFriendLayer* few = open({makeFriend(1, GOLD, 10, 1)});
+    ASSERT_NE(few->getFindButton(), nullptr);
+    // Refused in the message: its tip, and nothing opens.
+    GetSearchResp refused;
+    refused.set_result(7);
+    server.on("social", "references", Reply::ok(refused));
+    ASSERT_TRUE(tap(dynamic_cast<CCControl*>(few->getFindButton())));
+    settle();
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+    EXPECT_EQ(findIn<FrendLayer>(CCDirector::sharedDirector()->getRunningScene()), nullptr);
+
     GetSearchResp found;
     found.set_result(0);
+    Friend* player = found.add_players();
+    player->set_charid(77);
+    player->set_nickname("路人");
+    player->set_status(NOT_FRIEND);
     server.on("social", "references", Reply::ok(found));
     ASSERT_TRUE(tap(dynamic_cast<CCControl*>(few->getFindButton())));
     settle();
-    EXPECT_EQ(requestsFor("social", "references"), 1u);
-    EXPECT_TRUE(logged("campaign: hand-over to FrendLayer"));
+    EXPECT_EQ(requestsFor("social", "references"), 2u);
+    FrendLayer* search = findIn<FrendLayer>(CCDirector::sharedDirector()->getRunningScene());
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->searchMode());
+    EXPECT_EQ(search->currentTab(), FrendLayer::kSearchTab);
+    ASSERT_EQ(search->players().size(), 1u);
+    EXPECT_EQ(search->players()[0].iCharId, 77);
+    EXPECT_EQ(topDialog<FrendLayer>(), search);
+    // Its return button goes back to the picker.
+    ASSERT_TRUE(tap(search->button(FrendLayer::kReturnButton)));
+    EXPECT_EQ(topDialog<WzInviteFriendLayer>(), few);
 }
 
 TEST_F(WzInviteFriendLayerTest, EachFriendIsPaidInItsOwnCurrency) {
@@ -144,17 +173,40 @@ TEST_F(WzInviteFriendLayerTest, DuringGuideStepFourATouchOnAnEmptyPartStartsTheF
 }
 
 TEST_F(WzInviteFriendLayerTest, ARefusedFriendsReplyChangesNothing) {
-    server.on("scene", "getFriends", Reply::failure(500, "稍后再试"));
+    GetFriendsResp refused;
+    refused.set_result(7);
+    *refused.add_friends() = makeFriend(1, GOLD, 10, 1);
+    for (int id : {0, 11, 12}) refused.add_formationarr(id);
+    const std::pair<const char*, Reply> cases[] = {{"header", Reply::failure(500, "稍后再试")},
+                                                   {"result 7", Reply::ok(refused)}};
+    for (const auto& [name, reply] : cases) {
+        server.on("scene", "getFriends", reply);
+        WzInviteFriendLayer* picker = WzInviteFriendLayer::createWith(stage);
+        RootLayer::getInstance()->addDialog(picker, true, true, 0, true);
+        settle();
+        EXPECT_TRUE(picker->getFriends().empty()) << name;
+        EXPECT_EQ(picker->getFindButton(), nullptr) << name;
+        EXPECT_EQ(login()->formationarr_size(), 2) << name;
+        EXPECT_EQ(login()->formationarr(1), 11) << name;
+        EXPECT_EQ(WzLoading::getCount(), 0) << name;
+        ASSERT_TRUE(tap(
+            dynamic_cast<CCControl*>(picker->getRootNode()->getChildByTag(WzInviteFriendLayer::kBackTag))));
+        EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty()) << name;
+    }
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+}
+
+TEST_F(WzInviteFriendLayerTest, AFriendsReplyWithoutAFormationKeepsThePlayers) {
+    GetFriendsResp reply;
+    reply.set_result(0);
+    *reply.add_friends() = makeFriend(1, GOLD, 10, 1);
+    server.on("scene", "getFriends", Reply::ok(reply));
     WzInviteFriendLayer* picker = WzInviteFriendLayer::createWith(stage);
     RootLayer::getInstance()->addDialog(picker, true, true, 0, true);
     settle();
-    EXPECT_TRUE(picker->getFriends().empty());
-    EXPECT_EQ(picker->getFindButton(), nullptr);
+    EXPECT_EQ(picker->getFriends().size(), 1u);
     EXPECT_EQ(login()->formationarr_size(), 2);
-    EXPECT_EQ(WzLoading::getCount(), 0);
-    ASSERT_TRUE(
-        tap(dynamic_cast<CCControl*>(picker->getRootNode()->getChildByTag(WzInviteFriendLayer::kBackTag))));
-    EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
+    EXPECT_EQ(login()->formationarr(1), 11);
 }
 
 }  // namespace

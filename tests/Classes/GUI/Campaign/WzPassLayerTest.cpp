@@ -8,6 +8,7 @@
 #include "StageEntry.h"
 #include "UserInfoParam.h"
 #include "WzInviteFriendLayer.h"
+#include "WzModel.h"
 #include "WzSweepLayer.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
@@ -293,6 +294,98 @@ TEST_F(WzPassLayerTest, TheEliteResetUsesTheServersCostAndActsOnTheStageChosenWh
     EXPECT_EQ(requestsFor("elite", "reset"), 1u);
     EXPECT_TRUE(
         widgettest::findLabel(RootLayer::getInstance()->getTipContainer(), "达到VIP1 可获得更多次数"));
+}
+
+TEST_F(WzPassLayerTest, WithoutTheServersCostTheResetChargesItsOwnPrice) {
+    EliteFightTimesResp times;
+    for (int i = 0; i < 3; ++i) {
+        EliteFightTimesCell* cell = times.add_elitefighttimescell();
+        cell->set_num(0);
+        cell->set_total(3);
+    }
+    server.on("elite", "fightTimes", Reply::ok(times));
+    server.on("elite", "reset", Reply::headOnly(clienttest::head(200)));
+    allThreeStars({STAR_3, STAR_1});
+    counter(COUNTER_RESET_PVE_ELITE, 2, 2);
+    login()->mutable_characters()->set_lancoin(9);
+    WzPassLayer* list = open(1, 3, 2);
+    list->repeatCallBtn(nullptr, 0);
+    ASSERT_NE(list->getResetDialog(), nullptr);
+    CCNode* panel = list->getResetDialog()->getSceneRoot()->getChildByTag(4);
+    EXPECT_EQ(text(panel->getChildByTag(3)), "10");
+    ASSERT_TRUE(tap(control(panel, 20)));
+    EXPECT_TRUE(tipShown("兰币不足"));
+    EXPECT_EQ(requestsFor("elite", "reset"), 0u);
+    login()->mutable_characters()->set_lancoin(25);
+    ASSERT_TRUE(tap(control(panel, 20)));
+    settle();
+    ASSERT_EQ(requestsFor("elite", "reset"), 1u);
+    EXPECT_EQ(login()->characters().lancoin(), 15);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getEliteTimes(1, 2).num, 3);
+}
+
+TEST_F(WzPassLayerTest, TheLastSweepCounterIsTheOneShownAcceptedAndLowered) {
+    allThreeStars({});
+    counter(COUNTER_WIPE_OUT, 2, 3);
+    counter(COUNTER_WIPE_OUT, 0, 3);
+    server.on("scene", "wipeOut", Reply::ok(EndFightResp()));
+    WzPassLayer* list = open(1, 2, 1);
+    CCNode* sweep = panelChild(list, WzPassLayer::kSweepTag);
+    EXPECT_EQ(text(panelChild(list, WzPassLayer::kSweepCountTag)), "0/3");
+    // The counter that counts has none left: the VIP hint, no sweep.
+    list->onSweep(sweep, 0);
+    EXPECT_TRUE(
+        widgettest::findLabel(RootLayer::getInstance()->getTipContainer(), "达到VIP1 可获得更多次数"));
+    RootLayer::getInstance()->removeTip();
+    settle();
+    EXPECT_EQ(requestsFor("scene", "wipeOut"), 0u);
+
+    login()->mutable_dailycounterlist(0)->set_value(0);
+    login()->mutable_dailycounterlist(1)->set_value(2);
+    list->onSweep(sweep, 0);
+    settle();
+    ASSERT_EQ(requestsFor("scene", "wipeOut"), 1u);
+    EXPECT_EQ(login()->dailycounterlist(0).value(), 0);
+    EXPECT_EQ(login()->dailycounterlist(1).value(), 1);
+    EXPECT_EQ(text(panelChild(list, WzPassLayer::kSweepCountTag)), "1/3");
+}
+
+TEST_F(WzPassLayerTest, RepliesThatLeaveTheirFiguresOutStoreNothingInTheirPlace) {
+    allThreeStars({STAR_3, STAR_3, STAR_3});
+    counter(COUNTER_WIPE_OUT, 2, 3);
+    // An elite sweep without the stage's attempts.
+    server.on("scene", "wipeOut", Reply::ok(EndFightResp()));
+    WzPassLayer* list = open(1, 3, 1);
+    ASSERT_EQ(WzModelCenter::getSingleton()->getEliteTimes(1, 1).num, 2);
+    list->onSweep(panelChild(list, WzPassLayer::kSweepTag), 0);
+    settle();
+    ASSERT_EQ(requestsFor("scene", "wipeOut"), 1u);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getEliteTimes(1, 1).num, 2);
+    RootLayer::getInstance()->removeTip();
+    RootLayer::getInstance()->dismissAllDialog();
+
+    // A full-star award that names nothing, or an item award without its item: a tip, the award
+    // stays claimable and the bag takes no empty entry.
+    allThreeStars({});
+    ReceiveAwardResp itemless;
+    itemless.mutable_award()->set_awardtype(AWARD_ENHANCE_MATERIAL);
+    itemless.mutable_award()->set_awardnum(3);
+    for (const ReceiveAwardResp& reply : {ReceiveAwardResp(), itemless}) {
+        server.on("scene", "receiveStarsAward", Reply::ok(reply));
+        WzPassLayer* awards = open(1, 2, -1);
+        CCControlButton* claim = cellButton(cell(awards, 3), WzPassLayer::kClaimTag);
+        ASSERT_TRUE(claim->isVisible());
+        awards->onGetFullStarAward(claim, 0);
+        settle();
+        EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip)) << reply.has_award();
+        EXPECT_EQ(login()->bagitems_size(), 0) << reply.has_award();
+        EXPECT_NE(login()->chapterstatuslist(0).commonallstarsstatus(), ALREADY_RECEIVED)
+            << reply.has_award();
+        EXPECT_TRUE(claim->isVisible()) << reply.has_award();
+        EXPECT_EQ(WzLoading::getCount(), 0);
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+    }
 }
 
 TEST_F(WzPassLayerTest, SweepChecksComeFirstAndASweepLowersTheCountAndOpensTheResult) {

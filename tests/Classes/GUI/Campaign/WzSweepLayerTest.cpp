@@ -1,9 +1,11 @@
 // The sweep result: the reply merged into the cached login, the change flags, the drop slots
-// and their timing, and continue with and without a level-up.
+// and their timing, awards that come without their records, the share popup, and continue with
+// and without a level-up.
 #include "WzSweepLayer.h"
 
 #include "CampaignTestSupport.h"
 #include "LevelUpPanel.h"
+#include "ShareLayer.h"
 #include "label_nodes/CCLabelAtlas.h"
 
 #include <algorithm>
@@ -113,6 +115,37 @@ TEST_F(WzSweepLayerTest, TheRewardsMergeIntoTheBagAndTheIconsFallInTurn) {
     EXPECT_EQ(starSounds(), 3);
     driver.advanceSeconds(1);
     EXPECT_EQ(starSounds(), 3);
+}
+
+TEST_F(WzSweepLayerTest, AwardsAndCountersTheReplyLeavesOutAddNothingEmpty) {
+    login()->set_energycounter(77);
+    login()->set_robenergycounter(55);
+    EndFightResp reply;
+    for (AwardType type : {AWARD_ROBOT_FRAGMENT, AWARD_ENHANCE_MATERIAL, AWARD_EQUIP}) {
+        Award* bare = reply.add_bagitemawards();
+        bare->set_awardtype(type);
+        bare->set_awardnum(2);
+    }
+    *reply.add_bagitemawards() = fragment(2101, 3);
+    open(reply);
+    ASSERT_EQ(login()->bagitems_size(), 1);
+    EXPECT_EQ(login()->bagitems(0).itemid(), 2101);
+    EXPECT_EQ(login()->bagitems(0).count(), 3);
+    EXPECT_EQ(login()->equips_size(), 0);
+    EXPECT_EQ(login()->energycounter(), 77);
+    EXPECT_EQ(login()->robenergycounter(), 55);
+}
+
+TEST_F(WzSweepLayerTest, ShareOpensTheSharePopupOverTheResult) {
+    WzSweepLayer* layer = open(EndFightResp());
+    ASSERT_TRUE(tap(dynamic_cast<CCControl*>(panel(layer)->getChildByTag(WzSweepLayer::kShareTag))));
+    ShareLayer* share = findIn<ShareLayer>(CCDirector::sharedDirector()->getRunningScene());
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->getParent(), layer);
+    EXPECT_EQ(share->getZOrder(), 12);
+    EXPECT_FLOAT_EQ(share->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(share->getPositionY(), 0);
+    EXPECT_EQ(layer->getParent(), RootLayer::getInstance()->getTipContainer());
 }
 
 TEST_F(WzSweepLayerTest, TheRepliesCharacterRecordDecidesEveryValue) {

@@ -7,6 +7,7 @@
 #include "CheckLayer.h"
 #include "EventsCommon.h"
 #include "EventsTestSupport.h"
+#include "WzModel.h"
 #include "FirstRecharge.h"
 #include "vipDetailLayer.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
@@ -141,6 +142,35 @@ TEST_F(ActivityLayerTest, TheLevelRewardPopupCollectsTheServersBalance) {
     EXPECT_EQ(popup(), nullptr);
     EXPECT_TRUE(tipShowing(ActivityTip::kCollectedTip));
     EXPECT_EQ(played().back(), "music/ui/receie.wav");
+}
+
+TEST_F(ActivityLayerTest, ACollectWithoutTheBalanceStoresNothingAndALateOneIsStillStored) {
+    player(1000, 50);
+    server.on("event", "gainUpgradeLv", Reply::ok(EventUpgradeResp()));
+    ActivityTip* tip = ActivityTip::createLevelTolan(30);
+    auto* collect = dynamic_cast<CCControl*>(tip->getPanel()->getChildByTag(ActivityTip::kCollectButton));
+    ASSERT_TRUE(tap(collect));
+    deliver();
+    EXPECT_EQ(login()->characters().lancoin(), 50) << "no balance in the reply: the coin is not zeroed";
+    EXPECT_EQ(observer->count, 0);
+    EXPECT_FALSE(tipShowing(ActivityTip::kCollectedTip));
+    EXPECT_TRUE(tipShowing(WzModel::kUnreadableReplyTip));
+    ASSERT_EQ(popup(), tip) << "the popup stays for another try";
+
+    // The popup closes while the collect is out: the server's balance is kept all the same.
+    EventUpgradeResp gain;
+    gain.set_userlan(200);
+    server.on("event", "gainUpgradeLv", Reply::ok(gain));
+    tip->retain();
+    server.holdReplies();
+    ASSERT_TRUE(tap(collect));
+    ASSERT_TRUE(server.waitForRequests(2));
+    RootLayer::getInstance()->removeTip();
+    server.releaseReplies();
+    deliver();
+    EXPECT_EQ(login()->characters().lancoin(), 200);
+    EXPECT_EQ(observer->count, 1);
+    tip->release();
 }
 
 TEST_F(ActivityLayerTest, NothingToCollectLeavesTheButtonOffAndSendsNothing) {

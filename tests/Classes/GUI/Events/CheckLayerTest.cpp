@@ -5,6 +5,7 @@
 
 #include "EventsCommon.h"
 #include "EventsTestSupport.h"
+#include "WzModel.h"
 
 #include <functional>
 
@@ -284,7 +285,7 @@ TEST_F(CheckLayerTest, ItemAndEquipmentClaimsMergeIntoTheBagAndPostNothing) {
     }
 }
 
-TEST_F(CheckLayerTest, TheCloseButtonClosesTheCalendarAndALateReplyChangesNothing) {
+TEST_F(CheckLayerTest, TheCloseButtonClosesTheCalendarAndALateRewardIsStillStored) {
     player();
     server.on("user", "sign", Reply::ok(signReply(AWARD_GOLD, 500)));
     server.holdReplies();
@@ -296,9 +297,42 @@ TEST_F(CheckLayerTest, TheCloseButtonClosesTheCalendarAndALateReplyChangesNothin
     EXPECT_FALSE(isCalendarOpen(calendar));
     server.releaseReplies();
     deliver();
-    EXPECT_EQ(login()->characters().gold(), 1000);
-    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(login()->characters().gold(), 1500) << "the server has signed the day";
+    EXPECT_EQ(observer->count, 1) << "no reward dialog to confirm: the bars hear of it at once";
+    EXPECT_TRUE(observer->gold);
+    EXPECT_TRUE(dialogs().empty()) << "no reward dialog of a closed calendar";
     calendar->release();
+}
+
+TEST_F(CheckLayerTest, ASignReplyThatLeavesOutWhatItGrantsStoresNothing) {
+    UserSignResp withoutItem;
+    withoutItem.mutable_award()->set_awardtype(AWARD_ENHANCE_MATERIAL);
+    withoutItem.mutable_award()->set_awardnum(3);
+    UserSignResp withoutEquipment;
+    withoutEquipment.mutable_award()->set_awardtype(AWARD_EQUIP);
+    struct Case {
+        const char* name;
+        UserSignResp reply;
+        bool stays;  // the calendar stays open, nothing signed
+    } cases[] = {{"no award at all", UserSignResp(), true},
+                 {"a material without its item", withoutItem, false},
+                 {"equipment without its piece", withoutEquipment, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player();
+        server.on("user", "sign", Reply::ok(c.reply));
+        CheckLayer* calendar = open(statusReply(30, 6));
+        driver.tap(dayPoint(calendar, 5));
+        deliver();
+        EXPECT_EQ(login()->bagitems_size(), 0);
+        EXPECT_EQ(login()->equips_size(), 0);
+        EXPECT_EQ(login()->characters().gold(), 1000);
+        EXPECT_EQ(isCalendarOpen(calendar), c.stays);
+        if (c.stays) EXPECT_TRUE(tipShowing(WzModel::kUnreadableReplyTip));
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        settle(2.0);
+    }
 }
 
 }  // namespace

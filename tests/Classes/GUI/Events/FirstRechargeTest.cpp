@@ -37,18 +37,38 @@ protected:
     }
 };
 
-TEST_F(FirstRechargeTest, TheClaimButtonShowsOnceTheRewardCanBeClaimed) {
-    EXPECT_FALSE(openPage(1, 0)->getClaimButton()->isVisible());
-    RootLayer::getInstance()->removeTip();
-    EXPECT_TRUE(openPage(2, 0)->getClaimButton()->isVisible());
+TEST_F(FirstRechargeTest, TheClaimButtonShowsOnlyWhileTheRewardCanBeClaimed) {
+    struct Case {
+        int state;  // 0: the login leaves it out
+        bool shown;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        LoginResp& stored = player(1000, 50, 15);
+        if (c.state != 0) stored.set_firstrecharge(c.state);
+        FirstRecharge* page = FirstRecharge::create();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->getClaimButton()->isVisible(), c.shown);
+    }
 }
 
-TEST_F(FirstRechargeTest, APlayerAtTheHeroLimitCannotClaim) {
+TEST_F(FirstRechargeTest, APlayerAtTheHeroLimitCannotClaimAndNoLevelRowSetsNoLimit) {
     FirstRecharge* page = openPage(2, 3);
     ASSERT_TRUE(tap(page->getClaimButton()));
     EXPECT_TRUE(tipShowing(FirstRecharge::kHeroLimitTip));
     EXPECT_FALSE(logged("request: firstevent/reward"));
     EXPECT_EQ(page->getParent(), tips());
+    RootLayer::getInstance()->removeTip();
+    settle(2.0);
+
+    // Level 16 has no row: the client knows no limit and leaves it to the server.
+    server.on("firstevent", "reward", Reply::ok(FirstPayEventResp()));
+    page = openPage(2, 3);
+    login()->mutable_characters()->set_level(16);
+    ASSERT_TRUE(tap(page->getClaimButton()));
+    EXPECT_FALSE(tipShowing(FirstRecharge::kHeroLimitTip));
+    EXPECT_TRUE(server.waitForRequests(1));
+    deliver();
 }
 
 TEST_F(FirstRechargeTest, AGrantedClaimAddsEveryAwardAndMarksTheRewardClaimed) {
@@ -103,6 +123,32 @@ TEST_F(FirstRechargeTest, AGrantedClaimAddsEveryAwardAndMarksTheRewardClaimed) {
     EXPECT_EQ(page->getParent(), nullptr) << "the claim closes the page";
     page->release();
     EXPECT_TRUE(tipShowing(FirstRecharge::kClaimedTip));
+}
+
+TEST_F(FirstRechargeTest, AClaimThatLandsAfterThePageClosedIsStillStored) {
+    FirstPayEventResp reply;
+    reply.set_lancoin(30);
+    Award hero;  // a hero award that leaves its hero out adds no ghost
+    hero.set_awardtype(AWARD_ROBOT);
+    *reply.add_award() = hero;
+    Award equip;  // equipment without its piece
+    equip.set_awardtype(AWARD_EQUIP);
+    *reply.add_award() = equip;
+    server.on("firstevent", "reward", Reply::ok(reply));
+    FirstRecharge* page = openPage(2, 0);
+    page->retain();
+    server.holdReplies();
+    ASSERT_TRUE(tap(page->getClaimButton()));
+    ASSERT_TRUE(server.waitForRequests(1));
+    RootLayer::getInstance()->removeTip();
+    server.releaseReplies();
+    deliver();
+    EXPECT_EQ(login()->characters().lancoin(), 80) << "the server has granted it";
+    EXPECT_EQ(login()->firstrecharge(), 3);
+    EXPECT_EQ(login()->robotfs_size(), 0);
+    EXPECT_EQ(login()->equips_size(), 0);
+    EXPECT_EQ(observer->count, 1);
+    page->release();
 }
 
 TEST_F(FirstRechargeTest, PremiumCoinIsReportedAndARefusedClaimChangesNothing) {

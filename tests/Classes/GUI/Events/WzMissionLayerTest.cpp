@@ -6,7 +6,11 @@
 #include "CCRobLayer.h"
 #include "EventsCommon.h"
 #include "EventsTestSupport.h"
+#include "PersonLayer.h"
 #include "SosLayer.h"
+#include "SummonLayer.h"
+#include "WzSkillLayer.h"
+#include "WzLoading.h"
 #include "WzMissionItemCell.h"
 #include "WzPassLayer.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
@@ -142,18 +146,54 @@ TEST_F(WzMissionLayerTest, StoryRowsShowCappedOrAccumulatedProgressAndAClaimMove
 }
 
 TEST_F(WzMissionLayerTest, ARefusedClaimChangesNothingAndAPressWithoutARowTapDoesNothing) {
-    server.on("mission", "receive", Reply::failure(302, "已领过"));
+    MissionReceiveResp refused;
+    refused.set_result(7);
+    *refused.add_awards() = award(AWARD_GOLD, 100);
+    struct Case {
+        const char* name;
+        Reply reply;
+    } cases[] = {{"refused header", Reply::failure(302, "已领过")},
+                 {"refused in the message", Reply::framed(clienttest::head(200, "已领过"), refused)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("mission", "receive", c.reply);
+        WzMissionLayer* screen = openWith(standardList());
+        screen->onDrawAward(buttonOf(screen, 0, 1), 0);  // no row tap first
+        EXPECT_EQ(requestsFor("mission", "receive"), 0u);
+        ASSERT_TRUE(tap(buttonOf(screen, 0, 1)));
+        deliver();
+        EXPECT_EQ(screen->getMissionList()[0].mxmlid(), 1);
+        EXPECT_EQ(screen->getMissionList()[0].accvalue(), 12);
+        EXPECT_EQ(login()->characters().gold(), 1000);
+        EXPECT_EQ(observer->count, 0);
+        EXPECT_EQ(screen->getPendingRow(), -1);
+        EXPECT_TRUE(tipShowing("已领过"));
+        RootLayer::getInstance()->dismissAllDialog();
+        server.clearRequests();
+        settle(2.0);
+    }
+}
+
+TEST_F(WzMissionLayerTest, AClaimThatLandsAfterTheScreenClosedIsStillStored) {
+    MissionReceiveResp granted;
+    *granted.add_awards() = award(AWARD_GOLD, 100);
+    Award lacking = award(AWARD_ENHANCE_MATERIAL, 3);  // no item of its own
+    *granted.add_awards() = lacking;
+    server.on("mission", "receive", Reply::ok(granted));
     WzMissionLayer* screen = openWith(standardList());
-    screen->onDrawAward(buttonOf(screen, 0, 1), 0);  // no row tap first
-    EXPECT_FALSE(logged("request: mission/receive"));
+    screen->retain();
+    server.holdReplies();
     ASSERT_TRUE(tap(buttonOf(screen, 0, 1)));
+    ASSERT_TRUE(server.waitForRequests(2));
+    RootLayer::getInstance()->dismissAllDialog();
+    server.releaseReplies();
     deliver();
-    EXPECT_EQ(screen->getMissionList()[0].mxmlid(), 1);
-    EXPECT_EQ(screen->getMissionList()[0].accvalue(), 12);
-    EXPECT_EQ(login()->characters().gold(), 1000);
-    EXPECT_EQ(observer->count, 0);
-    EXPECT_EQ(screen->getPendingRow(), -1);
-    EXPECT_TRUE(tipShowing("已领过"));
+    EXPECT_EQ(login()->characters().gold(), 1100) << "the server has paid it";
+    EXPECT_EQ(login()->bagitems_size(), 0) << "an award without its item adds no empty entry";
+    EXPECT_EQ(observer->count, 1);
+    EXPECT_EQ(screen->getMissionList()[0].mxmlid(), 1) << "the closed screen's rows are left alone";
+    EXPECT_EQ(WzLoading::getCount(), 0);
+    screen->release();
 }
 
 TEST_F(WzMissionLayerTest, DailyRowsShowTheirAwardsAndAClaimDropsTheRow) {
@@ -214,6 +254,22 @@ TEST_F(WzMissionLayerTest, EachAwardTypeIsAppliedOrIgnoredAsItComes) {
     EXPECT_TRUE(observer->gold && observer->lancoin && observer->energy && observer->robEnergy);
 }
 
+// Whether a T stands anywhere below the node.
+template <class T>
+bool shown(cocos2d::CCNode* node) {
+    if (dynamic_cast<T*>(node)) return true;
+    if (!node || node->getChildrenCount() == 0) return false;
+    for (cocos2d::CCObject* child : node->getChildren()->data())
+        if (shown<T>(static_cast<cocos2d::CCNode*>(child))) return true;
+    return false;
+}
+
+// Whether a T stands on the running scene.
+template <class T>
+bool onScene() {
+    return shown<T>(CCDirector::sharedDirector()->getRunningScene());
+}
+
 class WzMissionGoToTest : public WzMissionLayerTest {
 protected:
     // Five chapters; elite progress only in chapter 3; chapter 5 lists three stages. The elite
@@ -252,59 +308,59 @@ TEST_F(WzMissionGoToTest, EachKindGoesToItsScreen) {
     struct Case {
         int kind;
         bool closes;
-        const char* handOver;  // logged, or empty
-        const char* request;   // "module/action" sent, or empty
+        bool (*opened)();     // the screen the tap puts on the running scene, or null
+        const char* request;  // "module/action" sent, or empty
         const char* lastSound;
         int listChapter = 0;  // the stage list on top: its chapter, mode and selected stage
         int listMode = 0;
         int listStage = 0;
     } cases[] = {
-        {2, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
-        {6, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
-        {7, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
-        {12, true, "hand-over: the hero roster", "", "music/ui/button.caf"},
-        {3, false, "", "lab/previousRefresh", ""},
-        {4, true, "stage list: chapter 5, mode 2, stage 3", "", "music/ui/button.caf", 5, 2, 3},
-        {5, true, "stage list: chapter 3, mode 3, stage 2", "", "music/ui/button.caf", 3, 3, 2},
-        {8, false, "", "sos/status", "music/ui/button.caf"},
-        {9, false, "", "social/robTargets", "music/ui/button.caf"},
-        {10, true, "", "", ""},
-        {11, true, "hand-over: the skills screen", "", "music/ui/button.caf"},
-        {13, false, "", "", "music/ui/button.caf"},
-        {1, false, "", "", "music/ui/button.caf"},
+        {2, true, onScene<PersonLayer>, "", "music/ui/button.caf"},
+        {6, true, onScene<PersonLayer>, "", "music/ui/button.caf"},
+        {7, true, onScene<PersonLayer>, "", "music/ui/button.caf"},
+        {12, true, onScene<PersonLayer>, "", "music/ui/button.caf"},
+        {3, false, nullptr, "lab/previousRefresh", ""},
+        {4, true, onScene<WzPassLayer>, "", "music/ui/button.caf", 5, 2, 3},
+        {5, true, onScene<WzPassLayer>, "", "music/ui/button.caf", 3, 3, 2},
+        {8, false, nullptr, "sos/status", "music/ui/button.caf"},
+        {9, false, nullptr, "social/robTargets", "music/ui/button.caf"},
+        {10, true, nullptr, "", ""},
+        {11, true, onScene<WzSkillLayer>, "", "music/ui/button.caf"},
+        {13, false, nullptr, "", "music/ui/button.caf"},
+        {1, false, nullptr, "", "music/ui/button.caf"},
     };
     server.on("lab", "previousRefresh", Reply::failure(500, "稍后"));
     server.on("sos", "status", Reply::failure(500, "稍后"));
     server.on("social", "robTargets", Reply::failure(500, "稍后"));
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
         WzMissionLayer* screen = screenWithKind(c.kind);
         screen->retain();
         CocosDenshion::SimpleAudioEngine::end();
-        const int handOvers = loggedCount("hand-over: ");
         const int requests = loggedCount("request: ");
-        screen->onGoTo(buttonOf(screen, 0, 2), 0);
-        EXPECT_EQ(open(screen), !c.closes) << c.kind;
-        if (*c.handOver) {
-            EXPECT_TRUE(logged(c.handOver)) << c.kind;
-        } else {
-            EXPECT_EQ(loggedCount("hand-over: "), handOvers) << c.kind;
+        ASSERT_TRUE(tap(buttonOf(screen, 0, 2)));
+        EXPECT_EQ(open(screen), !c.closes);
+        if (c.opened) {
+            EXPECT_TRUE(c.opened()) << "the tap opens its screen";
+            ASSERT_FALSE(RootLayer::getInstance()->getDialogStack().empty());
+            EXPECT_EQ(RootLayer::getInstance()->getDialogStack().front()->getTag(), 0) << "framed with tag 0";
         }
         if (*c.request) {
-            EXPECT_TRUE(logged(std::string("request: ") + c.request)) << c.kind;
+            EXPECT_TRUE(logged(std::string("request: ") + c.request));
             deliver();
             EXPECT_TRUE(open(screen)) << "a refused reply keeps the missions open";
         } else {
-            EXPECT_EQ(loggedCount("request: "), requests) << c.kind;
+            EXPECT_EQ(loggedCount("request: "), requests);
         }
         std::vector<std::string> sounds = played();
-        EXPECT_EQ(sounds.empty() ? "" : sounds.back(), c.lastSound) << c.kind;
+        EXPECT_EQ(sounds.empty() ? "" : sounds.back(), c.lastSound);
         if (c.listChapter) {
             const auto& stack = RootLayer::getInstance()->getDialogStack();
             auto* list = stack.empty() ? nullptr : clienttest::findNode<WzPassLayer>(stack.front());
-            ASSERT_NE(list, nullptr) << c.kind;
-            EXPECT_EQ(list->getChapter(), c.listChapter) << c.kind;
-            EXPECT_EQ(list->getMode(), c.listMode) << c.kind;
-            EXPECT_EQ(list->getSelectedIndex(), c.listStage - 1) << c.kind;
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->getChapter(), c.listChapter);
+            EXPECT_EQ(list->getMode(), c.listMode);
+            EXPECT_EQ(list->getSelectedIndex(), c.listStage - 1);
         }
         if (c.kind == 10) {
             ASSERT_EQ(dialogs().size(), 1u);
@@ -342,15 +398,6 @@ TEST_F(WzMissionGoToTest, StatusListsShorterThanTheChaptersOpenNothing) {
     EXPECT_TRUE(tipShowing(WzMissionLayer::kNoEliteTip));
 }
 
-template <class T>
-bool shown(cocos2d::CCNode* node) {
-    if (dynamic_cast<T*>(node)) return true;
-    if (!node || node->getChildrenCount() == 0) return false;
-    for (cocos2d::CCObject* child : node->getChildren()->data())
-        if (shown<T>(static_cast<cocos2d::CCNode*>(child))) return true;
-    return false;
-}
-
 TEST_F(WzMissionGoToTest, TheRequestedScreensOpenFromTheirRepliesAndCloseTheMissions) {
     PreviousRefreshResp summon;
     summon.set_result(0);
@@ -364,33 +411,54 @@ TEST_F(WzMissionGoToTest, TheRequestedScreensOpenFromTheirRepliesAndCloseTheMiss
     server.on("social", "robTargets", Reply::ok(rob));
     struct Case {
         int kind;
-        const char* handOver;
-        bool (*opened)();  // null: a hand-over that only logs
-    } cases[] = {
-        {3, "the summon screen with 1 heroes", nullptr},
-        {8, "the daily challenge with 0 stages", [] { return shown<SosLayer>(RootLayer::getInstance()); }},
-        {9, "the rob screen with 1 targets", [] { return shown<CCRobLayer>(RootLayer::getInstance()); }}};
+        bool (*opened)();
+    } cases[] = {{3, onScene<SummonLayer>}, {8, onScene<SosLayer>}, {9, onScene<CCRobLayer>}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
         WzMissionLayer* screen = screenWithKind(c.kind);
         screen->retain();
-        screen->onGoTo(buttonOf(screen, 0, 2), 0);
+        ASSERT_TRUE(tap(buttonOf(screen, 0, 2)));
         EXPECT_TRUE(open(screen));
         deliver();
-        EXPECT_TRUE(logged(c.handOver)) << c.kind;
-        EXPECT_FALSE(open(screen)) << c.kind;
-        EXPECT_TRUE(!c.opened || c.opened()) << c.kind;
+        EXPECT_FALSE(open(screen));
+        EXPECT_TRUE(c.opened());
+        ASSERT_FALSE(RootLayer::getInstance()->getDialogStack().empty());
+        EXPECT_EQ(RootLayer::getInstance()->getDialogStack().front()->getTag(), 2) << "framed with tag 2";
         screen->release();
         RootLayer::getInstance()->dismissAllDialog();
+        settle(0.1);
     }
-    // A refused summon status opens nothing and keeps the missions open.
-    summon.set_result(4);
-    server.on("lab", "previousRefresh", Reply::ok(summon));
-    WzMissionLayer* screen = screenWithKind(3);
-    const int before = loggedCount("hand-over: the summon");
-    screen->onGoTo(buttonOf(screen, 0, 2), 0);
-    deliver();
-    EXPECT_EQ(loggedCount("hand-over: the summon"), before);
-    EXPECT_TRUE(open(screen));
+}
+
+TEST_F(WzMissionGoToTest, ARefusedOrIncompleteStatusOpensNothingAndKeepsTheMissions) {
+    PreviousRefreshResp summon;
+    summon.set_result(7);
+    summon.add_robotxmlids(101);
+    GetSosStatusResp sos;
+    sos.set_result(7);
+    struct Case {
+        int kind;
+        const char* module;
+        const char* action;
+        Reply reply;
+        bool (*opened)();
+    } cases[] = {
+        {3, "lab", "previousRefresh", Reply::framed(clienttest::head(200, "实验室未开放"), summon),
+         onScene<SummonLayer>},
+        {8, "sos", "status", Reply::framed(clienttest::head(200, "实验室未开放"), sos), onScene<SosLayer>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        server.on(c.module, c.action, c.reply);
+        WzMissionLayer* screen = screenWithKind(c.kind);
+        ASSERT_TRUE(tap(buttonOf(screen, 0, 2)));
+        deliver();
+        EXPECT_TRUE(open(screen));
+        EXPECT_FALSE(c.opened());
+        EXPECT_TRUE(tipShowing("实验室未开放"));
+        RootLayer::getInstance()->dismissAllDialog();
+        settle(1.0);
+    }
 }
 
 }  // namespace

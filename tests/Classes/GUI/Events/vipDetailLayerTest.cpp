@@ -134,6 +134,41 @@ TEST_F(VipPagesTest, APageShowsItsLevelNumberAndDescriptionLines) {
     EXPECT_FLOAT_EQ(tenth->root->getChildByTag(VipCell::kMarker)->getPositionX(), 40);
 }
 
+// A page with room for ten lines, whose marks are text marks: the labels right after the
+// last line's label.
+std::string tenLinePage() {
+    std::string xml = R"xml(<scene><node size="596,415" anchor="0,0">)xml";
+    for (int i = 0; i < 10; ++i) {
+        const std::string y = std::to_string(380 - 35 * i);
+        xml += R"(<label tag=")" + std::to_string(31 + i) +
+               R"(" text="*" font="Arial" fontSize="20" position="40,)" + y + R"(" visible="false"/>)";
+        xml += R"(<label tag=")" + std::to_string(21 + i) +
+               R"(" text="" font="Arial" fontSize="20" position="60,)" + y +
+               R"(" anchor="0,0.5" visible="false"/>)";
+    }
+    return xml + "</node></scene>";
+}
+
+TEST_F(VipPagesTest, MoreDescriptionLinesThanThePageHoldsStopAtItsRoom) {
+    std::string rows = "insert into vipDescs_vipDescs (id, vip_lv, value, description) values ";
+    for (int i = 1; i <= 12; ++i)
+        rows += (i > 1 ? ", (" : "(") + std::to_string(100 + i) + ", 3, 0, 'line " + std::to_string(i) + "')";
+    gameData(std::string(kRows) + rows + ";");
+    installScene("vipdetail", tenLinePage());
+    VipCell* page = new VipCell();
+    page->autorelease();
+    page->init(3);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(text(page->root->getChildByTag(21 + i)), "line " + std::to_string(i + 1)) << i;
+        EXPECT_TRUE(page->root->getChildByTag(31 + i)->isVisible()) << i;
+        EXPECT_EQ(text(page->root->getChildByTag(31 + i)), "*") << "the marks keep their text: " << i;
+    }
+    auto* last = dynamic_cast<CCLabelTTF*>(page->root->getChildByTag(30));
+    ASSERT_NE(last, nullptr);
+    EXPECT_FLOAT_EQ(last->getPositionY(), 380 - 35 * 9 - 15) << "the last line shown wraps";
+    EXPECT_TRUE(logged("12 description lines, 10 shown"));
+}
+
 TEST_F(VipPagesTest, BackClosesThePagesAndCloseEveryDialog) {
     RootLayer::getInstance()->addDialog(CCLayer::create(), true, true, 0, true);
     vipDetailLayer* vip = openAt(1);

@@ -1,10 +1,13 @@
-// The rob screen: the checks before a rob, the server's threshold, short target replies,
-// the cool-down and its skip, and the tips it leaves when it closes.
+// The rob screen: the checks before a rob, the client's threshold, short target replies and
+// replies without their counts, a refused rob, the cool-down and its skip, and the tips it
+// leaves when it closes.
 #include "FriendsTestSupport.h"
 
 #include "CCRobLayer.h"
 #include "FriendFight.h"
 #include "WzConfirmDialog.h"
+#include "WzLoading.h"
+#include "WzModel.h"
 #include "support/CCNotificationCenter.h"
 
 namespace {
@@ -111,16 +114,60 @@ TEST_F(CCRobLayerTest, RobChecksEnergyCountAndCooldownBeforeSending) {
     }
 }
 
-TEST_F(CCRobLayerTest, TheServersThresholdHoldsWhereTheReplyGivesOne) {
-    logIn(robber(5));
-    SocialFindRobTargetResp reply = targets(3);
-    reply.set_robneedrobenergy(6);
-    CCRobLayer* screen = open(reply);
-    EXPECT_EQ(screen->robEnergyNeeded(), 6);
-    press(robButton(screen, 0));
-    EXPECT_TRUE(tipShown(CCRobLayer::kNoRobEnergyTip, screen->card(0)));
+TEST_F(CCRobLayerTest, TheThresholdIsTheClientsFourWhateverTheReplyNames) {
+    StartRobResp rob;
+    rob.set_result(0);
+    server.on("social", "startRob", Reply::ok(rob));
+    struct Case {
+        int named, robEnergy;
+        bool sent;
+    } cases[] = {{6, 5, true}, {6, 4, true}, {2, 3, false}};
+    for (const Case& c : cases) {
+        logIn(robber(c.robEnergy));
+        SocialFindRobTargetResp reply = targets(3);
+        reply.set_robneedrobenergy(c.named);
+        CCRobLayer* screen = open(reply);
+        const std::size_t before = requestsFor("social", "startRob");
+        press(robButton(screen, 0));
+        EXPECT_EQ(tipShown(CCRobLayer::kNoRobEnergyTip, screen->card(0)), !c.sent) << c.named << c.robEnergy;
+        settle();
+        EXPECT_EQ(requestsFor("social", "startRob"), before + (c.sent ? 1 : 0)) << c.named << c.robEnergy;
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        driver.advanceFrames(1);
+    }
+}
+
+TEST_F(CCRobLayerTest, ARobRefusedInItsMessageStartsNoFight) {
+    logIn(robber(9));
+    CCRobLayer* screen = open(targets(3));
+    StartRobResp rob;
+    rob.set_result(7);
+    server.on("social", "startRob", Reply::ok(rob));
+    const int fights = FriendFight::robFightsStarted();
+    press(robButton(screen, 1));
     settle();
-    EXPECT_EQ(requestsFor("social", "startRob"), 0u);
+    EXPECT_EQ(requestsFor("social", "startRob"), 1u);
+    EXPECT_EQ(FriendFight::robFightsStarted(), fights);
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+    EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+TEST_F(CCRobLayerTest, NewTargetsWithoutTheirCountsKeepTheScreens) {
+    logIn(robber(9));
+    CCRobLayer* screen = open(targets(3, 600));
+    SocialFindRobTargetResp bare = targets(2);
+    bare.clear_roblefttimes();
+    bare.clear_robtotaltimes();
+    bare.clear_robcd();
+    bare.clear_resetneedlancoin();
+    server.on("social", "robTargets", Reply::ok(bare));
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterFriendHome", nullptr);
+    settle();
+    EXPECT_EQ(screen->heroCount(2), 0) << "the targets are the reply's";
+    EXPECT_EQ(text(screen, CCRobLayer::kRobs), "4/5");
+    EXPECT_GT(screen->robCD(), 590);
+    EXPECT_TRUE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton)->isVisible());
 }
 
 TEST_F(CCRobLayerTest, AShortTargetReplyClearsTheCardsItDoesNotFill) {

@@ -1,5 +1,6 @@
 // The friend list: the friend limit, the tabs, gifts of every kind, the search text on the
-// wire, search mode's rows under its swallowing handler, and rows scrolled out of view.
+// wire, search mode's rows under its swallowing handler, rows scrolled out of view, and replies
+// refused in their message.
 #include "FriendsTestSupport.h"
 
 #include "CellTouchGuard.h"
@@ -7,10 +8,14 @@
 #include "FriendItemCell.h"
 #include "HubScreens.h"
 #include "WzConfirmDialog.h"
+#include "WzLoading.h"
+#include "WzModel.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "extensions/GUI/CCEditBox/CCEditBox.h"
 #include "support/CCNotificationCenter.h"
 #include "testing/WidgetDriver.h"
+
+#include <functional>
 
 namespace {
 
@@ -194,6 +199,111 @@ TEST_F(FrendLayerTest, GiftsOfEveryKindAndOneOfItsOwnKind) {
     // A stale gift id opens nothing.
     CCNotificationCenter::sharedNotificationCenter()->postNotification("GiftlistID", sGiftlistID::create(70));
     EXPECT_EQ(giftDialog(), nullptr);
+}
+
+TEST_F(FrendLayerTest, AcceptingAGiftClearsTheTipContainer) {
+    server.on("social", "listGifts", Reply::ok(gifts()));
+    server.on("social", "receive", Reply::ok(ReceiveGiftResp()));
+    FrendLayer* screen = openFriends(ranking(2));
+    press(screen->button(FrendLayer::kGiftsButton));
+    settle();
+    press(rowButton(screen, 2, 2, FriendItemCell::kGiftAccept));
+    WzConfirmDialog* dialog = giftDialog();
+    ASSERT_NE(dialog, nullptr);
+    // Another popup stands in the container while the gift is out.
+    RootLayer::getInstance()->addTipDialog(CCNode::create(), false, 0);
+    screen->oKButtonCallBack(dialog->getBackground(), 0);
+    settle();
+    EXPECT_EQ(lastRequest("receive")->params, (std::vector<std::string>{"10001", "72"}));
+    EXPECT_EQ(login()->characters().gold(), 1300);
+    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
+}
+
+TEST_F(FrendLayerTest, RefusalsInTheMessageChangeNoListAndNoCurrency) {
+    server.on("social", "listGifts", Reply::ok(gifts()));
+    FrendLayer* screen = openFriends(ranking(2));
+    press(screen->button(FrendLayer::kGiftsButton));
+    settle();
+    ASSERT_EQ(screen->gifts().size(), 5u);
+    GetRankingResp friends = ranking(3);
+    friends.set_result(7);
+    VisitsResp lists = gifts();
+    lists.set_result(7);
+    GetSearchResp found = players(2);
+    found.set_result(7);
+    ReceiveGiftResp receive;
+    receive.set_result(7);
+    server.on("social", "friends", Reply::ok(friends));
+    server.on("social", "listGifts", Reply::ok(lists));
+    server.on("social", "listVisits", Reply::ok(lists));
+    server.on("social", "references", Reply::ok(found));
+    server.on("social", "receive", Reply::ok(receive));
+    const Characters before = login()->characters();
+    struct Case {
+        const char* action;
+        std::function<void()> send;
+    } cases[] = {
+        {"friends", [&] { press(screen->button(FrendLayer::kFriendsButton)); }},
+        {"listGifts", [&] { press(screen->button(FrendLayer::kGiftsButton)); }},
+        {"listVisits", [&] { press(screen->button(FrendLayer::kVisitorsButton)); }},
+        {"receive",
+         [&] {
+             press(screen->button(FrendLayer::kGiftsButton));
+             settle();
+             press(rowButton(screen, 2, 2, FriendItemCell::kGiftAccept));
+             ASSERT_NE(giftDialog(), nullptr);
+             screen->oKButtonCallBack(giftDialog()->getBackground(), 0);
+         }},
+        {"references", [&] { press(screen->button(FrendLayer::kAddButton)); }},
+    };
+    for (const Case& c : cases) {
+        RootLayer::getInstance()->removeTip();
+        c.send();
+        settle();
+        EXPECT_EQ(requestsFor("social", c.action), c.action == std::string("listGifts") ? 2u : 1u)
+            << c.action;
+        EXPECT_TRUE(tipShown(WzModel::kRefusedTip)) << c.action;
+        EXPECT_EQ(screen->friends().size(), 2u) << c.action;
+        EXPECT_EQ(screen->gifts().size(), 5u) << c.action;
+        EXPECT_TRUE(screen->visitors().empty()) << c.action;
+        EXPECT_TRUE(screen->players().empty()) << c.action;
+        EXPECT_EQ(login()->characters().gold(), before.gold()) << c.action;
+        EXPECT_EQ(WzLoading::getCount(), 0) << c.action;
+    }
+}
+
+TEST_F(FrendLayerTest, RowRepliesRefusedInTheMessageChangeNothingOnTheRow) {
+    FrendLayer* screen = openFriends(ranking(3));
+    VisitResp visit;
+    visit.set_result(7);
+    SendGiftResp gift;
+    gift.set_result(7);
+    AddFriendResp add;
+    add.set_result(7);
+    server.on("social", "visit", Reply::ok(visit));
+    server.on("social", "gift", Reply::ok(gift));
+    server.on("social", "applyFriend", Reply::ok(add));
+    press(rowButton(screen, 1, 2, FriendItemCell::kEnergyButton));
+    settle();
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+    EXPECT_TRUE(
+        dynamic_cast<CCControl*>(rowButton(screen, 1, 2, FriendItemCell::kEnergyButton))->isEnabled());
+    EXPECT_FALSE(tipShown(FriendItemCell::kEnergySentTip));
+    RootLayer::getInstance()->removeTip();
+    row(screen, 1, 2)->PlayerHomeBtn(nullptr, 0);
+    settle();
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+    EXPECT_EQ(top(), screen) << "no home opens";
+    RootLayer::getInstance()->removeTip();
+    GetSearchResp reply = players(2);
+    FrendLayer* search = FrendLayer::create(&reply);
+    RootLayer::getInstance()->addDialog(search, true, true, 0, true);
+    driver.advanceFrames(1);
+    press(rowButton(search, 4, 1, FriendItemCell::kSearchAdd));
+    settle();
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+    EXPECT_TRUE(dynamic_cast<CCControl*>(rowButton(search, 4, 1, FriendItemCell::kSearchAdd))->isEnabled());
+    EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
 TEST_F(FrendLayerTest, RobEnergyGiftWithFullRobEnergyIsRefused) {

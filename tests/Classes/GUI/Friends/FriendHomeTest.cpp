@@ -1,10 +1,15 @@
 // The visited player's home and its action panel: slots, the rob checks in order, the
-// actions per mode, the cool-down, the friendship buttons and the refresh after a fight.
+// actions per mode, the cool-down, the friendship buttons, the refresh after a fight, and
+// replies refused in their message or without their figures.
 #include "FriendsTestSupport.h"
 
 #include "FriendFight.h"
 #include "FriendHomeLayer.h"
 #include "FriendHomeTipsLayer.h"
+#include "TempDir.h"
+#include "WzLoading.h"
+#include "WzModel.h"
+#include "dragonbones/CCDragonBones.h"
 #include "support/CCNotificationCenter.h"
 
 namespace {
@@ -197,6 +202,117 @@ TEST_F(FriendHomeTest, RobPanelCountsDownRefusesThenRobsAndTheHomeRefreshesAfter
     settle();
     EXPECT_EQ(home->robCount(), 2);
     EXPECT_EQ(requestsFor("social", "visit"), 2u);
+}
+
+TEST_F(FriendHomeTest, AfterAFightEachHeroClosesUpWithItsRecordAndNoFigureStaysBehind) {
+    // Figures made from the runtime's test skeleton under the names the rows give.
+    const std::string fixtures = std::string(WZ_SOURCE_DIR) + "/tests/engine_dragonbones/fixtures/";
+    for (const char* name : {"fig_1", "fig_3"}) {
+        for (const char* part : {"skeleton", "texture"}) {
+            std::string xml = wztest::readFile(fixtures + "knight_" + part + ".xml");
+            for (size_t at; (at = xml.find("knight")) != std::string::npos;) xml.replace(at, 6, name);
+            dir.write(std::string("res/effects/") + name + "_" + part + ".xml", xml);
+        }
+        png(std::string("effects/") + name + "_texture.png", 64, 64);
+    }
+    logIn(robber(7, 12));
+    // The lineup's second record names no hero.
+    VisitResp reply = visit(3);
+    reply.mutable_friend_()->mutable_robotfs(1)->mutable_robot()->set_robotid(0);
+    reply.mutable_friend_()->mutable_robotfs(2)->mutable_robot()->set_robotid(3);
+    server.on("social", "visit", Reply::ok(visit(3)));
+    FriendHomeLayer* home = open(reply);
+    ASSERT_NE(home->figure(0), nullptr);
+    ASSERT_NE(home->figure(2), nullptr);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterFriendHome", nullptr);
+    settle();
+    EXPECT_EQ(home->heroId(0), 1);
+    EXPECT_EQ(home->heroId(1), 3);
+    EXPECT_EQ(home->robot(1)->robot().id(), 302);
+    EXPECT_EQ(home->heroId(2), 0);
+    EXPECT_NE(home->figure(1), nullptr);
+    EXPECT_EQ(home->figure(2), nullptr);
+    int figures = 0;
+    for (CCObject* child : home->getChildren()->data())
+        figures += dynamic_cast<dragonBones::CCDragonBones*>(child) ? 1 : 0;
+    EXPECT_EQ(figures, 2);
+    // A tap on the second place opens the card of the hero standing there.
+    ASSERT_TRUE(FriendHomeLayer::slotContains(1, CCSize(960, 640), CCPoint(400, 350)));
+    driver.tap(CCPoint(400, 350));
+    EXPECT_EQ(home->lastOpenedSlot(), 1);
+    EXPECT_FALSE(logged("the card of hero 0"));
+}
+
+TEST_F(FriendHomeTest, RepliesRefusedInTheMessageOrWithoutTheirFiguresChangeNothing) {
+    logIn(robber(7, 12));
+    VisitResp reply = visit(2, true);
+    reply.set_robcd(40);
+    FriendHomeLayer* home = open(reply);
+    BreakResp broken;
+    broken.set_result(7);
+    AddFriendResp asked;
+    asked.set_result(7);
+    server.on("social", "break", Reply::ok(broken));
+    press(at(home, FriendHomeLayer::kEndButton));
+    settle();
+    EXPECT_TRUE(home->isFriend());
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+    EXPECT_FALSE(tipShown(FriendHomeLayer::kBrokenTip, home));
+    RootLayer::getInstance()->removeTip();
+
+    FriendHomeLayer* stranger = open(visit(2, false));
+    server.on("social", "applyFriend", Reply::ok(asked));
+    press(at(stranger, FriendHomeLayer::kAskButton));
+    settle();
+    EXPECT_TRUE(dynamic_cast<CCControl*>(at(stranger, FriendHomeLayer::kAskButton))->isEnabled());
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+
+    // The refresh after a fight: refused, or without its cool-down, the running one stays.
+    VisitResp refused = visit(2);
+    refused.set_result(7);
+    refused.set_robcd(5);
+    VisitResp bare;
+    bare.set_result(0);
+    for (const VisitResp& fresh : {refused, bare}) {
+        server.on("social", "visit", Reply::ok(fresh));
+        const int cd = home->robCD();
+        CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterFriendHome", nullptr);
+        settle();
+        const int after = home->robCD();
+        EXPECT_GE(after, cd - 1) << fresh.result();
+        driver.advanceSeconds(1);
+        EXPECT_EQ(home->robCD(), after - 1) << "still counting down";
+    }
+    EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+TEST_F(FriendHomeTest, AHeartTheServerSentReachesTheHomeEvenWhenItsPanelWentMeanwhile) {
+    logIn(robber(7, 12));
+    login()->mutable_characters()->set_energy(10);
+    FriendHomeLayer* home = open(visit(2));
+    server.on("social", "heart", Reply::ok(SendGiftResp()));
+    home->HeartBtnCall(nullptr, 0);
+    FriendHomeTipsLayer* p = panel();
+    ASSERT_NE(p, nullptr);
+    press(at(p, FriendHomeTipsLayer::kOk));
+    // Something else clears the container while the heart is out.
+    RootLayer::getInstance()->removeTip();
+    settle();
+    EXPECT_EQ(home->hearts(), 1);
+    EXPECT_EQ(login()->characters().energy(), 11);
+
+    // A rob the server refuses in its message starts no fight.
+    StartRobResp rob;
+    rob.set_result(7);
+    server.on("social", "startRob", Reply::ok(rob));
+    const int fights = FriendFight::robFightsStarted();
+    press(at(home, FriendHomeLayer::kRobButton));
+    ASSERT_NE(panel(), nullptr);
+    press(at(panel(), FriendHomeTipsLayer::kOk));
+    settle();
+    EXPECT_EQ(FriendFight::robFightsStarted(), fights);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
 }
 
 TEST_F(FriendHomeTest, RobPanelWithNoRobsLeftRefusesEvenDuringACooldown) {

@@ -1,10 +1,13 @@
 // The daily challenge: locked kinds and difficulties, the order of the energy and cool-down
-// checks, the countdown text, the reset price and counters, and the fight hand-over.
+// checks, the countdown text, the reset price and counters, the fight hand-over, and replies
+// refused in their message.
 #include "FriendsTestSupport.h"
 
 #include "FriendFight.h"
 #include "SosLayer.h"
 #include "WzConfirmDialog.h"
+#include "WzLoading.h"
+#include "WzModel.h"
 #include "support/CCNotificationCenter.h"
 
 namespace {
@@ -196,6 +199,63 @@ TEST_F(SosLayerTest, ResetShowsThePriceThatIsChargedAndChecksTheCounter) {
     EXPECT_EQ(WzModelCenter::getSingleton()->getDailyCounter(8)->value(), 1);
     EXPECT_EQ(screen->kind(0).iFightedTimes, 0);
     EXPECT_EQ(screen->resetPrice(0), 40);
+}
+
+TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounterAndKeepsAPriceItLeavesOut) {
+    LoginResp login = challenger(58, 5, 5);
+    CharDailyCounter* last = login.add_dailycounterlist();
+    last->set_id(9);
+    last->set_type(8);
+    last->set_value(2);
+    last->set_maxvalue(3);
+    logIn(login);
+    SosLayer* screen = open(status(3));
+    press(kindButton(screen, 0));
+    press(screen->hardPanel()->getChildByTag(SosLayer::kResetButton));
+    EXPECT_EQ(dialogLine(), "30 (今日重置次数:2/3)");
+    SosResetCounterResp reset;
+    reset.set_sostype(2);
+    server.on("sos", "reset", Reply::ok(reset));
+    screen->oKButtonCallBack(nullptr, 0);
+    settle();
+    ASSERT_EQ(requestsFor("sos", "reset"), 1u);
+    EXPECT_EQ(this->login()->dailycounterlist(0).value(), 5);
+    EXPECT_EQ(this->login()->dailycounterlist(1).value(), 1);
+    EXPECT_EQ(screen->kind(0).iFightedTimes, 0);
+    EXPECT_EQ(screen->resetPrice(0), 30);
+}
+
+TEST_F(SosLayerTest, RepliesRefusedInTheirMessage) {
+    logIn(challenger(58, 1, 3));
+    SosLayer* screen = open(status());
+    screen->retain();
+    // A fight refused: no hand-over, its tip.
+    GetNpcResp npc;
+    npc.set_result(7);
+    server.on("sos", "getNpc", Reply::ok(npc));
+    const int fights = FriendFight::sosFightsStarted();
+    press(kindButton(screen, 0));
+    press(hard(screen, 0));
+    settle();
+    EXPECT_EQ(requestsFor("sos", "getNpc"), 1u);
+    EXPECT_EQ(FriendFight::sosFightsStarted(), fights);
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+    RootLayer::getInstance()->removeTip();
+    // A refused status closes the screen, with its tip; a header failure leaves it open.
+    server.on("sos", "status", Reply::failure(500, "稍后再试"));
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterSos");
+    settle();
+    EXPECT_TRUE(screen->isRunning());
+    GetSosStatusResp refused = status(1);
+    refused.set_result(7);
+    server.on("sos", "status", Reply::ok(refused));
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterSos");
+    settle();
+    EXPECT_FALSE(screen->isRunning());
+    EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+    EXPECT_EQ(screen->kind(0).iFightedTimes, 0);
+    EXPECT_EQ(WzLoading::getCount(), 0);
+    screen->release();
 }
 
 TEST_F(SosLayerTest, NoResetAllowedNamesTheFallbackVipLevelWithoutGameDataRows) {

@@ -5,7 +5,10 @@
 #include "GameServer.h"
 #include "Reply.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
+#include "testing/WidgetDriver.h"
 #include "support/CCNotificationCenter.h"
+
+#include <functional>
 
 namespace {
 
@@ -67,6 +70,11 @@ protected:
     std::string shownName(MainUILayer* hub) {
         CCNode* p = panel(hub);
         return p ? text(p->getChildByTag(MainUILayer::kWindowNickname)) : "<no window>";
+    }
+    void press(CCNode* parent, int tag) {
+        auto* button = dynamic_cast<extension::CCControl*>(parent->getChildByTag(tag));
+        ASSERT_NE(button, nullptr);
+        button->sendActionsForControlEvents(extension::CCControlEventTouchUpInside);
     }
     void press(MainUILayer* hub, int tag) {
         auto* button = dynamic_cast<extension::CCControl*>(panel(hub)->getChildByTag(tag));
@@ -157,21 +165,78 @@ TEST_F(FriendRequestTest, ANewListReplacesTheOldOneAndAnAnswerRemovesTheRequestI
 }
 
 TEST_F(FriendRequestTest, AFailedAnswerKeepsTheRequestAndItsWindow) {
+    AddFriendResp refused;
+    refused.set_result(7);
+    struct Case {
+        const char* name;
+        Reply reply;
+        const char* tip;
+    } cases[] = {{"refused header", Reply::failure(500, "对方好友已满"), "对方好友已满"},
+                 {"refused in the message", Reply::framed(clienttest::head(200, "好友已达上限"), refused),
+                  "好友已达上限"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("social", "reqList", Reply::ok(requests({{501, "A"}})));
+        server.on("social", "addFriend", c.reply);
+        MainUILayer* hub = pushHub();
+        reportPending();
+        settle();
+        press(hub, MainUILayer::kWindowAccept);
+        settle();
+        EXPECT_EQ(shownName(hub), "A");
+        ASSERT_NE(hub->getFriendRequests(), nullptr);
+        EXPECT_EQ(hub->getFriendRequests()->size(), 1u);
+        EXPECT_TRUE(tipShown(c.tip));
+        EXPECT_EQ(WzLoading::getCount(), 0);
+        RootLayer::getInstance()->clearLayerContainer();
+        driver.advanceFrames(3);
+    }
+}
+
+// A tap where the window's accept button lies, through the touch dispatcher.
+TEST_F(FriendRequestTest, TheWindowTakesTouchesOnlyWhileNothingCoversTheHub) {
     server.on("social", "reqList", Reply::ok(requests({{501, "A"}})));
-    server.on("social", "addFriend", Reply::failure(500, "对方好友已满"));
+    server.on("social", "addFriend", Reply::ok(AddFriendResp()));
+    server.on("gm", "notices", Reply::ok(GmNoticesResp()));
     MainUILayer* hub = pushHub();
     reportPending();
     settle();
-    press(hub, MainUILayer::kWindowAccept);
+    auto* accept = dynamic_cast<extension::CCControl*>(panel(hub)->getChildByTag(MainUILayer::kWindowAccept));
+    ASSERT_NE(accept, nullptr);
+    const CCPoint at = headless::worldCentreOf(accept);
+    struct Cover {
+        const char* name;
+        std::function<void()> open;
+    } covers[] = {
+        {"the mailbox", [&] { press(hub->getSceneRoot(), MainUILayer::kMailButton); }},
+        {"a tip dialog", [&] { RootLayer::getInstance()->addTipDialog(CCLayer::create(), true, 0); }},
+        {"the campaign map", [&] { RootLayer::getInstance()->addCampainMapLayer(CCLayer::create()); }},
+    };
+    for (const Cover& c : covers) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle();
+        EXPECT_FALSE(hub->isUncovered());
+        driver.tap(at);
+        settle();
+        EXPECT_EQ(requestsFor("social", "addFriend"), 0u) << "a request the player never saw";
+        EXPECT_EQ(shownName(hub), "A");
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->removeCampainMapLayer();
+        driver.advanceFrames(1);
+    }
+    EXPECT_TRUE(hub->isUncovered());
+    driver.tap(at);
     settle();
-    EXPECT_EQ(shownName(hub), "A");
-    ASSERT_NE(hub->getFriendRequests(), nullptr);
-    EXPECT_EQ(hub->getFriendRequests()->size(), 1u);
-    EXPECT_TRUE(tipShown("对方好友已满"));
+    EXPECT_EQ(requestsFor("social", "addFriend"), 1u) << "uncovered, the window answers";
+    EXPECT_EQ(hub->getFriendWindow(), nullptr);
 }
 
 TEST_F(FriendRequestTest, AFailedOrEmptyListChangesNothing) {
-    for (Reply reply : {Reply::failure(500, "忙"), Reply::ok(requests({}))}) {
+    FriendRequestsResp refused = requests({{501, "A"}});
+    refused.set_result(7);
+    for (Reply reply : {Reply::failure(500, "忙"), Reply::ok(requests({})), Reply::ok(refused)}) {
         server.on("social", "reqList", reply);
         MainUILayer* hub = pushHub();
         reportPending();

@@ -342,6 +342,42 @@ TEST_F(MailTest, ARefusedClaimShowsThePromptAndKeepsTheMailClaimable) {
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
+TEST_F(MailTest, AClaimThatLandsAfterTheDetailClosedIsStillStoredAndClosesNothingElse) {
+    MailF m = mail(5, 1000, true);
+    m.set_isaward(true);
+    *m.add_mailawards() = award(AWARD_GOLD, 100);
+    GmNoticesResp notices;
+    *notices.add_mailfs() = m;
+    WzSystemMessageLayer* box = openMailbox(notices);
+    box->retain();
+    GmReceiveResp granted;
+    *granted.add_awards() = award(AWARD_GOLD, 100);
+    Award lacking;  // a material that leaves its item out
+    lacking.set_awardtype(AWARD_ENHANCE_MATERIAL);
+    lacking.set_awardnum(2);
+    *granted.add_awards() = lacking;
+    server.on("gm", "receive", Reply::ok(granted));
+    box->openMail(0);
+    auto* frame = dynamic_cast<WzCommonUI*>(RootLayer::getInstance()->getDialogStack().front());
+    auto* layer = dynamic_cast<WzNoticeDetailLayer*>(frame->getSceneRoot()->getChildByTag(0));
+    ASSERT_NE(layer, nullptr);
+    server.holdReplies();
+    claimButton(layer)->sendActionsForControlEvents(extension::CCControlEventTouchUpInside);
+    ASSERT_TRUE(server.waitForRequests(2));
+    layer->exitButtonCallBack(nullptr, 0);  // every dialog closes
+    CCLayer* other = CCLayer::create();
+    RootLayer::getInstance()->addDialog(other, true, true, 0, true);
+    server.releaseReplies();
+    settle();
+    EXPECT_EQ(login()->characters().gold(), 1100) << "the server has paid it";
+    EXPECT_EQ(login()->bagitems_size(), 0) << "no empty bag entry";
+    EXPECT_TRUE(box->getShownList().empty()) << "the mailbox drops the claimed mail";
+    ASSERT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u) << "the late reply closes nothing";
+    EXPECT_EQ(other->getParent()->getParent(), RootLayer::getInstance()->getDialogStack().front());
+    EXPECT_EQ(WzLoading::getCount(), 0);
+    box->release();
+}
+
 TEST_F(MailTest, AClaimedMailShowsTheGreyButtonAndATextBreaksAtBackslashN) {
     MailF m = mail(8, 1000, true);
     m.set_isaward(true);

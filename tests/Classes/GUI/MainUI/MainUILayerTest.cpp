@@ -3,6 +3,7 @@
 // padlocks, and the guide and new-function starts.
 #include "HubTestSupport.h"
 
+#include "BagTestSupport.h"
 #include "GameServer.h"
 #include "NewFounctionLayer.h"
 #include "NewbieguideLayer.h"
@@ -338,7 +339,6 @@ TEST_F(MainUILayerTest, TheMapButtonOpensTheCampaignMapInTheMapPlace) {
     EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
     RootLayer::getInstance()->removeCampainMapLayer();
 }
-
 
 TEST_F(MainUILayerTest, TheMissionsAndActivitiesButtonsOpenTheirScreensFramed) {
     struct Case {
@@ -682,7 +682,7 @@ TEST_F(MainUILayerTest, TheOnlineRewardGrantsOnAGoodReplyAndAFailedOneChangesNot
               1u);
 }
 
-TEST_F(MainUILayerTest, AnOnlineRewardReplyAfterTheHubHasGoneLeavesTheStoredStateAlone) {
+TEST_F(MainUILayerTest, AnOnlineRewardReplyAfterTheHubHasGoneIsStillStored) {
     LoginResp reply = player();
     reply.set_onlinerewardcd(0);
     OnlineTimeReward reward;
@@ -696,12 +696,47 @@ TEST_F(MainUILayerTest, AnOnlineRewardReplyAfterTheHubHasGoneLeavesTheStoredStat
     press(node(hub, MainUILayer::kOnlineRewardButton));
     ASSERT_TRUE(server.waitForRequests(1));
     RootLayer::getInstance()->clearLayerContainer();
+    bagtest::PostCounter updates("UPDATE_UIINFO");
     server.releaseReplies();
     settle();
-    EXPECT_EQ(login()->characters().gold(), 1000);
-    EXPECT_EQ(login()->onlinerewardlv(), 1);
-    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u);
+    EXPECT_EQ(login()->characters().gold(), 1200) << "the server has paid it";
+    EXPECT_EQ(login()->onlinerewardlv(), 0);
+    EXPECT_EQ(login()->onlinerewardcd(), 600);
+    ASSERT_EQ(updates.objects.size(), 1u) << "the bars hear of it without a dialog to confirm";
+    EXPECT_TRUE(dynamic_cast<UserInfoParam*>(updates.objects[0])->goldChanged);
+    EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u)
+        << "no dialog of a gone hub";
     EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+TEST_F(MainUILayerTest, AnOnlineRewardThatLeavesFieldsOutAddsNoEmptyEntries) {
+    struct Case {
+        const char* name;
+        AwardType type;
+    } cases[] = {{"fragment without its item", AWARD_ROBOT_FRAGMENT},
+                 {"material without its item", AWARD_ENHANCE_MATERIAL},
+                 {"equipment without its piece", AWARD_EQUIP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginResp reply = player();
+        reply.set_onlinerewardcd(0);
+        reply.set_onlinerewardlv(2);
+        OnlineTimeReward reward;  // no time either
+        Award* award = reward.add_award();
+        award->set_awardtype(c.type);
+        award->set_awardnum(3);
+        server.on("online", "timereward", Reply::ok(reward));
+        MainUILayer* hub = pushHub(reply);
+        press(node(hub, MainUILayer::kOnlineRewardButton));
+        settle();
+        EXPECT_EQ(login()->bagitems_size(), 0);
+        EXPECT_EQ(login()->equips_size(), 0);
+        EXPECT_EQ(login()->onlinerewardlv(), 1) << "the claim went through";
+        EXPECT_EQ(login()->onlinerewardcd(), 0) << "no new period given: the stored one stands";
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->clearLayerContainer();
+        driver.advanceFrames(1);
+    }
 }
 
 TEST_F(MainUILayerTest, AnOnlineRewardThatCameDueInTheBackgroundIsLitAtOnce) {
