@@ -182,7 +182,7 @@ void BattleFighter::startBattleCountTime(bool guide) {
         return;
     }
     // The arming after the first action uses the first-shot delay again.
-    scheduleOnce(schedule_selector(BattleFighter::attackTimeEnd), rhythm.entranceDelay());
+    armTimer(rhythm.entranceDelay());
     stand();
 }
 
@@ -208,7 +208,14 @@ void BattleFighter::startBossDownAniCallBack() {
 }
 
 void BattleFighter::startTimer() {
-    scheduleOnce(schedule_selector(BattleFighter::attackTimeEnd), rhythm.nextDelay());
+    armTimer(rhythm.nextDelay());
+}
+
+void BattleFighter::armTimer(float delay) {
+    scheduleOnce(schedule_selector(BattleFighter::attackTimeEnd), delay);
+    // A timer armed under a prop (a dash returning) waits for the prop's end with the rest;
+    // run now, it would find the fighter paused and nothing would arm it again.
+    if (isPropPause) CCDirector::sharedDirector()->getScheduler()->pauseTarget(this);
 }
 
 void BattleFighter::attackTimeEnd(float) {
@@ -228,7 +235,7 @@ void BattleFighter::attackTimeEnd(float) {
 void BattleFighter::startSecondBattleCount() {
     if (armature) armature->setVisible(true);
     unscheduleAllSelectors();
-    scheduleOnce(schedule_selector(BattleFighter::attackTimeEnd), rhythm.secondRoundDelay());
+    armTimer(rhythm.secondRoundDelay());
     stand();
     rhythm.isFirstTimer = false;
 }

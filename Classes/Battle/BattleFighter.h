@@ -109,6 +109,7 @@ protected:
     BattleFighter() = default;
     // The armature's events: frame labels and ends of movements.
     void onBodyEvent(bool complete, const std::string& movement, const std::string& label);
+    void armTimer(float delay);
     void barRun(float seconds);
     void barRunEnded();
     void die();

@@ -2,6 +2,7 @@
 
 #include "Utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -59,7 +60,8 @@ void BattleGrid::nearbyHoles(const std::vector<CCPoint>& points, int hole, int c
             double b = distanceToHole(origin, points, list[j + 1]);
             if (b <= a) std::swap(list[j], list[j + 1]);
         }
-    out.insert(out.end(), list.begin(), list.begin() + count);
+    // A row of more points than holes passes the count test; the list still holds nine.
+    out.insert(out.end(), list.begin(), list.begin() + std::min(list.size(), static_cast<size_t>(count)));
 }
 
 std::vector<int> BattleGrid::targetOrder(const CCPoint& origin, const std::vector<CCPoint>& targetPoints,

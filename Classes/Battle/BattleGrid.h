@@ -16,9 +16,9 @@ public:
     static void lineHoles(int lineCode, std::vector<int>& out);
     // The line a skill tries after an empty one: 1→2→3→1 and 4→5→6→4; 0 for other codes.
     static int nextLine(int lineCode);
-    // Appends the `count` holes of the side nearest to `hole`, ties exchanged as the exchange
-    // sort's passes give them. Nothing for count < 1, count > the number of points, a hole
-    // outside 1 to 9 or a hole without a point.
+    // Appends the `count` holes of the side nearest to `hole` (at most its nine), ties
+    // exchanged as the exchange sort's passes give them. Nothing for count < 1, count > the
+    // number of points, a hole outside 1 to 9 or a hole without a point.
     static void nearbyHoles(const std::vector<cocos2d::CCPoint>& points, int hole, int count,
                             std::vector<int>& out);
     // `holes` ordered by the distance of their point in `targetPoints` from `origin`, nearest

@@ -390,6 +390,14 @@ void BattleHeroLayer::endRoundOne() {
         f->unscheduleAllSelectors();
     }
     for (CCNode* overlay : std::vector<CCNode*>(propOverlays)) removeOverlay(overlay);
+    // The boss round starts with no prop of round 1: no sleep to honour, no paw holding the
+    // layer, nobody raised above an overlay.
+    stopActionByTag(kSheepWakeTag);
+    sheepSleeping = false;
+    guideSheepPending = false;
+    resumeSchedulerAndActions();
+    for (BattleFighter* f : all(heroArray))
+        if (f->getParent()) reorderChild(f, f->getHolePostion());
     clearWeapons();
     // Dashes under way vanish too, so no returning strike re-arms a timer during the boss talk.
     std::vector<CCNode*> dashes;
@@ -980,21 +988,22 @@ void BattleHeroLayer::propSheepSkill(int ms) {
     sheepSleeping = true;
     playSound("stage/sheep.caf", false);
     std::vector<BattleFighter*> sleepers = activeNpcs();
-    runAction(CCSequence::create(CCDelayTime::create(PropRules::sheepSleepSeconds(ms)),
-                                 BattleCall::create([this, sleepers] {
-                                     if (referee.currentRound == 1)
-                                         for (BattleFighter* f : sleepers)
-                                             if (f->isActive()) {
-                                                 f->propSheepResume();
-                                                 raise(f, -20);
-                                             }
-                                     sheepSleeping = false;
-                                     if (battleType == kTutorial && guideSheepPending) {
-                                         guideSheepPending = false;
-                                         startGuideThreeRoundAttack();
-                                     }
-                                 }),
-                                 nullptr));
+    CCAction* wake = runAction(CCSequence::create(CCDelayTime::create(PropRules::sheepSleepSeconds(ms)),
+                                                  BattleCall::create([this, sleepers] {
+                                                      if (referee.currentRound == 1)
+                                                          for (BattleFighter* f : sleepers)
+                                                              if (f->isActive()) {
+                                                                  f->propSheepResume();
+                                                                  raise(f, -20);
+                                                              }
+                                                      sheepSleeping = false;
+                                                      if (battleType == kTutorial && guideSheepPending) {
+                                                          guideSheepPending = false;
+                                                          startGuideThreeRoundAttack();
+                                                      }
+                                                  }),
+                                                  nullptr));
+    wake->setTag(kSheepWakeTag);
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("props/sheep_smoke.plist");
     CCNode* overlay = addOverlay(false);
     if (!overlay) return;

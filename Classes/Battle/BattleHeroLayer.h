@@ -38,6 +38,7 @@ public:
     static constexpr int kPawZOrder = 50;
     static constexpr int kHeroWeaponTag = 1;
     static constexpr int kNpcWeaponTag = 2;
+    static constexpr int kSheepWakeTag = 21;
 
     // The four factories; null when init fails. The StartFightResp is not kept (the HUD and the
     // scene read it). `scene` receives every call out and must outlive the layer.

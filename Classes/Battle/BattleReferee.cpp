@@ -32,6 +32,8 @@ BattleReferee::Outcome BattleReferee::npcSideDown() const {
 
 BattleReferee::Outcome BattleReferee::atStart(int heroCount, int npcCount) const {
     if (battleType == kTutorial) return Outcome::None;
+    const bool bossToCome = battleType == kCampaign && currentRound < roundCount;
+    if (npcCount == 0 && !bossToCome) return Outcome::NoEnemy;
     if (heroCount == 0) return heroSideDown();
     if (npcCount == 0) return npcSideDown();
     return Outcome::None;
@@ -53,6 +55,12 @@ void BattleReferee::conclude(Outcome outcome) {
             isBattleOver = true;
             dealWinLosing(outcome == Outcome::Won ? 1 : 0);
             if (scene) scene->battleEnd();
+            break;
+        case Outcome::NoEnemy:
+            // Decided without a result: nothing that comes later may report one.
+            isBattleOver = true;
+            ++reports;
+            if (scene) scene->noEnemySide();
             break;
         case Outcome::None:
         case Outcome::Ignored:

@@ -16,6 +16,7 @@ public:
         TutorialEnd,  // tutorial: the heroes are down; NPCs win, guide step 8
         TutorialNpc,  // tutorial: NPC deaths change nothing
         BossRound,    // round 1 of a two-round fight is over
+        NoEnemy,      // the server set up no enemy side: nothing to fight, nothing to report
         Won,
         Lost,
     };
@@ -27,8 +28,9 @@ public:
     // What the last hero's or NPC's fade leads to; no state changes.
     Outcome heroSideDown() const;
     Outcome npcSideDown() const;
-    // An empty side at the start decides the fight at once: no heroes lost, no NPCs as if the
-    // last one had fallen. None when both sides stand, and always in the tutorial.
+    // An empty side at the start: no enemies (a missing or empty reply, no table rows) is no
+    // fight at all, never a win; no heroes is lost. A campaign fight whose boss still comes
+    // goes to the boss round. None when both sides stand, and always in the tutorial.
     Outcome atStart(int heroCount, int npcCount) const;
     // Carries the outcome out: round change, over flag, result, scene and HUD calls.
     void conclude(Outcome outcome);

@@ -15,6 +15,8 @@ public:
     virtual void addBattleAfterSay(scenes_scenes& scene) = 0;
     // 1 won, 0 lost.
     virtual void sendBattleEnd(int result) = 0;
+    // The fight has no enemy side: it is not fought and no result is reported.
+    virtual void noEnemySide() = 0;
     virtual void addGuideLayer(int step, float x, float y) = 0;
     virtual void removeGuideLayer() = 0;
     // The tutorial's first guide step, 1.0 s after its round starts.

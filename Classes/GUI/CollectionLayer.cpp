@@ -240,6 +240,9 @@ int CollectionLayer::entryAt(int row, float x) const {
 }
 
 bool CollectionLayer::ccTouchBegan(CCTouch*, CCEvent*) {
+    // A row stays chosen for its own touch only: the table reports this touch's row, if any,
+    // before ccTouchEnded.
+    chosenCell = -1;
     return true;
 }
 

@@ -7,9 +7,11 @@
 #include "WzLayer.h"
 #include "WzLoading.h"
 #include "WzModel.h"
+#include "CCDirector.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "missingart.h"
 #include "network/CCHttpResponse.h"
 #include "platform/CCCommon.h"
@@ -241,12 +243,10 @@ void RootLayer::BounchTip(CCNode* parent, const char* text, float x, float y, bo
     CCNode* left = createTipImage(kTipCapImage);
     const float w = left->getContentSize().width;
     const float h = left->getContentSize().height;
+    CCNode* host = tipHost(parent ? parent : this, x, y);
     left->setPosition(CCPoint(x - (kHalfWidthPerCharacter * n + w), y));
     left->setAnchorPoint(CCPoint(0, 0.5f));
-    if (parent)
-        parent->addChild(left, kTipAddZ);
-    else
-        addChild(left, kTipAddZ);
+    host->addChild(left, kTipAddZ);
     left->setZOrder(kTipZ);
     left->setVisible(false);
 
@@ -279,6 +279,22 @@ void RootLayer::BounchTip(CCNode* parent, const char* text, float x, float y, bo
     }
 }
 
+CCNode* RootLayer::tipHost(CCNode* host, float& x, float& y) {
+    CCDirector* director = CCDirector::sharedDirector();
+    CCScene* running = director->getRunningScene();
+    // One scene on the stack: the host's scene is the one shown, now or once a pop is done.
+    if (!running || director->getSceneCount() < 2) return host;
+    CCNode* top = host;
+    while (top->getParent()) top = top->getParent();
+    if (top == running) return host;
+    // A scene pushed over the host's (a battle) is where the player is: the tip goes there,
+    // at the same place on screen, instead of waiting unseen until that scene is left.
+    const CCPoint world = host->convertToWorldSpace(CCPoint(x, y));
+    x = world.x;
+    y = world.y;
+    return running;
+}
+
 CCNode* RootLayer::createTipImage(const char* name) {
     if (!missingart::known(name)) {
         if (CCSprite* sprite = CCSprite::create(name)) return sprite;
@@ -303,8 +319,9 @@ void RootLayer::RemoveNode(CCNode* node) {
     node->removeAllChildrenWithCleanup(true);
     node->removeFromParentAndCleanup(true);
     node->release();
-    // A tip on the root layer itself never takes the root away.
-    if (bounchRemoveParent && parent && parent != this) parent->removeFromParentAndCleanup(true);
+    // A tip on the root layer itself, or moved onto a running scene, never takes it away.
+    if (bounchRemoveParent && parent && parent != this && !dynamic_cast<CCScene*>(parent))
+        parent->removeFromParentAndCleanup(true);
 }
 
 // ---------------------------------------------------------------------------

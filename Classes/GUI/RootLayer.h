@@ -79,7 +79,8 @@ public:
     // waits 0.5 s, fades out while rising 50 over 1 s and removes itself; with
     // removeParent (the last value given to any tip decides), it also removes its parent,
     // unless that parent is the root layer. Missing images are logged once; the text still
-    // shows and the tip still goes.
+    // shows and the tip still goes. While another scene (a battle) is pushed over the
+    // parent's, the tip shows on that running scene, at the same place on screen.
     void BounchTip(cocos2d::CCNode* parent, const char* text, float x, float y, bool removeParent);
     // The end of a tip's run.
     void RemoveNode(cocos2d::CCNode* node);
@@ -126,6 +127,8 @@ private:
     void popDialogEntry(std::list<cocos2d::CCNode*>::iterator entry);
     void showTopDialog();
     // The tip's pieces; an image that cannot be loaded gives an empty sprite.
+    // Where a tip for `host` is seen; (x, y) follow into the node returned.
+    static cocos2d::CCNode* tipHost(cocos2d::CCNode* host, float& x, float& y);
     static cocos2d::CCNode* createTipImage(const char* name);
     static cocos2d::CCNode* createTipLabel(const char* text);
 

@@ -115,10 +115,15 @@ template <typename Reply>
 void SummonLayer::offer(const Reply& reply, bool flash) {
     if (reply.robotxmlids_size() > kSlots)
         CCLog("summon: %d heroes offered, the screen shows the first %d", reply.robotxmlids_size(), kSlots);
-    for (int i = 0; i < reply.robotxmlids_size() && i < kSlots; ++i) {
-        const int id = reply.robotxmlids(i);
+    for (int i = 0; i < kSlots; ++i) {
+        // A slot the offer leaves out (or names no hero for) is empty: no figure, nothing to buy.
+        const int id = i < reply.robotxmlids_size() ? reply.robotxmlids(i) : 0;
         offeredHeroIds[i] = id;
-        if (id < 1) continue;
+        if (id < 1) {
+            if (heroFigures[i]) heroFigures[i]->removeFromParentAndCleanup(true);
+            heroFigures[i] = nullptr;
+            continue;
+        }
         heros_heros row = heros_heros::findDataById(id);
         GetMakeHero(row, i);
         if (flash) RefreshEffect(i);
@@ -316,28 +321,19 @@ void SummonLayer::onHttpRequestRefreshHeroInfo(CCHttpClient*, CCHttpResponse* re
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     RefreshHeroResp reply;
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0;
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && reply.robotxmlids_size() == 0) {
+        // A summon that offers no hero has not happened: nothing is charged.
+        personui::incompleteReply(kWho, "lab/refreshHero", "robotXmlIds");
+        ok = false;
+    }
     LoginResp* l = login();
-    if (!ok || !l || !isRunning()) {
+    if (!ok || !l) {
         WzLoading::stopLoading();
         return;
     }
-    times = reply.times();
-    maxTimes = reply.maxtimes();
-    CCLog("m_iColdTimes%dpRefreshHero%d", m_iColdTimes, reply.totalcd());
-    if (m_iColdTimes < reply.totalcd()) {
-        restartCountdown = true;
-        m_iColdTimes = reply.totalcd();
-    } else {
-        restartCountdown = false;
-    }
-    if (l->characters().guidestatus() == kGuideSummonStatus) {
-        times = 4;
-        restartCountdown = true;
-        m_iColdTimes = 300;
-    }
-    nextStar4 = reply.nextstar4();
-    offer(reply, true);
+    // The server has charged the summon: the stored balances take it also when the screen has
+    // gone meanwhile; the offer and the counters are the screen's.
     UserInfoParam* param = UserInfoParam::create();
     Characters* c = l->mutable_characters();
     // The reply names no cost: the client's own prices are taken.
@@ -350,6 +346,27 @@ void SummonLayer::onHttpRequestRefreshHeroInfo(CCHttpClient*, CCHttpResponse* re
         c->set_lancoin(c->lancoin() - kPremiumPrice);
         param->lancoinChanged = true;
     }
+    if (!isRunning()) {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);
+        WzLoading::stopLoading();
+        return;
+    }
+    if (reply.has_times()) times = reply.times();
+    if (reply.has_maxtimes()) maxTimes = reply.maxtimes();
+    CCLog("m_iColdTimes%dpRefreshHero%d", m_iColdTimes, reply.totalcd());
+    if (reply.has_totalcd() && m_iColdTimes < reply.totalcd()) {
+        restartCountdown = true;
+        m_iColdTimes = reply.totalcd();
+    } else {
+        restartCountdown = false;
+    }
+    if (l->characters().guidestatus() == kGuideSummonStatus) {
+        times = 4;
+        restartCountdown = true;
+        m_iColdTimes = 300;
+    }
+    if (reply.has_nextstar4()) nextStar4 = reply.nextstar4();
+    offer(reply, true);
     CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);
     setInfo();
     WzModelCenter::getSingleton()->SetGuideShow();
@@ -542,23 +559,31 @@ void SummonLayer::onHttpRequestBuyHero(CCHttpClient*, CCHttpResponse* response) 
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     ProduceResp reply;
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0;
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && !(reply.has_newrobot() && reply.newrobot().robot().id() != 0)) {
+        // No hero, no purchase: nothing is added and the gold stays.
+        personui::incompleteReply(kWho, "lab/produce", "newRobot");
+        ok = false;
+    }
     LoginResp* l = login();
-    if (!ok || !l || !isRunning()) {
+    if (!ok || !l) {
         WzLoading::stopLoading();
         return;
     }
-    if (selectedIndex >= 0 && selectedIndex < kSlots && selectedHeroId == offeredHeroIds[selectedIndex]) {
-        if (heroFigures[selectedIndex]) heroFigures[selectedIndex]->setVisible(false);
-        offeredHeroIds[selectedIndex] = 0;
-    }
+    // The new hero and the balance reach the stored login also when the screen has gone.
     *l->add_robotfs() = reply.newrobot();
-    l->mutable_characters()->set_gold(reply.goldofuser());
+    if (reply.has_goldofuser()) l->mutable_characters()->set_gold(reply.goldofuser());
     UserInfoParam* param = UserInfoParam::create();
     param->goldChanged = true;
     CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);
-    WzModelCenter::getSingleton()->SetGuideShow();
-    CCNewHeroAniLayer::create(reply.newrobot().robot().robotid(), 1);
+    if (isRunning()) {
+        if (selectedIndex >= 0 && selectedIndex < kSlots && selectedHeroId == offeredHeroIds[selectedIndex]) {
+            if (heroFigures[selectedIndex]) heroFigures[selectedIndex]->setVisible(false);
+            offeredHeroIds[selectedIndex] = 0;
+        }
+        WzModelCenter::getSingleton()->SetGuideShow();
+        CCNewHeroAniLayer::create(reply.newrobot().robot().robotid(), 1);
+    }
     WzLoading::stopLoading();
 }
 

@@ -7,9 +7,10 @@
 // button; buying ("lab"/"produce") adds the new hero to the stored login, sets the gold the
 // reply names and shows the new-hero reveal.
 //
-// Replies are read only while the screen runs, and only their first four offered heroes. A
-// framed dialog at -9, its controls at -10; the card at -129 in the tip container. Main
-// thread only.
+// A reply fills the four slots from its first four offered heroes and empties the slots it
+// leaves out. What the server did (the summon's price, the bought hero and the gold) reaches
+// the stored login also when the screen has gone; the rest only while it runs. A framed
+// dialog at -9, its controls at -10; the card at -129 in the tip container. Main thread only.
 #include "WzLayer.h"
 #include "mesk.pb.h"
 
@@ -121,7 +122,8 @@ public:
     cocos2d::CCNode* detailFigure = nullptr;
 
 private:
-    // Puts the offered heroes of a reply into the slots (the first four only).
+    // Puts the offered heroes of a reply into the slots (the first four only); the slots it
+    // leaves out lose their figure and their hero.
     template <typename Reply>
     void offer(const Reply& reply, bool flash);
     void fillCard(const heros_heros& row);

@@ -7,8 +7,13 @@
 
 namespace {
 
+// A piece of equipment goes by its Equip id; an equipment entry without one by its item id.
+bool byEquipId(const CharBag& entry) {
+    return entry.category() == BagModel::kEquipment && entry.equipid() != 0;
+}
+
 int idOf(const CharBag& entry) {
-    return entry.category() == BagModel::kEquipment ? entry.equipid() : entry.itemid();
+    return byEquipId(entry) ? entry.equipid() : entry.itemid();
 }
 
 // Erases or updates, in place, the first entry of the list that matches.
@@ -32,8 +37,13 @@ void BagModel::build(const LoginResp& login) {
     for (const Equip& equip : login.equips())
         if (equip.robotid() == 0) allBags.push_back(fromEquip(equip));
     equipList = allBags;
+    const std::size_t unworn = equipList.size();
     for (const CharBag& entry : login.bagitems()) {
         if (entry.itemid() == 0 || entry.status() != 0 || entry.count() < 1) continue;
+        // A piece that is in the bag and also no hero's (a decomposed hero's) is one entry.
+        if (std::any_of(equipList.begin(), equipList.begin() + unworn,
+                        [&](const CharBag& piece) { return sameEntry(piece, entry); }))
+            continue;
         allBags.push_back(entry);
         if (entry.category() == kEquipment) equipList.push_back(entry);
         if (entry.category() == kSoul) soulList.push_back(entry);
@@ -62,7 +72,7 @@ int BagModel::cellCount(int entries) {
 }
 
 bool BagModel::sameEntry(const CharBag& a, const CharBag& b) {
-    return a.category() == b.category() && idOf(a) != 0 && idOf(a) == idOf(b);
+    return a.category() == b.category() && byEquipId(a) == byEquipId(b) && idOf(a) != 0 && idOf(a) == idOf(b);
 }
 
 CharBag BagModel::fromEquip(const Equip& equip) {

@@ -4,9 +4,10 @@
 // and the stored reply. WzBagLayer shows them; nothing here touches a node. Main thread.
 //
 // Entries are told apart by category together with their id: a piece of equipment
-// (category 3) by its Equip id (`equipId`), every other entry by its item id. An id of 0
-// names nothing and never matches, so an equipment entry never hits a material of the same
-// number and two unknown pieces never hit each other.
+// (category 3) by its Equip id (`equipId`), every other entry by its item id; an equipment
+// entry without an Equip id (a stack the server keeps in the bag) by its item id, and never
+// as the same as a piece that has one. An id of 0 names nothing and never matches, so an
+// equipment entry never hits a material of the same number.
 #include "mesk.pb.h"
 
 #include <string>
@@ -25,8 +26,9 @@ public:
     static constexpr int kColumns = 4;
 
     // Rebuilds the four lists from the stored reply: unworn equipment first (in cache order),
-    // then the bag entries with an item id, status 0 and a count of 1 or more. The all-items
-    // list goes by category descending; the tab lists keep cache order.
+    // then the bag entries with an item id, status 0 and a count of 1 or more, but none that
+    // names an unworn piece already listed. The all-items list goes by category descending;
+    // the tab lists keep cache order.
     void build(const LoginResp& login);
     const std::vector<CharBag>& list(int tab) const;
     const std::vector<CharBag>& all() const { return allBags; }
@@ -36,7 +38,7 @@ public:
 
     // Entries then empty cells up to whole screens; a further screen when n fills them.
     static int cellCount(int entries);
-    // Same category and the same non-zero id of that category.
+    // Same category and the same non-zero id of that category (see above).
     static bool sameEntry(const CharBag& a, const CharBag& b);
     // The entry made from a piece of equipment that no hero wears.
     static CharBag fromEquip(const Equip& equip);

@@ -4,6 +4,7 @@
 #include "BattleFightPort.h"
 #include "BattleSceneLayer.h"
 #include "LevelUpPanel.h"
+#include "RewardMerge.h"
 #include "SceneFiles.h"
 #include "ShareLayer.h"
 #include "SoundUtil.h"
@@ -15,6 +16,7 @@
 #include "WzWeaponSrpite.h"
 #include "equips_equips.h"
 #include "items_items.h"
+#include "platform/CCCommon.h"
 #include "CCDirector.h"
 #include "support/CCPointExtension.h"
 #include "actions/CCActionInstant.h"
@@ -110,8 +112,8 @@ bool BattleFinish::init() {
     CCNotificationCenter::sharedNotificationCenter()->postNotification(kBattleData, nullptr);
     if (decoded) {
         if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) {
-            login->set_energycounter(result->energycounter());
-            login->set_robenergycounter(result->robenergycounter());
+            if (result->has_energycounter()) login->set_energycounter(result->energycounter());
+            if (result->has_robenergycounter()) login->set_robenergycounter(result->robenergycounter());
         }
     }
     return true;
@@ -269,24 +271,16 @@ void BattleFinish::updateData() {
     // campaign progress, and an empty copy would wipe the player's chapters.
     if (result->has_character()) *login->mutable_characters() = result->character();
     for (const Award& award : result->bagitemawards()) {
+        // An award without its item or piece adds nothing (no empty entry is stored).
         if (award.awardtype() == AWARD_EQUIP) {
-            *login->add_equips() = award.equipaward();
+            if (!RewardMerge::addEquip(*login, award)) CCLog("results: an equipment award without its piece");
         } else if (award.awardtype() == AWARD_ENHANCE_MATERIAL || award.awardtype() == AWARD_ROBOT_FRAGMENT) {
-            CharBag* found = nullptr;
-            for (CharBag& bag : *login->mutable_bagitems()) {
-                if (bag.itemid() == award.itemaward().itemid()) {
-                    found = &bag;
-                    break;
-                }
-            }
-            if (found) {
-                found->set_count(found->count() + award.awardnum());
-            } else {
-                *login->add_bagitems() = award.itemaward();
-            }
-            if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
+            if (!RewardMerge::addToBag(*login, award)) {
+                CCLog("results: an item award without its item");
+            } else if (award.awardtype() == AWARD_ROBOT_FRAGMENT) {
                 wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", award.awardnum(),
                                                                    "战斗掉落");
+            }
         }
     }
     if (!result->has_wininfo()) return;
@@ -298,10 +292,12 @@ void BattleFinish::updateData() {
 void BattleFinish::updateLoseData() {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) return;
+    // Only what the reply carries: a guide status or energy left out keeps the stored one.
     Characters* c = login->mutable_characters();
-    c->set_energy(result->energy());
-    c->set_robenergy(result->robenergy());
-    c->set_guidestatus(result->character().guidestatus());
+    if (result->has_energy()) c->set_energy(result->energy());
+    if (result->has_robenergy()) c->set_robenergy(result->robenergy());
+    if (result->has_character() && result->character().has_guidestatus())
+        c->set_guidestatus(result->character().guidestatus());
 }
 
 ResultRouting::Fight BattleFinish::routingFight() const {

@@ -1,6 +1,7 @@
 #include "BattleHeroFight.h"
 
 #include "BattleHeroLayer.h"
+#include "BattleRandom.h"
 
 BattleFightPort* BattleHeroFight::create(const Request& request) {
     BattleHeroLayer* layer = nullptr;
@@ -23,6 +24,8 @@ BattleFightPort* BattleHeroFight::create(const Request& request) {
             break;
     }
     if (!layer) return nullptr;
+    // The whistle's pick draws from the scene's one source, so a seeded scene decides the fight.
+    layer->random = BattleRandom::source();
     BattleHeroFight* fight = new BattleHeroFight(layer);
     layer->setUserObject(fight);
     fight->release();

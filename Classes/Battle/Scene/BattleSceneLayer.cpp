@@ -13,6 +13,7 @@
 #include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "ResultRouting.h"
+#include "RootLayer.h"
 #include "SoundUtil.h"
 #include "WzLoading.h"
 #include "WzModel.h"
@@ -124,6 +125,7 @@ void BattleSceneLayer::initPVPWithScens(int mapId, StartRobResp* rob) {
 }
 
 void BattleSceneLayer::initSosWithScens(int sosId, GetNpcResp* npcs) {
+    challengeId = sosId;
     soss_soss row = soss_soss::findDataById(sosId);
     addMap(row.map_id);
     if (!formationLayer) {
@@ -196,8 +198,14 @@ void BattleSceneLayer::startBattleSOS(StartFightResp* reply, GetNpcResp* npcs) {
         formationLayer->removeFromParentAndCleanup(true);
         formationLayer = nullptr;
     }
-    const int sosId = npcs ? npcs->sosid() : 0;
-    if (!heroLayer) addFight(kChallenge, reply, npcs, nullptr, kFightZ);
+    // The challenge the screen asked for stands in for an id the reply leaves out.
+    GetNpcResp challenge;
+    if (npcs) {
+        challenge = *npcs;
+        if (!challenge.has_sosid()) challenge.set_sosid(challengeId);
+    }
+    const int sosId = npcs ? challenge.sosid() : challengeId;
+    if (!heroLayer) addFight(kChallenge, reply, npcs ? &challenge : nullptr, nullptr, kFightZ);
     addBar(reply, sosId, kChallenge, 0, kBarZ);
     if (reply) fightId = reply->fightid();
     sceneId = sosId;
@@ -312,12 +320,15 @@ void BattleSceneLayer::goOnBattle() {
 }
 
 void BattleSceneLayer::cancelGame() {
-    if (fightClosed || battleType == kTutorial) {
+    if (!sendWithdraw()) {
         // The fight's request has gone (or there is none to send): back to the game.
         goOnBattle();
-        CCDirector::sharedDirector()->resume();
-        return;
     }
+    CCDirector::sharedDirector()->resume();
+}
+
+bool BattleSceneLayer::sendWithdraw() {
+    if (fightClosed || battleType == kTutorial) return false;
     fightClosed = true;
     addLoading();
     const int time = BattleOutcome::battleTime(skillLayer ? skillLayer->getFistRoundTime() : 0,
@@ -326,7 +337,15 @@ void BattleSceneLayer::cancelGame() {
     RequestCenter::getSingleton()->sendCancelBattle(
         this, httpresponse_selector(BattleSceneLayer::onHttpRequestCancelBattle), "scene", "withdrawFight",
         sceneId, body.c_str(), fightId);
-    CCDirector::sharedDirector()->resume();
+    return true;
+}
+
+void BattleSceneLayer::noEnemySide() {
+    // The server opened a fight without opponents: it is withdrawn, never reported as won.
+    CCLog("battle scene: no enemy side in fight %lld; withdrawn", static_cast<long long>(fightId));
+    leaveTip = kNoEnemyTip;
+    if (skillLayer) skillLayer->battleEnd();
+    if (!sendWithdraw()) CCLog("battle scene: the fight's request has already gone");
 }
 
 // End and withdraw.
@@ -351,7 +370,7 @@ void BattleSceneLayer::onHttpRequestEndBattle(CCHttpClient*, CCHttpResponse* res
     std::vector<char>* body = BattleReplies::body(response, this);
     if (!body) return;
     EndFightResp reply;
-    const bool decoded = WzModel::parseMessage(&reply, body, nullptr, 480, 320);
+    const bool decoded = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     if (!finishLayer) {
         finishLayer = BattleFinish::create(&reply, decoded);
         if (finishLayer) addChild(finishLayer, kResultsZ);
@@ -370,15 +389,9 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     std::vector<char>* body = BattleReplies::body(response, this);
     if (!body) return;  // the retry dialog, above the scene's overlay
     WithdrawFightResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
-        if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) {
-            login->set_energycounter(reply.energycounter());
-            login->set_robenergycounter(reply.robenergycounter());
-            *login->mutable_characters() = reply.character();
-        }
-    }
     if (finishLayer) {
         // The results screen owns the exit now.
+        if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) keepWithdrawal(reply);
         WzLoading::stopLoading();
         return;
     }
@@ -392,9 +405,12 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     const ResultRouting::Route route = ResultRouting::withdraw(fight);
     const int type = battleType;
     const std::string levelId = std::to_string(sceneId);
+    const std::string tip = leaveTip;
 
     retain();
+    // The scene goes first, so that a refusal's prompt shows where the player lands.
     leaveScene();
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) keepWithdrawal(reply);
     if (skillLayer) skillLayer->battleEnd();
     clearBattleScene();
     stopBGSound(true);
@@ -402,9 +418,18 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     ResultRouting::post(route);
     if (type >= kCampaign && type <= kRaid)
         wzplatform::AnalyticsReporter::shared().levelFail(levelId, kWithdrawReason);
+    if (!tip.empty()) RootLayer::getInstance()->BounchTip(nullptr, tip.c_str(), 480, 320, false);
     removeLoadingOther();
     WzLoading::stopLoading();
     release();
+}
+
+void BattleSceneLayer::keepWithdrawal(const WithdrawFightResp& reply) {
+    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!login) return;
+    if (reply.has_energycounter()) login->set_energycounter(reply.energycounter());
+    if (reply.has_robenergycounter()) login->set_robenergycounter(reply.robenergycounter());
+    if (reply.has_character()) *login->mutable_characters() = reply.character();
 }
 
 // Guide steps.

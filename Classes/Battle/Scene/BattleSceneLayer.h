@@ -14,6 +14,7 @@
 #include "scenes_scenes.h"
 
 #include <memory>
+#include <string>
 
 namespace cocos2d {
 class CCScene;
@@ -55,6 +56,7 @@ public:
     static constexpr const char* kCreateRole = "CreateRole";
     static constexpr const char* kRefreshStandHero = "RefreshStandHero";
     static constexpr const char* kWithdrawReason = "战斗退出";
+    static constexpr const char* kNoEnemyTip = "敌方阵容异常，已退出战斗";
     // Guide steps' fixed points, before the visible-centre offset.
     static constexpr float kKillTouchX = 535.0f;
     static constexpr float kGuideY = 51.8f;
@@ -101,6 +103,8 @@ public:
     // The end of the fight. Whichever of the engine's end, the bar's time-out and the
     // player's withdraw comes first sends the fight's one request; later ones are ignored.
     void sendBattleEnd(int result) override;
+    // A fight without enemies: withdrawn with the server, left with a tip, nothing reported.
+    void noEnemySide() override;
     void onHttpRequestEndBattle(cocos2d::extension::CCHttpClient* client,
                                 cocos2d::extension::CCHttpResponse* response);
     void onHttpRequestCancelBattle(cocos2d::extension::CCHttpClient* client,
@@ -168,13 +172,19 @@ private:
     void showGuide(int guide, int subStep, int z, int tag, bool usePoint, float x, float y,
                    void (BattleSceneLayer::*onEnd)(cocos2d::CCObject*));
     void leaveScene();
+    // The fight's withdraw request; false when the fight's one request has gone already.
+    bool sendWithdraw();
+    // What a withdraw reply carries, into the stored login.
+    void keepWithdrawal(const WithdrawFightResp& reply);
 
     scenes_scenes sceneRecord;
     std::unique_ptr<RobotF> hiredFriend;  // the scene's own copy
     int battleType = 0;
     int sceneId = 0;
+    int challengeId = 0;  // the challenge asked for (type 2)
     std::int64_t fightId = 0;
     bool fightClosed = false;
+    std::string leaveTip;  // shown once the scene is left
     // Children, owned by the node tree.
     FormationLayer* formationLayer = nullptr;
     BattleMapLayer* mapLayer = nullptr;

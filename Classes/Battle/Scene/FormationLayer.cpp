@@ -6,6 +6,7 @@
 #include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "ResultRouting.h"
+#include "RootLayer.h"
 #include "SceneFiles.h"
 #include "SoundUtil.h"
 #include "WzHeroSprite.h"
@@ -79,7 +80,13 @@ FormationLayer* FormationLayer::create(scenes_scenes& scene, RobotF* hired) {
 FormationLayer* FormationLayer::createSOS(int id, GetNpcResp* npcs) {
     FormationLayer* layer = new FormationLayer(kChallenge);
     layer->sosId = id;
-    if (npcs) layer->npcReply = std::make_unique<GetNpcResp>(*npcs);
+    if (npcs) {
+        layer->npcReply = std::make_unique<GetNpcResp>(*npcs);
+        // The challenge asked for is the fight's, also when the reply leaves its id out.
+        if (npcs->has_sosid() && npcs->sosid() != id)
+            CCLog("formation: the challenge reply names %d, challenge %d was asked for", npcs->sosid(), id);
+        layer->npcReply->set_sosid(id);
+    }
     if (!layer->init()) {
         delete layer;
         return nullptr;
@@ -270,8 +277,7 @@ void FormationLayer::initEmbattleByData() {
 
 void FormationLayer::initSOSEmbattleByData() {
     initHeroIconByData();
-    const std::vector<sosNpcs_sosNpcs> rows =
-        sosNpcs_sosNpcs::lineup(npcReply ? npcReply->sosid() : sosId, 1);
+    const std::vector<sosNpcs_sosNpcs> rows = sosNpcs_sosNpcs::lineup(sosId, 1);
     for (int i = 0; i < FormationGrid::kCells; ++i) {
         if (!enemyCells[static_cast<size_t>(i)]) continue;
         for (const sosNpcs_sosNpcs& row : rows) {
@@ -527,9 +533,16 @@ void FormationLayer::onHttpRequestStartBattle(CCHttpClient*, CCHttpResponse* res
     std::vector<char>* body = BattleReplies::body(response, scene);
     if (!body) return;
     StartFightResp reply;
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, visibleOrigin.x + winSize.width / 2,
-                                          visibleOrigin.y + winSize.height / 2) &&
-                    reply.result() == 0;
+    const float tipX = visibleOrigin.x + winSize.width / 2;
+    const float tipY = visibleOrigin.y + winSize.height / 2;
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, tipX, tipY);
+    if (ok && reply.countdown() <= 0) {
+        // Without a round length the clock would lose the fight a second later.
+        CCLog("formation: the start reply has no positive countDown (%d); the fight is not started",
+              reply.countdown());
+        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, tipX, tipY, false);
+        ok = false;
+    }
     // This screen is removed by the start operations below; what it needs afterwards is copied.
     const int type = fightType;
     const int chapter = sceneRecord.chapter;
@@ -541,18 +554,18 @@ void FormationLayer::onHttpRequestStartBattle(CCHttpClient*, CCHttpResponse* res
     if (ok) {
         if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) {
             Characters* c = login->mutable_characters();
-            c->set_energy(reply.energy());
-            c->set_robenergy(reply.robenergy());
-            c->set_gold(reply.usergold());
-            c->set_lancoin(reply.userlancoin());
+            if (reply.has_energy()) c->set_energy(reply.energy());
+            if (reply.has_robenergy()) c->set_robenergy(reply.robenergy());
+            if (reply.has_usergold()) c->set_gold(reply.usergold());
+            if (reply.has_userlancoin()) c->set_lancoin(reply.userlancoin());
         }
         CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", nullptr);
+        if (type == kCampaign && reply.has_elitestagefighttimes() && reply.elitestagefighttimes() != -1)
+            WzModelCenter::getSingleton()->setEliteTimesInfo(chapter, stageNumber,
+                                                             reply.elitestagefighttimes());
         if (scene) {
             if (type == kCampaign) {
                 scene->startBattle(&reply, hiredFriend);
-                if (reply.elitestagefighttimes() != -1)
-                    WzModelCenter::getSingleton()->setEliteTimesInfo(chapter, stageNumber,
-                                                                     reply.elitestagefighttimes());
             } else if (type == kChallenge) {
                 scene->startBattleSOS(&reply, npcReply.get());
             } else {
@@ -584,13 +597,6 @@ void FormationLayer::onHttpRequestQuitFormation(CCHttpClient*, CCHttpResponse* r
     BattleSceneLayer* scene = BattleSceneLayer::existing();
     std::vector<char>* body = BattleReplies::body(response, scene);
     if (!body) return;
-    CharEnergyCDResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
-        if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) {
-            login->set_energycounter(reply.energycounter());
-            login->set_robenergycounter(reply.robenergycounter());
-        }
-    }
     ResultRouting::Fight fight;
     fight.fightType = fightType;
     fight.stageType = sceneRecord.type;
@@ -599,10 +605,18 @@ void FormationLayer::onHttpRequestQuitFormation(CCHttpClient*, CCHttpResponse* r
     fight.raidReply = robReply != nullptr;
     const ResultRouting::Route route = ResultRouting::withdraw(fight);
     retain();
+    // The scene goes first, so that a refusal's prompt shows where the player lands.
     if (scene) {
         scene->removeLoadingOther();
         CCDirector::sharedDirector()->popScene();
         scene->clearBattleScene();
+    }
+    CharEnergyCDResp reply;
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+        if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) {
+            if (reply.has_energycounter()) login->set_energycounter(reply.energycounter());
+            if (reply.has_robenergycounter()) login->set_robenergycounter(reply.robenergycounter());
+        }
     }
     stopBGSound(true);
     playBGSound("bg/map_fight.mp3");

@@ -82,6 +82,8 @@ public:
     int getGuideStage() const { return guideStage; }
     cocos2d::CCNode* getGuideLayer() const { return guideLayer; }
     cocos2d::CCSprite* getHintRing() const { return hintRing; }
+    // The challenge reply's copy, carrying the id of the challenge asked for; null otherwise.
+    const GetNpcResp* getChallengeReply() const { return npcReply.get(); }
 
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
     void ccTouchMoved(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;

@@ -30,20 +30,20 @@ std::vector<GoodsShopState::Charge> GoodsShopState::apply(const GoodsShopResp& r
             g.isBuy = from.isbuy();
         }
         const int paid = s.resetNeedCost;
-        s.resetCD = listed.resetcd();
-        s.resetNeedCost = listed.resetneedcost();
+        if (listed.has_resetcd()) s.resetCD = listed.resetcd();
+        if (listed.has_resetneedcost()) s.resetNeedCost = listed.resetneedcost();
         if (reply.iscost()) charges.push_back({number, paid});
     }
     return charges;
 }
 
-std::vector<int> GoodsShopState::tick() {
+std::vector<int> GoodsShopState::tick(bool hold) {
     std::vector<int> due;
     for (int number = 1; number <= kShops; ++number) {
         sShopInfo& s = shop(number);
         if (s.resetCD > 0) {
             --s.resetCD;
-        } else if (s.resetCD == 0) {
+        } else if (s.resetCD == 0 && !hold) {
             s.resetCD = -1;
             due.push_back(number);
         }
@@ -57,7 +57,26 @@ void GoodsShopState::passTime(int seconds) {
         if (s.resetCD > 0) s.resetCD = s.resetCD > seconds ? s.resetCD - seconds : 0;
 }
 
+bool GoodsShopState::awardComplete(const Award& award) {
+    switch (static_cast<int>(award.awardtype())) {
+        case 1:
+        case 2:
+            return award.has_itemaward() && award.itemaward().itemid() != 0;
+        case 3:
+            return award.has_equipaward() && award.equipaward().id() != 0;
+        case 4:
+        case 5:
+            return award.has_awardnum();
+        default:
+            return true;
+    }
+}
+
 int GoodsShopState::mergeAward(LoginResp& login, const Award& award) {
+    if (!awardComplete(award)) {
+        cocos2d::CCLog("shop: an award of type %d names nothing to add", static_cast<int>(award.awardtype()));
+        return 0;
+    }
     const int type = static_cast<int>(award.awardtype());
     switch (type) {
         case 1:

@@ -37,13 +37,15 @@ public:
     };
 
     // Takes the shops of a reply (by currency 1 to 3; others skipped): up to six goods,
-    // slots past the reply's last goods emptied, the countdown and the refresh cost. When
-    // the reply says the refresh was paid, each listed shop is charged the cost it showed
-    // before the reply, the price the player agreed to.
+    // slots past the reply's last goods emptied, and the countdown and the refresh cost when
+    // the reply carries them. When the reply says the refresh was paid, each listed shop is
+    // charged the cost it showed before the reply, the price the player agreed to.
     std::vector<Charge> apply(const GoodsShopResp& reply);
     // One second: each shop's countdown falls by one; a shop whose countdown has just passed
-    // 0 is returned (once) to ask the server for its new goods.
-    std::vector<int> tick();
+    // 0 is returned (once) to ask the server for its new goods. While `hold` is set (a buy is
+    // out, whose reply names a slot of the goods shown now) a due shop waits at 0 and asks
+    // at the first tick after.
+    std::vector<int> tick(bool hold = false);
     // Time in the background: each running countdown falls by the seconds, down to 0, so
     // the next tick asks for the goods that ran out meanwhile.
     void passTime(int seconds);
@@ -54,8 +56,12 @@ public:
 
     // Adds a bought award to the stored reply: fragments and materials to the bag entry of
     // the same category and item id (a new entry when there is none), equipment to the
-    // equips, gold and premium coin to the balances. Returns the award type it applied, or 0.
+    // equips, gold and premium coin to the balances. Returns the award type it applied, or 0
+    // (an award that names nothing it could add, see awardComplete, adds nothing).
     static int mergeAward(LoginResp& login, const Award& award);
+    // Whether the award carries what its type adds: the item (with an item id), the piece of
+    // equipment, or the amount of gold or premium coin. Other types add nothing and pass.
+    static bool awardComplete(const Award& award);
 
 private:
     std::array<sShopInfo, kShops> shops{};

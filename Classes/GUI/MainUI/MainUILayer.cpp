@@ -1140,7 +1140,7 @@ bool MainUILayer::touchHero(const CCPoint& world) {
             const heros_heros row = DataBaseTable<heros_heros>::findDataById(hero.robot().robotid());
             playButtonSound();
             playOpenSurface();
-            PersonScreens::openHeroCard(row, &hero);
+            PersonScreens::openHeroCard(row, &hero, true);
             break;
         }
         return true;

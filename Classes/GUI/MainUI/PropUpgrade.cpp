@@ -50,12 +50,20 @@ void PropUpgrade::start(const Change& change, std::weak_ptr<void> owner,
 }
 
 PropUpgrade::PropUpgrade(const Change& change, std::weak_ptr<void> o, std::function<void(const Change&)> l)
-    : captured(change), owner(std::move(o)), landed(std::move(l)) {}
+    : captured(change),
+      session(WzModelCenter::getSingleton()->sessionSerial()),
+      owner(std::move(o)),
+      landed(std::move(l)) {}
 
 void PropUpgrade::fire(float) {
     retain();  // unscheduling drops the scheduler's reference
     CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(PropUpgrade::fire),
                                                                      this);
+    if (session != WzModelCenter::getSingleton()->sessionSerial()) {
+        CCLog("prop upgrade: prop %d was upgraded in an earlier login; nothing applied", captured.propId);
+        release();
+        return;
+    }
     applyTo(captured, WzModelCenter::getSingleton()->getLoginInfo());
     UserInfoParam* param = UserInfoParam::create();
     param->goldChanged = true;

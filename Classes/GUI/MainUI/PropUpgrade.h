@@ -2,7 +2,8 @@
 // A prop upgrade the server has accepted ("props"/"evolve"), captured when its reply arrives:
 // which prop, its material and the gold, and the new props_props row. The stored login takes
 // the change one second later on the engine's scheduler, whether or not the skills screen is
-// still open (the server has already made it); the screen only hears of it while it lives.
+// still open (the server has already made it), unless the player has logged out or in again
+// meanwhile; the screen only hears of it while it lives.
 // A tap on another card or a rebuilt card list meanwhile changes nothing of what is applied.
 //
 // The scheduler holds the timer's reference from start until it fires. Main thread only.
@@ -30,7 +31,8 @@ public:
     static void applyTo(const Change& change, LoginResp* login);
 
     // Applies the change to the stored login after kDelay seconds and posts "UPDATE_UIINFO"
-    // (gold changed); then calls `landed` only while `owner` still lives.
+    // (gold changed); then calls `landed` only while `owner` still lives. A login other than
+    // the one of the start takes nothing.
     static void start(const Change& change, std::weak_ptr<void> owner,
                       std::function<void(const Change&)> landed);
 
@@ -41,6 +43,7 @@ private:
     void fire(float);
 
     Change captured;
+    unsigned session;  // WzModelCenter::sessionSerial() at the start
     std::weak_ptr<void> owner;
     std::function<void(const Change&)> landed;
 };

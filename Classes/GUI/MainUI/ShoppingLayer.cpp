@@ -22,6 +22,7 @@
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "network/CCHttpResponse.h"
 #include "platform/CCCommon.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -239,7 +240,8 @@ void ShoppingLayer::showBtnInfo() {
 }
 
 void ShoppingLayer::updateCdTime(float) {
-    for (int shop : m_state.tick())
+    // A list that lands before the buy's reply would put other goods under the bought slot.
+    for (int shop : m_state.tick(m_buyPending.shop != 0))
         RequestCenter::getSingleton()->sendoneIntLabelInfo(
             this, httpresponse_selector(ShoppingLayer::onHttpRequestUpdateShopping), "shop", "goodslist",
             shop);
@@ -367,6 +369,7 @@ void ShoppingLayer::onSenderbuy() {
         return;
     }
     playButtonSound();
+    m_buyPending = {m_iChooseBtn, m_selectedCell - kFirstCell, goods.id};
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
         this, httpresponse_selector(ShoppingLayer::onHttpRequestBuyItem), "shop", "buy", goods.id);
 }
@@ -419,35 +422,53 @@ void ShoppingLayer::updateUIInfo(CCObject*) {
     CCLog("icoinNum%d", coins);
 }
 
-bool ShoppingLayer::screenGone(const char* what) const {
-    if (isRunning()) return false;
-    CCLog("shop: the %s reply came after the shop closed; nothing changes", what);
-    return true;
-}
-
 void ShoppingLayer::onHttpRequestUpdateShopping(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GoodsShopResp reply;
-    if (!screenGone("goods list") && WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+    // A paid refresh is charged also when the shop has closed meanwhile; the cells only while
+    // it is up.
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         CCLog("shop: %s", reply.ShortDebugString().c_str());
         initData(&reply);
-        showBtnInfo();
+        if (isRunning()) showBtnInfo();
     }
     WzLoading::stopLoading();
 }
 
 void ShoppingLayer::onHttpRequestBuyItem(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
-    if (!body) return;
+    if (!body) {
+        // After an empty body the network dialog may send the buy again: it stays out.
+        if (response && response->getResponseCode() == 0) m_buyPending = PendingBuy();
+        return;
+    }
+    const PendingBuy sent = m_buyPending;
+    m_buyPending = PendingBuy();
     BuyGoodsResp reply;
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    if (!screenGone("goods purchase") && login && WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
-        if (m_selectedCell >= kFirstCell)
-            m_state.shop(m_iChooseBtn).goods[m_selectedCell - kFirstCell].isBuy = true;
-        initlabel();
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login;
+    if (ok && !(reply.has_award() && reply.award().has_awardtype() &&
+                GoodsShopState::awardComplete(reply.award()))) {
+        // What was bought is unknown: nothing is charged or added.
+        CCLog("shop: the shop/buy reply carries no usable award; nothing applied");
+        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, 480, 320, false);
+        ok = false;
+    }
+    if (ok) {
+        // The goods bought is the one the request named, wherever the lists have put it since.
+        if (GoodsShopState::validShop(sent.shop)) {
+            auto& goods = m_state.shop(sent.shop).goods;
+            if (sent.slot >= 0 && sent.slot < GoodsShopState::kGoodsPerShop &&
+                goods[sent.slot].id == sent.id) {
+                goods[sent.slot].isBuy = true;
+            } else {
+                for (sGoodsInfo& g : goods)
+                    if (g.id == sent.id) g.isBuy = true;
+            }
+        }
         m_selectedCell = -1;
-        updateCost(reply.price(), reply.currency());
+        if (reply.has_price() && reply.has_currency()) updateCost(reply.price(), reply.currency());
         const Award& award = reply.award();
         const int balanceBefore = login->characters().lancoin();
         const int applied = GoodsShopState::mergeAward(*login, award);
@@ -463,8 +484,11 @@ void ShoppingLayer::onHttpRequestBuyItem(CCHttpClient*, CCHttpResponse* response
                                                                        balanceBefore, kCoinName);
             CCNotificationCenter::sharedNotificationCenter()->postNotification(kUpdateUiInfo, param);
         }
-        playSound("ui/receie.wav", false);
-        RootLayer::getInstance()->BounchTip(this, kBought, winSize.width / 2, winSize.height / 2, false);
+        if (isRunning()) {
+            initlabel();
+            playSound("ui/receie.wav", false);
+            RootLayer::getInstance()->BounchTip(this, kBought, winSize.width / 2, winSize.height / 2, false);
+        }
     }
     WzLoading::stopLoading();
 }

@@ -6,8 +6,10 @@
 // into the stored login reply, announced with "UPDATE_UIINFO". The rules are
 // GoodsShopState's; the countdowns also count time spent in the background ("synchroTime").
 //
-// Shown as a dialog; closes itself with RootLayer::dismissDialog. Replies that arrive after
-// it left the scene change nothing. Main thread only.
+// Shown as a dialog; closes itself with RootLayer::dismissDialog. A reply that arrives after
+// it left the scene still reaches the stored login (a charge, a bought award); only the
+// cells are left alone. While a buy is out the countdowns ask for no new goods. Main thread
+// only.
 #include "GoodsShopState.h"
 #include "WzLayer.h"
 #include "mesk.pb.h"
@@ -106,7 +108,13 @@ private:
     cocos2d::CCSprite* currencySprite(int shop) const;
     cocos2d::CCSprite* goodsIcon(const sGoodsInfo& goods, bool grey, std::string* name) const;
     const char* shortOfMoneyTip() const;
-    bool screenGone(const char* what) const;
+
+    // The buy in flight: its shop, slot and goods id; shop 0 when none.
+    struct PendingBuy {
+        int shop = 0;
+        int slot = -1;
+        int id = 0;
+    };
 
     cocos2d::CCNode* m_rootNode = nullptr;
     cocos2d::CCSprite* m_coinSprite = nullptr;  // child of the root
@@ -115,4 +123,5 @@ private:
     GoodsShopState m_state;
     int m_selectedCell = -1;
     cocos2d::CCNode* m_refreshDialog = nullptr;  // the tip container's
+    PendingBuy m_buyPending;
 };

@@ -79,6 +79,25 @@ Characters* player() {
     return login ? login->mutable_characters() : nullptr;
 }
 
+// Money of a reply in its currency (1 gold, 2 premium coin; another is logged and left alone).
+void addMoney(Characters* c, int currency, int amount, UserInfoParam* param) {
+    if (currency == kLancoin) {
+        c->set_lancoin(c->lancoin() + amount);
+        param->lancoinChanged = true;
+    } else if (currency == kGold) {
+        c->set_gold(c->gold() + amount);
+        param->goldChanged = true;
+    } else {
+        CCLog("bag: a reply in the unknown currency %d; the balances stay", currency);
+    }
+}
+
+// A reply that lacks what its success needs: nothing of it is applied.
+void incompleteReply(const char* action, const char* field) {
+    CCLog("bag: the %s reply carries no %s; nothing applied", action, field);
+    RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, 480, 320, false);
+}
+
 CCSprite* frameSprite(const char* frame) {
     if (!CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame)) {
         missingart::note(frame, "bag", "the currency mark is not shown");
@@ -731,6 +750,7 @@ void WzBagLayer::onSureJoin(CCObject* sender, unsigned int) {
 
 void WzBagLayer::sendTrade(int tag, int count) {
     m_sentEntry = m_curCharBag;
+    m_sentCount = count;
     m_sentRecord = m_itemRecord;
     RequestCenter* requests = RequestCenter::getSingleton();
     const SEL_HttpResponse handler = httpresponse_selector(WzBagLayer::onHttpResponse);
@@ -838,24 +858,40 @@ void WzBagLayer::onHttpRefreshResponse(CCHttpClient*, CCHttpResponse* response) 
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     EquipResetAttrResp reply;
-    if (screenGone("equip/resetAttr")) {
-        WzLoading::stopLoading();
-        return;
-    }
-    if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
-        Characters* c = player();
-        if (c) {
-            wzplatform::AnalyticsReporter::shared().currencySpent("装备洗练", kResetCost, c->lancoin(),
-                                                                  kCoinName);
-            c->set_lancoin(c->lancoin() - kResetCost);
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+        if (!reply.has_equip()) {
+            // Without the rolled piece nothing is known to have changed: nothing is charged.
+            incompleteReply("equip/resetAttr", "equip");
+        } else {
+            if (Characters* c = player()) {
+                wzplatform::AnalyticsReporter::shared().currencySpent("装备洗练", kResetCost, c->lancoin(),
+                                                                      kCoinName);
+                c->set_lancoin(c->lancoin() - kResetCost);
+            }
+            // The values the reply carries (-1: left out, kept); always on the piece the request
+            // named, even if the reply names another.
+            const Equip& rolled = reply.equip();
+            const int hp = rolled.has_hp() ? rolled.hp() : -1;
+            const int atk = rolled.has_atk() ? rolled.atk() : -1;
+            const int spd = rolled.has_spd() ? rolled.spd() : -1;
+            if (isRunning()) {
+                initRefreshAttributePanel(m_sentEntry, hp, atk, spd);
+                playSound("ui/xilian.mp3", false);
+            } else if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) {
+                storeRoll(BagModel::findEquip(*login, m_sentEntry.equipid()), hp, atk, spd);
+            }
+            post(kUpdateUiInfo);
         }
-        // The panel shows the piece the request named, even if the reply names another.
-        initRefreshAttributePanel(m_sentEntry, reply.equip().hp(), reply.equip().atk(), reply.equip().spd());
-        post(kUpdateUiInfo);
-        playSound("ui/xilian.mp3", false);
     }
     WzModelCenter::getSingleton()->SetGuideShow();
     WzLoading::stopLoading();
+}
+
+void WzBagLayer::storeRoll(Equip* owned, int hp, int atk, int spd) {
+    if (!owned) return;
+    if (hp != -1) owned->set_hp(hp);
+    if (atk != -1) owned->set_atk(atk);
+    if (spd != -1) owned->set_spd(spd);
 }
 
 void WzBagLayer::refreshAttributeBackCall(CCObject*, unsigned int) {
@@ -876,12 +912,6 @@ void WzBagLayer::refreshAttributeBackCall(CCObject*, unsigned int) {
 // ---------------------------------------------------------------------------
 // Trade replies and refresh
 
-bool WzBagLayer::screenGone(const char* what) const {
-    if (isRunning()) return false;
-    CCLog("bag: the %s reply came after the bag closed; nothing changes", what);
-    return true;
-}
-
 void WzBagLayer::applyTradeCount(int newCount) {
     m_sentEntry.set_count(newCount);
     if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo())
@@ -892,41 +922,29 @@ void WzBagLayer::applyTradeCount(int newCount) {
 void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
-    if (screenGone("bag trade")) {
-        WzLoading::stopLoading();
-        return;
-    }
+    // The stored login takes what the server did even when the bag has closed meanwhile;
+    // panels, shows and dialogs only while it is up.
+    const bool shown = isRunning();
     const char* tag = response->getHttpRequest() ? response->getHttpRequest()->getTag() : "";
     UserInfoParam* param = UserInfoParam::create();
     Characters* c = player();
     bool done = false;
     if (c && strcasecmp(tag, "1001") == 0) {
         SellItemResp reply;
-        if ((done = WzModel::parseMessage(&reply, body, nullptr, 480, 320))) {
-            if (reply.currency() == kLancoin) {
-                c->set_lancoin(c->lancoin() + reply.gainmoney());
-                param->lancoinChanged = true;
-            } else if (reply.currency() == kGold) {
-                c->set_gold(c->gold() + reply.gainmoney());
-                param->goldChanged = true;
-            }
-            applyTradeCount(m_sentEntry.count() - m_sellCount);
+        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320))) {
+            if (reply.has_currency() && reply.has_gainmoney())
+                addMoney(c, reply.currency(), reply.gainmoney(), param);
+            applyTradeCount(m_sentEntry.count() - m_sentCount);
         }
     } else if (c && strcasecmp(tag, "1002") == 0) {
         BuyItemResp reply;
-        if ((done = WzModel::parseMessage(&reply, body, nullptr, 480, 320))) {
-            if (reply.currency() == kLancoin) {
-                c->set_lancoin(c->lancoin() - reply.cost());
-                param->lancoinChanged = true;
-            } else if (reply.currency() == kGold) {
-                c->set_gold(c->gold() - reply.cost());
-                param->goldChanged = true;
-            }
+        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320))) {
+            if (reply.has_currency() && reply.has_cost()) addMoney(c, reply.currency(), -reply.cost(), param);
             wzplatform::AnalyticsReporter::shared().itemGained(kFragmentItem, kFragmentKind, 1,
                                                                "商店购买获得");
             applyTradeCount(m_sentEntry.count() + 1);
             BagModel::useOneTime(kBuyCounter);
-            if (!m_panelStack.empty())
+            if (shown && !m_panelStack.empty())
                 if (CCNode* owned = m_panelStack.front()->getChildByTag(3))
                     owned->runAction(CCSequence::create(CCEaseIn::create(CCScaleTo::create(0.3f, 1.5f), 0.5f),
                                                         CCEaseIn::create(CCScaleTo::create(0.3f, 1.0f), 0.5f),
@@ -934,13 +952,19 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         }
     } else if (c && strcasecmp(tag, "1003") == 0) {
         ComposeResp reply;
-        if ((done = WzModel::parseMessage(&reply, body, nullptr, 480, 320))) {
-            c->set_gold(c->gold() - reply.cost());
+        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320)) &&
+            !(reply.has_newrobot() && reply.newrobot().robot().id() != 0)) {
+            // No hero, no compose: nothing is taken.
+            incompleteReply("bag/compose", "newRobot");
+            done = false;
+        }
+        if (done) {
+            if (reply.has_cost()) addMoney(c, kGold, -reply.cost(), param);
             *WzModelCenter::getSingleton()->getLoginInfo()->add_robotfs() = reply.newrobot();
-            param->goldChanged = true;
             // The pieces go now, from the entry sent; the flying icons only show it.
             applyTradeCount(m_sentEntry.count() - m_sentRecord.compose_num);
-            if (CCNode* p = panel(kComposePanel)) {
+            CCNode* p = shown ? panel(kComposePanel) : nullptr;
+            if (p) {
                 CCNode* from = p->getChildByTag(kIconTag);
                 CCNode* to = p->getChildByTag(kHeroIconTag);
                 const CCPoint a = from ? from->getPosition() : CCPointZero;
@@ -959,33 +983,32 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
             }
             wzplatform::AnalyticsReporter::shared().itemUsed(kFragmentItem, kFragmentKind,
                                                              m_sentRecord.compose_num, "召唤");
-            playSound("ui/person_together.mp3", false);
+            if (shown) playSound("ui/person_together.mp3", false);
         }
     } else if (c && strcasecmp(tag, "1006") == 0) {
         SellItemResp reply;
-        if ((done = WzModel::parseMessage(&reply, body, nullptr, 480, 320))) {
-            if (reply.currency() == kLancoin) {
+        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320))) {
+            const bool paid = reply.has_currency() && reply.has_gainmoney();
+            if (paid && reply.currency() == kLancoin)
                 wzplatform::AnalyticsReporter::shared().currencyGained("物品兑换兰钻", reply.gainmoney(),
                                                                        c->lancoin(), kCoinName);
-                c->set_lancoin(c->lancoin() + reply.gainmoney());
-                param->lancoinChanged = true;
-                m_pendingCurrency = kPendingLancoin;
-            } else if (reply.currency() == kGold) {
-                c->set_gold(c->gold() + reply.gainmoney());
-                param->goldChanged = true;
-                m_pendingCurrency = kPendingGold;
-            }
+            if (paid) addMoney(c, reply.currency(), reply.gainmoney(), param);
             applyTradeCount(0);
-            WzConfirmDialog::createCheckRewardDialog(this, frameSprite(kBlueFrame), kRewardCaption,
-                                                     reply.gainmoney(),
-                                                     cccontrol_selector(WzBagLayer::oKButtonCallBack));
+            if (shown) {
+                // The reward dialog's OK announces the money once more.
+                if (param->lancoinChanged) m_pendingCurrency = kPendingLancoin;
+                if (param->goldChanged) m_pendingCurrency = kPendingGold;
+                WzConfirmDialog::createCheckRewardDialog(this, frameSprite(kBlueFrame), kRewardCaption,
+                                                         reply.gainmoney(),
+                                                         cccontrol_selector(WzBagLayer::oKButtonCallBack));
+            }
         }
     } else {
         CCLog("bag: a reply with the unknown tag \"%s\"", tag);
     }
     post(kUpdateUiInfo, param);
     WzLoading::stopLoading();
-    if (done) updateUI();
+    if (done && shown) updateUI();
 }
 
 void WzBagLayer::callBack(CCObject* node) {

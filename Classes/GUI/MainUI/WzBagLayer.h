@@ -6,8 +6,9 @@
 // hub. The lists and matching rules are BagModel's.
 //
 // Opened by openFromHub() as a framed dialog; closes itself with RootLayer::dismissDialog.
-// Its panels belong to the scene file; the panel stack only borrows them. Replies that come
-// back after the screen left the scene change nothing. Main thread only.
+// Its panels belong to the scene file; the panel stack only borrows them. A reply that comes
+// back after the screen left the scene still changes the stored login as the server did;
+// only the panels are left alone. Main thread only.
 #include "BagModel.h"
 #include "DCGridScrollView.h"
 #include "WzLayer.h"
@@ -182,7 +183,8 @@ private:
     void sendTrade(int tag, int count);
     // The entry that a trade reply applies to, with its new count.
     void applyTradeCount(int newCount);
-    bool screenGone(const char* what) const;
+    // Writes the values of a reset (-1: left out) into the stored piece, without the panel.
+    static void storeRoll(Equip* owned, int hp, int atk, int spd);
 
     cocos2d::CCNode* m_rootNode = nullptr;
     DCGridScrollView* m_gridView = nullptr;
@@ -200,7 +202,8 @@ private:
     cocos2d::CCPoint m_savedOffset;
     int m_iCallIndex = -1;
     bool m_composeDone = false;
-    // The entry a trade was sent for, its category and the compose row of that entry.
+    // The entry a trade was sent for, the count it named and the compose row of that entry.
     CharBag m_sentEntry;
+    int m_sentCount = 0;
     items_items m_sentRecord;
 };

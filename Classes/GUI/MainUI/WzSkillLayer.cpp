@@ -564,7 +564,12 @@ void WzSkillLayer::onUpgrade(CCObject* sender, unsigned int) {
 void WzSkillLayer::upgradeReplied(CCHttpResponse* response, std::vector<char>* body) {
     playSound("ui/get_material.mp3", false);
     EvolvePropsResp reply;
-    if (!WzModel::parseMessage(&reply, body, nullptr, 480, 320)) return;
+    if (!WzModel::acceptReply(&reply, body, nullptr, 480, 320)) return;
+    if (!reply.has_propsxmlid() || reply.propsxmlid() == 0) {
+        // Without the new row the upgrade cannot be shown or stored: nothing is taken.
+        personui::incompleteReply(kWho, "props/evolve", "propsXmlId");
+        return;
+    }
     const int propId = requestValue(response->getHttpRequest(), 1);
     const int index = slots->indexOf(propId);
     if (index < 0) {

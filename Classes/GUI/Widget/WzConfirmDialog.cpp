@@ -572,8 +572,9 @@ void WzConfirmDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         return;
     }
     UserExchangeResp reply;
-    // A failed result shows the server's prompt on the root layer; the dialog stays for a retry.
-    if (!WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+    // A refusal shows the server's prompt (or a tip) on the root layer; the dialog stays for a
+    // retry.
+    if (!WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         WzLoading::stopLoading();
         return;
     }
@@ -587,15 +588,16 @@ void WzConfirmDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     CCLog("WzConfirmDialog: exchange %s: premium coin %d, gold %d, energy %d, rob energy %d", tag,
           reply.userlan(), reply.usergold(), reply.userenergy(), reply.userrobenergy());
     Characters* c = login->mutable_characters();
-    if (exchange->kindCode != kKindLanToGold) {
+    if (exchange->kindCode != kKindLanToGold && reply.has_userlan()) {
         wzplatform::AnalyticsReporter::shared().currencySpent(
             kSpendReason, static_cast<std::int64_t>(c->lancoin()) - reply.userlan(), c->lancoin(),
             kSpendCurrency);
     }
-    c->set_lancoin(reply.userlan());
-    c->set_gold(reply.usergold());
-    c->set_energy(reply.userenergy());
-    c->set_robenergy(reply.userrobenergy());
+    // Only the balances the reply carries; the others stay as they are.
+    if (reply.has_userlan()) c->set_lancoin(reply.userlan());
+    if (reply.has_usergold()) c->set_gold(reply.usergold());
+    if (reply.has_userenergy()) c->set_energy(reply.userenergy());
+    if (reply.has_userrobenergy()) c->set_robenergy(reply.userrobenergy());
 
     UserInfoParam* changed = UserInfoParam::create();
     changed->lancoinChanged = true;

@@ -280,6 +280,7 @@ void HeroEquipmentLayer::selectWeaponCallBack(CCObject* sender, unsigned int*) {
         return;
     }
     equipping = true;
+    sentRobotId = robot->robot().id();
     const std::string body = equipBody(wanted);
     RequestCenter::getSingleton()->sendequipHero(
         this, httpresponse_selector(HeroEquipmentLayer::onHttpRequestChangeEquip), "hero", "equip",
@@ -312,14 +313,23 @@ void HeroEquipmentLayer::onHttpRequestChangeEquip(CCHttpClient*, CCHttpResponse*
     }
     EquipResp reply;
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0;
-    RobotF* record = hero->getRobotNet();
-    if (ok && login && record && isRunning()) {
-        playActive();
-        record->CopyFrom(reply.robot());
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && !(reply.has_robot() && reply.robot().robot().id() != 0)) {
+        personui::incompleteReply(kWho, "hero/equip", "robot");
+        ok = false;
+    }
+    // The hero the request named, in the stored login: the screen's model may have gone with
+    // the roster when the screen has closed.
+    RobotF* record = ok ? personui::storedHero(sentRobotId) : nullptr;
+    if (ok && login && record) {
+        personui::storeHeroRecord(record, reply.robot());
+        // A changed piece takes the values it carries.
         for (const Equip& changed : reply.equip())
             for (Equip& piece : *login->mutable_equips())
-                if (piece.id() == changed.id()) piece.CopyFrom(changed);
+                if (piece.id() == changed.id()) piece.MergeFrom(changed);
+    }
+    if (ok && login && record && isRunning()) {
+        playActive();
         if (infoPanel) {
             WzHeroInfo* panel = WzHeroInfo::createSmallInfo(hero, 0, 0, false);
             if (panel) {

@@ -9,7 +9,8 @@
 //
 // A framed dialog (PersonBase), modal at -19; the slot buttons, the panel's buttons and its
 // table at -20. The list panel lives in the root layer's tip container and closes with the
-// screen. The hero model is borrowed from the opener (or adopted from the hero card).
+// screen. The hero model is borrowed from the opener (or adopted from the hero card). A reply
+// after the screen has closed still reaches the stored login; only the screen is left alone.
 // Main thread only.
 #include "PersonBase.h"
 #include "equips_equips.h"
@@ -126,4 +127,5 @@ private:
     cocos2d::CCNode* panelFrame = nullptr;
     cocos2d::extension::CCTableViewCell* touchedCell = nullptr;
     bool equipping = false;
+    int sentRobotId = 0;  // the hero the request in flight dresses
 };

@@ -252,6 +252,7 @@ void HeroEvolutionLayer::evolutionButtonCallBack(CCObject*, unsigned int*) {
     }
     personui::guideClickBack();
     playButtonSound();
+    sentRobotId = robot->robot().id();
     RequestCenter::getSingleton()->sendevolveHero(
         this, httpresponse_selector(HeroEvolutionLayer::onHttpEvoHeroCallBack), "hero", "evolve",
         robot->robot().id());
@@ -261,31 +262,42 @@ void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* re
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     EvolveResp reply;
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0;
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && !(reply.has_robotf() && reply.robotf().robot().id() != 0)) {
+        personui::incompleteReply(kWho, "hero/evolve", "robotF");
+        ok = false;
+    }
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    RobotF* record = hero->getRobotNet();
-    if (ok && login && record && isRunning()) {
-        RefreshEvolutionAni();
-        record->Clear();
-        record->CopyFrom(reply.robotf());
-        heros_heros next = heros_heros::findDataById(record->robot().robotid());
-        recipe = heroEvolves_heroEvolves::findDataById(next._id);
-        hero->setHeroRecord(next);
+    // The hero the request named, found in the stored login: the screen's model may have gone
+    // with the roster when the screen has closed.
+    RobotF* record = ok ? personui::storedHero(sentRobotId) : nullptr;
+    if (ok && login && !record)
+        CCLog("%s: hero %d of the evolution is not among the stored heroes; nothing applied", kWho,
+              sentRobotId);
+    if (ok && login && record) {
+        const bool shown = isRunning();
+        if (shown) RefreshEvolutionAni();
+        personui::storeHeroRecord(record, reply.robotf());
         Characters* c = login->mutable_characters();
-        c->set_gold(c->gold() - reply.cost());
+        if (reply.has_cost()) c->set_gold(c->gold() - reply.cost());
         UserInfoParam* param = UserInfoParam::create();
         param->goldChanged = true;
         CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);
         for (const CharBag& item : reply.consumeditems()) changeItemInBag(item);
-        if (costLabel) costLabel->setString(StringUtil::Format("%d", recipe._need_gold).c_str());
-        initEatButton();
-        initEvolutionHeroInfo();
         wzplatform::AnalyticsReporter::shared().itemUsed("灵魂石", "合成与召唤", 1, "英雄进阶");
         CCNotificationCenter::sharedNotificationCenter()->postNotification("RefreshStandHero");
-        selectedSlot = -1;
-        if (evolveButton) {
-            personui::setNormalFrame(evolveButton, idleFrame(next._evo_state), kWho);
-            evolveButton->setEnabled(true);
+        if (shown) {
+            heros_heros next = heros_heros::findDataById(record->robot().robotid());
+            recipe = heroEvolves_heroEvolves::findDataById(next._id);
+            hero->setHeroRecord(next);
+            if (costLabel) costLabel->setString(StringUtil::Format("%d", recipe._need_gold).c_str());
+            initEatButton();
+            initEvolutionHeroInfo();
+            selectedSlot = -1;
+            if (evolveButton) {
+                personui::setNormalFrame(evolveButton, idleFrame(next._evo_state), kWho);
+                evolveButton->setEnabled(true);
+            }
         }
     }
     WzLoading::stopLoading();
@@ -293,7 +305,8 @@ void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* re
 
 void HeroEvolutionLayer::changeItemInBag(const CharBag& item) {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    if (!login) return;
+    // An entry that names no item or no count says nothing about the bag.
+    if (!login || !item.has_itemid() || !item.has_count()) return;
     auto* bag = login->mutable_bagitems();
     for (int i = 0; i < bag->size(); ++i) {
         if (bag->Get(i).itemid() != item.itemid()) continue;

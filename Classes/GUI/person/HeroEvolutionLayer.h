@@ -10,7 +10,8 @@
 //
 // A framed dialog (PersonBase), modal at -10, its buttons at -11. Observes
 // "RefreshEatButton" from the item popup. The hero model is borrowed from the opener (or
-// adopted from the hero card). A reply after the screen has closed only ends its wait.
+// adopted from the hero card). A reply after the screen has closed still reaches the stored
+// login (the hero, the gold, the items); only the screen and its model are left alone.
 // Main thread only.
 #include "PersonBase.h"
 #include "heroEvolves_heroEvolves.h"
@@ -134,6 +135,7 @@ private:
     WzHeroSprite* currentFigure = nullptr;
     WzHeroSprite* nextFigure = nullptr;
     int selectedSlot = -1;
+    int sentRobotId = 0;  // the hero the evolution in flight names
     cocos2d::extension::CCControlButton* currentSlotBox = nullptr;
     std::array<bool, kMaxSlots> filled{};
 };

@@ -309,7 +309,7 @@ void LeaderLayer::tableCellTouched(CCTableView* table, CCTableViewCell* cell) {
         playOpenSurface();
         if (selectedIndex >= 0 && selectedIndex < static_cast<int>(heroList.size()))
             PersonScreens::openHeroCard(heroList[selectedIndex]->getHeroRecord(),
-                                     heroList[selectedIndex]->getRobotNet());
+                                        heroList[selectedIndex]->getRobotNet(), false);
         return;
     }
     heroTable->setContentOffsetInDuration(
@@ -352,11 +352,16 @@ void LeaderLayer::onHttpLeaderCallBack(CCHttpClient*, CCHttpResponse* response) 
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     HeroLeaderResp reply;
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0;
-    if (!ok || !isRunning()) {
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && !reply.has_newleaderid()) {
+        personui::incompleteReply("leader", "hero/leader", "newLeaderId");
+        ok = false;
+    }
+    if (!ok) {
         WzLoading::stopLoading();
         return;
     }
+    // The stored login takes the new leader even when the screen has gone meanwhile.
     if (!moveLeaderMark(login(), reply.newleaderid())) {
         // The mark stays where it was rather than leaving the player with no leader.
         CCLog("leader: robot %d of the reply is not among the stored heroes; the leader stays",
@@ -364,11 +369,14 @@ void LeaderLayer::onHttpLeaderCallBack(CCHttpClient*, CCHttpResponse* response) 
         WzLoading::stopLoading();
         return;
     }
-    CCNotificationCenter::sharedNotificationCenter()->postNotification(
-        "UPDATE_HEADIMG", reinterpret_cast<CCObject*>(static_cast<std::intptr_t>(reply.newleaderxmlid())));
+    if (reply.has_newleaderxmlid())
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(
+            "UPDATE_HEADIMG",
+            reinterpret_cast<CCObject*>(static_cast<std::intptr_t>(reply.newleaderxmlid())));
     RootLayer::getInstance()->setChooseRole(reply.newleaderid());
-    rosterReopened = true;
     WzLoading::stopLoading();
+    if (!isRunning()) return;
+    rosterReopened = true;
     retain();
     RootLayer::getInstance()->dismissDialog(this, true);
     PersonScreens::openHeroRoster();

@@ -4,8 +4,9 @@
 // timings); the centred hero becomes the candidate, shown beside the current leader with
 // its leader buff. Select sends "hero"/"leader"; on success the leader mark moves (the old
 // mark goes only once the new leader is found among the stored robots), the hub shows the
-// new head portrait and a fresh roster opens centred on the new leader. A framed dialog at
-// -9, its controls at -10. Main thread only.
+// new head portrait and a fresh roster opens centred on the new leader (the mark moves also
+// when the screen has gone before the reply). A framed dialog at -9, its controls at -10.
+// Main thread only.
 #include "PersonBase.h"
 #include "mesk.pb.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"

@@ -333,7 +333,7 @@ CCTableViewCell* PersonLayer::tableCellAtIndex(CCTableView* table, unsigned int 
             HeroModel* hero = lineupList[i];
             const RobotF* r = hero->getRobotNet();
             content = PersonScreens::heroIcon(hero->getHeroRecord(), false, r ? r->robot().level() : 0,
-                                           isLeader(hero));
+                                              isLeader(hero));
         } else {
             content = personui::frameSprite("box_smallbg.png", kWho);
             if (!content) content = CCNode::create();
@@ -469,7 +469,7 @@ void PersonLayer::tableCellTouched(CCTableView* table, CCTableViewCell* cell) {
         if (cell->getChildByTag(kLightTag)) {
             playOpenSurface();
             if (HeroModel* hero = selectedHero())
-                PersonScreens::openHeroCard(hero->getHeroRecord(), hero->getRobotNet());
+                PersonScreens::openHeroCard(hero->getHeroRecord(), hero->getRobotNet(), false);
             return;
         }
         heroTable->setContentOffsetInDuration(
@@ -626,6 +626,7 @@ void PersonLayer::joinBattleButtonCallBack(CCObject*, unsigned int) {
     LoginResp* l = login();
     if (isSnapping || !hero || !l) return;
     RequestCenter* center = RequestCenter::getSingleton();
+    lineupRobotId = robotIdOf(hero);
     if (inLineup(hero)) {
         if (l->characters().guidestatus() == 3) return;  // this guide step keeps the hero in
         center->sendquitArmy(this, httpresponse_selector(PersonLayer::onHttpRequestQuitArmy), "hero",
@@ -641,40 +642,49 @@ bool PersonLayer::lineupReply(CCHttpResponse* response, bool join) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return false;
     JoinArmyResp reply;
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0;
+    const bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     LoginResp* l = login();
     if (ok) CCLog("%s", reply.DebugString().c_str());
-    if (!ok || !l || !isRunning()) {
+    if (!ok || !l) {
         WzLoading::stopLoading();
         return false;
     }
-    if (HeroModel* hero = selectedHero(); hero && selectedCell) {
-        playActive();
-        RobotF* record = hero->getRobotNet();
-        const int robotId = robotIdOf(hero);
-        if (record && reply.effectedrobotid() == robotId && inLineup(hero) != join) {
-            record->mutable_robot()->set_fightable(join ? 1 : 0);
-            auto* ids = l->mutable_fightqarr();
-            if (join) {
-                ids->Add(robotId);
-                lineupList.push_back(hero);
-            } else {
-                ids->erase(std::remove(ids->begin(), ids->end(), robotId), ids->end());
-                lineupList.erase(std::remove_if(lineupList.begin(), lineupList.end(),
-                                                [&](HeroModel* h) { return robotIdOf(h) == robotId; }),
-                                 lineupList.end());
-            }
+    // The stored lineup follows the server for the hero the request named, also when the
+    // roster has gone meanwhile; a reply about another hero, or one that finds the hero where
+    // the request wanted it, changes nothing stored.
+    const int robotId = lineupRobotId;
+    RobotF* record = personui::storedHero(robotId);
+    const bool changed = record && reply.has_effectedrobotid() && reply.effectedrobotid() == robotId &&
+                         (record->robot().fightable() != 0) != join;
+    if (changed) {
+        record->mutable_robot()->set_fightable(join ? 1 : 0);
+        auto* ids = l->mutable_fightqarr();
+        if (join)
+            ids->Add(robotId);
+        else
+            ids->erase(std::remove(ids->begin(), ids->end(), robotId), ids->end());
+        // An empty formation is one the reply left out: a lineup is never empty.
+        if (reply.formationarr_size() > 0) *l->mutable_formationarr() = reply.formationarr();
+    }
+    post("RefreshStandHero");
+    if (isRunning()) {
+        if (selectedHero() && selectedCell) playActive();
+        if (changed) {
+            lineupList.erase(std::remove_if(lineupList.begin(), lineupList.end(),
+                                            [&](HeroModel* h) { return robotIdOf(h) == robotId; }),
+                             lineupList.end());
+            if (join)
+                for (const auto& h : heroList)
+                    if (robotIdOf(h.get()) == robotId) lineupList.push_back(h.get());
             if (!lineupTable && join) initJoinBattleHerosList();
             if (lineupTable) lineupTable->reloadData();
-            *l->mutable_formationarr() = reply.formationarr();
         }
+        showBattleFight();
+        onSetFightlabel();
+        // The join button follows the stored lineup now, not at the next selection.
+        updateButtonBySelectHero();
+        WzModelCenter::getSingleton()->SetGuideShow();
     }
-    showBattleFight();
-    post("RefreshStandHero");
-    onSetFightlabel();
-    // The join button follows the stored lineup now, not at the next selection.
-    updateButtonBySelectHero();
-    WzModelCenter::getSingleton()->SetGuideShow();
     WzLoading::stopLoading();
     return true;
 }
@@ -738,6 +748,7 @@ void PersonLayer::oKButtonCallBack(CCObject*, unsigned int) {
         }
         if (!decomposePending) {
             decomposePending = true;
+            decomposeRobotId = robotIdOf(hero);
             RequestCenter::getSingleton()->sendSellHero(
                 this, httpresponse_selector(PersonLayer::onHttpRequestdecompose), "hero", "decompose",
                 robotIdOf(hero));
@@ -757,95 +768,107 @@ void PersonLayer::onHttpRequestdecompose(CCHttpClient*, CCHttpResponse* response
     }
     decomposePending = false;
     HeroDecomposeResp reply;
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320);
-    LoginResp* l = login();
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     if (ok) CCLog("%s", reply.DebugString().c_str());
-    if (!ok || !l || !isRunning()) {
+    if (ok && !(reply.has_bagitem() && reply.bagitem().itemid() != 0)) {
+        // Without the fragments granted nothing is known to have happened: nothing changes.
+        personui::incompleteReply(kWho, "hero/decompose", "bagItem");
+        ok = false;
+    }
+    LoginResp* l = login();
+    if (!ok || !l) {
         WzLoading::stopLoading();
         return;
     }
-    l->mutable_characters()->set_gold(l->characters().gold() - reply.cost());
-    HeroModel* hero = selectedHero();
-    if (hero && selectedCell) {
-        const int robotId = robotIdOf(hero);
-        const int index = selectedIndex;
-        const HeroModel* neighbour =
+    // The server has decomposed the hero the request named: the stored login follows, also
+    // when the roster has gone meanwhile; the carousel and the result dialog only while it runs.
+    const int robotId = decomposeRobotId;
+    if (reply.has_cost()) l->mutable_characters()->set_gold(l->characters().gold() - reply.cost());
+    const bool shown = isRunning();
+    const int index = selectedIndex;
+    const HeroModel* neighbour = nullptr;
+    if (shown && index >= 0 && index < static_cast<int>(heroList.size()) &&
+        robotIdOf(heroList[index].get()) == robotId)
+        neighbour =
             index > 0 ? heroList[index - 1].get()
                       : (index + 1 < static_cast<int>(heroList.size()) ? heroList[index + 1].get() : nullptr);
-        const int neighbourId = robotIdOf(neighbour);
-        decomposedEquips.fill(0);
-        if (const RobotF* record = hero->getRobotNet())
-            for (int k = 0; k < record->equips_size() && k < static_cast<int>(decomposedEquips.size()); ++k)
-                decomposedEquips[k] = record->equips(k);
-        lineupList.erase(std::remove_if(lineupList.begin(), lineupList.end(),
-                                        [&](HeroModel* h) { return robotIdOf(h) == robotId; }),
-                         lineupList.end());
+    const int neighbourId = robotIdOf(neighbour);
+    decomposedEquips.fill(0);
+    if (const RobotF* record = personui::storedHero(robotId))
+        for (int k = 0; k < record->equips_size() && k < static_cast<int>(decomposedEquips.size()); ++k)
+            decomposedEquips[k] = record->equips(k);
+    // The models go with their records, so none points at a record that has gone.
+    lineupList.erase(std::remove_if(lineupList.begin(), lineupList.end(),
+                                    [&](HeroModel* h) { return robotIdOf(h) == robotId; }),
+                     lineupList.end());
+    const bool wasSelected = selectedHero() && robotIdOf(selectedHero()) == robotId;
+    if (wasSelected) {
         selectedIndex = -1;
         selectedCell = nullptr;
-        heroList.erase(std::remove_if(heroList.begin(), heroList.end(),
-                                      [&](const std::unique_ptr<HeroModel>& h) {
-                                          return robotIdOf(h.get()) == robotId;
-                                      }),
-                       heroList.end());
-        auto* robots = l->mutable_robotfs();
-        for (int k = robots->size() - 1; k >= 0; --k) {
-            if (robots->Get(k).robot().id() != robotId) continue;
-            robots->SwapElements(k, robots->size() - 1);
-            robots->RemoveLast();
+    }
+    heroList.erase(
+        std::remove_if(heroList.begin(), heroList.end(),
+                       [&](const std::unique_ptr<HeroModel>& h) { return robotIdOf(h.get()) == robotId; }),
+        heroList.end());
+    auto* robots = l->mutable_robotfs();
+    for (int k = robots->size() - 1; k >= 0; --k) {
+        if (robots->Get(k).robot().id() != robotId) continue;
+        robots->SwapElements(k, robots->size() - 1);
+        robots->RemoveLast();
+    }
+    // The dead hero's pieces are nobody's now; they go back to the bag below.
+    for (Equip& equip : *l->mutable_equips())
+        if (equip.robotid() == robotId) equip.set_robotid(0);
+    decomposeGain = reply.bagitem();
+    wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", decomposeGain.count(),
+                                                       "分解获得");
+    // Into the bag now, so closing the result dialog any way loses nothing.
+    for (int equipId : decomposedEquips) {
+        if (!equipId) continue;
+        for (const Equip& equip : l->equips()) {
+            if (equip.id() != equipId) continue;
+            CharBag* entry = l->add_bagitems();
+            entry->set_id(0);
+            entry->set_charid(equip.charid());
+            entry->set_category(3);
+            entry->set_itemid(equip.equipid());
+            entry->set_equipid(equip.id());
+            entry->set_type(0);
+            entry->set_count(1);
+            entry->set_status(0);
+            break;
         }
-        // The dead hero's pieces are nobody's now; they go back to the bag below.
-        for (Equip& equip : *l->mutable_equips())
-            if (equip.robotid() == robotId) equip.set_robotid(0);
+    }
+    auto* bag = l->mutable_bagitems();
+    bool grown = false;
+    for (CharBag& entry : *bag)
+        if (entry.itemid() == decomposeGain.itemid()) {
+            entry.set_count(entry.count() + decomposeGain.count());
+            grown = true;
+            break;
+        }
+    if (!grown) {
+        *bag->Add() = decomposeGain;
+        for (int k = bag->size() - 1; k > 0 && bag->Get(k - 1).category() != decomposeGain.category(); --k)
+            bag->SwapElements(k, k - 1);
+    }
+    post("UPDATE_UIINFO");
+    if (shown) {
         if (heroTable) {
             if (carouselCells) carouselCells->removeAllObjects();
             heroTable->reloadData();
-            initRolePos(neighbourId);
+            if (wasSelected) initRolePos(neighbourId);
         }
         if (heroCountLabel)
             heroCountLabel->setString(
                 StringUtil::Format("%d/%d", static_cast<int>(heroList.size()), playerLevelRow().robots_max)
                     .c_str());
-        decomposeGain = reply.bagitem();
         items_items fragment = items_items::findDataById(decomposeGain.itemid());
         WzConfirmDialog::createMainUIDialog(
             static_cast<_MainUIDialogType>(10), true, this,
             dynamic_cast<CCSprite*>(PersonScreens::fragmentIcon(fragment, 0, false)), nullptr,
             StringUtil::Format("%d", decomposeGain.count()).c_str(), nullptr,
             cccontrol_selector(PersonLayer::oKDecomposeobgainBack), nullptr, nullptr);
-        wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", decomposeGain.count(),
-                                                           "分解获得");
-        // Into the bag now, so closing the result dialog any way loses nothing.
-        for (int equipId : decomposedEquips) {
-            if (!equipId) continue;
-            for (const Equip& equip : l->equips()) {
-                if (equip.id() != equipId) continue;
-                CharBag* entry = l->add_bagitems();
-                entry->set_id(0);
-                entry->set_charid(equip.charid());
-                entry->set_category(3);
-                entry->set_itemid(equip.equipid());
-                entry->set_equipid(equip.id());
-                entry->set_type(0);
-                entry->set_count(1);
-                entry->set_status(0);
-                break;
-            }
-        }
-        auto* bag = l->mutable_bagitems();
-        bool grown = false;
-        for (CharBag& entry : *bag)
-            if (entry.itemid() == decomposeGain.itemid()) {
-                entry.set_count(entry.count() + decomposeGain.count());
-                grown = true;
-                break;
-            }
-        if (!grown) {
-            *bag->Add() = decomposeGain;
-            for (int k = bag->size() - 1; k > 0 && bag->Get(k - 1).category() != decomposeGain.category();
-                 --k)
-                bag->SwapElements(k, k - 1);
-        }
-        post("UPDATE_UIINFO");
     }
     WzLoading::stopLoading();
 }

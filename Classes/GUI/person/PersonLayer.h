@@ -6,11 +6,12 @@
 // ("hero"/"decompose") into fragments for gold. The leader button hands over to the leader
 // choice; close returns to the hub.
 //
-// Replies change the stored login only on success and only while the screen runs: a join
-// or quit sets the hero's fightable, the lineup ids and the formation, and the screen then
-// re-derives its lineup sign and join button from the stored record. A decomposition takes
-// the gold, removes the hero with its model, frees its equipment (back into the bag) and adds
-// its fragments to the bag. A framed dialog at -9, its controls at -10. Main thread only.
+// Replies change the stored login only on success, for the hero the request named, also when
+// the screen has gone meanwhile: a join or quit sets the hero's fightable, the lineup ids and
+// the formation, and the screen (while it runs) re-derives its lineup sign and join button
+// from the stored record. A decomposition takes the gold, removes the hero with its model,
+// frees its equipment (back into the bag) and adds its fragments to the bag. A framed dialog
+// at -9, its controls at -10. Main thread only.
 #include "PersonBase.h"
 #include "mesk.pb.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
@@ -141,6 +142,9 @@ public:
     bool leaderOpened = false;
     // Set from the decompose send until its reply: a second OK sends nothing.
     bool decomposePending = false;
+    // The heroes the lineup and the decomposition requests in flight name (Robot.id).
+    int lineupRobotId = 0;
+    int decomposeRobotId = 0;
 
 private:
     int endCellCount() const;

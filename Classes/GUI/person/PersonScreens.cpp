@@ -23,11 +23,11 @@ void openLeader() {
         RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
 
-void openHeroCard(const heros_heros& row, RobotF* hero) {
+void openHeroCard(const heros_heros& row, RobotF* hero, bool growth) {
     CCLog("hub: hero card of hero %d", row._id);
     // The card reads the row during its making only; it puts itself in the tip container.
     heros_heros copy = row;
-    if (!PersonDetailLayer::create(&copy, hero, true))
+    if (!PersonDetailLayer::create(&copy, hero, growth))
         CCLog("hub: the hero card of hero %d cannot be made", row._id);
 }
 

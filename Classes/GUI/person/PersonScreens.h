@@ -17,7 +17,9 @@ namespace PersonScreens {
 void openHeroRoster(int tag = 2);  // PersonLayer, tag 2 from the hub
 void openLeader();                 // LeaderLayer, tag 0
 // The hero card in the tip container (PersonDetailLayer); the row is read during the call.
-void openHeroCard(const heros_heros& row, RobotF* hero);
+// With `growth` the card carries the upgrade, evolution and equipment buttons (the hub's
+// card); the roster and the leader choice open it without.
+void openHeroCard(const heros_heros& row, RobotF* hero, bool growth);
 
 // Icons of a hero and of a hero's fragment, autoreleased, or null when the art is missing.
 cocos2d::CCNode* heroIcon(const heros_heros& row, bool grey, int level, bool leader);

@@ -241,6 +241,7 @@ void UpgradeLayer::upgradeNeedHeroButtonCallBack(CCObject* sender, unsigned int*
         return;
     }
     playButtonSound();
+    sentItemId = item.id;
     sendQuietly(this, r.id(), item.id);
 }
 
@@ -248,6 +249,7 @@ void UpgradeLayer::settle() {
     if (auto* button = dynamic_cast<CCControlButton*>(getChildByTag(pendingSlot + 1)))
         button->setEnabled(true);
     pendingSlot = -1;
+    sentItemId = 0;
 }
 
 void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* response) {
@@ -261,26 +263,40 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
     }
     UpgradeResp reply;
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    const bool ok = WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0;
-    if (!isRunning() || !login || pendingSlot < 0) {
-        // The screen has closed (or was never waiting): the stored login stays as it is.
-        WzLoading::stopLoading();
-        return;
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && !(reply.has_robotf() && reply.robotf().robot().id() != 0)) {
+        personui::incompleteReply(kWho, "hero/upgrade", "robotF");
+        ok = false;
     }
-    if (!ok) {
+    if (!ok || !login || sentItemId == 0) {
         settle();
         WzLoading::stopLoading();
         return;
     }
-    const RobotF* before = hero->getRobotNet();
+    // The server has fed the item: the stored login takes it even when the screen has gone
+    // meanwhile (its hero model may have gone with the roster); the nodes only while it is up.
+    const int replyId = reply.robotf().robot().id();
+    const RobotF* before = personui::storedHero(replyId);
     const int oldLevel = before ? before->robot().level() : 0;
     const float oldPercent =
         before && before->robot().expmax() ? 100.0f * before->robot().exp() / before->robot().expmax() : 0;
-    const int replyId = reply.robotf().robot().id();
-    for (RobotF& entry : *login->mutable_robotfs()) {
-        if (entry.robot().id() != replyId) continue;
-        entry.clear_robot();
-        entry.CopyFrom(reply.robotf());
+    for (RobotF& entry : *login->mutable_robotfs())
+        if (entry.robot().id() == replyId) personui::storeHeroRecord(&entry, reply.robotf());
+    Characters* c = login->mutable_characters();
+    if (reply.has_cost()) c->set_gold(c->gold() - reply.cost());
+    // The item fed is the one whose count the tap read: the last entry of it in the bag.
+    CharBag* fed = nullptr;
+    for (CharBag& bag : *login->mutable_bagitems())
+        if (bag.itemid() == sentItemId) fed = &bag;
+    if (fed && fed->count() > 0) fed->set_count(fed->count() - 1);
+    sentItemId = 0;
+    UserInfoParam* param = UserInfoParam::create();
+    param->goldChanged = true;
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);
+    if (!isRunning() || pendingSlot < 0) {
+        pendingSlot = -1;
+        WzLoading::stopLoading();
+        return;
     }
     const RobotF* after = hero->getRobotNet();
     const int newLevel = after ? after->robot().level() : oldLevel;
@@ -315,11 +331,6 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
             }
         }
     }
-    Characters* c = login->mutable_characters();
-    c->set_gold(c->gold() - reply.cost());
-    UserInfoParam* param = UserInfoParam::create();
-    param->goldChanged = true;
-    CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);
     nextLevelGold = heroExps_heroExps::forLevel(hero->getHeroRecord()._exp_id, newLevel)._need_gold;
     showNextGold();
     const int slot = pendingSlot;
@@ -328,12 +339,7 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
         button->setEnabled(true);
         button->setColor(ccc3(255, 255, 255));
     }
-    // The item fed is the one whose count the tap read: the last entry of it in the bag.
     items_items item = items_items::findDataById(kItemIds[slot]);
-    CharBag* fed = nullptr;
-    for (CharBag& bag : *login->mutable_bagitems())
-        if (bag.itemid() == item.id) fed = &bag;
-    if (fed && fed->count() > 0) fed->set_count(fed->count() - 1);
     if (button) {
         button->setBackgroundSpriteForState(WzMaterialScaleSrpite::createMaterialIcon(&item, 0, false),
                                             CCControlStateNormal);

@@ -7,7 +7,8 @@
 //
 // A framed dialog over the roster or the hub (PersonBase), modal at -19, its item buttons
 // at -20. The hero model is borrowed from the opener (or adopted from the hero card). A
-// reply that arrives after the screen has closed only ends its wait. Main thread only.
+// reply that arrives after the screen has closed still reaches the stored login (the hero,
+// the gold, the item); only the screen's nodes are left alone. Main thread only.
 #include "PersonBase.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 
@@ -106,4 +107,6 @@ private:
     HeroModel* hero = nullptr;           // borrowed
     int pendingSlot = -1;
     int nextLevelGold = 0;
+    // The item the request in flight feeds; 0 when none.
+    int sentItemId = 0;
 };

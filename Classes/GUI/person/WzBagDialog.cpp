@@ -347,19 +347,22 @@ void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         return;
     }
     m_buying = false;
-    // A popup that has closed leaves the stored login as it is.
+    // The stored login takes a buy the server made also when the popup has closed meanwhile;
+    // the panels only while it is up.
     const bool open = isRunning();
     bool bought = false;
     const char* tag = response->getHttpRequest() ? response->getHttpRequest()->getTag() : "";
-    if (open && !strcasecmp(tag, kBuyTag)) {
+    if (!strcasecmp(tag, kBuyTag)) {
         BuyItemResp reply;
         LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-        if (WzModel::parseMessage(&reply, body, nullptr, 480, 320) && reply.result() == 0 && login) {
+        if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login) {
             messagelog::logMessage("reply", reply, body->size());
             Characters* c = login->mutable_characters();
-            if (reply.currency() == 1) {
+            // A reply that names no price or currency takes nothing.
+            const bool priced = reply.has_cost() && reply.has_currency();
+            if (priced && reply.currency() == 1) {
                 c->set_gold(c->gold() - reply.cost());
-            } else if (reply.currency() == 2) {
+            } else if (priced && reply.currency() == 2) {
                 wzplatform::AnalyticsReporter::shared().currencySpent("背包购买", reply.cost(), c->lancoin(),
                                                                       "兰钻");
                 c->set_lancoin(c->lancoin() - reply.cost());
@@ -367,7 +370,8 @@ void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
             wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", 1, "背包购买获得");
             m_curCharBag.set_count(m_curCharBag.count() + 1);
             insertBuyTimes(kBuyCounterType);
-            if (!m_panelStack.empty())
+            storeCount();
+            if (open && !m_panelStack.empty())
                 if (CCNode* owned = m_panelStack.front()->getChildByTag(kOwnedTag))
                     owned->runAction(CCSequence::create(CCEaseIn::create(CCScaleTo::create(0.3f, 1.5f), 0.5f),
                                                         CCEaseIn::create(CCScaleTo::create(0.3f, 1.0f), 0.5f),
@@ -375,12 +379,12 @@ void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
             bought = true;
         }
     }
-    if (open) CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO");
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO");
     WzLoading::stopLoading();
-    if (bought) updateUI();
+    if (bought && open) updateUI();
 }
 
-void WzBagDialog::updateUI() {
+void WzBagDialog::storeCount() {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) return;
     auto* bag = login->mutable_bagitems();
@@ -399,6 +403,9 @@ void WzBagDialog::updateUI() {
         bag->SwapElements(found, bag->size() - 1);
         bag->RemoveLast();
     }
+}
+
+void WzBagDialog::updateUI() {
     if (m_curCharBag.count() <= 0) {
         dissmissDialogStatck();
         initPanel();

@@ -4,7 +4,8 @@
 // buy panel (one piece for gold or premium coin, limited per day by the daily counter of
 // type 5). Use calls the opener's one-int delegate with the owned count; a touch outside the
 // visible panel closes the popup and posts "RefreshEatButton". A buy changes the stored
-// login reply (currency, bag entry, daily counter) only after a successful reply.
+// login reply (currency, bag entry, daily counter) only after a successful reply, also when
+// the popup has closed meanwhile.
 //
 // Lives in the root layer's tip container from init until it closes; the opener allocates
 // it, calls init, sets m_useDelegate and drops its reference. Its handler at -9999 comes
@@ -82,6 +83,9 @@ public:
     void onHttpResponse(cocos2d::extension::CCHttpClient* client,
                         cocos2d::extension::CCHttpResponse* response);
     // Writes the owned count into the stored bag and rebuilds the panels.
+    // The stored bag entry of the item takes the popup's count (added, changed or removed).
+    void storeCount();
+    // The panels follow the popup's count.
     void updateUI();
     void dissmissDialogStatck();
 

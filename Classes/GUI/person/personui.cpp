@@ -1,6 +1,9 @@
 #include "personui.h"
 
+#include "RootLayer.h"
 #include "StringUtil.h"
+#include "WzLayer.h"
+#include "WzModel.h"
 #include "WzModelCenter.h"
 #include "items_items.h"
 #include "missingart.h"
@@ -156,6 +159,27 @@ CCScale9Sprite* materialBox(int itemId, int count, bool grey, bool usedMark, con
 void guideClickBack() {
     if (WzModelCenter::getSingleton()->guideEnabled)
         CCNotificationCenter::sharedNotificationCenter()->postNotification("ClickGuideBack");
+}
+
+void incompleteReply(const char* who, const char* action, const char* field) {
+    CCLog("%s: the %s reply carries no %s; nothing applied", who, action, field);
+    RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, WzLayer::kDesignCenterX,
+                                        WzLayer::kDesignCenterY, false);
+}
+
+void storeHeroRecord(RobotF* stored, const RobotF& reply) {
+    if (!stored) return;
+    stored->mutable_robot()->MergeFrom(reply.robot());
+    if (reply.has_fightpower()) stored->set_fightpower(reply.fightpower());
+    if (reply.equips_size() > 0) *stored->mutable_equips() = reply.equips();
+}
+
+RobotF* storedHero(int robotId) {
+    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!login) return nullptr;
+    for (RobotF& hero : *login->mutable_robotfs())
+        if (hero.robot().id() == robotId) return &hero;
+    return nullptr;
 }
 
 std::string textOf(CCNode* node) {

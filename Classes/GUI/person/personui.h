@@ -4,6 +4,7 @@
 // re-skinning of a button's normal look, and the guide notification. Main thread only.
 #include "cocoa/CCGeometry.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
+#include "mesk.pb.h"
 
 #include <string>
 #include <vector>
@@ -54,6 +55,16 @@ cocos2d::extension::CCScale9Sprite* materialBox(int itemId, int count, bool grey
                                                 const char* who);
 // Posts "ClickGuideBack" while the newbie guide runs.
 void guideClickBack();
+// A reply the server accepted that lacks what its success needs: logged with the action and
+// the field, and the tip WzModel::kUnreadableReplyTip at the window's centre. The caller
+// applies nothing of it.
+void incompleteReply(const char* who, const char* action, const char* field);
+// The stored record of the hero with that Robot.id, or null (no login, no such hero).
+RobotF* storedHero(int robotId);
+// A hero's record as a reply sends it, written over the stored one field by field: what the
+// reply leaves out keeps its stored value, and an empty equipment list is one it left out (a
+// hero's pieces are only ever replaced).
+void storeHeroRecord(RobotF* stored, const RobotF& reply);
 // A label's text, or "" for a node that is not a label (tests and logs).
 std::string textOf(cocos2d::CCNode* node);
 

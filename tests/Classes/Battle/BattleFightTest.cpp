@@ -181,11 +181,17 @@ TEST_F(BattleFightTest, AnEmptySideIsDecidedAtTheStart) {
     settle();
 }
 
-TEST_F(BattleFightTest, ARobWithoutAReplyIsWonAtTheStart) {
+TEST_F(BattleFightTest, AFightWithoutAnEnemySideIsNotFoughtAndNeverWon) {
     logIn(2, 503, 300, 4000);
     enter(BattleHeroLayer::createPVP(nullptr, nullptr, makeMap(), &scene));
     layer->startRoundBattle(0);
-    EXPECT_EQ(Calls{"sendBattleEnd 1"}, scene.named("sendBattleEnd"));
+    runToEnd(30);
+    EXPECT_EQ(Calls{"noEnemySide"}, scene.named("noEnemySide"));
+    EXPECT_TRUE(scene.named("sendBattleEnd").empty()) << "no win goes to the server";
+    EXPECT_TRUE(scene.named("startFistScence").empty()) << "no round starts";
+    EXPECT_TRUE(layer->referee.isBattleOver);
+    layer->timeOutHeroDeal();
+    EXPECT_TRUE(scene.named("sendBattleEnd").empty());
 }
 
 }  // namespace

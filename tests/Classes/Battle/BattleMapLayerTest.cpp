@@ -71,6 +71,17 @@ TEST(BattleGrid, NearbyHolesInTheOrderOfTheExchangePasses) {
     EXPECT_EQ((Holes{5, 6}), out);
 }
 
+TEST(BattleGrid, ARowOfMorePointsThanHolesGivesAtMostTheNineHoles) {
+    // Twelve points: the count passes the map's test but the list holds nine holes.
+    std::vector<CCPoint> wide = grid();
+    for (int i = 0; i < 3; ++i) wide.emplace_back(300.0f, i * 100.0f);
+    for (int count : {9, 10, 12}) {
+        Holes out = {42};
+        BattleGrid::nearbyHoles(wide, 5, count, out);
+        EXPECT_EQ((Holes{42, 5, 4, 8, 2, 6, 9, 7, 3, 1}), out) << "count " << count;
+    }
+}
+
 TEST(BattleGrid, TargetOrderIsNearestFirstWithTiesInArrayOrder) {
     EXPECT_EQ((Holes{6, 5, 2, 8, 4}), BattleGrid::targetOrder(CCPoint(500, 100), grid(), {2, 8, 5, 4, 6}));
     EXPECT_EQ(Holes{}, BattleGrid::targetOrder(CCPoint(500, 100), grid(), {}));

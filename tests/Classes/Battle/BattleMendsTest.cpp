@@ -1,6 +1,7 @@
 // The faults the engine mends: skills that always harm, one delivery per cast, aim points on
-// an axis, refused poison intervals, heals by full hit points, and props that overlap or end
-// early without leaving anyone paused.
+// an axis, refused poison intervals, heals by full hit points, props that overlap or end early
+// without leaving anyone paused, timers armed under a prop, and a boss round free of round 1's
+// props.
 #include "FightFixture.h"
 
 #include "FighterBody.h"
@@ -35,6 +36,36 @@ protected:
             if (dynamic_cast<FighterBody*>(node) && node->getZOrder() == layer->effectZOrder) return node;
         }
         return nullptr;
+    }
+    // A fresh fight for the next case of a table.
+    void leaveFight() {
+        for (CCNode** node : {reinterpret_cast<CCNode**>(&layer), reinterpret_cast<CCNode**>(&map)})
+            if (*node) {
+                (*node)->removeFromParentAndCleanup(true);
+                (*node)->release();
+                *node = nullptr;
+            }
+        scene.calls.clear();
+    }
+    void fire(const std::string& prop) {
+        if (prop == "paw") layer->propCatAttack(3000);
+        if (prop == "blood") layer->propTreat(3000);
+        if (prop == "sheep") layer->propSheepSkill(3000);
+        if (prop == "whistle") {
+            props_props whistle = props_props::findDataById(4210);
+            layer->propWhistleSkill(whistle);
+        }
+    }
+    // Timer expiries of the fighter over the next seconds.
+    int expiriesWithin(BattleFighter* f, double seconds) {
+        int expiries = 0;
+        bool timing = f->rhythm.isTiming;
+        for (double t = 0; t < seconds; t += 0.05) {
+            driver->advanceFrames(1);
+            if (timing && !f->rhythm.isTiming) ++expiries;
+            timing = f->rhythm.isTiming;
+        }
+        return expiries;
     }
     bool anyonePaused() {
         for (CCArray* side : {layer->heroArray, layer->npcArray})
@@ -189,6 +220,63 @@ TEST_F(BattleMendsTest, AWhistleCutShortByTheRoundsEndFreesItsWorkAndPausesNobod
     float bossHp = layer->bossSprite->life.hp;
     driver->advanceSeconds(3);
     EXPECT_FLOAT_EQ(bossHp, layer->bossSprite->life.hp) << "the cut-short whistle strikes nobody";
+}
+
+TEST_F(BattleMendsTest, AFighterWhoseDashReturnsUnderAPropAttacksAgainAfterIt) {
+    // A paw that lasts 1.5 s. A melee fighter's dash returns 1.05 s after its attack and arms
+    // a timer of 0.1 s while the prop still holds it.
+    dir.write(
+        "bundle/props/maozhua_prop_skeleton.xml",
+        "<dragonBones name=\"maozhua_prop\" frameRate=\"24\">\n<armature name=\"maozhua_prop\">"
+        "<b name=\"paw\" parent=\"\"><d name=\"paw\"/></b></armature>\n<animation name=\"maozhua_prop\">"
+        "<mov name=\"maozhua_prop\" dr=\"36\" to=\"0\" lp=\"0\"><f dr=\"36\"/></mov></animation>\n"
+        "</dragonBones>\n");
+    dir.write("bundle/props/maozhua_prop_texture.xml",
+              "<TextureAtlas name=\"maozhua_prop\" imagePath=\"paw.png\"><SubTexture name=\"paw\" x=\"0\" "
+              "y=\"0\" width=\"80\" height=\"80\"/></TextureAtlas>\n");
+    struct Case {
+        const char* prop;
+        bool heroSide;
+    } cases[] = {{"paw", true},    {"blood", true},    {"whistle", true}, {"paw", false},
+                 {"blood", false}, {"whistle", false}, {"sheep", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prop) + (c.heroSide ? " on a hero" : " on an NPC"));
+        leaveFight();
+        logIn(2, 504, 1, 50000);  // melee monks against the grunt (melee) of hole 2
+        challenge();
+        BattleFighter* f = c.heroSide ? hero(1) : npc(2);
+        f->rhythm.firstDelayMs = 100;
+        f->attack();
+        driver->advanceSeconds(0.4);  // the strike is on the field
+        fire(c.prop);
+        driver->advanceSeconds(5);  // every prop has ended
+        ASSERT_FALSE(f->isPropPause);
+        EXPECT_GE(expiriesWithin(f, 5), 1) << "the fighter keeps its rhythm";
+    }
+    leaveFight();
+}
+
+TEST_F(BattleMendsTest, TheBossRoundStartsWithoutTheSheepOfRoundOne) {
+    logIn(2, 503, 100, 50000, 10000);
+    scenes_scenes row = scenes_scenes::findDataById(101);
+    enter(BattleHeroLayer::create(nullptr, row, nullptr, makeMap(), &scene));
+    scene.answer = nullptr;  // the boss talk stays until the test closes it
+    layer->propSheepSkill(20000);
+    driver->advanceSeconds(1);
+    for (unsigned i = 0; i < layer->npcArray->count(); ++i)
+        static_cast<BattleFighter*>(layer->npcArray->objectAtIndex(i))->damageHP(100000);
+    driver->advanceSeconds(1.5);
+    ASSERT_EQ(2, layer->referee.currentRound);
+    EXPECT_FALSE(layer->sheepSleeping) << "round 2 keeps no prop state of round 1";
+    layer->startSecondBossSayFinish();
+    driver->advanceSeconds(1);
+    NpcBattleSprite* boss = layer->bossSprite;
+    ASSERT_TRUE(boss->isActive());
+    layer->propCatAttack(3000);
+    EXPECT_TRUE(boss->isPropPause);
+    driver->advanceSeconds(20);
+    EXPECT_FALSE(boss->isPropPause) << "the paw's end frees the boss";
+    EXPECT_FALSE(layer->sheepSleeping);
 }
 
 }  // namespace

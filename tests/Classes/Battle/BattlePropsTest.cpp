@@ -1,6 +1,8 @@
 // Deaths on the bar's clock and the four props as the HUD fires them into a fight, without art.
 #include "FightFixture.h"
 
+#include "BattleFightPort.h"
+#include "BattleRandom.h"
 #include "HeroBattleSprite.h"
 #include "NpcBattleSprite.h"
 #include "props_props.h"
@@ -78,6 +80,31 @@ TEST_F(BattlePropsTest, PropPowersAndWhoTheyReach) {
     driver->advanceSeconds(5);
     EXPECT_FLOAT_EQ(600 - 100, npc(2)->life.hp) << "the whistle's power, not the hero's attack";
     EXPECT_FALSE(npc(2)->isPropPause);
+}
+
+TEST_F(BattlePropsTest, TheBattleScenesLayerDrawsTheWhistlesPickFromTheScenesRandomSource) {
+    logIn(2, 503, 100, 5000);
+    int draws = 0;
+    BattleRandom::install([&draws] {
+        ++draws;
+        return 0u;
+    });
+    GetNpcResp reply;
+    reply.set_sosid(7);
+    BattleFightPort::Request request;
+    request.battleType = 2;
+    request.npcs = &reply;
+    request.map = makeMap();
+    request.delegate = &scene;
+    BattleFightPort* fight = BattleFightPort::create(request);
+    ASSERT_NE(nullptr, fight);
+    layer = static_cast<BattleHeroLayer*>(fight->fightNode());
+    layer->retain();
+    running->addChild(layer, 5);
+    props_props whistle = props_props::findDataById(4210);
+    fight->propWhistleSkill(whistle);
+    BattleRandom::install(nullptr);
+    EXPECT_EQ(1, draws) << "a seeded scene decides the whistle's hero too";
 }
 
 TEST_F(BattlePropsTest, TheSheepSleepsTheEnemiesForItsTimeAndNeverTheBoss) {

@@ -90,18 +90,27 @@ TEST(BattleReferee, TheEndIsReportedOnce) {
     }
 }
 
-TEST(BattleReferee, AnEmptySideIsDecidedAtTheStart) {
+TEST(BattleReferee, AnEmptySideIsDecidedAtTheStartAndNoEnemiesIsNoWin) {
     struct Case {
         int type, rounds, heroes, npcs;
         Outcome outcome;
     } cases[] = {
-        {1, 1, 0, 3, Outcome::Lost},      {2, 1, 3, 0, Outcome::Won},  {3, 1, 0, 0, Outcome::Lost},
-        {1, 2, 2, 0, Outcome::BossRound}, {1, 1, 2, 2, Outcome::None}, {4, 1, 0, 0, Outcome::None},
+        {1, 1, 0, 3, Outcome::Lost},    {2, 1, 3, 0, Outcome::NoEnemy},   {3, 1, 0, 0, Outcome::NoEnemy},
+        {1, 1, 2, 0, Outcome::NoEnemy}, {1, 2, 2, 0, Outcome::BossRound}, {1, 2, 0, 0, Outcome::Lost},
+        {1, 1, 2, 2, Outcome::None},    {4, 1, 0, 0, Outcome::None},
     };
     for (const Case& c : cases) {
         BattleReferee referee(c.type, c.rounds, nullptr);
         EXPECT_EQ(c.outcome, referee.atStart(c.heroes, c.npcs)) << c.type << " " << c.heroes << " " << c.npcs;
     }
+    // Without enemies nothing is ever reported, whatever comes later.
+    RecordingBattleScene scene;
+    BattleReferee referee(2, 1, &scene);
+    referee.conclude(referee.atStart(3, 0));
+    referee.conclude(referee.heroSideDown());
+    EXPECT_FALSE(referee.timeOut());
+    referee.startBattleAfterSay();
+    EXPECT_EQ(std::vector<std::string>{"noEnemySide"}, scene.calls);
 }
 
 }  // namespace

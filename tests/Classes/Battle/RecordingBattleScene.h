@@ -15,6 +15,7 @@ public:
     void addBossSay(scenes_scenes&) override { record("addBossSay"); }
     void addBattleAfterSay(scenes_scenes&) override { record("addBattleAfterSay"); }
     void sendBattleEnd(int result) override { record("sendBattleEnd " + std::to_string(result)); }
+    void noEnemySide() override { record("noEnemySide"); }
     void addGuideLayer(int step, float, float) override { record("addGuideLayer " + std::to_string(step)); }
     void removeGuideLayer() override { record("removeGuideLayer"); }
     void addStartGuideBattle() override { record("addStartGuideBattle"); }

@@ -31,6 +31,7 @@ public:
         fight->type = request.battleType;
         if (request.rob) fight->rob = *request.rob, fight->hasRob = true;
         if (request.hiredFriend) fight->friendSex = request.hiredFriend->robot().sex();
+        if (request.npcs) fight->sosId = request.npcs->sosid();
         fight->init();
         fight->autorelease();
         if (request.battleType != 4 && request.delegate) request.delegate->loadingFinish();
@@ -60,6 +61,7 @@ public:
     std::vector<std::string> calls;
     int type = 0;
     int friendSex = -1;
+    int sosId = 0;  // the challenge reply's, as the engine gets it
     StartRobResp rob;
     bool hasRob = false;
 };

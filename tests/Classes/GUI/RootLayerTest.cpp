@@ -6,6 +6,8 @@
 #include "ClientTestSupport.h"
 #include "WzCommonUI.h"
 #include "WzLoading.h"
+#include "CCDirector.h"
+#include "layers_scenes_transitions_nodes/CCScene.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCTime.h"
 #include "sprite_nodes/CCSprite.h"
@@ -269,6 +271,47 @@ TEST_F(RootLayerTest, RemoveParentTakesTheTipsParentButNeverTheRootLayer) {
     root()->BounchTip(nullptr, "second", 0, 0, false);
     driver.advanceSeconds(2);
     EXPECT_EQ(kept->getParent(), root()->getLayerContainer());
+}
+
+TEST_F(RootLayerTest, WhileAnotherSceneIsPushedTipsShowOnItWhereTheyWouldHaveShown) {
+    png("friend/tips_left.png", 20, 40);
+    png("friend/tips_mid.png", 9, 40);
+    CCDirector* director = CCDirector::sharedDirector();
+    CCScene* home = director->getRunningScene();
+    CCScene* battle = CCScene::create();
+    director->pushScene(battle);
+    driver.advanceFrames(1);
+    ASSERT_EQ(director->getRunningScene(), battle);
+    CCNode* panel = node();
+    panel->setPosition(CCPoint(100, 50));
+    root()->getLayerContainer()->addChild(panel);
+    CCNode* own = node();
+    battle->addChild(own);
+
+    root()->BounchTip(nullptr, "prompt", 480, 320, false);  // 6 bytes: n = 2
+    root()->BounchTip(panel, "panel's", 10, 10, true);      // 7 bytes: n = 2
+    root()->BounchTip(own, "own", 0, 0, false);
+    EXPECT_TRUE(tipsOn(root()).empty()) << "nothing waits unseen under the battle";
+    EXPECT_TRUE(tipsOn(panel).empty());
+    ASSERT_EQ(tipsOn(own).size(), 1u) << "a tip of the running scene stays where it was given";
+    std::vector<CCNode*> shown = tipsOn(battle);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(labelOf(shown[0])->getString(), std::string("prompt"));
+    EXPECT_TRUE(at(shown[0]->getPosition(), CCPoint(480 - 44, 320)));
+    EXPECT_TRUE(at(shown[1]->getPosition(), CCPoint(110 - 44, 60))) << "the panel's point on screen";
+    driver.advanceFrames(1);
+    EXPECT_TRUE(shown[0]->isVisible()) << "shown at once";
+    driver.advanceSeconds(1.6);
+    EXPECT_TRUE(tipsOn(battle).empty()) << "and gone";
+    EXPECT_EQ(panel->getParent(), root()->getLayerContainer()) << "the running scene's tip keeps the panel";
+
+    // Given once the battle is popped, a tip waits on the root layer, which is shown next.
+    director->popScene();
+    root()->BounchTip(nullptr, "back", 480, 320, false);
+    ASSERT_EQ(tipsOn(root()).size(), 1u);
+    driver.advanceFrames(2);
+    EXPECT_EQ(director->getRunningScene(), home);
+    EXPECT_TRUE(tipsOn(root())[0]->isVisible());
 }
 
 TEST_F(RootLayerTest, MissingTipArtIsLoggedOnceAndTheTextStillShowsAndGoes) {

@@ -53,6 +53,12 @@ TEST_F(BagModelTest, ListsKeepUnwornEquipmentAndLiveEntriesByCategory) {
     for (size_t i = 1; i < m.all().size(); ++i) EXPECT_GE(m.all()[i - 1].category(), m.all()[i].category());
     EXPECT_EQ(m.all().back().category(), 1);
 
+    // A piece both unworn and in the bag (its hero was decomposed) is listed once.
+    *l.add_bagitems() = entry(0, 3, 1002, 502, 1);
+    m.build(l);
+    EXPECT_EQ(m.equips().size(), 3u);
+    EXPECT_EQ(m.all().size(), 6u);
+
     LoginResp empty;
     *empty.add_equips() = equip(501, 1001, 11);
     *empty.add_bagitems() = entry(3, 2, 2002, 0, 0);
@@ -75,7 +81,10 @@ TEST_F(BagModelTest, EntriesMatchByCategoryAndANonZeroId) {
         {entry(0, 3, 1001, 502, 1), entry(0, 3, 1001, 503, 1), false, "two pieces of one row"},
         {entry(0, 3, 1001, 502, 1), entry(0, 3, 1002, 502, 1), true, "one piece"},
         {entry(0, 3, 2001, 2001, 1), entry(1, 2, 2001, 0, 5), false, "an equipment id equal to an item id"},
-        {entry(0, 3, 1001, 0, 1), entry(0, 3, 1001, 0, 1), false, "equipId 0 names nothing"},
+        {entry(0, 3, 1001, 0, 1), entry(0, 3, 1001, 0, 1), true, "a stack without an Equip id: its item id"},
+        {entry(0, 3, 1001, 0, 3), entry(0, 3, 1002, 0, 3), false, "two stacks of other rows"},
+        {entry(0, 3, 1001, 0, 1), entry(0, 3, 7, 1001, 1), false, "a stack and a piece of that Equip id"},
+        {entry(0, 3, 0, 0, 1), entry(0, 3, 0, 0, 1), false, "no id at all names nothing"},
         {entry(1, 2, 2001, 0, 5), entry(9, 2, 2001, 0, 1), true, "one material"},
         {entry(1, 2, 2101, 0, 5), entry(2, 1, 2101, 0, 5), false, "a material and a fragment of one id"},
     };
@@ -116,6 +125,31 @@ TEST_F(BagModelTest, ACountReachesOnlyTheMatchingEntriesOfTheListsAndTheStoredLo
     EXPECT_TRUE(m.souls().empty());
     ASSERT_EQ(l.bagitems_size(), 1);
     EXPECT_EQ(l.bagitems(0).itemid(), 2001);
+}
+
+TEST_F(BagModelTest, AnEquipmentStackWithoutAnEquipIdTakesItsNewCount) {
+    LoginResp& l = *login();
+    l.clear_equips();
+    l.clear_bagitems();
+    *l.add_equips() = equip(1001, 1003, 0);  // a piece whose Equip id is the stack's item id
+    *l.add_bagitems() = entry(8, 3, 1001, 0, 3);
+    BagModel m;
+    m.build(l);
+    ASSERT_EQ(m.equips().size(), 2u);
+    CharBag sold = m.equips()[1];
+    sold.set_count(2);
+    m.applyCount(l, sold);
+    EXPECT_EQ(l.bagitems(0).count(), 2);
+    EXPECT_EQ(m.equips()[1].count(), 2);
+    EXPECT_EQ(m.all().size(), 2u);
+    EXPECT_EQ(l.equips_size(), 1) << "the piece is another entry";
+
+    sold.set_count(0);
+    m.applyCount(l, sold);
+    EXPECT_EQ(l.bagitems_size(), 0);
+    ASSERT_EQ(m.equips().size(), 1u);
+    EXPECT_EQ(m.equips()[0].equipid(), 1001);
+    EXPECT_EQ(l.equips_size(), 1);
 }
 
 TEST_F(BagModelTest, DailyCountersReadTheLastOfATypeAndZeroWhenMissing) {

@@ -3,7 +3,9 @@
 // leaves when it closes.
 #include "FriendsTestSupport.h"
 
+#include "BattleSceneLayer.h"
 #include "CCRobLayer.h"
+#include "CCDirector.h"
 #include "FriendFight.h"
 #include "WzConfirmDialog.h"
 #include "WzLoading.h"
@@ -132,6 +134,11 @@ TEST_F(CCRobLayerTest, TheThresholdIsTheClientsFourWhateverTheReplyNames) {
         EXPECT_EQ(tipShown(CCRobLayer::kNoRobEnergyTip, screen->card(0)), !c.sent) << c.named << c.robEnergy;
         settle();
         EXPECT_EQ(requestsFor("social", "startRob"), before + (c.sent ? 1 : 0)) << c.named << c.robEnergy;
+        // The player leaves the fight a sent rob opened before the next press on this screen.
+        if (BattleSceneLayer::existing()) {
+            CCDirector::sharedDirector()->popScene();
+            driver.advanceFrames(2);
+        }
         RootLayer::getInstance()->dismissAllDialog();
         RootLayer::getInstance()->removeTip();
         driver.advanceFrames(1);

@@ -3,6 +3,8 @@
 // refused in their message.
 #include "FriendsTestSupport.h"
 
+#include "BattleSceneLayer.h"
+#include "FormationLayer.h"
 #include "FriendFight.h"
 #include "SosLayer.h"
 #include "WzConfirmDialog.h"
@@ -163,6 +165,12 @@ TEST_F(SosLayerTest, AFightGoesToTheBattleSceneAndItsEndRefreshesTheCounts) {
     settle();
     EXPECT_EQ(lastRequest("getNpc")->params, (std::vector<std::string>{"10001", "202"}));
     EXPECT_EQ(FriendFight::sosFightsStarted(), fights + 1);
+    // The reply leaves its id out: the fight is still the challenge asked for.
+    BattleSceneLayer* battle = BattleSceneLayer::existing();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->getFormationLayer(), nullptr);
+    ASSERT_NE(battle->getFormationLayer()->getChallengeReply(), nullptr);
+    EXPECT_EQ(battle->getFormationLayer()->getChallengeReply()->sosid(), 202);
     CCNotificationCenter::sharedNotificationCenter()->postNotification("EnterSos");
     settle();
     EXPECT_EQ(screen->kind(0).iFightedTimes, 1);

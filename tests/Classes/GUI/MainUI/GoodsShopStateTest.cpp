@@ -114,4 +114,54 @@ TEST(GoodsShopStateTest, AwardsMergeByCategoryAndItemId) {
     EXPECT_EQ(login.characters().gold(), 1100);
 }
 
+TEST(GoodsShopStateTest, AHeldCountdownWaitsAtZeroAndAsksOnceTheHoldEnds) {
+    GoodsShopState state;
+    GoodsShopResp reply;
+    addShop(reply, 1, 6, 1, 10);
+    addShop(reply, 2, 6, 3, 10);
+    addShop(reply, 3, 6, 100, 10);
+    state.apply(reply);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(state.tick(true).empty()) << i;
+    EXPECT_EQ(state.shop(1).resetCD, 0);
+    EXPECT_EQ(state.shop(2).resetCD, 0);
+    EXPECT_EQ(state.shop(3).resetCD, 96) << "the others go on counting";
+    EXPECT_EQ(state.tick(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(state.tick().empty());
+}
+
+TEST(GoodsShopStateTest, AnAwardThatNamesNothingAddsNothing) {
+    LoginResp login;
+    login.mutable_characters()->set_gold(100);
+    struct Case {
+        const char* what;
+        Award award;
+        bool complete;
+    };
+    Award noItem;
+    noItem.set_awardtype(AWARD_ENHANCE_MATERIAL);
+    noItem.set_awardnum(2);
+    Award itemZero = noItem;
+    itemZero.mutable_itemaward()->set_id(0);
+    Award noPiece;
+    noPiece.set_awardtype(AWARD_EQUIP);
+    Award noAmount;
+    noAmount.set_awardtype(AWARD_GOLD);
+    Award piece;
+    piece.set_awardtype(AWARD_EQUIP);
+    piece.mutable_equipaward()->set_id(77);
+    const Case cases[] = {{"a material without the item", noItem, false},
+                          {"an item of id 0", itemZero, false},
+                          {"equipment without the piece", noPiece, false},
+                          {"gold without the amount", noAmount, false},
+                          {"a piece", piece, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GoodsShopState::awardComplete(c.award), c.complete);
+        if (c.complete) continue;
+        const std::string before = login.SerializeAsString();
+        EXPECT_EQ(GoodsShopState::mergeAward(login, c.award), 0);
+        EXPECT_EQ(login.SerializeAsString(), before);
+    }
+}
+
 }  // namespace

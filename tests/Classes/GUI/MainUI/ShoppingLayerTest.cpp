@@ -6,6 +6,7 @@
 #include "BagTestSupport.h"
 #include "Reply.h"
 #include "WzConfirmDialog.h"
+#include "WzModel.h"
 #include "sprite_nodes/CCSprite.h"
 #include "testing/WidgetDriver.h"
 
@@ -205,6 +206,113 @@ TEST_F(ShoppingLayerTest, GoldBoughtInThePremiumShopCostsCoinsAndAddsGold) {
     EXPECT_TRUE(tipShown("购买成功"));
     EXPECT_TRUE(shop->state().shop(2).goods[2].isBuy);
     EXPECT_TRUE(cell(shop, 2)->getChildByTag(ShoppingLayer::kSoldMark)->isVisible());
+}
+
+BuyGoodsResp materialBought(int price, int currency) {
+    BuyGoodsResp bought;
+    bought.mutable_award()->set_awardtype(AWARD_ENHANCE_MATERIAL);
+    bought.mutable_award()->set_awardnum(1);
+    CharBag* item = bought.mutable_award()->mutable_itemaward();
+    item->set_id(0);
+    item->set_category(2);
+    item->set_itemid(2001);
+    item->set_count(1);
+    bought.set_currency(currency);
+    bought.set_price(price);
+    return bought;
+}
+
+TEST_F(ShoppingLayerTest, TheCountdownHoldsItsRefreshWhileABuyIsOut) {
+    GoodsShopResp reply;
+    addShop(reply, 1, 6, 1, 50);
+    addShop(reply, 2, 6, 3600, 50);  // the other two run long
+    addShop(reply, 3, 6, 3600, 50);
+    GoodsShopResp renewed;
+    GoodsShop* next = addShop(renewed, 1, 6, 3600, 50);
+    for (int i = 0; i < 6; ++i) next->mutable_goods(i)->set_id(900 + i);
+    server.on("shop", "buy", wz::gameserver::Reply::ok(materialBought(10, 1)));
+    server.on("shop", "goodslist", wz::gameserver::Reply::ok(renewed));
+    ShoppingLayer* shop = open(reply, 1);
+    server.holdReplies();
+    shop->selectCell(18);
+    shop->oKButtonCallBack(nullptr, 0);
+    driver.advanceSeconds(3.0);
+    server.waitForRequests(1);
+    EXPECT_TRUE(requestsTo("/meskw/shop/goodslist").empty()) << "no list while the buy is out";
+    server.releaseReplies();
+    deliver();
+    EXPECT_TRUE(shop->state().shop(1).goods[0].isBuy) << "the goods that was bought";
+    EXPECT_EQ(player()->gold(), 12490);
+    driver.advanceSeconds(1.0);
+    deliver();
+    ASSERT_EQ(requestsTo("/meskw/shop/goodslist").size(), 1u) << "the held renewal goes after the reply";
+    EXPECT_EQ(shop->state().shop(1).goods[0].id, 900);
+    EXPECT_FALSE(shop->state().shop(1).goods[0].isBuy);
+}
+
+TEST_F(ShoppingLayerTest, RepliesCopyOnlyWhatTheyCarryAndABuyWithoutItsAwardIsNoBuy) {
+    GoodsShopResp reply;
+    addShop(reply, 1, 6, 500, 50);
+    ShoppingLayer* shop = open(reply, 1);
+    BuyGoodsResp noAward;
+    noAward.set_price(10);
+    noAward.set_currency(1);
+    BuyGoodsResp emptyItem = materialBought(10, 1);
+    emptyItem.mutable_award()->clear_itemaward();
+    for (const BuyGoodsResp& r : {noAward, emptyItem}) {
+        server.on("shop", "buy", wz::gameserver::Reply::ok(r));
+        const std::string before = login()->SerializeAsString();
+        shop->selectCell(18);
+        shop->oKButtonCallBack(nullptr, 0);
+        deliver();
+        EXPECT_EQ(login()->SerializeAsString(), before);
+        EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
+        EXPECT_FALSE(shop->state().shop(1).goods[0].isBuy);
+    }
+
+    // A list that leaves out the countdown and the refresh cost keeps both.
+    GoodsShopResp sparse;
+    GoodsShop* listed = addShop(sparse, 1, 6, 0, 0);
+    listed->clear_resetcd();
+    listed->clear_resetneedcost();
+    server.on("shop", "resetCD", wz::gameserver::Reply::ok(sparse));
+    player()->set_gold(1000);
+    ASSERT_TRUE(headless::tapControl(driver, button(shop->sceneRoot(), 16)));
+    shop->oKChangeItemsBack(nullptr, 0);
+    deliver();
+    EXPECT_GT(shop->state().shop(1).resetCD, 400);
+    EXPECT_EQ(shop->state().shop(1).resetNeedCost, 50);
+}
+
+TEST_F(ShoppingLayerTest, ABuyOrAPaidRefreshAnsweredAfterTheShopClosedStillCounts) {
+    GoodsShopResp reply;
+    addShop(reply, 1, 6, 500, 50);
+    GoodsShopResp paid;
+    addShop(paid, 1, 6, 7200, 80);
+    paid.set_iscost(true);
+    server.on("shop", "buy", wz::gameserver::Reply::ok(materialBought(10, 1)));
+    server.on("shop", "resetCD", wz::gameserver::Reply::ok(paid));
+    ShoppingLayer* shop = open(reply, 1);
+    shop->retain();
+    const int potions = [&] {
+        for (const CharBag& b : login()->bagitems())
+            if (b.category() == 2 && b.itemid() == 2001) return b.count();
+        return 0;
+    }();
+    shop->selectCell(18);
+    shop->oKButtonCallBack(nullptr, 0);
+    RootLayer::getInstance()->dismissDialog(shop, true);
+    deliver();
+    EXPECT_EQ(player()->gold(), 12490);
+    int now = 0;
+    for (const CharBag& b : login()->bagitems())
+        if (b.category() == 2 && b.itemid() == 2001) now = b.count();
+    EXPECT_EQ(now, potions + 1);
+
+    shop->oKChangeItemsBack(nullptr, 0);
+    deliver();
+    EXPECT_EQ(player()->gold(), 12440) << "the refresh the player paid for";
+    shop->release();
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 #include "Reply.h"
 #include "UserInfoParam.h"
 #include "WzConfirmDialog.h"
+#include "WzLoading.h"
+#include "WzModel.h"
 #include "sGuideHandPos.h"
 #include "testing/WidgetDriver.h"
+
+#include <functional>
 
 namespace {
 
@@ -16,6 +20,13 @@ using namespace cocos2d;
 using namespace cocos2d::extension;
 using bagtest::button;
 using bagtest::text;
+
+SellItemResp sale(int gain, int currency) {
+    SellItemResp r;
+    r.set_gainmoney(gain);
+    r.set_currency(currency);
+    return r;
+}
 
 CharBag bagEntry(int id, int category, int itemId, int count) {
     CharBag e;
@@ -303,7 +314,7 @@ TEST_F(WzBagLayerTest, ASaleOfAMaterialLeavesAPieceOfEquipmentOfTheSameNumber) {
     EXPECT_EQ(bag->panelStack().size(), 1u);
 }
 
-TEST_F(WzBagLayerTest, ARefusedSaleOrOneAnsweredAfterTheBagClosedChangesNothing) {
+TEST_F(WzBagLayerTest, ARefusedSaleChangesNothingAndOneAnsweredAfterTheBagClosedStillCounts) {
     server.on("bag", "sell", wz::gameserver::Reply::failure(1002, "出售失败"));
     WzBagLayer* bag = open();
     bag->retain();
@@ -322,12 +333,167 @@ TEST_F(WzBagLayerTest, ARefusedSaleOrOneAnsweredAfterTheBagClosedChangesNothing)
     ASSERT_EQ(posts.objects.size(), 1u) << "the redraw still comes, with no flag";
     EXPECT_FALSE(static_cast<UserInfoParam*>(posts.objects[0])->goldChanged);
 
-    server.on("bag", "sell", wz::gameserver::Reply::ok(SellItemResp()));
+    // The server sold two: the stored login says so even though the bag has closed.
+    server.on("bag", "sell", wz::gameserver::Reply::ok(sale(40, 1)));
     tap(sell, 10);
     RootLayer::getInstance()->dismissDialog(nullptr, true);
     deliver();
-    EXPECT_EQ(stored(2, 2001)->count(), 5);
-    EXPECT_TRUE(logged("came after the bag closed"));
+    EXPECT_EQ(stored(2, 2001)->count(), 3);
+    EXPECT_EQ(player()->gold(), 12540);
+    EXPECT_EQ(WzLoading::getCount(), 0);
+    bag->release();
+}
+
+TEST_F(WzBagLayerTest, ATradeRefusedInItsMessageLeavesTheStoredLoginAsItWas) {
+    *login()->add_bagitems() = bagEntry(9, 2, 2004, 7);
+    *login()->add_bagitems() = bagEntry(10, 2, 2003, 1);
+    stored(1, 2101)->set_count(22);
+    addCounter(5, 2, 5);
+    SellItemResp sale7;
+    sale7.set_result(7);
+    sale7.set_gainmoney(60);
+    sale7.set_currency(1);
+    BuyItemResp buy7;
+    buy7.set_result(7);
+    buy7.set_cost(100);
+    buy7.set_currency(1);
+    ComposeResp compose7;
+    compose7.set_result(7);
+    compose7.set_cost(1000);
+    server.on("bag", "sell", wz::gameserver::Reply::ok(sale7));
+    server.on("bag", "buy", wz::gameserver::Reply::ok(buy7));
+    server.on("bag", "compose", wz::gameserver::Reply::ok(compose7));
+    WzBagLayer* bag = open();
+    struct Case {
+        const char* what;
+        std::function<void()> trade;
+    } cases[] = {
+        {"sale",
+         [&] {
+             select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2001);
+             tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+             tap(bag->panel(WzBagLayer::kSellPanel), 10);
+         }},
+        {"purchase",
+         [&] {
+             select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2003);
+             tap(bag->panel(WzBagLayer::kMaterialPanel), 7);
+             tap(bag->panel(WzBagLayer::kBuyPanel), 10);
+         }},
+        {"compose",
+         [&] {
+             select(bag, BagModel::kTabSoul, BagModel::kSoul, 2101);
+             tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+             tap(bag->panel(WzBagLayer::kComposePanel), 10);
+         }},
+        {"premium sale",
+         [&] {
+             select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2004);
+             tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+             auto* ask = dynamic_cast<WzConfirmDialog*>(openTip());
+             ASSERT_NE(ask, nullptr);
+             tap(ask->getSceneRoot()->getChildByTag(4), WzConfirmDialog::kOkTag);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RootLayer::getInstance()->removeTip();
+        const std::string before = login()->SerializeAsString();
+        const std::size_t sent = server.requests().size();
+        c.trade();
+        deliver();
+        ASSERT_EQ(server.requests().size(), sent + 1) << allLogs();
+        EXPECT_EQ(login()->SerializeAsString(), before);
+        EXPECT_TRUE(tipShown(WzModel::kRefusedTip));
+        EXPECT_EQ(WzLoading::getCount(), 0);
+    }
+    EXPECT_EQ(bag->model().souls()[0].count(), 22) << "the lists keep their counts too";
+}
+
+TEST_F(WzBagLayerTest, RepliesThatLeaveFieldsOutCopyOnlyWhatTheyCarry) {
+    stored(1, 2101)->set_count(22);
+    Equip* piece = &(*login()->mutable_equips())[1];
+    piece->set_hp(120);
+    piece->set_atk(40);
+    piece->set_spd(10);
+    ComposeResp noHero;
+    noHero.set_cost(1000);
+    server.on("bag", "compose", wz::gameserver::Reply::ok(noHero));
+    server.on("bag", "sell", wz::gameserver::Reply::ok(SellItemResp()));
+    EquipResetAttrResp onlyAttack;
+    onlyAttack.mutable_equip()->set_id(502);
+    onlyAttack.mutable_equip()->set_atk(55);
+    server.on("equip", "resetAttr", wz::gameserver::Reply::ok(onlyAttack));
+    WzBagLayer* bag = open();
+
+    // A compose without its new hero is no compose: nothing taken, nothing added.
+    select(bag, BagModel::kTabSoul, BagModel::kSoul, 2101);
+    tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+    std::string before = login()->SerializeAsString();
+    tap(bag->panel(WzBagLayer::kComposePanel), 10);
+    deliver();
+    EXPECT_EQ(login()->SerializeAsString(), before);
+    EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
+
+    // A sale that names no money still sold the piece; the balances stay.
+    select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2001);
+    tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+    tap(bag->panel(WzBagLayer::kSellPanel), 10);
+    deliver();
+    EXPECT_EQ(stored(2, 2001)->count(), 4);
+    EXPECT_EQ(player()->gold(), 12500);
+    EXPECT_EQ(player()->lancoin(), 80);
+
+    // A reset that carries only the attack keeps the other two values.
+    select(bag, BagModel::kTabEquip, BagModel::kEquipment, 502);
+    tap(bag->panel(WzBagLayer::kEquipPanel), 16);
+    tap(bag->panel(WzBagLayer::kResetPanel), 15);
+    deliver();
+    EXPECT_EQ(login()->equips(1).hp(), 120);
+    EXPECT_EQ(login()->equips(1).atk(), 55);
+    EXPECT_EQ(login()->equips(1).spd(), 10);
+    EXPECT_EQ(player()->lancoin(), 78);
+
+    // Without the piece nothing is known to have changed: no charge.
+    server.on("equip", "resetAttr", wz::gameserver::Reply::ok(EquipResetAttrResp()));
+    before = login()->SerializeAsString();
+    tap(bag->panel(WzBagLayer::kResetPanel), 15);
+    deliver();
+    EXPECT_EQ(login()->SerializeAsString(), before);
+    EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+TEST_F(WzBagLayerTest, AComposeOrAResetAnsweredAfterTheBagClosedReachesTheStoredLogin) {
+    stored(1, 2101)->set_count(22);
+    WzBagLayer* bag = open();
+    bag->retain();
+    select(bag, BagModel::kTabSoul, BagModel::kSoul, 2101);
+    tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+    tap(bag->panel(WzBagLayer::kComposePanel), 10);
+    RootLayer::getInstance()->dismissDialog(nullptr, true);
+    deliver();
+    EXPECT_EQ(stored(1, 2101)->count(), 2);
+    EXPECT_EQ(login()->robotfs_size(), 4);
+    EXPECT_EQ(player()->gold(), 11500);
+    driver.advanceSeconds(2.0);
+    bag->release();
+
+    EquipResetAttrResp rolled;
+    rolled.mutable_equip()->set_id(502);
+    rolled.mutable_equip()->set_hp(99);
+    rolled.mutable_equip()->set_atk(1);
+    rolled.mutable_equip()->set_spd(2);
+    server.on("equip", "resetAttr", wz::gameserver::Reply::ok(rolled));
+    bag = open();
+    bag->retain();
+    select(bag, BagModel::kTabEquip, BagModel::kEquipment, 502);
+    tap(bag->panel(WzBagLayer::kEquipPanel), 16);
+    tap(bag->panel(WzBagLayer::kResetPanel), 15);
+    RootLayer::getInstance()->dismissDialog(nullptr, true);
+    deliver();
+    EXPECT_EQ(login()->equips(1).hp(), 99);
+    EXPECT_EQ(login()->equips(1).spd(), 2);
+    EXPECT_EQ(player()->lancoin(), 78);
     bag->release();
 }
 

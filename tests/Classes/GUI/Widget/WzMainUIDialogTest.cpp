@@ -10,6 +10,7 @@
 #include "UserInfoParam.h"
 #include "WidgetTestSupport.h"
 #include "WzLoading.h"
+#include "WzModel.h"
 #include "network/CCHttpClient.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
@@ -324,6 +325,38 @@ TEST_F(WzMainUIDialogTest, AFailedReplyShowsThePromptKeepsTheDialogAndAllowsARet
     deliver();
     EXPECT_EQ(server.requestCount(), 2u);
     EXPECT_EQ(login()->characters().lancoin(), 90);
+}
+
+TEST_F(WzMainUIDialogTest, AnExchangeRefusedInItsMessageChangesNothingAndOneOfFewBalancesSetsOnlyThose) {
+    player(100, 0, {{COUNTER_BUY_ENERGY, 3, 5}});
+    login()->mutable_characters()->set_gold(500);
+    login()->mutable_characters()->set_energy(12);
+    login()->mutable_characters()->set_robenergy(6);
+    UserExchangeResp refused = balances(70, 0, 0, 0);
+    refused.set_result(7);
+    UserExchangeResp some;
+    some.set_userlan(70);
+    some.set_userenergy(42);
+    server.onSequence("user", "exchange", {Reply::ok(refused), Reply::ok(some)});
+    WzConfirmDialog* dialog = exchange(kMainUILanToEnergy);
+    const std::string before = login()->SerializeAsString();
+    ASSERT_TRUE(tap(okOf(dialog, kMainUILanToEnergy)));
+    deliver();
+    EXPECT_EQ(login()->SerializeAsString(), before);
+    EXPECT_TRUE(tipShowing(WzModel::kRefusedTip));
+    ASSERT_EQ(dialogs().size(), 1u) << "the dialog stays for another try";
+    EXPECT_TRUE(spends.empty());
+
+    ASSERT_TRUE(tap(okOf(dialog, kMainUILanToEnergy)));
+    deliver();
+    const Characters& c = login()->characters();
+    EXPECT_EQ(c.lancoin(), 70);
+    EXPECT_EQ(c.energy(), 42);
+    EXPECT_EQ(c.gold(), 500) << "balances the reply leaves out stay";
+    EXPECT_EQ(c.robenergy(), 6);
+    EXPECT_EQ(counterValue(COUNTER_BUY_ENERGY), 2);
+    ASSERT_EQ(spends.size(), 1u);
+    EXPECT_EQ(spends[0].amount, 30);
 }
 
 TEST_F(WzMainUIDialogTest, BrokenRepliesAreLoggedAndNeverApplied) {

@@ -95,8 +95,28 @@ TEST_F(CollectionLayerTest, ATapOnAnIconHandsTheEntryOver) {
     auto* details = clienttest::findNode<ObjectdetailLayer>(RootLayer::getInstance()->getTipContainer());
     ASSERT_NE(details, nullptr) << allLogs();
     EXPECT_EQ(details->getType(), 1);
-    EXPECT_EQ(widgettest::text(details->getSceneRoot()->getChildByTag(ObjectdetailLayer::kNameTag)), "Paladin");
+    EXPECT_EQ(widgettest::text(details->getSceneRoot()->getChildByTag(ObjectdetailLayer::kNameTag)),
+              "Paladin");
     EXPECT_EQ(album->chosenCell, -1);
+}
+
+TEST_F(CollectionLayerTest, ATapOutsideTheGridNeverOpensTheRowOfAnEarlierTap) {
+    GetCollectionResp reply;
+    add(reply.mutable_robotstatus(), 1, 1);
+    add(reply.mutable_robotstatus(), 2, 1);
+    CollectionLayer* album = open(reply);
+    const float rowY = album->bottomHeight + 435 - 80;
+    // Row 0 holds two heroes: its fifth place is empty.
+    driver.tap(CCPoint(4 * 160 + 80, rowY));
+    RootLayer* root = RootLayer::getInstance();
+    EXPECT_EQ(clienttest::findNode<ObjectdetailLayer>(root->getTipContainer()), nullptr);
+    // Above the grid, over the first column.
+    driver.tap(CCPoint(80, album->bottomHeight + 435 + 30));
+    EXPECT_EQ(clienttest::findNode<ObjectdetailLayer>(root->getTipContainer()), nullptr)
+        << "the row of the earlier tap is not this tap's";
+    EXPECT_EQ(album->chosenCell, -1);
+    driver.tap(CCPoint(80, rowY));
+    EXPECT_NE(clienttest::findNode<ObjectdetailLayer>(root->getTipContainer()), nullptr);
 }
 
 }  // namespace

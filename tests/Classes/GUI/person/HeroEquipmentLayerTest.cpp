@@ -133,6 +133,44 @@ TEST_F(HeroEquipmentLayerTest, ReplacingAWornPieceFreesTheOldOneOnceTheServerAgr
     EXPECT_EQ(login()->equips(0).robotid(), 0);
 }
 
+TEST_F(HeroEquipmentLayerTest, RepliesThatRefuseInTheMessageOrLeaveFieldsOut) {
+    EquipResp refused = dressed();
+    refused.set_result(7);
+    EquipResp noHero;
+    Equip* on = noHero.add_equip();
+    on->set_id(502);
+    on->set_robotid(11);
+    // Only the piece's wearer: its values stay as the stored login has them.
+    EquipResp sparse = dressed();
+    sparse.mutable_equip(0)->clear_hp();
+    sparse.mutable_equip(0)->clear_equipid();
+    struct Case {
+        const char* what;
+        EquipResp reply;
+        bool applies;
+    } cases[] = {
+        {"result 7", refused, false}, {"no robot", noHero, false}, {"a piece of few values", sparse, true}};
+    HeroEquipmentLayer* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("hero", "equip", wz::gameserver::Reply::ok(c.reply));
+        const std::string before = login()->SerializeAsString();
+        ASSERT_TRUE(tap(slot(screen, 1)));
+        pick(screen, 0);
+        ASSERT_TRUE(tap(panelButton(screen, HeroEquipmentLayer::kEquipTag)));
+        deliver();
+        if (!c.applies) {
+            EXPECT_EQ(login()->SerializeAsString(), before);
+            EXPECT_EQ(screen->wornId(1), 0);
+            continue;
+        }
+        EXPECT_EQ(login()->equips(1).robotid(), 11);
+        EXPECT_EQ(login()->equips(1).hp(), 60);
+        EXPECT_EQ(login()->equips(1).equipid(), 1002);
+        EXPECT_EQ(screen->wornId(1), 502);
+    }
+}
+
 TEST_F(HeroEquipmentLayerTest, ASecondTapOnTheChosenPieceDeselectsIt) {
     HeroEquipmentLayer* screen = open();
     ASSERT_TRUE(tap(slot(screen, 1)));

@@ -6,6 +6,7 @@
 #include "HeroModel.h"
 #include "PersonTestSupport.h"
 #include "WzBagDialog.h"
+#include "WzModel.h"
 #include "heros_heros.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
@@ -163,6 +164,60 @@ TEST_F(HeroEvolutionLayerTest, TheReplyEvolvesTheHeroAndTheRevealFollowsOnTheClo
     driver.advanceSeconds(0.4);
     ASSERT_NE(reveal(), nullptr) << "about 1.2 s after the reply";
     EXPECT_NE(widgettest::findLabel(reveal(), "Paladin"), nullptr);
+}
+
+TEST_F(HeroEvolutionLayerTest, ARefusalInTheMessageOrAReplyWithoutTheHeroKeepsTheRecord) {
+    EvolveResp refused;
+    refused.set_result(7);
+    refused.set_cost(500);
+    refused.mutable_robotf()->mutable_robot()->set_id(11);
+    refused.mutable_robotf()->mutable_robot()->set_robotid(2);
+    EvolveResp noHero;
+    noHero.set_cost(500);
+    CharBag* gone = noHero.add_consumeditems();
+    gone->set_id(2);
+    gone->set_itemid(3001);
+    gone->set_count(0);
+    struct Case {
+        const char* what;
+        EvolveResp reply;
+        const char* tip;
+    } cases[] = {{"result 7", refused, WzModel::kRefusedTip},
+                 {"no robotF", noHero, WzModel::kUnreadableReplyTip}};
+    heroRecord()->mutable_robot()->set_level(10);
+    HeroEvolutionLayer* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("hero", "evolve", wz::gameserver::Reply::ok(c.reply));
+        for (int k = 0; k < 3; ++k)
+            if (box(screen, k) && box(screen, k)->isEnabled()) fill(screen, k);
+        const std::string before = login()->SerializeAsString();
+        ASSERT_TRUE(tap(screen->getEvolveButton()));
+        deliver();
+        EXPECT_EQ(login()->SerializeAsString(), before);
+        EXPECT_EQ(heroRecord()->robot().id(), 11);
+        EXPECT_EQ(model->getHeroRecord()._id, 1);
+        EXPECT_TRUE(tipShowing(c.tip));
+    }
+    EXPECT_EQ(requestsFor("hero", "evolve"), 2u);
+}
+
+TEST_F(HeroEvolutionLayerTest, AConsumedItemWithoutItsCountLeavesTheBagEntry) {
+    EvolveResp reply;
+    reply.mutable_robotf()->mutable_robot()->set_id(11);
+    reply.mutable_robotf()->mutable_robot()->set_robotid(2);
+    CharBag* vague = reply.add_consumeditems();
+    vague->set_id(2);
+    vague->set_itemid(3001);
+    server.on("hero", "evolve", wz::gameserver::Reply::ok(reply));
+    heroRecord()->mutable_robot()->set_level(10);
+    HeroEvolutionLayer* screen = open();
+    for (int k = 0; k < 3; ++k) fill(screen, k);
+    ASSERT_TRUE(tap(screen->getEvolveButton()));
+    deliver();
+    EXPECT_EQ(heroRecord()->robot().robotid(), 2);
+    EXPECT_EQ(bagCount(3001), 3);
+    EXPECT_EQ(login()->characters().gold(), 1000) << "no cost named, none taken";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // old leader, and a player with no marked leader is shown without one.
 #include "HeroModel.h"
 #include "LeaderLayer.h"
+#include "PersonDetailLayer.h"
 #include "PersonLayer.h"
 #include "PersonTestSupport.h"
+#include "WzModel.h"
 
 #include <cstdint>
 
@@ -58,6 +60,17 @@ TEST_F(LeaderLayerTest, EveryHeroStandsAndTheFirstBecomesTheCandidate) {
     EXPECT_EQ(screen->currentLeader.robot().id(), 11);
 }
 
+TEST_F(LeaderLayerTest, TheLitHeroOpensItsCardWithoutGrowthButtons) {
+    LeaderLayer* screen = open();
+    cocos2d::extension::CCTableViewCell* lit = screen->heroTable->cellAtIndex(2);
+    ASSERT_NE(lit, nullptr);
+    ASSERT_NE(lit->getChildByTag(LeaderLayer::kLightTag), nullptr);
+    driver.tap(lit->convertToWorldSpace(CCPoint(115, 170)));
+    auto* card = clienttest::findNode<PersonDetailLayer>(RootLayer::getInstance()->getTipContainer());
+    ASSERT_NE(card, nullptr) << allLogs();
+    EXPECT_EQ(card->getUpgradeButton(), nullptr);
+}
+
 TEST_F(LeaderLayerTest, AChoiceMovesTheMarkAndReopensTheRosterOnTheNewLeader) {
     server.on("hero", "leader", Reply::ok(chosen(12, 2)));
     LeaderLayer* screen = open();
@@ -101,6 +114,47 @@ TEST_F(LeaderLayerTest, AReplyNamingAMissingRobotKeepsTheOldLeader) {
     deliver();
     EXPECT_EQ(login()->robotfs(0).robot().isleader(), 1);
     EXPECT_TRUE(tipShowing("no"));
+}
+
+TEST_F(LeaderLayerTest, ARefusalInTheMessageOrAReplyWithoutTheLeaderKeepsTheMark) {
+    HeroLeaderResp refused = chosen(12, 2);
+    refused.set_result(7);
+    HeroLeaderResp noLeader;
+    noLeader.set_newleaderxmlid(2);
+    struct Case {
+        const char* what;
+        HeroLeaderResp reply;
+        const char* tip;
+    } cases[] = {{"result 7", refused, WzModel::kRefusedTip},
+                 {"no newLeaderId", noLeader, WzModel::kUnreadableReplyTip}};
+    LeaderLayer* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("hero", "leader", Reply::ok(c.reply));
+        const std::string before = login()->SerializeAsString();
+        screen->SelectBtnCall(nullptr, 0);
+        deliver();
+        EXPECT_EQ(login()->SerializeAsString(), before);
+        EXPECT_TRUE(heard.empty());
+        EXPECT_TRUE(tipShowing(c.tip));
+        EXPECT_TRUE(screen->isRunning()) << "the screen stays for another try";
+    }
+}
+
+TEST_F(LeaderLayerTest, AChoiceAnsweredAfterTheScreenClosedStillMovesTheMark) {
+    server.on("hero", "leader", Reply::ok(chosen(12, 2)));
+    LeaderLayer* screen = open();
+    screen->retain();
+    screen->tableCellTouched(screen->heroTable, screen->heroTable->cellAtIndex(3));
+    driver.advanceSeconds(1);
+    screen->SelectBtnCall(nullptr, 0);
+    RootLayer::getInstance()->dismissAllDialog();
+    deliver();
+    EXPECT_EQ(login()->robotfs(0).robot().isleader(), 0);
+    EXPECT_EQ(login()->robotfs(1).robot().isleader(), 1);
+    EXPECT_EQ(heard, std::vector<std::string>{"UPDATE_HEADIMG"});
+    EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty()) << "no roster opens over the hub";
+    screen->release();
 }
 
 TEST_F(LeaderLayerTest, NoMarkedLeaderShowsAnEmptyCurrentSide) {

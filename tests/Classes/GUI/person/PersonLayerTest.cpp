@@ -2,9 +2,11 @@
 // lineup's join and quit with their refusals, and decomposition with its rewards.
 #include "CarouselSnap.h"
 #include "HeroModel.h"
+#include "PersonDetailLayer.h"
 #include "PersonLayer.h"
 #include "PersonTestSupport.h"
 #include "WzConfirmDialog.h"
+#include "WzModel.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
 namespace {
@@ -83,6 +85,15 @@ TEST_F(PersonLayerTest, ShowsTheFirstCapHeroesInServerOrderAndCentresTheFirst) {
     EXPECT_NE(roster->selectedCell->getChildByTag(PersonLayer::kLightTag), nullptr);
     EXPECT_FALSE(roster->isSnapping);
     EXPECT_FALSE(roster->decomposeButton->isEnabled()) << "the leader in the lineup";
+}
+
+TEST_F(PersonLayerTest, TheLitHeroOpensItsCardWithoutGrowthButtons) {
+    PersonLayer* roster = open();
+    ASSERT_NE(roster->selectedCell, nullptr);
+    driver.tap(roster->selectedCell->convertToWorldSpace(CCPoint(115, 170)));
+    auto* card = clienttest::findNode<PersonDetailLayer>(RootLayer::getInstance()->getTipContainer());
+    ASSERT_NE(card, nullptr) << allLogs();
+    EXPECT_EQ(card->getUpgradeButton(), nullptr);
 }
 
 TEST_F(PersonLayerTest, TheRememberedHeroIsCentredAndTheSnapArithmeticFollowsTheWindow) {
@@ -191,6 +202,66 @@ TEST_F(PersonLayerTest, ARefusedJoinChangesNothingAndAQuitTakesTheHeroOut) {
     EXPECT_EQ(login()->fightqarr(0), 12);
     EXPECT_FALSE(hasSign(roster));
     EXPECT_EQ(widgettest::text(roster->fightPowerLabel), "120");
+}
+
+TEST_F(PersonLayerTest, ARefusalInTheMessageOrADecompositionWithoutItsFragmentsChangesNothing) {
+    JoinArmyResp refused = joined(12);
+    refused.set_result(7);
+    server.on("hero", "joinArmy", Reply::ok(refused));
+    HeroDecomposeResp noFragments;
+    noFragments.set_cost(300);
+    server.on("hero", "decompose", Reply::ok(noFragments));
+    PersonLayer* roster = open();
+    select(roster, 1);
+    std::string before = login()->SerializeAsString();
+    ASSERT_TRUE(tap(roster->joinButton));
+    deliver();
+    EXPECT_EQ(login()->SerializeAsString(), before);
+    EXPECT_TRUE(tipShowing(WzModel::kRefusedTip));
+    EXPECT_EQ(roster->lineupList.size(), 1u);
+    EXPECT_FALSE(hasSign(roster));
+
+    ASSERT_TRUE(tap(roster->decomposeButton));
+    roster->oKButtonCallBack(nullptr, 0);
+    deliver();
+    EXPECT_EQ(login()->SerializeAsString(), before) << "no hero lost, no gold taken, no empty entry";
+    EXPECT_TRUE(tipShowing(WzModel::kUnreadableReplyTip));
+    EXPECT_EQ(roster->heroList.size(), 3u);
+    EXPECT_TRUE(dialogs().empty()) << "no result dialog";
+    EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+TEST_F(PersonLayerTest, RepliesAfterTheRosterClosedStillReachTheStoredLogin) {
+    server.on("hero", "joinArmy", Reply::ok(joined(12)));
+    HeroDecomposeResp reply;
+    reply.set_cost(300);
+    reply.mutable_bagitem()->set_category(1);
+    reply.mutable_bagitem()->set_itemid(9002);
+    reply.mutable_bagitem()->set_count(6);
+    server.on("hero", "decompose", Reply::ok(reply));
+    PersonLayer* roster = open();
+    roster->retain();
+    select(roster, 1);
+    ASSERT_TRUE(tap(roster->joinButton));
+    RootLayer::getInstance()->dismissAllDialog();
+    deliver();
+    EXPECT_EQ(login()->robotfs(1).robot().fightable(), 1);
+    EXPECT_EQ(login()->fightqarr_size(), 2);
+    roster->release();
+
+    roster = open();
+    roster->retain();
+    select(roster, 2);
+    ASSERT_TRUE(tap(roster->decomposeButton));
+    roster->oKButtonCallBack(nullptr, 0);
+    RootLayer::getInstance()->dismissAllDialog();
+    deliver();
+    EXPECT_EQ(login()->characters().gold(), 700);
+    EXPECT_EQ(login()->robotfs_size(), 3);
+    for (const RobotF& r : login()->robotfs()) EXPECT_NE(r.robot().id(), 13);
+    EXPECT_EQ(bagCount(9002), 6);
+    EXPECT_TRUE(dialogs().empty()) << "no result dialog over the hub";
+    roster->release();
 }
 
 TEST_F(PersonLayerTest, TheLastLineupHeroAndAFullLineupRefuseWithTips) {

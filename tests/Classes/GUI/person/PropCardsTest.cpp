@@ -4,6 +4,7 @@
 // login whatever is tapped or rebuilt meanwhile, also when the screen has closed.
 #include "PersonTestSupport.h"
 #include "PropUpgrade.h"
+#include "WzModel.h"
 #include "WzBagDialog.h"
 #include "WzSkillCell.h"
 #include "WzSkillLayer.h"
@@ -240,7 +241,8 @@ TEST_F(PropCardsTest, TheUpgradeButtonFollowsThePlacedMaterialAndTheGold) {
     screen->materialFlags[1] = false;
     WzSkillCell* unplaced = built(screen, 1);
     EXPECT_FALSE(button(unplaced, WzSkillCell::kUpgradeButton)->isEnabled());
-    EXPECT_TRUE(button(unplaced, WzSkillCell::kMaterialButton)->isEnabled()) << "the material can still be placed";
+    EXPECT_TRUE(button(unplaced, WzSkillCell::kMaterialButton)->isEnabled())
+        << "the material can still be placed";
 
     // The popup closed by a touch outside gives the material button back.
     login()->mutable_characters()->set_gold(1000);
@@ -273,6 +275,51 @@ TEST_F(PropCardsTest, ARefusedUpgradeChangesNothing) {
     screen->onUpgrade(button(card(screen, 0), WzSkillCell::kUpgradeButton), 0);
     EXPECT_EQ(requestsFor("props", "evolve"), 1u);
     EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+TEST_F(PropCardsTest, AnUpgradeRefusedInItsMessageOrWithoutItsNewRowTakesNothing) {
+    EvolvePropsResp refused = upgraded(12, 250);
+    refused.set_result(7);
+    EvolvePropsResp noRow;
+    noRow.set_cost(250);
+    struct Case {
+        const char* what;
+        EvolvePropsResp reply;
+        const char* tip;
+    } cases[] = {{"result 7", refused, WzModel::kRefusedTip},
+                 {"no propsXmlId", noRow, WzModel::kUnreadableReplyTip}};
+    WzSkillLayer* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("props", "evolve", Reply::ok(c.reply));
+        screen->propTable->reloadData();  // the card as the table builds it afresh
+        ASSERT_NO_FATAL_FAILURE(placeMaterial(screen, 0));
+        const std::string before = login()->SerializeAsString();
+        ASSERT_TRUE(tap(button(card(screen, 0), WzSkillCell::kUpgradeButton)));
+        deliver();
+        EXPECT_TRUE(tipShowing(c.tip));
+        EXPECT_EQ(card(screen, 0)->body()->getChildByTag(WzSkillLayer::kEffectTag), nullptr) << "no effect";
+        driver.advanceSeconds(2);
+        EXPECT_EQ(login()->SerializeAsString(), before);
+        EXPECT_EQ(screen->upgradedPropId, 0);
+    }
+}
+
+TEST_F(PropCardsTest, AnUpgradeOfAnEarlierLoginLandsNowhere) {
+    server.on("props", "evolve", Reply::ok(upgraded(12, 250)));
+    WzSkillLayer* screen = open();
+    ASSERT_NO_FATAL_FAILURE(placeMaterial(screen, 0));
+    ASSERT_TRUE(tap(button(card(screen, 0), WzSkillCell::kUpgradeButton)));
+    deliver();
+    RootLayer::getInstance()->dismissAllDialog();
+    LoginResp again = demoLogin();
+    CharPropsStatus* p = again.add_props();
+    p->mutable_prop()->set_id(101);
+    p->mutable_prop()->set_propxmlid(11);
+    logIn(again);
+    const std::string before = login()->SerializeAsString();
+    driver.advanceSeconds(1.5);
+    EXPECT_EQ(login()->SerializeAsString(), before);
 }
 
 TEST_F(PropCardsTest, AnAcceptedUpgradeLandsAfterOneSecondWhateverIsTappedOrRebuiltMeanwhile) {

@@ -5,6 +5,7 @@
 #include "SummonLayer.h"
 #include "WzConfirmDialog.h"
 #include "WzHeroSprite.h"
+#include "WzModel.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "menu_nodes/CCMenuItemSprite.h"
@@ -137,6 +138,91 @@ TEST_F(SummonLayerTest, OnlyFourOfferedHeroesAreTakenAndARefusalChangesNothing) 
     deliver();
     EXPECT_EQ(login()->characters().gold(), 9000);
     EXPECT_TRUE(tipShowing("busy"));
+}
+
+TEST_F(SummonLayerTest, ARefreshWithFewerOffersEmptiesTheSlotsItLeavesOut) {
+    installScene("person_detail");
+    server.on("lab", "refreshHero", Reply::ok(refreshed(1, 0, {2, 0})));
+    SummonLayer* screen = open(1, 5, 0, 1, {1, 2, 3, 4});
+    for (int i = 0; i < SummonLayer::kSlots; ++i) ASSERT_NE(screen->heroFigures[i], nullptr);
+    const CCPoint third = screen->background->convertToWorldSpace(screen->heroFigures[2]->getPosition());
+    screen->SendRefreshHero(1);
+    deliver();
+    EXPECT_EQ(screen->offeredHeroIds[0], 2);
+    ASSERT_NE(screen->heroFigures[0], nullptr);
+    for (int i = 1; i < SummonLayer::kSlots; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(screen->offeredHeroIds[i], 0);
+        EXPECT_EQ(screen->heroFigures[i], nullptr);
+    }
+    driver.tap(third);
+    EXPECT_EQ(screen->detailRoot, nullptr) << "nothing of the old offer can be bought";
+}
+
+TEST_F(SummonLayerTest, RefusalsInTheMessageAndRepliesWithoutTheirHeroesChargeNothing) {
+    RefreshHeroResp refused = refreshed(1, 0);
+    refused.set_result(7);
+    ProduceResp produceRefused;
+    produceRefused.set_result(7);
+    produceRefused.set_goldofuser(600);
+    produceRefused.mutable_newrobot()->mutable_robot()->set_id(31);
+    ProduceResp noHero;
+    noHero.set_goldofuser(600);
+    struct Case {
+        const char* what;
+        const char* action;
+        Reply reply;
+        const char* tip;
+    } cases[] = {
+        {"a summon refused with result 7", "refreshHero", Reply::ok(refused), WzModel::kRefusedTip},
+        {"a summon that offers nobody", "refreshHero", Reply::ok(RefreshHeroResp()),
+         WzModel::kUnreadableReplyTip},
+        {"a purchase refused with result 7", "produce", Reply::ok(produceRefused), WzModel::kRefusedTip},
+        {"a purchase without the new hero", "produce", Reply::ok(noHero), WzModel::kUnreadableReplyTip},
+    };
+    login()->mutable_characters()->set_gold(9000);
+    SummonLayer* screen = open(1, 5, 0, 1, {1, 2});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("lab", c.action, c.reply);
+        const std::string before = login()->SerializeAsString();
+        if (std::string(c.action) == "refreshHero") {
+            ASSERT_TRUE(tap(screen->goldButton));
+        } else {
+            screen->selectedIndex = 1;
+            screen->selectedHeroId = 2;
+            screen->oKButtonCallBack(nullptr, 0);
+        }
+        deliver();
+        EXPECT_EQ(login()->SerializeAsString(), before);
+        EXPECT_TRUE(tipShowing(c.tip));
+        EXPECT_EQ(screen->offeredHeroIds[1], 2) << "the offer stays";
+    }
+    EXPECT_EQ(requestsFor("lab", "refreshHero") + requestsFor("lab", "produce"), 4u);
+}
+
+TEST_F(SummonLayerTest, WhatTheServerDidReachesTheStoredLoginAfterTheScreenClosed) {
+    login()->mutable_characters()->set_gold(9000);
+    server.on("lab", "refreshHero", Reply::ok(refreshed(1, 0)));
+    ProduceResp produced;
+    produced.set_goldofuser(600);
+    produced.mutable_newrobot()->mutable_robot()->set_id(31);
+    produced.mutable_newrobot()->mutable_robot()->set_robotid(1);
+    server.on("lab", "produce", Reply::ok(produced));
+    SummonLayer* screen = open(1, 5, 0, 1, {1, 2});
+    screen->retain();
+    ASSERT_TRUE(tap(screen->goldButton));
+    RootLayer::getInstance()->dismissAllDialog();
+    deliver();
+    EXPECT_EQ(login()->characters().gold(), 4000);
+    screen->selectedIndex = 1;
+    screen->selectedHeroId = 2;
+    screen->oKButtonCallBack(nullptr, 0);
+    deliver();
+    ASSERT_EQ(login()->robotfs_size(), 3);
+    EXPECT_EQ(login()->robotfs(2).robot().id(), 31);
+    EXPECT_EQ(login()->characters().gold(), 600);
+    screen->release();
 }
 
 TEST_F(SummonLayerTest, AnEmptySlotCannotBeTouchedAndBuyingAddsTheHero) {

@@ -3,6 +3,7 @@
 #include "HeroModel.h"
 #include "PersonTestSupport.h"
 #include "UpgradeLayer.h"
+#include "WzModel.h"
 #include "heros_heros.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
@@ -147,16 +148,64 @@ TEST_F(UpgradeLayerTest, ALocalRefusalShowsItsTipAndSendsNothing) {
     EXPECT_EQ(server.requests().size(), 0u);
 }
 
-TEST_F(UpgradeLayerTest, AReplyAfterTheScreenClosedLeavesTheStoredLoginAlone) {
+TEST_F(UpgradeLayerTest, AReplyAfterTheScreenClosedStillReachesTheStoredLogin) {
     server.on("hero", "upgrade", wz::gameserver::Reply::ok(levelUp(6, 20, 50)));
     UpgradeLayer* screen = open();
     ASSERT_TRUE(tap(slot(screen, 0)));
     screen->retain();
     ASSERT_TRUE(tap(screen->backButton));
+    model.reset();  // the roster that lent the hero may go with it
     deliver();
-    EXPECT_EQ(login()->characters().gold(), 1000);
-    EXPECT_EQ(bagCount(20002), 2);
+    EXPECT_EQ(login()->characters().gold(), 950);
+    EXPECT_EQ(bagCount(20002), 1);
+    EXPECT_EQ(heroRecord()->robot().level(), 6);
+    EXPECT_EQ(screen->getPendingSlot(), -1);
     screen->release();
+}
+
+TEST_F(UpgradeLayerTest, AHeroRecordOfFewFieldsKeepsTheOthers) {
+    heroRecord()->add_equips(501);
+    UpgradeResp sparse;
+    Robot* r = sparse.mutable_robotf()->mutable_robot();
+    r->set_id(11);
+    r->set_exp(90);
+    server.on("hero", "upgrade", wz::gameserver::Reply::ok(sparse));
+    UpgradeLayer* screen = open();
+    ASSERT_TRUE(tap(slot(screen, 0)));
+    deliver();
+    EXPECT_EQ(heroRecord()->robot().exp(), 90);
+    EXPECT_EQ(heroRecord()->robot().level(), 5) << "left out, kept";
+    EXPECT_EQ(heroRecord()->robot().robotid(), 1);
+    EXPECT_EQ(heroRecord()->robot().atk(), 100);
+    EXPECT_EQ(heroRecord()->fightpower(), 300);
+    ASSERT_EQ(heroRecord()->equips_size(), 1);
+    EXPECT_EQ(login()->characters().gold(), 1000) << "no cost named, none taken";
+    EXPECT_EQ(bagCount(20002), 1) << "the potion was fed";
+}
+
+TEST_F(UpgradeLayerTest, ARefusalInTheMessageOrAReplyWithoutTheHeroChangesNothing) {
+    UpgradeResp refused = levelUp(6, 20, 50);
+    refused.set_result(7);
+    UpgradeResp noHero;
+    noHero.set_cost(50);
+    struct Case {
+        const char* what;
+        UpgradeResp reply;
+        const char* tip;
+    } cases[] = {{"result 7", refused, WzModel::kRefusedTip},
+                 {"no robotF", noHero, WzModel::kUnreadableReplyTip}};
+    UpgradeLayer* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("hero", "upgrade", wz::gameserver::Reply::ok(c.reply));
+        const std::string before = login()->SerializeAsString();
+        ASSERT_TRUE(tap(slot(screen, 0)));
+        deliver();
+        EXPECT_EQ(login()->SerializeAsString(), before);
+        EXPECT_TRUE(tipShowing(c.tip));
+        EXPECT_EQ(screen->getPendingSlot(), -1);
+        EXPECT_TRUE(slot(screen, 0)->isEnabled());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // while it is in flight, the item's own category in the request, and a touch outside.
 #include "PersonTestSupport.h"
 #include "WzBagDialog.h"
+#include "WzModel.h"
 #include "stageprogress.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
@@ -141,6 +142,41 @@ TEST_F(WzBagDialogTest, ARefusedBuyLeavesTheBagAsItWas) {
     EXPECT_EQ(login()->characters().gold(), 1000);
     EXPECT_FALSE(popup->isBuying());
     EXPECT_EQ(popup->panelDepth(), 1u);
+}
+
+TEST_F(WzBagDialogTest, ABuyRefusedInItsMessageChangesNothing) {
+    counter(5, 3, 5);
+    BuyItemResp refused = bought(10, 1);
+    refused.set_result(7);
+    serve({wz::gameserver::Reply::ok(refused)});
+    WzBagDialog* popup = open(3003, kDialogBuy, 0, kSourceObjectDetail);
+    const std::string before = login()->SerializeAsString();
+    ASSERT_TRUE(tap(button(popup, 2, WzBagDialog::kSureBuyTag)));
+    deliver();
+    EXPECT_EQ(login()->SerializeAsString(), before);
+    EXPECT_TRUE(tipShowing(WzModel::kRefusedTip));
+    EXPECT_FALSE(popup->isBuying());
+}
+
+TEST_F(WzBagDialogTest, ABuyAnsweredAfterThePopupClosedStillReachesTheStoredLogin) {
+    counter(5, 3, 5);
+    BuyItemResp unpriced;  // no cost, no currency: nothing to take
+    serve({wz::gameserver::Reply::ok(bought(10, 1)), wz::gameserver::Reply::ok(unpriced)});
+    WzBagDialog* popup = open(3003, kDialogBuy, 0, kSourceObjectDetail);
+    popup->retain();
+    ASSERT_TRUE(tap(button(popup, 2, WzBagDialog::kSureBuyTag)));
+    popup->removeFromParentAndCleanup(true);  // its opener went
+    deliver();
+    EXPECT_EQ(login()->characters().gold(), 990);
+    EXPECT_EQ(bagCount(3003), 1);
+    EXPECT_EQ(WzBagDialog::getTimesEveryDay(5), "2/5");
+    popup->release();
+
+    popup = open(3003, kDialogBuy, 0, kSourceObjectDetail);
+    ASSERT_TRUE(tap(button(popup, 2, WzBagDialog::kSureBuyTag)));
+    deliver();
+    EXPECT_EQ(login()->characters().gold(), 990);
+    EXPECT_EQ(bagCount(3003), 2);
 }
 
 TEST_F(WzBagDialogTest, ATouchOutsideThePanelClosesItAndTellsTheOpener) {
