@@ -1,6 +1,7 @@
 #include "AppController.h"
 
 #include "Accessplatform.h"
+#include "GameRandom.h"
 #include "KeychainStore.h"
 #include "NotificationCenter.h"
 #include "PlatformSettings.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -62,9 +62,7 @@ std::function<unsigned()>& shareDraw() {
 }
 
 unsigned drawShareLine() {
-    if (shareDraw()) return shareDraw()();
-    static std::minstd_rand generator(std::random_device{}());
-    return static_cast<unsigned>(generator());
+    return shareDraw() ? shareDraw()() : GameRandom::next();
 }
 
 const char* microblogKind(wzplatform::MicroblogResponse::Kind kind) {

@@ -5,6 +5,7 @@
 #include "BattleMapLayer.h"
 #include "BattleSceneDelegate.h"
 #include "FighterBody.h"
+#include "GameRandom.h"
 #include "HeroBattleSprite.h"
 #include "NpcBattleSprite.h"
 #include "PropRules.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 using namespace cocos2d;
 
@@ -78,9 +78,7 @@ BattleFighter* activeAt(const std::map<int, Sprite*>& holes, int hole) {
 
 BattleHeroLayer::BattleHeroLayer(int type, BattleMapLayer* map, BattleSceneDelegate* battleScene)
     : mapLayer(map), battleType(type), scene(battleScene) {
-    std::random_device device;
-    auto engine = std::make_shared<std::mt19937>(device());
-    random = [engine] { return static_cast<unsigned>((*engine)()); };
+    random = GameRandom::source();
 }
 
 BattleHeroLayer* BattleHeroLayer::finish(BattleHeroLayer* layer) {

@@ -10,7 +10,7 @@
 // frame budget (each frame's fastest run, which leaves out time the machine gave to other
 // processes), the props fired and how many of the four kinds were among them.
 #include "BattleFinish.h"
-#include "BattleRandom.h"
+#include "GameRandom.h"
 #include "BattleSceneLayer.h"
 #include "BattleSkillLayer.h"
 #include "DatabaseHelper.h"
@@ -224,7 +224,7 @@ struct World {
     ~World() {
         cocos2d::extension::CCHttpClient::destroyInstance();
         server.stop();
-        BattleRandom::install(nullptr);
+        GameRandom::install(nullptr);
         driver.reset();
         manager.reset();
         cocos2d::CCSetLogSink(nullptr);
@@ -303,7 +303,7 @@ void BM_CampaignFightWithBossThroughTheScene(benchmark::State& state) {
         state.PauseTiming();
         world.logIn();
         std::minstd_rand random(20260101u);
-        BattleRandom::install([&random] { return static_cast<unsigned>(random()); });
+        GameRandom::install([&random] { return static_cast<unsigned>(random()); });
         cocos2d::CCScene* battle = BattleSceneLayer::sharedBattleScene();
         BattleSceneLayer* scene = BattleSceneLayer::sharedBattleLayer();
         scenes_scenes stage = scenes_scenes::findDataById(kStage);

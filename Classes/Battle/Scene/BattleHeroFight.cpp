@@ -1,7 +1,7 @@
 #include "BattleHeroFight.h"
 
 #include "BattleHeroLayer.h"
-#include "BattleRandom.h"
+#include "GameRandom.h"
 
 BattleFightPort* BattleHeroFight::create(const Request& request) {
     BattleHeroLayer* layer = nullptr;
@@ -25,7 +25,7 @@ BattleFightPort* BattleHeroFight::create(const Request& request) {
     }
     if (!layer) return nullptr;
     // The whistle's pick draws from the scene's one source, so a seeded scene decides the fight.
-    layer->random = BattleRandom::source();
+    layer->random = GameRandom::source();
     BattleHeroFight* fight = new BattleHeroFight(layer);
     layer->setUserObject(fight);
     fight->release();

@@ -1,7 +1,7 @@
 #include "BattleSkillLayer.h"
 
 #include "BattleFightPort.h"
-#include "BattleRandom.h"
+#include "GameRandom.h"
 #include "BattleSceneLayer.h"
 #include "DatabaseHelper.h"
 #include "RootLayer.h"
@@ -170,7 +170,7 @@ bool BattleSkillLayer::init() {
     }
     tipRowCount = DatabaseHelper::getSingleton()->count(systemTipss_systemTipss::tableName());
     // With no rows (or no table) the pool stays empty: no modulo by zero.
-    tipPool = systemTipss_systemTipss::drawRollingTips(BattleRandom::source());
+    tipPool = systemTipss_systemTipss::drawRollingTips(GameRandom::source());
     return true;
 }
 
@@ -496,7 +496,7 @@ void BattleSkillLayer::dropSun(int value, float delay, float fallSeconds, float 
     const bool single = value == kSingleSun;
     // The tutorial's and the double sun's spread use the whole width; a wave's single suns half a sun less.
     const float span = single && !tutorial ? winSize.width - size.width / 2 : winSize.width - size.width;
-    const float x = static_cast<float>(BattleRandom::below(static_cast<int>(span))) + size.width / 2;
+    const float x = static_cast<float>(GameRandom::below(static_cast<int>(span))) + size.width / 2;
     const float startY = visibleOrigin.y + winSize.height + (single && !tutorial ? size.height : 0);
     sun->setPosition(CCPoint(x, startY));
     addChild(sun, kSunZ, value);
@@ -538,7 +538,7 @@ void BattleSkillLayer::commonSunCountTimeEnd(float) {
     }
     if (!sunDrops || waveSize != 0 || waveGone != 0) return;
     const bool lesson = propsLesson();
-    waveSize = lesson && !frozen ? kLessonWave : sunDrops->dropCount(BattleRandom::next(), false);
+    waveSize = lesson && !frozen ? kLessonWave : sunDrops->dropCount(GameRandom::next(), false);
     for (int k = 0; k < waveSize; ++k) {
         if (lesson) {
             dropSun(kSingleSun, 1.0f * k, 6.0f, 250, 4, false);
@@ -790,22 +790,22 @@ void BattleSkillLayer::startTopRolling() {
 
 void BattleSkillLayer::upDataRollingLabelDer(float) {
     if (!tipsContainer) return;
-    const int n = BattleRandom::below(2) + 2;
+    const int n = GameRandom::below(2) + 2;
     for (int i = 0; i < n; ++i) {
         const int index = nextTip + i;
         if (index >= static_cast<int>(tipPool.size())) {
             nextTip = 0;
             return;
         }
-        const float size = static_cast<float>(BattleRandom::below(17) + 24);
+        const float size = static_cast<float>(GameRandom::below(17) + 24);
         CCLabelTTF* label = textAddOutline(tipPool[static_cast<size_t>(index)].c_str(), kTipFont, size,
-                                           kTipColours[BattleRandom::below(8)], 3.0f);
+                                           kTipColours[GameRandom::below(8)], 3.0f);
         label->setAnchorPoint(CCPoint(0, 1));
         label->setPosition(
-            CCPoint(winSize.width, winSize.height - 205 + static_cast<float>(BattleRandom::below(155))));
-        tipsContainer->addChild(label, BattleRandom::below(5));
+            CCPoint(winSize.width, winSize.height - 205 + static_cast<float>(GameRandom::below(155))));
+        tipsContainer->addChild(label, GameRandom::below(5));
         const float width = label->getContentSize().width;
-        label->runAction(CCMoveBy::create(static_cast<float>(BattleRandom::below(20) + 5),
+        label->runAction(CCMoveBy::create(static_cast<float>(GameRandom::below(20) + 5),
                                           CCPoint(-(2 * width + winSize.width), 0)));
     }
     nextTip += n;

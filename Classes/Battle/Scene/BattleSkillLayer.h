@@ -8,7 +8,7 @@
 //
 // Created by the battle scene, one per fight, with the battle layer handed to it; owned by
 // the node tree. Its rules live in BattleClock and PropBoard; every random draw comes from
-// BattleRandom. Swallows every touch at -9 (its buttons -10). Main thread only.
+// GameRandom. Swallows every touch at -9 (its buttons -10). Main thread only.
 #include "BattleClock.h"
 #include "PropBoard.h"
 #include "WzLayer.h"

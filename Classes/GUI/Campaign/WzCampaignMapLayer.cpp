@@ -1,6 +1,7 @@
 #include "WzCampaignMapLayer.h"
 
 #include "CampaignScreens.h"
+#include "GameRandom.h"
 #include "HubScreens.h"
 #include "PersonScreens.h"
 #include "RequestCenter.h"
@@ -23,7 +24,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -123,8 +123,7 @@ WzCampaignMapLayer* WzCampaignMapLayer::createpassmap(bool hideNewestChapter) {
 WzCampaignMapLayer::WzCampaignMapLayer(bool hideNewestChapter)
     : mHideNewestChapter(hideNewestChapter),
       mScroll(kMapWidth, CCDirector::sharedDirector()->getWinSize().width) {
-    auto engine = std::make_shared<std::mt19937>(std::random_device{}());
-    random = [engine] { return static_cast<unsigned>((*engine)()); };
+    random = GameRandom::source();
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (const char* sheet : kMapSheets) cache->addSpriteFramesWithFile(sheet);
     for (const Runner& runner : kRunners) cache->addSpriteFramesWithFile(runner.sheet);

@@ -1,6 +1,7 @@
 #include "MainUILayer.h"
 
 #include "AnalyticsReporter.h"
+#include "GameRandom.h"
 #include "HubScreens.h"
 #include "PersonScreens.h"
 #include "Keychain.h"
@@ -43,7 +44,6 @@
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 using namespace cocos2d;
@@ -65,10 +65,7 @@ constexpr float kPulseRate = 0.5f;
 constexpr const char* kUserKeychainItem = "vsl.ma.GZVB3";
 
 std::function<unsigned()>& randomSource() {
-    static std::function<unsigned()> source = [] {
-        static std::minstd_rand engine{std::random_device{}()};
-        return static_cast<unsigned>(engine());
-    };
+    static std::function<unsigned()> source = GameRandom::source();
     return source;
 }
 

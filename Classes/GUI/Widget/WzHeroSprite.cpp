@@ -1,7 +1,6 @@
 #include "WzHeroSprite.h"
 
-#include <random>
-
+#include "GameRandom.h"
 #include "HeroModel.h"
 #include "Settings.h"
 #include "StringUtil.h"
@@ -63,9 +62,7 @@ const char* const kAttackKey = "attack";
 WzHeroSprite::RandomSource g_random;
 
 unsigned drawIdleAction() {
-    if (g_random) return g_random();
-    static std::mt19937 generator{std::random_device{}()};
-    return static_cast<unsigned>(generator());
+    return g_random ? g_random() : GameRandom::next();
 }
 
 template <class T, class... Args>

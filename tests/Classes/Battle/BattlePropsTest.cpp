@@ -2,7 +2,7 @@
 #include "FightFixture.h"
 
 #include "BattleFightPort.h"
-#include "BattleRandom.h"
+#include "GameRandom.h"
 #include "HeroBattleSprite.h"
 #include "NpcBattleSprite.h"
 #include "props_props.h"
@@ -85,7 +85,7 @@ TEST_F(BattlePropsTest, PropPowersAndWhoTheyReach) {
 TEST_F(BattlePropsTest, TheBattleScenesLayerDrawsTheWhistlesPickFromTheScenesRandomSource) {
     logIn(2, 503, 100, 5000);
     int draws = 0;
-    BattleRandom::install([&draws] {
+    GameRandom::install([&draws] {
         ++draws;
         return 0u;
     });
@@ -103,7 +103,7 @@ TEST_F(BattlePropsTest, TheBattleScenesLayerDrawsTheWhistlesPickFromTheScenesRan
     running->addChild(layer, 5);
     props_props whistle = props_props::findDataById(4210);
     fight->propWhistleSkill(whistle);
-    BattleRandom::install(nullptr);
+    GameRandom::install(nullptr);
     EXPECT_EQ(1, draws) << "a seeded scene decides the whistle's hero too";
 }
 

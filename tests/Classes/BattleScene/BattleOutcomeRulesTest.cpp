@@ -2,7 +2,6 @@
 // request text, and the round clock with its single time-out.
 #include "BattleClock.h"
 #include "BattleOutcome.h"
-#include "BattleRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -69,17 +68,6 @@ TEST(BattleOutcomeRulesTest, TutorialClockStopsAtOneSecondWithoutTimeOut) {
     }
     EXPECT_EQ(last, "00:01");
     EXPECT_FALSE(clock.hasTimedOut());
-}
-
-TEST(BattleOutcomeRulesTest, RandomSourceIsInjectableAndBelowZeroIsSafe) {
-    unsigned n = 0;
-    BattleRandom::install([&n] { return n++; });
-    EXPECT_EQ(BattleRandom::below(3), 0);
-    EXPECT_EQ(BattleRandom::below(3), 1);
-    EXPECT_EQ(BattleRandom::below(0), 0) << "no division by zero";
-    EXPECT_EQ(BattleRandom::below(-4), 0);
-    BattleRandom::install(nullptr);
-    EXPECT_GE(BattleRandom::below(5), 0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // of the battle screens compiled into the resource folder, a fixed random source and a
 // recording stand-in for the engine's battle layer.
 #include "BattleFightPort.h"
-#include "BattleRandom.h"
+#include "GameRandom.h"
 #include "BattleSceneLayer.h"
 #include "ClientTestSupport.h"
 #include "DemoScenes.h"
@@ -115,7 +115,7 @@ protected:
         for (const char* name : {"boot/hero.png", "boot/title1.png", "boot/title2.png", "boot/title3.png",
                                  "boot/boot_persong2.png"})
             png(name, 200, 300);
-        BattleRandom::install([this] { return randomValue; });
+        GameRandom::install([this] { return randomValue; });
         BattleFightPort::installFactory([this](const BattleFightPort::Request& request) -> BattleFightPort* {
             fight = FakeFight::create(request);
             return fight;
@@ -163,7 +163,7 @@ protected:
         driver.advanceFrames(2);
         EXPECT_EQ(BattleSceneLayer::existing(), nullptr) << "the battle scene outlived its test";
         BattleFightPort::installFactory(nullptr);
-        BattleRandom::install(nullptr);
+        GameRandom::install(nullptr);
         clienttest::ClientTest::TearDown();
     }
 

@@ -1,11 +1,11 @@
-#include "BattleRandom.h"
+#include "GameRandom.h"
 
 #include <random>
 
 namespace {
 
-BattleRandom::Source& installed() {
-    static BattleRandom::Source source;
+GameRandom::Source& installed() {
+    static GameRandom::Source source;
     return source;
 }
 
@@ -16,20 +16,20 @@ unsigned fromDefault() {
 
 }  // namespace
 
-unsigned BattleRandom::next() {
+unsigned GameRandom::next() {
     const Source& source = installed();
     return source ? source() : fromDefault();
 }
 
-int BattleRandom::below(int bound) {
+int GameRandom::below(int bound) {
     if (bound <= 0) return 0;
     return static_cast<int>(next() % static_cast<unsigned>(bound));
 }
 
-void BattleRandom::install(Source source) {
+void GameRandom::install(Source source) {
     installed() = std::move(source);
 }
 
-BattleRandom::Source BattleRandom::source() {
+GameRandom::Source GameRandom::source() {
     return [] { return next(); };
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The one random source of the battle scene: sun positions, wave sizes and the rolling tips
-// all draw from it. Tests install a fixed sequence; the game runs on a generator seeded
-// once from the system's entropy. Main thread only.
+// The client's one random source: everything that varies draws from it (the battle's suns,
+// waves, rolling tips and whistle, the hub's and the map's idle animations, the hero figures'
+// idle moves, the microblog share's line). Tests install a fixed sequence, so a seeded run
+// decides everything; the game runs on a generator seeded once from the system's entropy.
+// Main thread only.
 #include <functional>
 
-class BattleRandom {
+class GameRandom {
 public:
     using Source = std::function<unsigned()>;
 
