@@ -3,6 +3,7 @@
 #include "AnalyticsReporter.h"
 #include "CCNewHeroAniLayer.h"
 #include "HubScreens.h"
+#include "NewbieguideLayer.h"
 #include "PersonScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -409,16 +410,25 @@ void SummonLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
     const CCPoint local = background->convertToNodeSpace(at);
     for (int slot = 0; slot < kSlots; ++slot) {
         if (offeredHeroIds[slot] <= 0 || !heroFigures[slot] || !heroFigures[slot]->isVisible()) continue;
-        // The figure's standing area: 160 wide, from 190 below its centre.
-        const CCPoint p = heroFigures[slot]->getPosition();
-        const CCSize size = heroFigures[slot]->getContentSize();
-        const CCRect area(p.x - 80, p.y - 190, std::max(size.width, 160.0f), std::max(size.height, 380.0f));
-        if (!area.containsPoint(local)) continue;
+        if (!figureArea(heroFigures[slot]).containsPoint(local)) continue;
         DetailCallBack(slot);
         selectedHeroId = offeredHeroIds[slot];
         selectedIndex = slot;
         return;
     }
+}
+
+CCRect SummonLayer::figureArea(CCNode* figure) {
+    CCRect box = figure->boundingBox();
+    if (box.size.width <= 0 || box.size.height <= 0) {
+        // Without its art the figure stands in a box of a standing hero's size.
+        const CCPoint p = figure->getPosition();
+        box = CCRect(p.x - kFigureStandInWidth / 2, p.y - kFigureStandInHeight / 2, kFigureStandInWidth,
+                     kFigureStandInHeight);
+    }
+    // The box also reaches left and down by the card's reach, where the newbie guide points.
+    return CCRect(box.getMinX() - kFigureReachX, box.getMinY() - kFigureReachY,
+                  box.size.width + kFigureReachX, box.size.height + kFigureReachY);
 }
 
 void SummonLayer::DetailCallBack(int slot) {
@@ -482,6 +492,9 @@ void SummonLayer::fillCard(const heros_heros& row) {
         buy->setTouchPriority(kCardPriority - 1);
         buy->setTouchEnabled(true);
         personui::wire(buy, this, cccontrol_selector(SummonLayer::BuyHeroButton), kCardPriority - 1);
+    } else if (WzModelCenter::getSingleton()->guideEnabled) {
+        // The summon guide's next step points at the buy button.
+        NewbieguideLayer::endForMissingControl("the hero card's buy button");
     }
     const std::string name = row._img_atk.empty() ? WzHeroSprite::defaultArmatureName() : row._img_atk;
     detailFigure = HubScreens::standingFigure(name);

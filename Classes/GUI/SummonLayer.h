@@ -50,6 +50,12 @@ public:
     static constexpr const char* kPremiumHint = "必出3-5星级角色";
     static constexpr int kBodyTag = 20;
     static constexpr int kBuyTag = 21;
+    // An offered figure is touched in its box stretched this far left and down, and a figure
+    // without art stands in a box of this size.
+    static constexpr float kFigureReachX = 80;
+    static constexpr float kFigureReachY = 190;
+    static constexpr float kFigureStandInWidth = 160;
+    static constexpr float kFigureStandInHeight = 380;
 
     static SummonLayer* create(const PreviousRefreshResp& reply);
     ~SummonLayer() override;
@@ -68,6 +74,8 @@ public:
     void MorePayMakeBtnCallBack(cocos2d::CCObject* sender, unsigned int event);
     void SendRefreshHero(int kind);
     void DetailCallBack(int slot);
+    // Where a touch opens the card of this offered figure, in the background's space.
+    static cocos2d::CCRect figureArea(cocos2d::CCNode* figure);
     void closeCard();
     void BuyHeroButton(cocos2d::CCObject* sender, unsigned int event);
     void oKButtonCallBack(cocos2d::CCObject* sender, unsigned int event);

@@ -18,6 +18,8 @@ namespace clienttest {
 
 class DemoPackageTest : public ClientTest {
 protected:
+    using ClientTest::ClientTest;
+
     inline static const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 
     void TearDown() override {

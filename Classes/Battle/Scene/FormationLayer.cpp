@@ -431,11 +431,22 @@ void FormationLayer::finishDrop(const CCPoint& world) {
     if (hintContainer) hintContainer->removeFromParentAndCleanup(true);
     hintContainer = nullptr;
     hintRing = nullptr;
+    startFormationGuideFight();
+}
+
+void FormationLayer::startFormationGuideFight() {
     guideStage = 2;
     setButtonsEnabled(true);
+    if (!startButton) {
+        CCLog("formation: no start button to guide to; the formation guide ends here");
+        return;
+    }
     if (NewbieguideLayer* guide = NewbieguideLayer::create(1, false, 3)) {
         addChild(guide);
-        guide->setSunGuidePosition(kGuideX + designOffset.x, kGuideY + designOffset.y);
+        // The guide points at the control this stage asks for: start.
+        const CCPoint start = guide->convertToNodeSpace(
+            startButton->getParent()->convertToWorldSpace(startButton->getPosition()));
+        guide->setSunGuidePosition(start.x, start.y);
         guide->setCallBack(this, callfuncO_selector(FormationLayer::removeGuideLayer));
         guideLayer = guide;
     }
@@ -456,6 +467,13 @@ void FormationLayer::removeGuideLayer(CCObject* guide) {
 
 void FormationLayer::initFormationGuide() {
     if (guideStatus() != kFormationGuide || guideStage != 1 || hintContainer) return;
+    CCNode* source = playerCells[1];
+    if (!source || !source->getChildByTag(kIconTag) || !playerCells[0]) {
+        // Nothing to drag, or nowhere to drop it: the guide goes on to the start.
+        CCLog("formation: the guide's drag from hole 2 to hole 1 has nothing to move; skipped");
+        startFormationGuideFight();
+        return;
+    }
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("boot/yindao.plist");
     hintContainer = CCNode::create();
     addChild(hintContainer);

@@ -77,6 +77,11 @@ public:
     cocos2d::CCNode* getSceneRoot() const { return sceneRoot; }
     dragonBones::CCDragonBones* getBossFigure() const { return bossFigure; }
     int getFriendCell() const { return friendCell; }
+    // The formation guide: its stage (0 none, 1 talk and drag, 2 start), its overlay and the
+    // drag hint's ring (null when none shows).
+    int getGuideStage() const { return guideStage; }
+    cocos2d::CCNode* getGuideLayer() const { return guideLayer; }
+    cocos2d::CCSprite* getHintRing() const { return hintRing; }
     // The challenge reply's copy, carrying the id of the challenge asked for; null otherwise.
     const GetNpcResp* getChallengeReply() const { return npcReply.get(); }
 
@@ -101,6 +106,8 @@ private:
     void finishDrop(const cocos2d::CCPoint& world);
     void setButtonsEnabled(bool enabled);
     int guideStatus() const;
+    // The formation guide's last stage: the buttons work and the guide points at start.
+    void startFormationGuideFight();
 
     int fightType = 0;
     scenes_scenes sceneRecord;

@@ -281,7 +281,11 @@ void WzInviteFriendLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}
 void WzInviteFriendLayer::ccTouchEnded(CCTouch*, CCEvent*) {
     LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo();
     if (!info || info->characters().guidestatus() != kGuideNoFriendStep) return;
-    if (m_friendlist.size() < static_cast<size_t>(kFewFriends)) startFight(nullptr);
+    if (m_friendlist.size() >= static_cast<size_t>(kFewFriends)) return;
+    // The newbie guide points here for this start: it counts like the hire of a friend.
+    if (WzModelCenter::getSingleton()->guideEnabled)
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(kClickGuideBack);
+    startFight(nullptr);
 }
 
 void WzInviteFriendLayer::registerWithTouchDispatcher() {

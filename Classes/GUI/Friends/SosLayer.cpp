@@ -364,8 +364,10 @@ void SosLayer::chooseHard(int d, CCObject* sender) {
     m_iFightSosId = m_iSosIds[s][d];
     if (k.iFightedTimes < k.iMaxTimes) {
         if (d == 0 && WzModelCenter::getSingleton()->guideEnabled) {
+            // The challenge guide ends here, as a guide's last step does.
             RootLayer::getInstance()->removeGuide();
             login->mutable_characters()->set_guidestatus(0);
+            WzModelCenter::getSingleton()->guideEnabled = false;
         }
         RequestCenter::getSingleton()->sendSosBuyOrBattleInfo(
             this, httpresponse_selector(SosLayer::onHttpRequestSosBattle), "sos", "getNpc", m_iFightSosId);

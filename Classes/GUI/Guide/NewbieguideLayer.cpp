@@ -594,6 +594,16 @@ int NewbieguideLayer::getMaterialCount() const {
     return std::clamp(m_recipe._item_types, 1, guidescript::kMaterialSlots);
 }
 
+bool NewbieguideLayer::endForMissingControl(const char* missing) {
+    auto* guide =
+        dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
+    if (!guide || !WzModelCenter::getSingleton()->guideEnabled) return false;
+    CCLog("newbie guide: guide %d step %d ends: %s is missing", guide->m_guideId, guide->m_step, missing);
+    KeepAlive alive(guide);
+    guide->endGuide(0);
+    return true;
+}
+
 void NewbieguideLayer::endGuide(int progress) {
     RootLayer::getInstance()->removeGuide();
     // An overlay that was not in the guide slot must not keep blocking the game either.

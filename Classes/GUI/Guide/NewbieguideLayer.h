@@ -134,6 +134,11 @@ public:
     void hideConversion();
     // Runs the running guide's script for the current step (nothing for guides 1, 5, 14).
     void GuideHand();
+    // A screen cannot show the control the running guide (the one in the root layer's guide
+    // slot) is about to point at: that guide ends, as its script's end does (progress 0),
+    // rather than pointing at nothing. `missing` names the control for the log line. False
+    // when no such guide runs.
+    static bool endForMissingControl(const char* missing);
 
     // The scripts, one per scripted guide.
     void SummonGuideClick();
@@ -185,6 +190,9 @@ public:
     cocos2d::CCObject* getCallbackTarget() const { return m_target; }
     // True once the overlay has shown nothing for kShowWaitLimitSeconds; touches then pass.
     bool hasGivenUpWaiting() const { return m_gaveUpWaiting; }
+    // Whether the guide lets the whole screen be used at its step (it waits, ring hidden, for
+    // the screen's next counted click).
+    bool letsEveryTouchThrough() const { return !m_conversationMode && passesEveryTouch(); }
     cocos2d::CCSprite* getHand() const { return m_hand; }
     cocos2d::CCSprite* getRing() const { return m_ring; }
     cocos2d::CCSprite* getTalkBox() const { return m_talkBox; }
@@ -198,8 +206,7 @@ public:
     GuideFrame frame() const;
 
 protected:
-    // Opens the sign-in calendar for a successful sign-in status reply. The calendar is not
-    // part of the game yet: this logs the hand-over and opens nothing.
+    // Opens the sign-in calendar for a successful sign-in status reply.
     virtual void openSignInCalendar(GetSignStatusResp* reply);
 
 private:

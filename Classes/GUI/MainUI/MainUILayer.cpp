@@ -1334,6 +1334,17 @@ void MainUILayer::setNewGuide() {
     if (!login) return;
     const int guide = login->characters().guidestatus();
     if (guide <= 0 || guide == 1) return;
+    const int entry = guideEntryButton(guide);
+    if (entry == 0) {
+        // The tutorial fight (1), the props lesson (5) and the formation talk (14) begin on
+        // their own screens, which start them; here they would point at nothing.
+        CCLog("hub: guide %d waits for its own screen", guide);
+        return;
+    }
+    if (!sceneRoot->getChildByTag(entry)) {
+        CCLog("hub: guide %d not started: its first control (button %d) is missing", guide, entry);
+        return;
+    }
     if (guide == 13) {
         const int robotId = evolvableHeroForGuide(*login);
         if (robotId == 0) return;
@@ -1346,6 +1357,29 @@ void MainUILayer::setNewGuide() {
         return;
     }
     HubScreens::startGuide(guide, 0);
+}
+
+int MainUILayer::guideEntryButton(int guide) {
+    switch (guide) {
+        case 2:
+            return kSummonButton;
+        case 3:
+        case 7:
+        case 11:
+        case 13:
+            return kHeroesButton;
+        case 4:
+        case 9:
+        case 10:
+            return kMapButton;
+        case 6:
+        case 12:
+            return kBagButton;
+        case 8:
+            return kSkillsButton;
+        default:
+            return 0;
+    }
 }
 
 void MainUILayer::onEnterGuide(CCObject*) {

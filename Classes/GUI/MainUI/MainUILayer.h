@@ -202,6 +202,9 @@ public:
     // The hero the evolution guide (13) walks through: the first of the player's heroes,
     // within the level's hero limit, that can evolve now; 0 when none can.
     static int evolvableHeroForGuide(const LoginResp& login);
+    // The hub button that a guide's first step points at, or 0 for the guides that begin on
+    // other screens (the hub does not start those).
+    static int guideEntryButton(int guide);
 
     // Slot geometry for a window of w x h (design units).
     static cocos2d::CCPoint standPoint(int slot, const cocos2d::CCSize& window);

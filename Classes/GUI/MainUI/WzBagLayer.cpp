@@ -555,6 +555,8 @@ void WzBagLayer::onSellWeap(CCObject*, unsigned int) {
 
 void WzBagLayer::onJoin(CCObject*, unsigned int) {
     playButtonSound();
+    // The fragment guide points here, then at the compose panel's button.
+    guideTap();
     initJoinPanel(m_curCharBag);
 }
 
@@ -738,6 +740,7 @@ void WzBagLayer::onSureJoin(CCObject* sender, unsigned int) {
     if (c && m_curCategory == BagModel::kSoul && m_curCharBag.count() >= m_itemRecord.compose_num &&
         c->gold() >= m_itemRecord.compose_gold) {
         playButtonSound();
+        guideTap();
         sendTrade(kComposeTag, 0);
         return;
     }

@@ -6,11 +6,13 @@
 #include "BattleSkillLayer.h"
 #include "CCNetDialogLayer.h"
 #include "FormationLayer.h"
+#include "NewbieguideLayer.h"
 #include "SceneTestSupport.h"
 #include "sEnterPass.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "platform/CCCommon.h"
+#include "sprite_nodes/CCSprite.h"
 #include "support/CCNotificationCenter.h"
 #include "testing/WidgetDriver.h"
 
@@ -394,5 +396,71 @@ TEST_F(BattleSceneScreenTest, FormationSendsTheFriendInItsCellAndTheSceneKeepsIt
     EXPECT_EQ(layer->getFormationLayer(), nullptr);
     EXPECT_EQ(layer->getFightId(), 8);
 }
+
+// The formation guide on a campaign stage: the talk, the drag of hole 2 to hole 1 (skipped when
+// hole 2 is empty), then the guide points at start, whose press turns the progress to the
+// props lesson and ends the guide.
+class FormationGuideTest : public BattleSceneScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FormationGuideTest, TheGuidePointsAtStartAndItsPressEndsIt) {
+    const bool heroInHoleTwo = GetParam();
+    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    login->mutable_characters()->set_guidestatus(FormationLayer::kFormationGuide);
+    login->clear_formationarr();
+    for (int id : heroInHoleTwo ? std::vector<int>{0, 11, 0} : std::vector<int>{11, 0, 0})
+        login->add_formationarr(id);
+    CCScene* scene = BattleSceneLayer::sharedBattleScene();
+    BattleSceneLayer* layer = BattleSceneLayer::sharedBattleLayer();
+    scenes_scenes row = stage(309);
+    layer->initWithScenes(row, nullptr);
+    CCDirector::sharedDirector()->pushScene(scene);
+    driver.advanceFrames(2);
+    FormationLayer* formation = layer->getFormationLayer();
+    ASSERT_NE(formation, nullptr);
+    ASSERT_EQ(formation->getGuideStage(), 1);
+    auto* start = dynamic_cast<extension::CCControlButton*>(
+        formation->getSceneRoot()->getChildByTag(FormationLayer::kStartTag));
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled());
+
+    driver.advanceSeconds(0.35);
+    driver.tap(CCPoint(480, 600));  // guide 14 has no lines: the first touch ends its talk
+    if (heroInHoleTwo) {
+        ASSERT_NE(formation->getHintRing(), nullptr);
+        EXPECT_FALSE(start->isEnabled());
+        CCSprite* ring = formation->getHintRing();
+        const CCPoint from = ring->getParent()->convertToWorldSpace(ring->getPosition());
+        CCNode* holeOne = formation->getPlayerCell(0);
+        const CCPoint to = holeOne->getParent()->convertToWorldSpace(holeOne->getPosition());
+        driver.drag(from, to);
+        EXPECT_NE(formation->getPlayerCell(0)->getChildByTag(FormationLayer::kIconTag), nullptr);
+    } else {
+        EXPECT_EQ(formation->getHintRing(), nullptr) << "nothing to drag: no drag hint";
+    }
+    ASSERT_EQ(formation->getGuideStage(), 2);
+    EXPECT_TRUE(start->isEnabled());
+    auto* guide = dynamic_cast<NewbieguideLayer*>(formation->getGuideLayer());
+    ASSERT_NE(guide, nullptr);
+    driver.advanceSeconds(0.35);
+    ASSERT_TRUE(guide->getRing()->isVisible());
+    const CCPoint pointed = guide->convertToWorldSpace(guide->getRing()->getPosition());
+    CCRect box = start->boundingBox();
+    box.origin = start->getParent()->convertToWorldSpace(box.origin);
+    EXPECT_TRUE(box.containsPoint(pointed)) << pointed.x << "," << pointed.y;
+
+    server.on("scene", "startFight", Reply::failure(500, "busy"));
+    driver.tap(pointed);
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(login->characters().guidestatus(), FormationLayer::kPropsLesson);
+    EXPECT_EQ(formation->getGuideLayer(), nullptr) << "the counted press removed the guide";
+    deliver();
+    driver.advanceFrames(2);
+    WzModelCenter::getSingleton()->guideEnabled = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(HoleTwo, FormationGuideTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Filled") : std::string("Empty");
+                         });
 
 }  // namespace

@@ -164,12 +164,37 @@ TEST_F(WzInviteFriendLayerTest, TheFightGetsItsOwnCopyOfTheFriendAndEveryDialogC
     EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
 }
 
-TEST_F(WzInviteFriendLayerTest, DuringGuideStepFourATouchOnAnEmptyPartStartsTheFight) {
+// Counts the guide's clicks.
+class GuideClicks : public CCObject {
+public:
+    GuideClicks() {
+        CCNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, callfuncO_selector(GuideClicks::onClick), "ClickGuideBack", nullptr);
+    }
+    ~GuideClicks() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    void onClick(CCObject*) { ++count; }
+    int count = 0;
+};
+
+TEST_F(WzInviteFriendLayerTest, DuringGuideStepFourATouchOnAnEmptyPartStartsTheFightAndCountsForTheGuide) {
     login()->mutable_characters()->set_guidestatus(4);
+    GuideClicks clicks;
     open({});
     driver.tap(CCPoint(480, 60));
     ASSERT_NE(CampaignScreens::lastFight(), nullptr);
     EXPECT_EQ(CampaignScreens::lastFight()->hired, nullptr);
+    EXPECT_EQ(clicks.count, 0) << "no guide runs";
+    leaveBattle();
+    CampaignScreens::forgetLastFight();
+
+    // The guide's ring lies over the empty third row: its step ends with this start.
+    WzModelCenter::getSingleton()->guideEnabled = true;
+    open({makeFriend(3, GOLD, 10, 2), makeFriend(4, GOLD, 10, 1)});
+    driver.tap(CCPoint(389, 280));
+    ASSERT_NE(CampaignScreens::lastFight(), nullptr);
+    EXPECT_EQ(CampaignScreens::lastFight()->hired, nullptr);
+    EXPECT_EQ(clicks.count, 1);
+    WzModelCenter::getSingleton()->guideEnabled = false;
 }
 
 TEST_F(WzInviteFriendLayerTest, ARefusedFriendsReplyChangesNothing) {

@@ -178,6 +178,23 @@ TEST_F(SosLayerTest, AFightGoesToTheBattleSceneAndItsEndRefreshesTheCounts) {
     EXPECT_TRUE(screen->hardPanel()->isVisible());
 }
 
+TEST_F(SosLayerTest, TheFirstDifficultyEndsTheChallengeGuide) {
+    LoginResp login = challenger(58, 1, 3);
+    login.mutable_characters()->set_guidestatus(10);
+    logIn(login);
+    SosLayer* screen = open(status());
+    server.on("sos", "getNpc", Reply::failure(500, "busy"));
+    RootLayer::getInstance()->addGuide(CCNode::create());
+    WzModelCenter::getSingleton()->guideEnabled = true;
+    press(kindButton(screen, 0));
+    press(hard(screen, 0));
+    settle();
+    EXPECT_EQ(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag), nullptr);
+    EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo()->characters().guidestatus(), 0);
+    EXPECT_FALSE(WzModelCenter::getSingleton()->guideEnabled) << "no guide runs any more";
+    EXPECT_EQ(lastRequest("getNpc")->params, (std::vector<std::string>{"10001", "201"}));
+}
+
 TEST_F(SosLayerTest, ResetShowsThePriceThatIsChargedAndChecksTheCounter) {
     // Kind 2 used up; no resets left of three.
     logIn(challenger(58, 0, 3));

@@ -813,6 +813,41 @@ TEST_F(MainUILayerTest, GuideStartsCloseTheMapAndDialogsFirst) {
     (void)hub;
 }
 
+TEST_F(MainUILayerTest, TheHubStartsOnlyTheGuidesThatBeginOnItsButtons) {
+    LoginResp reply = player();
+    reply.mutable_characters()->set_guidestatus(0);
+    MainUILayer* hub = pushHub(reply);
+    auto slot = [] {
+        return dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
+    };
+    struct Case {
+        int guide;
+        bool starts;
+    };
+    // 1, 5 and 14 begin in the tutorial fight, the props lesson and the formation screen.
+    const Case cases[] = {{1, false}, {2, true}, {3, true},  {4, true},   {5, false}, {6, true},
+                          {8, true},  {9, true}, {12, true}, {14, false}, {15, false}};
+    for (const Case& c : cases) {
+        login()->mutable_characters()->set_guidestatus(c.guide);
+        CCNotificationCenter::sharedNotificationCenter()->postNotification("NewGuide", nullptr);
+        NewbieguideLayer* guide = slot();
+        EXPECT_EQ(guide != nullptr, c.starts) << c.guide;
+        if (guide) EXPECT_EQ(guide->getGuideId(), c.guide);
+        RootLayer::getInstance()->removeGuide();
+        WzModelCenter::getSingleton()->guideEnabled = false;
+    }
+    EXPECT_TRUE(logged("hub: guide 5 waits for its own screen"));
+    EXPECT_TRUE(logged("hub: guide 14 waits for its own screen"));
+
+    // A hub whose summon button is missing does not start the summon guide.
+    hub->getSceneRoot()->removeChildByTag(MainUILayer::kSummonButton, true);
+    login()->mutable_characters()->set_guidestatus(2);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("NewGuide", nullptr);
+    EXPECT_EQ(slot(), nullptr);
+    EXPECT_TRUE(logged("hub: guide 2 not started: its first control (button 4) is missing"));
+    EXPECT_FALSE(WzModelCenter::getSingleton()->guideEnabled);
+}
+
 TEST_F(MainUILayerTest, TheEvolutionGuideLooksForTheFirstHeroThatCanEvolveNow) {
     auto robot = [](LoginResp& login, int id, int hero, int level) {
         Robot* r = login.add_robotfs()->mutable_robot();

@@ -515,4 +515,27 @@ TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheList) {
     EXPECT_EQ(hands.objects.size(), 1u) << "no hand without a composable fragment";
 }
 
+TEST_F(WzBagLayerTest, WhileAGuideRunsTheComposeButtonsCountAsItsClicks) {
+    WzModelCenter::getSingleton()->guideEnabled = true;
+    bagtest::PostCounter clicks("ClickGuideBack");
+    WzBagLayer* bag = open();
+    select(bag, BagModel::kTabSoul, BagModel::kSoul, 2101);
+    ASSERT_EQ(clicks.objects.size(), 1u) << "the fragment's cell";
+    tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+    EXPECT_EQ(clicks.objects.size(), 2u) << "the soul panel's compose button";
+    CCNode* compose = bag->panel(WzBagLayer::kComposePanel);
+    tap(compose, 10);
+    EXPECT_EQ(clicks.objects.size(), 2u) << "a refused compose is no step done";
+    stored(1, 2101)->set_count(22);
+    tap(compose, 11);
+    bag->loadData();
+    select(bag, BagModel::kTabSoul, BagModel::kSoul, 2101);
+    tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+    ASSERT_EQ(clicks.objects.size(), 4u);
+    tap(compose, 10);
+    EXPECT_EQ(clicks.objects.size(), 5u) << "the compose sent";
+    deliver();
+    WzModelCenter::getSingleton()->guideEnabled = false;
+}
+
 }  // namespace

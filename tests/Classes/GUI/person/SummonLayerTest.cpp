@@ -1,5 +1,6 @@
 // The summon screen: the free-summon states and countdown, the refresh kinds and their
 // prices, the offered slots bounded at four, and buying a hero.
+#include "NewbieguideLayer.h"
 #include "PersonTestSupport.h"
 #include "SummonLayer.h"
 #include "WzConfirmDialog.h"
@@ -278,6 +279,69 @@ TEST_F(SummonLayerTest, DuringTheBuyGuideStepSlotZeroIsSentAndABadIndexSendsNoth
     deliver();
     ASSERT_EQ(requestsFor("lab", "produce"), 1u);
     EXPECT_EQ(server.requests().back().params, (std::vector<std::string>{"4321", "0"}));
+}
+
+TEST(SummonFigureAreaTest, AFigureIsTouchedOnItselfAndWhereTheGuidePointsBelowItsLeft) {
+    struct Case {
+        const char* what;
+        CCSize size;  // the figure's plate; none without art
+        CCPoint touch;
+        bool opens;
+    };
+    const CCPoint figure(208, 460.8f);  // slot 0 on a 640-high window
+    const Case cases[] = {
+        {"plate, its centre", {300, 80}, figure, true},
+        {"plate, the guide's point", {300, 80}, {132, 260}, true},
+        {"plate, below the reach", {300, 80}, {132, 225}, false},
+        {"plate, right of it", {300, 80}, {370, 460}, false},
+        {"no art, its centre", {0, 0}, figure, true},
+        {"no art, the guide's point", {0, 0}, {132, 260}, true},
+        {"no art, far below", {0, 0}, {132, 60}, false},
+    };
+    for (const Case& c : cases) {
+        CCNode* node = CCNode::create();
+        node->setContentSize(c.size);
+        node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        node->setPosition(figure);
+        EXPECT_EQ(SummonLayer::figureArea(node).containsPoint(c.touch), c.opens) << c.what;
+    }
+}
+
+TEST_F(SummonLayerTest, TheGuidesPointsOpenTheFirstTwoFigures) {
+    installScene("person_detail");
+    SummonLayer* screen = open(1, 5, 0, 1, {1, 2});
+    const struct {
+        CCPoint point;
+        int slot;
+    } taps[] = {{{132, 260}, 0}, {{372, 260}, 1}};
+    for (const auto& t : taps) {
+        driver.tap(screen->background->convertToWorldSpace(t.point));
+        ASSERT_NE(screen->detailRoot, nullptr) << t.slot;
+        EXPECT_EQ(screen->selectedIndex, t.slot);
+        screen->closeCard();
+    }
+}
+
+TEST_F(SummonLayerTest, ACardWithoutItsBuyButtonEndsTheSummonGuide) {
+    login()->mutable_characters()->set_guidestatus(SummonLayer::kGuideSummonStatus);
+    SummonLayer* screen = open(1, 5, 0, 1, {1, 2});
+    // With its button the card leaves the guide running.
+    ASSERT_NE(NewbieguideLayer::create(SummonLayer::kGuideSummonStatus, true, 0), nullptr);
+    screen->DetailCallBack(1);
+    EXPECT_NE(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag), nullptr);
+    screen->closeCard();
+
+    // A card file without it: the guide ends instead of pointing at nothing.
+    clienttest::installSceneText(dir, "person_detail",
+                                 "<scene><layer size=\"960,640\"><node tag=\"20\" size=\"600,420\" "
+                                 "position=\"180,120\"/></layer></scene>");
+    screen->DetailCallBack(0);
+    ASSERT_NE(screen->detailRoot, nullptr);
+    EXPECT_EQ(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag), nullptr);
+    EXPECT_FALSE(WzModelCenter::getSingleton()->guideEnabled);
+    EXPECT_EQ(login()->characters().guidestatus(), 0);
+    EXPECT_TRUE(logged("newbie guide: guide 2 step 0 ends: the hero card's buy button is missing"));
+    screen->closeCard();
 }
 
 }  // namespace

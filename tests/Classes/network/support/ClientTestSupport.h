@@ -52,6 +52,10 @@ RespHead head(int result, const std::string& prompt = "");
 
 class ClientTest : public ::testing::Test {
 protected:
+    ClientTest() = default;
+    // A run on another window (frame size, design size, policy).
+    explicit ClientTest(const cocos2d::headless::TestDriver::Options& window) : driver(window) {}
+
     void SetUp() override;
     void TearDown() override;
 

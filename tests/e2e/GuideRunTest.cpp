@@ -1,0 +1,974 @@
+// Every newbie guide played to its end as a new player plays it: the client's resource manager
+// on the demo's packed resources and game data, the local game server answering from
+// tests/e2e/guides/scenario (over the demo's replies), the progress value as the client starts
+// each guide, on 960 x 640 and 1136 x 640. The run taps only where the ring points (the talks
+// anywhere, the hidden steps that let the whole screen be used where the screen waits for a
+// touch), step after step, until the guide ends. At each step it checks that the screen the
+// step names is up and that the ring lies inside the control the step names; at the end, the
+// stored progress value; and that no step needed the overlay's ten-second give-up.
+#include "BattleGuideLayer.h"
+#include "BattleSceneLayer.h"
+#include "BattleSkillLayer.h"
+#include "CCNewHeroAniLayer.h"
+#include "DatabaseHelper.h"
+#include "DemoPackageSupport.h"
+#include "FormationLayer.h"
+#include "HeroEquipmentLayer.h"
+#include "HeroEvolutionLayer.h"
+#include "MainLayer.h"
+#include "MainUILayer.h"
+#include "NewbieguideLayer.h"
+#include "NodeSearch.h"
+#include "PersonLayer.h"
+#include "RootLayer.h"
+#include "Settings.h"
+#include "SosLayer.h"
+#include "SummonLayer.h"
+#include "WzHeroSprite.h"
+#include "UpgradeLayer.h"
+#include "WzBagDialog.h"
+#include "WzBagLayer.h"
+#include "WzCampaignMapLayer.h"
+#include "WzConfirmDialog.h"
+#include "WzInviteFriendLayer.h"
+#include "WzModelCenter.h"
+#include "WzPassLayer.h"
+#include "WzSkillCell.h"
+#include "WzSkillLayer.h"
+#include "CCRobLayer.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "extensions/GUI/CCScrollView/CCTableView.h"
+#include "menu_nodes/CCMenuItemSprite.h"
+#include "network/CCHttpClient.h"
+#include "scenes_scenes.h"
+#include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tests/e2e/guides/scenario";
+const std::string kDemoScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
+
+// ---------------------------------------------------------------------------
+// Finding what a step names
+
+CCScene* running() {
+    return CCDirector::sharedDirector()->getRunningScene();
+}
+
+template <typename T>
+T* onStage() {
+    return clienttest::findNode<T>(running());
+}
+
+bool shown(CCNode* node) {
+    for (CCNode* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+// A visible node of that class anywhere in the running scene.
+bool screenUp(CCNode* node, const std::string& type) {
+    if (!node || !node->isVisible()) return false;
+    if (node->typeName() == type) return true;
+    if (node->getChildrenCount() == 0) return false;
+    for (CCObject* child : node->getChildren()->data())
+        if (screenUp(static_cast<CCNode*>(child), type)) return true;
+    return false;
+}
+
+// The last node of that class below `node` (depth first), or null.
+CCNode* named(CCNode* node, const std::string& type) {
+    if (!node) return nullptr;
+    CCNode* found = node->typeName() == type ? node : nullptr;
+    if (node->getChildrenCount() == 0) return found;
+    for (CCObject* child : node->getChildren()->data())
+        if (CCNode* f = named(static_cast<CCNode*>(child), type)) found = f;
+    return found;
+}
+
+// The guide's overlay on top, anywhere in the running scene.
+NewbieguideLayer* topOverlay() {
+    NewbieguideLayer* top = nullptr;
+    std::function<void(CCNode*)> walk = [&](CCNode* n) {
+        if (auto* g = dynamic_cast<NewbieguideLayer*>(n)) top = g;
+        if (n->getChildrenCount() == 0) return;
+        for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+    };
+    if (running()) walk(running());
+    return top;
+}
+
+// A rect of the node's parent's space in world space.
+CCRect toWorld(CCNode* parent, const CCRect& r) {
+    if (!parent) return r;
+    const CCPoint a = parent->convertToWorldSpace(r.origin);
+    const CCPoint b = parent->convertToWorldSpace(CCPoint(r.getMaxX(), r.getMaxY()));
+    return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The node's box in world space; an empty rect for no node (or one that is not shown).
+CCRect box(CCNode* node) {
+    if (!shown(node)) return CCRect();
+    return toWorld(node->getParent(), node->boundingBox());
+}
+
+CCNode* child(CCNode* parent, int tag) {
+    return parent ? parent->getChildByTag(tag) : nullptr;
+}
+
+// The direct child control of `parent` farthest right (or left).
+CCNode* sideButton(CCNode* parent, bool right) {
+    CCNode* best = nullptr;
+    if (!parent || parent->getChildrenCount() == 0) return nullptr;
+    for (CCObject* c : parent->getChildren()->data()) {
+        auto* button = dynamic_cast<CCControlButton*>(c);
+        if (!button) continue;
+        if (!best || (right ? button->getPositionX() > best->getPositionX()
+                            : button->getPositionX() < best->getPositionX()))
+            best = button;
+    }
+    return best;
+}
+
+CCNode* hubButton(int tag) {
+    MainUILayer* hub = onStage<MainUILayer>();
+    return hub ? child(hub->getSceneRoot(), tag) : nullptr;
+}
+
+// A table cell's box from its data source's size.
+CCRect cellBox(CCTableView* table, unsigned idx) {
+    CCTableViewCell* cell = table ? table->cellAtIndex(idx) : nullptr;
+    if (!cell) return CCRect();
+    const CCSize size = table->getDataSource()->tableCellSizeForIndex(table, idx);
+    return toWorld(cell->getParent(),
+                   CCRect(cell->getPositionX(), cell->getPositionY(), size.width, size.height));
+}
+
+using Box = std::function<CCRect()>;
+
+Box hub(int tag) {
+    return [tag] { return box(hubButton(tag)); };
+}
+
+Box summonFree() {
+    return [] {
+        SummonLayer* s = onStage<SummonLayer>();
+        return s ? box(s->freeItem) : CCRect();
+    };
+}
+Box summonFigure(int slot) {
+    return [slot] {
+        SummonLayer* s = onStage<SummonLayer>();
+        if (!s || !s->heroFigures[slot]) return CCRect();
+        return toWorld(s->background, SummonLayer::figureArea(s->heroFigures[slot]));
+    };
+}
+Box summonBuy() {
+    return [] {
+        SummonLayer* s = onStage<SummonLayer>();
+        return s ? box(child(s->detailRoot, SummonLayer::kBuyTag)) : CCRect();
+    };
+}
+Box buyDialogOk() {
+    return [] {
+        WzConfirmDialog* d = onStage<WzConfirmDialog>();
+        return d ? box(sideButton(d->getBackground(), true)) : CCRect();
+    };
+}
+Box summonClose() {
+    return [] {
+        SummonLayer* s = onStage<SummonLayer>();
+        return s ? box(s->closeButton) : CCRect();
+    };
+}
+
+// The roster's carousel cell right of the centred one.
+Box rosterNext() {
+    return [] {
+        PersonLayer* p = onStage<PersonLayer>();
+        if (!p || p->selectedIndex < 0) return CCRect();
+        const int e = static_cast<int>(p->winSize.width / 460);
+        return cellBox(p->heroTable, static_cast<unsigned>(p->selectedIndex + e + 1));
+    };
+}
+Box roster(CCControlButton* PersonLayer::*button) {
+    return [button] {
+        PersonLayer* p = onStage<PersonLayer>();
+        return p ? box(p->*button) : CCRect();
+    };
+}
+Box rosterClose() {
+    return [] { return box(sideButton(onStage<PersonLayer>(), true)); };
+}
+// The exit button of a hero screen (the frame of the roster's growth screens).
+template <typename Screen>
+Box heroScreenExit() {
+    return [] {
+        Screen* s = onStage<Screen>();
+        return s ? box(s->exitButton) : CCRect();
+    };
+}
+
+Box mapChapter(int chapter) {
+    return [chapter] {
+        WzCampaignMapLayer* map = onStage<WzCampaignMapLayer>();
+        return map ? box(child(map->getMapNode(), chapter)) : CCRect();
+    };
+}
+Box mapSos() {
+    return [] { return box(child(onStage<WzCampaignMapLayer>(), WzCampaignMapLayer::kSosTag)); };
+}
+Box mapRaid() {
+    return [] {
+        WzCampaignMapLayer* map = onStage<WzCampaignMapLayer>();
+        return map ? box(child(map->getUiNode(), 8)) : CCRect();
+    };
+}
+// The start button of the stage list's selected cell.
+Box passStart() {
+    return [] {
+        WzPassLayer* list = onStage<WzPassLayer>();
+        if (!list || list->getSelectedIndex() < 0) return CCRect();
+        CCTableViewCell* cell =
+            list->getTableView()->cellAtIndex(static_cast<unsigned>(list->getSelectedIndex()));
+        CCNode* root = cell && cell->getChildrenCount() > 0
+                           ? static_cast<CCNode*>(cell->getChildren()->objectAtIndex(0))
+                           : nullptr;
+        return box(child(child(root, 1), 16));
+    };
+}
+// A row of the hired-friend picker's table (104 high from the top of its 435).
+Box pickerRow(int row) {
+    return [row] {
+        WzInviteFriendLayer* picker = onStage<WzInviteFriendLayer>();
+        if (!picker) return CCRect();
+        CCTableView* table = picker->getTableView();
+        return toWorld(table, CCRect(0, 435 - 104.0f * (row + 1), 960, 104));
+    };
+}
+
+Box bag(int panel, int tag) {
+    return [panel, tag] {
+        WzBagLayer* b = onStage<WzBagLayer>();
+        return b ? box(child(b->panel(panel), tag)) : CCRect();
+    };
+}
+Box bagExit() {
+    return [] {
+        WzBagLayer* b = onStage<WzBagLayer>();
+        return b ? box(child(b->sceneRoot(), 999)) : CCRect();
+    };
+}
+// The grid's cell of the guide's fragment (the first composable one), or the first cell.
+Box bagCell(bool fragment) {
+    return [fragment] {
+        WzBagLayer* b = onStage<WzBagLayer>();
+        if (!b) return CCRect();
+        const int index = fragment ? b->guideIndex() : 0;
+        return index < 0 ? CCRect() : box(b->grid()->GetItemInCell(index));
+    };
+}
+
+Box equipSlot(int tag) {
+    return [tag] { return box(child(onStage<HeroEquipmentLayer>(), tag)); };
+}
+// The first piece of the equipment list: the first column of its first row, where a touch
+// chooses it (columns are 100 wide from 12 inside the table).
+Box equipListFirst() {
+    return [] {
+        HeroEquipmentLayer* e = onStage<HeroEquipmentLayer>();
+        CCTableView* table = e ? e->getListTable() : nullptr;
+        if (!table) return CCRect();
+        const CCRect row = cellBox(table, 0);
+        const float left = table->convertToWorldSpace(CCPointZero).x + 12;
+        return CCRect(left, row.getMinY(), 100, row.size.height);
+    };
+}
+Box equipListOk() {
+    return [] {
+        HeroEquipmentLayer* e = onStage<HeroEquipmentLayer>();
+        return e ? box(child(e->getPanelFrame(), 2)) : CCRect();
+    };
+}
+
+Box skillCard(unsigned card, int tag) {
+    return [card, tag] {
+        WzSkillLayer* s = onStage<WzSkillLayer>();
+        auto* cell = s ? dynamic_cast<WzSkillCell*>(s->propTable->cellAtIndex(card)) : nullptr;
+        return cell ? box(cell->node(tag)) : CCRect();
+    };
+}
+Box popupUse() {
+    return [] {
+        WzBagDialog* d = onStage<WzBagDialog>();
+        return d ? box(child(child(d->getRootNode(), WzBagDialog::kMaterialPanel), WzBagDialog::kUseTag))
+                 : CCRect();
+    };
+}
+
+Box robButton(int card) {
+    return [card] {
+        CCRobLayer* rob = onStage<CCRobLayer>();
+        return rob ? box(child(child(rob->getSceneRoot(), card), 9)) : CCRect();
+    };
+}
+Box sosKind(int tag) {
+    return [tag] {
+        SosLayer* s = onStage<SosLayer>();
+        return s ? box(child(s->kindPanel(), tag)) : CCRect();
+    };
+}
+Box sosHard(int tag) {
+    return [tag] {
+        SosLayer* s = onStage<SosLayer>();
+        return s ? box(child(s->hardPanel(), tag)) : CCRect();
+    };
+}
+
+Box upgradeItem(int tag) {
+    return [tag] { return box(child(onStage<UpgradeLayer>(), tag)); };
+}
+Box evolutionSlot(int k) {
+    return [k] { return box(child(onStage<HeroEvolutionLayer>(), k)); };
+}
+Box evolveButton() {
+    return [] {
+        HeroEvolutionLayer* e = onStage<HeroEvolutionLayer>();
+        return e ? box(e->getEvolveButton()) : CCRect();
+    };
+}
+
+Box formationStart() {
+    return [] {
+        FormationLayer* f = onStage<FormationLayer>();
+        return f ? box(child(f->getSceneRoot(), FormationLayer::kStartTag)) : CCRect();
+    };
+}
+Box formationHole(int cell) {
+    return [cell] {
+        FormationLayer* f = onStage<FormationLayer>();
+        return f ? box(f->getPlayerCell(cell)) : CCRect();
+    };
+}
+// The falling sun under the ring (the test checks the ring lies on one of them).
+Box sunAt() {
+    return [] {
+        NewbieguideLayer* g = topOverlay();
+        BattleSkillLayer* bar = onStage<BattleSkillLayer>();
+        if (!g || !bar) return CCRect();
+        const CCPoint at = g->convertToWorldSpace(g->getRing()->getPosition());
+        for (CCSprite* sun : bar->getFallingSuns())
+            if (box(sun).containsPoint(at)) return box(sun);
+        return CCRect();
+    };
+}
+// A prop button of the in-battle bar: slot 1 to 4 (tag slot + 4).
+Box propButton(int slot) {
+    return [slot] {
+        std::function<CCNode*(CCNode*)> find = [&](CCNode* n) -> CCNode* {
+            if (dynamic_cast<CCControlButton*>(n) && n->getTag() == slot + 4) return n;
+            if (n->getChildrenCount() == 0) return nullptr;
+            for (CCObject* c : n->getChildren()->data())
+                if (CCNode* f = find(static_cast<CCNode*>(c))) return f;
+            return nullptr;
+        };
+        BattleSkillLayer* bar = onStage<BattleSkillLayer>();
+        return bar ? box(find(bar)) : CCRect();
+    };
+}
+// The results' continue button: button 1 of the win screen's panel (its root's child 1).
+Box resultsContinue() {
+    return [] {
+        CCNode* finish = named(running(), "BattleFinish");
+        std::function<CCNode*(CCNode*)> find = [&](CCNode* n) -> CCNode* {
+            if (!n) return nullptr;
+            if (dynamic_cast<CCControlButton*>(n) && n->getTag() == 1 && n->getParent() &&
+                n->getParent()->getTag() == 1)
+                return n;
+            if (n->getChildrenCount() == 0) return nullptr;
+            for (CCObject* c : n->getChildren()->data())
+                if (CCNode* f = find(static_cast<CCNode*>(c))) return f;
+            return nullptr;
+        };
+        return box(find(finish));
+    };
+}
+
+// ---------------------------------------------------------------------------
+// The table
+
+enum class Kind {
+    Talk,   // the talk box: any touch moves on
+    Point,  // the ring over a control: the touch goes there
+    Pass,   // the ring hidden, the whole screen usable: the touch goes to the screen that waits
+    Drag,   // the formation's drag hint: from hole 2 to hole 1
+};
+
+struct Stop {
+    int guide;
+    int step;  // the overlay's step; -1 for any (the battle's overlays count no steps)
+    Kind kind;
+    const char* screen;  // the screen the step names: a class on stage
+    Box control;         // Point and Drag: where the ring must lie
+    int subStep = -1;    // the overlay's entry point, when it tells the battle's overlays apart
+};
+
+enum class Start { Hub, Formation, PropsLesson, Tutorial };
+
+struct GuideRun {
+    const char* name;
+    int progress;  // the stored progress value the run starts with
+    Start start;
+    std::vector<Stop> stops;
+    int endProgress;                  // the stored progress value once the guide has ended
+    const char* endScreen = nullptr;  // a screen up when it has ended
+};
+
+// The guides after the tutorial, walked by a player who has just created a role: the leader
+// alone in hole 2 of the lineup and only stage 1-1 open.
+void newPlayer(LoginResp& l, bool withSummonedHeroes) {
+    RobotF leader = l.robotfs(0);
+    l.clear_robotfs();
+    *l.add_robotfs() = leader;
+    l.clear_fightqarr();
+    l.add_fightqarr(leader.robot().id());
+    l.clear_formationarr();
+    for (int i = 0; i < 9; ++i) l.add_formationarr(i == 1 ? leader.robot().id() : 0);
+    l.clear_stagesstatuslist();
+    StagesOfChapterStatus* stages = l.add_stagesstatuslist();
+    stages->set_chapterid(1);
+    stages->add_commonstatustypes(UNLOCK_STAGE);
+    stages->add_difficultystatustypes(LOCK_STAGE);
+    if (!withSummonedHeroes) return;
+    // What the summon guide bought: two heroes outside the lineup.
+    for (int id : {21, 22}) {
+        Robot* r = l.add_robotfs()->mutable_robot();
+        r->set_id(id);
+        r->set_charid(l.characters().charid());
+        r->set_robotid(id == 21 ? 2 : 3);
+        r->set_level(1);
+        r->set_fightable(0);
+    }
+}
+
+Stop talk(int guide, int step, const char* screen) {
+    return {guide, step, Kind::Talk, screen, nullptr};
+}
+Stop point(int guide, int step, const char* screen, Box control) {
+    return {guide, step, Kind::Point, screen, std::move(control)};
+}
+Stop pass(int guide, int step, const char* screen) {
+    return {guide, step, Kind::Pass, screen, nullptr};
+}
+Stop battle(int guide, int subStep, Kind kind, const char* screen, Box control = nullptr) {
+    return {guide, -1, kind, screen, std::move(control), subStep};
+}
+
+const char* const kHub = "MainUILayer";
+
+std::vector<Stop> summonStops() {
+    return {
+        talk(2, 0, kHub),
+        point(2, 1, kHub, hub(MainUILayer::kSummonButton)),
+        point(2, 2, "SummonLayer", summonFree()),
+        point(2, 3, "SummonLayer", summonFigure(0)),
+        point(2, 4, "SummonLayer", summonBuy()),
+        point(2, 5, "WzConfirmDialog", buyDialogOk()),
+        pass(2, 6, "CCNewHeroAniLayer"),
+        point(2, 7, "SummonLayer", summonFigure(1)),
+        point(2, 8, "SummonLayer", summonBuy()),
+        point(2, 9, "WzConfirmDialog", buyDialogOk()),
+        pass(2, 10, "CCNewHeroAniLayer"),
+        talk(2, 11, "SummonLayer"),
+        point(2, 12, "SummonLayer", summonClose()),
+    };
+}
+std::vector<Stop> lineUpStops() {
+    return {
+        point(3, 1, kHub, hub(MainUILayer::kHeroesButton)),
+        talk(3, 2, "PersonLayer"),
+        point(3, 3, "PersonLayer", rosterNext()),
+        point(3, 4, "PersonLayer", roster(&PersonLayer::joinButton)),
+        point(3, 5, "PersonLayer", rosterNext()),
+        point(3, 6, "PersonLayer", roster(&PersonLayer::joinButton)),
+        point(3, 7, "PersonLayer", rosterClose()),
+    };
+}
+std::vector<Stop> firstFightStops() {
+    return {
+        talk(4, 1, kHub),
+        point(4, 2, kHub, hub(MainUILayer::kMapButton)),
+        point(4, 3, "WzCampaignMapLayer", mapChapter(1)),
+        point(4, 4, "WzPassLayer", passStart()),
+        talk(4, 5, "WzInviteFriendLayer"),
+        // The demo's two friends leave the third row empty: the touch there starts the fight.
+        point(4, 6, "WzInviteFriendLayer", pickerRow(2)),
+    };
+}
+std::vector<Stop> formationStops() {
+    return {
+        talk(14, 0, "FormationLayer"),
+        {14, -1, Kind::Drag, "FormationLayer", formationHole(1)},
+        battle(1, 3, Kind::Point, "FormationLayer", formationStart()),
+    };
+}
+std::vector<Stop> equipWearStops() {
+    return {
+        talk(7, 0, kHub),
+        point(7, 1, kHub, hub(MainUILayer::kHeroesButton)),
+        point(7, 2, "PersonLayer", roster(&PersonLayer::equipmentButton)),
+        point(7, 3, "HeroEquipmentLayer", equipSlot(2)),  // the clothes, where the free armour goes
+        point(7, 4, "HeroEquipmentLayer", equipListFirst()),
+        point(7, 5, "HeroEquipmentLayer", equipListOk()),
+        talk(7, 6, "HeroEquipmentLayer"),
+        point(7, 7, "HeroEquipmentLayer", heroScreenExit<HeroEquipmentLayer>()),
+        point(7, 8, kHub, hub(MainUILayer::kMapButton)),
+        point(7, 9, "WzCampaignMapLayer", mapChapter(1)),
+    };
+}
+
+template <typename T>
+std::vector<T> joined(std::vector<T> a, const std::vector<T>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<GuideRun> runs() {
+    std::vector<Stop> equipAttribute = {
+        talk(6, 0, kHub),
+        point(6, 1, kHub, hub(MainUILayer::kBagButton)),
+        point(6, 2, "WzBagLayer", bagCell(false)),
+        point(6, 3, "WzBagLayer", bag(WzBagLayer::kEquipPanel, 16)),
+        point(6, 4, "WzBagLayer", bag(WzBagLayer::kResetPanel, 15)),
+        talk(6, 5, "WzBagLayer"),
+        point(6, 6, "WzBagLayer", bagExit()),
+    };
+    return {
+        {"Tutorial",
+         1,
+         Start::Tutorial,
+         {
+             battle(1, 1, Kind::Talk, "BattleSkillLayer"),
+             battle(1, 2, Kind::Point, "BattleSkillLayer", sunAt()),
+             battle(1, 4, Kind::Talk, "BattleSkillLayer"),
+             battle(1, 3, Kind::Point, "BattleSkillLayer", propButton(2)),
+             battle(1, 2, Kind::Point, "BattleSkillLayer", sunAt()),
+             battle(1, 3, Kind::Point, "BattleSkillLayer", propButton(4)),
+             battle(1, 5, Kind::Talk, "BattleSkillLayer"),
+         },
+         1},
+        {"Summon", 2, Start::Hub, joined(joined(summonStops(), lineUpStops()), firstFightStops()), 14},
+        {"LineUp", 3, Start::Hub, joined(lineUpStops(), firstFightStops()), 14},
+        {"FirstFight", 4, Start::Hub, firstFightStops(), 14},
+        {"PropsLesson",
+         5,
+         Start::PropsLesson,
+         {
+             battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
+             battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
+             battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
+             battle(1, 3, Kind::Point, "BattleSkillLayer", propButton(1)),
+             battle(1, 3, Kind::Point, "BattleFinish", resultsContinue()),
+         },
+         0,
+         kHub},
+        {"EquipAttribute", 6, Start::Hub, joined(equipAttribute, equipWearStops()), 0},
+        {"EquipWear", 7, Start::Hub, equipWearStops(), 0},
+        {"Props",
+         8,
+         Start::Hub,
+         {
+             talk(8, 0, kHub),
+             point(8, 1, kHub, hub(MainUILayer::kSkillsButton)),
+             point(8, 2, "WzSkillLayer", skillCard(1, WzSkillCell::kMaterialButton)),
+             point(8, 3, "WzBagDialog", popupUse()),
+             point(8, 4, "WzSkillLayer", skillCard(1, WzSkillCell::kUpgradeButton)),
+             point(8, 5, "WzSkillLayer", skillCard(1, WzSkillCell::kBattleButton)),
+         },
+         0},
+        {"Rob",
+         9,
+         Start::Hub,
+         {
+             talk(9, 0, kHub),
+             point(9, 1, kHub, hub(MainUILayer::kMapButton)),
+             point(9, 2, "WzCampaignMapLayer", mapRaid()),
+             talk(9, 3, "CCRobLayer"),
+             point(9, 4, "CCRobLayer", robButton(19)),
+         },
+         0},
+        {"Challenge",
+         10,
+         Start::Hub,
+         {
+             talk(10, 0, kHub),
+             point(10, 1, kHub, hub(MainUILayer::kMapButton)),
+             point(10, 2, "WzCampaignMapLayer", mapSos()),
+             point(10, 3, "SosLayer", sosKind(1)),
+             point(10, 4, "SosLayer", sosHard(SosLayer::kHardButtons[0])),
+         },
+         0},
+        {"HeroUpgrade",
+         11,
+         Start::Hub,
+         {
+             talk(11, 0, kHub),
+             point(11, 1, kHub, hub(MainUILayer::kHeroesButton)),
+             point(11, 2, "PersonLayer", roster(&PersonLayer::upgradeButton)),
+             point(11, 3, "UpgradeLayer", upgradeItem(2)),
+             talk(11, 8, "UpgradeLayer"),  // the hero has reached level 5
+             point(11, 9, "UpgradeLayer", heroScreenExit<UpgradeLayer>()),
+         },
+         0,
+         "CheckLayer"},
+        {"HeroSoul",
+         12,
+         Start::Hub,
+         {
+             talk(12, 0, kHub),
+             point(12, 1, kHub, hub(MainUILayer::kBagButton)),
+             point(12, 2, "WzBagLayer", bagCell(true)),
+             point(12, 3, "WzBagLayer", bag(WzBagLayer::kSoulPanel, 6)),
+             point(12, 4, "WzBagLayer", bag(WzBagLayer::kComposePanel, 10)),
+         },
+         0},
+        {"HeroEvolution",
+         13,
+         Start::Hub,
+         {
+             talk(13, 0, kHub),
+             point(13, 1, kHub, hub(MainUILayer::kHeroesButton)),
+             point(13, 2, "PersonLayer", roster(&PersonLayer::evolutionButton)),
+             point(13, 3, "HeroEvolutionLayer", evolutionSlot(1)),
+             point(13, 4, "WzBagDialog", popupUse()),
+             point(13, 5, "HeroEvolutionLayer", evolutionSlot(2)),
+             point(13, 14, "WzBagDialog", popupUse()),  // the recipe's two materials are in
+             point(13, 15, "HeroEvolutionLayer", evolveButton()),
+             pass(13, 16, "CCNewHeroAniLayer"),
+             talk(13, 17, "HeroEvolutionLayer"),
+         },
+         0},
+        {"Formation", 14, Start::Formation, formationStops(), 5},
+    };
+}
+
+// What each run needs of the player beyond its progress value.
+void prepare(int progress, LoginResp& l) {
+    switch (progress) {
+        case 2:
+        case 3:
+        case 4:
+        case 14:
+            newPlayer(l, progress == 3 || progress == 4);
+            break;
+        case 5:
+            // The lineup the formation guide leaves: the leader alone.
+            newPlayer(l, false);
+            break;
+        case 12:
+            // Enough of the swordsman's fragments to compose him.
+            for (CharBag& item : *l.mutable_bagitems())
+                if (item.itemid() == 2101) item.set_count(22);
+            break;
+        case 13:
+            // The swordsman at his level cap: he can evolve with the bag's materials.
+            l.mutable_robotfs(0)->mutable_robot()->set_level(30);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+struct Param {
+    int width;
+    GuideRun run;
+};
+
+void PrintTo(const Param& p, std::ostream* os) {
+    *os << p.run.name << " at " << p.width;
+}
+
+headless::TestDriver::Options window(int width) {
+    headless::TestDriver::Options o;
+    o.frameSize = CCSize(static_cast<float>(width), 640);
+    o.policy = width == 960 ? kResolutionShowAll : kResolutionFixedHeight;
+    return o;
+}
+
+class GuideRunTest : public clienttest::DemoPackageTest, public ::testing::WithParamInterface<Param> {
+protected:
+    GuideRunTest() : DemoPackageTest(window(GetParam().width)) {}
+
+    void SetUp() override {
+        DemoPackageTest::SetUp();
+        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
+            << "the demo's settings hold the data key";
+        ASSERT_NO_FATAL_FAILURE(useDemoResources());
+        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_TRUE(wz::gameserver::Scenario::install(kDemoScenario, server, server.port()));
+        ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
+        RootLayer::getInstance()->setChooseRole(0);
+        // The shared sheet the login screen leaves loaded (the dialogs' background).
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
+    }
+    void TearDown() override {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->resume();
+        for (int i = 0; i < 4 && BattleSceneLayer::existing(); ++i) {
+            director->popScene();
+            driver.advanceFrames(2);
+        }
+        RootLayer::getInstance()->removeGuide();
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeCampainMapLayer();
+        RootLayer::getInstance()->removeLayChild();
+        WzModelCenter::getSingleton()->guideEnabled = false;
+        driver.advanceFrames(2);
+        DemoPackageTest::TearDown();
+    }
+
+    LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
+    std::string trace;  // the stops reached, for the failure messages
+    float width() const { return static_cast<float>(GetParam().width); }
+
+    // Replies in flight are answered before the next look.
+    void settle() {
+        extension::CCHttpClient* http = extension::CCHttpClient::getInstance();
+        for (int i = 0; i < 20 && http->pendingCount() > 0; ++i) {
+            ASSERT_TRUE(http->waitForReady(http->pendingCount(), clienttest::kCap));
+            driver.advanceFrames(1);
+        }
+    }
+    NewbieguideLayer* overlay() { return topOverlay(); }
+    CCSprite* dragHint() {
+        FormationLayer* f = onStage<FormationLayer>();
+        CCSprite* ring = f ? f->getHintRing() : nullptr;
+        return shown(ring) ? ring : nullptr;
+    }
+
+    void start(Start how) {
+        MainLayer* main = MainLayer::create();
+        ASSERT_NE(main, nullptr);
+        RootLayer::getInstance()->pushLayer(main, 5);
+        driver.advanceFrames(1);
+        if (how == Start::Hub) return;
+        CCScene* scene = BattleSceneLayer::sharedBattleScene();
+        BattleSceneLayer* battle = BattleSceneLayer::sharedBattleLayer();
+        if (how == Start::Tutorial) {
+            // As the login screen starts it for an account without a role.
+            battle->startGuideBattle();
+        } else {
+            // As the hired-friend picker starts stage 1-1.
+            scenes_scenes row = scenes_scenes::findStage(1, 1, 1);
+            battle->initWithScenes(row, nullptr);
+        }
+        CCDirector::sharedDirector()->pushScene(scene);
+        driver.advanceFrames(2);
+        if (how == Start::PropsLesson) {
+            // The formation guide's last press, made here by the player, not the guide.
+            FormationLayer* formation = battle->getFormationLayer();
+            ASSERT_NE(formation, nullptr);
+            auto* go = dynamic_cast<CCControl*>(child(formation->getSceneRoot(), FormationLayer::kStartTag));
+            ASSERT_NE(go, nullptr);
+            go->sendActionsForControlEvents(CCControlEventTouchUpInside);
+        }
+    }
+
+    bool ended(const GuideRun& run) {
+        switch (run.start) {
+            case Start::Hub:
+                // A hub's guide lives in the root layer's guide slot until its script ends it.
+                return !RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag);
+            case Start::Formation:
+                return !overlay() && !dragHint() && login()->characters().guidestatus() == run.endProgress;
+            case Start::PropsLesson:
+            case Start::Tutorial:
+                return !BattleSceneLayer::existing();
+        }
+        return false;
+    }
+
+    // Checks the stop the overlay has reached against the next one of the table.
+    void arrive(const GuideRun& run, size_t index, NewbieguideLayer* g, CCSprite* hint) {
+        trace += g ? "(" + std::to_string(g->getGuideId()) + "," + std::to_string(g->getStep()) + "," +
+                         std::to_string(g->getSubStep()) + (g->isConversationMode() ? ",talk" : "") + ") "
+                   : std::string("(drag) ");
+        SCOPED_TRACE(trace);
+        ASSERT_LT(index, run.stops.size()) << "a step beyond the table: guide " << (g ? g->getGuideId() : 14)
+                                           << " step " << (g ? g->getStep() : -1);
+        const Stop& stop = run.stops[index];
+        std::string where = std::string(run.name) + " stop " + std::to_string(index);
+        if (stop.kind == Kind::Drag) {
+            ASSERT_NE(hint, nullptr) << where << ": the drag hint";
+        } else {
+            ASSERT_NE(g, nullptr) << where;
+            where +=
+                " (guide " + std::to_string(g->getGuideId()) + " step " + std::to_string(g->getStep()) + ")";
+            EXPECT_EQ(g->getGuideId(), stop.guide) << where;
+            if (stop.step >= 0) EXPECT_EQ(g->getStep(), stop.step) << where;
+            if (stop.subStep >= 0) EXPECT_EQ(g->getSubStep(), stop.subStep) << where;
+            const Kind kind = g->isConversationMode()      ? Kind::Talk
+                              : g->letsEveryTouchThrough() ? Kind::Pass
+                                                           : Kind::Point;
+            EXPECT_EQ(static_cast<int>(kind), static_cast<int>(stop.kind)) << where;
+        }
+        if (stop.kind != Kind::Pass)
+            EXPECT_TRUE(screenUp(running(), stop.screen)) << where << ": " << stop.screen;
+        if (stop.control) {
+            const CCPoint at = hint ? hint->getParent()->convertToWorldSpace(hint->getPosition())
+                                    : g->convertToWorldSpace(g->getRing()->getPosition());
+            const CCRect control = stop.control();
+            EXPECT_GT(control.size.width, 0) << where << ": the control is missing";
+            EXPECT_TRUE(control.containsPoint(at))
+                << where << ": the ring at " << at.x << "," << at.y << ", the control from "
+                << control.getMinX() << "," << control.getMinY() << " to " << control.getMaxX() << ","
+                << control.getMaxY();
+        }
+    }
+};
+
+TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
+    const GuideRun& run = GetParam().run;
+    prepare(run.progress, *login());
+    login()->mutable_characters()->set_guidestatus(run.progress);
+    ASSERT_NO_FATAL_FAILURE(start(run.start));
+
+    size_t reached = 0;
+    // Held, so that the next overlay cannot take its place in memory unnoticed.
+    NewbieguideLayer* lastOverlay = nullptr;
+    int lastGuide = -1;
+    int lastStep = -1;
+    int lastMode = -1;
+    bool passTapped = false;
+    constexpr int kLooks = 2000;  // 0.1 s each: a cap far above any guide's length
+    int look = 0;
+    for (; look < kLooks && !ended(run); ++look) {
+        ASSERT_NO_FATAL_FAILURE(settle());
+        driver.advanceSeconds(0.1);
+        if (CCSprite* hint = dragHint()) {
+            ASSERT_NO_FATAL_FAILURE(arrive(run, reached++, nullptr, hint));
+            CCNode* holeOne = onStage<FormationLayer>()->getPlayerCell(0);
+            driver.drag(hint->getParent()->convertToWorldSpace(hint->getPosition()),
+                        holeOne->getParent()->convertToWorldSpace(holeOne->getPosition()));
+            continue;
+        }
+        NewbieguideLayer* g = overlay();
+        if (g) {
+            ASSERT_FALSE(g->hasGivenUpWaiting()) << run.name << ": guide " << g->getGuideId() << " step "
+                                                 << g->getStep() << " needed the give-up";
+        }
+        const bool pointing = g && !g->isConversationMode();
+        // A stage's own talk (not the guide's) takes a touch anywhere.
+        if ((!g || !pointing) && onStage<BattleGuideLayer>() && !(g && g->getTalkBox()->isVisible())) {
+            driver.tap(CCPoint(width() / 2, 320));
+            continue;
+        }
+        if (!g) continue;
+        const int mode = g->isConversationMode() ? 0 : g->letsEveryTouchThrough() ? 2 : 1;
+        const bool ready = mode == 0 ? g->getTalkBox()->isVisible() : mode == 2 || g->getRing()->isVisible();
+        if (!ready) continue;
+        if (g != lastOverlay || g->getGuideId() != lastGuide || g->getStep() != lastStep ||
+            mode != lastMode) {
+            g->retain();
+            if (lastOverlay) lastOverlay->release();
+            lastOverlay = g;
+            lastGuide = g->getGuideId();
+            lastStep = g->getStep();
+            lastMode = mode;
+            passTapped = false;
+            ASSERT_NO_FATAL_FAILURE(arrive(run, reached++, g, nullptr));
+        }
+        if (mode == 0) {
+            driver.tap(CCPoint(width() / 2, 600));
+        } else if (mode == 1) {
+            driver.tap(g->convertToWorldSpace(g->getRing()->getPosition()));
+        } else if (!passTapped && screenUp(running(), run.stops[reached - 1].screen)) {
+            // The screen that waits for the touch is up: the player touches it.
+            driver.tap(CCPoint(width() / 2, 320));
+            passTapped = true;
+        }
+    }
+    if (lastOverlay) lastOverlay->release();
+    ASSERT_NO_FATAL_FAILURE(settle());
+    driver.advanceFrames(1);
+    SCOPED_TRACE(trace);
+    ASSERT_LT(look, kLooks) << run.name << ": the guide did not end; " << reached << " of "
+                            << run.stops.size() << " steps reached";
+    EXPECT_EQ(reached, run.stops.size()) << run.name;
+    EXPECT_EQ(login()->characters().guidestatus(), run.endProgress) << run.name;
+    if (run.endScreen) EXPECT_TRUE(screenUp(running(), run.endScreen)) << run.name << ": " << run.endScreen;
+    // The guide's own complaints: its art or lines missing, a control missing, the give-up.
+    for (const std::string& line : logs) EXPECT_EQ(line.find("newbie guide: "), std::string::npos) << line;
+}
+
+// The demo's hub on the window: every control inside it, none over another.
+class HubLayoutTest : public clienttest::DemoPackageTest, public ::testing::WithParamInterface<int> {
+protected:
+    HubLayoutTest() : DemoPackageTest(window(GetParam())) {}
+    void TearDown() override {
+        RootLayer::getInstance()->removeLayChild();
+        driver.advanceFrames(1);
+        DemoPackageTest::TearDown();
+    }
+};
+
+TEST_P(HubLayoutTest, EveryControlLiesInsideTheWindowAndOverNoOther) {
+    ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"));
+    ASSERT_NO_FATAL_FAILURE(useDemoResources());
+    DatabaseHelper::getSingleton()->reopen();
+    ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
+    MainLayer* main = MainLayer::create();
+    ASSERT_NE(main, nullptr);
+    RootLayer::getInstance()->pushLayer(main, 5);
+    driver.advanceFrames(1);
+    std::vector<std::pair<int, CCRect>> controls;
+    std::function<void(CCNode*)> walk = [&](CCNode* n) {
+        if (dynamic_cast<CCControl*>(n) && shown(n)) controls.push_back({n->getTag(), box(n)});
+        if (n->getChildrenCount() == 0) return;
+        for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+    };
+    walk(main->getHub()->getSceneRoot());
+    ASSERT_GE(controls.size(), 14u) << "the hub's buttons";
+    const CCRect window(0, 0, static_cast<float>(GetParam()), 640);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const CCRect& r = controls[i].second;
+        EXPECT_TRUE(window.containsPoint(r.origin) && window.containsPoint(CCPoint(r.getMaxX(), r.getMaxY())))
+            << "button " << controls[i].first << " from " << r.getMinX() << "," << r.getMinY() << " to "
+            << r.getMaxX() << "," << r.getMaxY();
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(r.intersectsRect(controls[j].second))
+                << "buttons " << controls[i].first << " and " << controls[j].first << " overlap";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, HubLayoutTest, ::testing::Values(960, 1136),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "At" + std::to_string(info.param);
+                         });
+
+std::vector<Param> params() {
+    std::vector<Param> all;
+    for (int width : {960, 1136})
+        for (const GuideRun& run : runs()) all.push_back({width, run});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Guides, GuideRunTest, ::testing::ValuesIn(params()),
+                         [](const ::testing::TestParamInfo<Param>& info) {
+                             return std::string(info.param.run.name) + "At" +
+                                    std::to_string(info.param.width);
+                         });
+
+}  // namespace
