@@ -7,6 +7,7 @@
 #include "ClientRunner.h"
 #include "InputScript.h"
 #include "Settings.h"
+#include "base_nodes/CCSceneLookupAudit.h"
 #include "cocos2d.h"
 #include "network/CCHttpClient.h"
 
@@ -30,6 +31,9 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 // Log lines that record a request sent, kept for the script's "requests" command.
 constexpr const char kRequestPrefix[] = "request: ";
+// Reports, at the end of the run, the nodes that screens looked for in their scene files
+// and did not find (off unless set).
+constexpr const char kSceneLookupSetting[] = "debug.scene_lookups";
 
 std::mutex s_logMutex;
 std::vector<std::string> s_requests;
@@ -120,6 +124,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (settings.getBool(kSceneLookupSetting, false)) {
+        scenelookup::setWatcher([](const scenelookup::Miss& miss) {
+            CCLog("scene lookup: %s has no node %d below node %d", miss.file.c_str(), miss.tag,
+                  miss.parentTag);
+        });
+    }
+
     int status = 0;
     {
         AppController controller;
@@ -147,7 +158,9 @@ int main(int argc, char** argv) {
         hooks.requestLog = &requestLog;
         ClientRunner runner({options.manualClock}, hooks, std::cout);
         status = runner.run(script);
+        scenelookup::report();
     }
+    scenelookup::setWatcher(nullptr);
     extension::CCHttpClient::destroyInstance();
     // What the last frame autoreleased (a screen's clean-up may autorelease more) goes too.
     for (int i = 0; i < 4 && CCAutoreleasePool::sharedPool()->count() > 0; ++i)
