@@ -27,6 +27,43 @@ inline void loadHubSheets() {
         cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
 }
 
+// Nodes that screens add to their scene files' nodes themselves and look for before they
+// take them away again: no scene file holds them.
+struct OwnNode {
+    const char* file;
+    int parentTag;
+    int firstTag;
+    int lastTag;
+};
+inline const std::vector<OwnNode>& ownNodes() {
+    static const std::vector<OwnNode> nodes = {
+        {"ccb/pass_normal.ccbi", 4, 11, 14},  // the stage panel's drop icons (place + 10)
+        {"ccb/pass_high.ccbi", 4, 11, 14},
+        {"ccb/fight_skill.ccbi", 1, 10, 10},  // a prop slot's sparkle
+        {"ccb/fight_skill.ccbi", 2, 10, 10},
+        {"ccb/fight_skill.ccbi", 3, 10, 10},
+        {"ccb/fight_skill.ccbi", 4, 10, 10},
+        {"ccb/shop_duihuan.ccbi", 18, 16, 16},  // a goods cell's icon (none for currency goods)
+        {"ccb/shop_duihuan.ccbi", 19, 16, 16},
+        {"ccb/shop_duihuan.ccbi", 20, 16, 16},
+        {"ccb/shop_duihuan.ccbi", 21, 16, 16},
+        {"ccb/shop_duihuan.ccbi", 22, 16, 16},
+        {"ccb/shop_duihuan.ccbi", 23, 16, 16},
+    };
+    return nodes;
+}
+
+inline bool ownNode(const std::string& line) {
+    for (const OwnNode& n : ownNodes()) {
+        for (int tag = n.firstTag; tag <= n.lastTag; ++tag) {
+            const std::string said = std::string("scene lookup: ") + n.file + " has no node " + std::to_string(tag) +
+                                     " below node " + std::to_string(n.parentTag);
+            if (line.find(said) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
 // The log lines that name something the demo's files lack.
 inline std::vector<std::string> missingArt(const std::string& log) {
     static const char* const kMarks[] = {
@@ -39,6 +76,7 @@ inline std::vector<std::string> missingArt(const std::string& log) {
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
+        if (ownNode(line)) continue;
         for (const char* mark : kMarks)
             if (line.find(mark) != std::string::npos) {
                 found.push_back(line);
