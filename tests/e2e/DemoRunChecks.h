@@ -49,6 +49,9 @@ inline const std::vector<OwnNode>& ownNodes() {
         {"ccb/shop_duihuan.ccbi", 21, 16, 16},
         {"ccb/shop_duihuan.ccbi", 22, 16, 16},
         {"ccb/shop_duihuan.ccbi", 23, 16, 16},
+        {"ccb/task_item.ccbi", 1, 100, 100},  // a mission's award icon (none for currencies)
+        {"ccb/task_item.ccbi", 2, 100, 100},
+        {"ccb/setting.ccbi", -1, 6, 6},  // the account box, made while no account is bound
     };
     return nodes;
 }
@@ -56,8 +59,8 @@ inline const std::vector<OwnNode>& ownNodes() {
 inline bool ownNode(const std::string& line) {
     for (const OwnNode& n : ownNodes()) {
         for (int tag = n.firstTag; tag <= n.lastTag; ++tag) {
-            const std::string said = std::string("scene lookup: ") + n.file + " has no node " + std::to_string(tag) +
-                                     " below node " + std::to_string(n.parentTag);
+            const std::string said = std::string("scene lookup: ") + n.file + " has no node " +
+                                     std::to_string(tag) + " below node " + std::to_string(n.parentTag);
             if (line.find(said) != std::string::npos) return true;
         }
     }

@@ -597,7 +597,7 @@ TEST_F(CCBReaderTest, LookupsThatFindNoSceneNodeAreReportedOnceUnlessTheCodeAdds
     EXPECT_EQ(root->getChildByTag(99), nullptr);                     // looked for, then added
     root->addChild(CCNode::create(), 0, 99);
     root->removeChildByTag(97, true);  // taking away what is not there looks for nothing
-    CCNode* own = CCNode::create();  // not from a file: never reported
+    CCNode* own = CCNode::create();    // not from a file: never reported
     EXPECT_EQ(own->getChildByTag(3), nullptr);
     EXPECT_EQ(watch.reported(), (std::vector<std::string>{"ccb/panel.ccbi 7>19", "ccb/panel.ccbi 20>5"}));
     EXPECT_TRUE(watch.reported().empty()) << "a report forgets what it told";
