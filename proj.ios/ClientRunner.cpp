@@ -116,13 +116,32 @@ void ClientRunner::touch(int phase, float x, float y) {
     if (!TestDriver::injectTouch(driverPhase, CCPoint(x, y), kTouchId)) CCLog("touch ignored: no window yet");
 }
 
+bool ClientRunner::onWindow(float x, float y) {
+    CCDirector* director = CCDirector::sharedDirector();
+    CCEGLView* view = director->getOpenGLView();
+    if (!view) return false;
+    // The visible rectangle in design points, bottom and left edges included.
+    const CCPoint origin = view->getVisibleOrigin();
+    const CCSize size = view->getVisibleSize();
+    return x >= origin.x && y >= origin.y && x < origin.x + size.width && y < origin.y + size.height;
+}
+
 void ClientRunner::tap(float x, float y) {
+    if (!onWindow(x, y)) {
+        CCLog("tap: (%g,%g) lies off the window; refused", x, y);
+        return;
+    }
     if (m_hooks.shellTakesTouch && m_hooks.shellTakesTouch()) return;
     touch(kDown, x, y);
     touch(kUp, x, y);
 }
 
 void ClientRunner::drag(float x1, float y1, float x2, float y2, int steps) {
+    // A straight line between two points on the window stays on it.
+    if (!onWindow(x1, y1) || !onWindow(x2, y2)) {
+        CCLog("drag: (%g,%g) to (%g,%g) leaves the window; refused", x1, y1, x2, y2);
+        return;
+    }
     if (m_hooks.shellTakesTouch && m_hooks.shellTakesTouch()) return;
     touch(kDown, x1, y1);
     for (int i = 1; i <= steps; ++i) {
@@ -218,51 +237,77 @@ bool ClientRunner::type(const std::string& text) {
 int ClientRunner::run(const std::vector<InputCommand>& script) {
     int status = 0;
     for (const InputCommand& command : script) {
-        if (CCDirector::sharedDirector()->isEnded()) break;
-        const std::vector<double>& n = command.numbers;
-        switch (command.kind) {
-            case InputCommand::kTap:
-                tap(static_cast<float>(n[0]), static_cast<float>(n[1]));
-                break;
-            case InputCommand::kDrag:
-                drag(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
-                     static_cast<float>(n[3]), static_cast<int>(n[4]));
-                break;
-            case InputCommand::kWait:
-                advance(n[0]);
-                break;
-            case InputCommand::kFrames:
-                for (long i = 0; i < static_cast<long>(n[0]); ++i) frame();
-                break;
-            case InputCommand::kSettle:
-                if (!settle(n[0])) status = 1;
-                break;
-            case InputCommand::kBackground:
-                if (m_hooks.enterBackground) m_hooks.enterBackground();
-                break;
-            case InputCommand::kForeground:
-                if (m_hooks.enterForeground) m_hooks.enterForeground();
-                break;
-            case InputCommand::kDump:
-                m_out << "--- scene\n" << dumpScene() << "---" << std::endl;
-                break;
-            case InputCommand::kRequests: {
-                std::vector<std::string> lines;
-                if (m_hooks.requestLog) lines = m_hooks.requestLog();
-                m_out << "--- requests (" << lines.size() << ")\n";
-                for (const std::string& line : lines) m_out << line << '\n';
-                m_out << "---" << std::endl;
-                break;
-            }
-            case InputCommand::kEcho:
-                m_out << command.text << std::endl;
-                break;
-            case InputCommand::kType:
-                if (!type(command.text)) status = 1;
-                break;
-            case InputCommand::kQuit:
-                return status;
-        }
+        if (!execute(command, status)) break;
     }
     return status;
+}
+
+int ClientRunner::runStream(std::istream& in, std::ostream& errors) {
+    int status = 0;
+    bool refused = false;
+    std::string line;
+    int lineNumber = 0;
+    while (!CCDirector::sharedDirector()->isEnded() && std::getline(in, line)) {
+        InputCommand command;
+        bool hasCommand = false;
+        std::string error;
+        if (!InputScript::parseLine(line, ++lineNumber, command, hasCommand, error)) {
+            errors << "wzclient: -: " << error << std::endl;
+            refused = true;
+            continue;
+        }
+        if (hasCommand && !execute(command, status)) break;
+    }
+    return status == 0 && refused ? 2 : status;
+}
+
+bool ClientRunner::execute(const InputCommand& command, int& status) {
+    if (CCDirector::sharedDirector()->isEnded()) return false;
+    const std::vector<double>& n = command.numbers;
+    switch (command.kind) {
+        case InputCommand::kTap:
+            tap(static_cast<float>(n[0]), static_cast<float>(n[1]));
+            break;
+        case InputCommand::kDrag:
+            drag(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
+                 static_cast<float>(n[3]), static_cast<int>(n[4]));
+            break;
+        case InputCommand::kWait:
+            advance(n[0]);
+            break;
+        case InputCommand::kFrames:
+            for (long i = 0; i < static_cast<long>(n[0]); ++i) frame();
+            break;
+        case InputCommand::kSettle:
+            if (!settle(n[0])) status = 1;
+            break;
+        case InputCommand::kBackground:
+            if (m_hooks.enterBackground) m_hooks.enterBackground();
+            break;
+        case InputCommand::kForeground:
+            if (m_hooks.enterForeground) m_hooks.enterForeground();
+            break;
+        case InputCommand::kDump:
+            m_out << "--- scene\n" << dumpScene() << "---\n";
+            break;
+        case InputCommand::kRequests: {
+            std::vector<std::string> lines;
+            if (m_hooks.requestLog) lines = m_hooks.requestLog();
+            m_out << "--- requests (" << lines.size() << ")\n";
+            for (const std::string& line : lines) m_out << line << '\n';
+            m_out << "---\n";
+            break;
+        }
+        case InputCommand::kEcho:
+            m_out << command.text << '\n';
+            break;
+        case InputCommand::kType:
+            if (!type(command.text)) status = 1;
+            break;
+        case InputCommand::kQuit:
+            m_out.flush();
+            return false;
+    }
+    m_out.flush();
+    return true;
 }

@@ -4,13 +4,15 @@
 // waiting, the wall clock pinned and moved with the frames), drains the platform's reply
 // queue before each frame, and carries out an input script between frames (InputScript.h).
 // After each frame it reports every screen that appears in or leaves the root layer's
-// containers, and every scene change. Output (reports, dumps, echoes) goes to one stream.
+// containers, and every scene change. Output (reports, dumps, echoes) goes to one stream,
+// flushed after every command, so a program reading it can answer each command in turn.
 //
 // The runner knows the shell only through its hooks, so it runs against any shell or test.
 #include "InputScript.h"
 
 #include <chrono>
 #include <functional>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,6 +47,13 @@ public:
     // director has ended. Returns the process exit status: 0, or 1 when settle ran out of time
     // or a type found no text box to type into.
     int run(const std::vector<InputCommand>& script);
+    // Reads and runs one line at a time until "quit", the end of input or the director's end.
+    // A bad line is refused with its reason on `errors` and the run goes on; the status is then
+    // 2 unless a command failed (1).
+    int runStream(std::istream& in, std::ostream& errors);
+    // Runs one command. False when the run ends here (quit, or the director has ended); a
+    // failed command sets `status` to 1.
+    bool execute(const InputCommand& command, int& status);
 
     // One frame: platform replies, then the engine's frame, then the screen report.
     void frame();
@@ -52,8 +61,12 @@ public:
     void advance(double seconds);
     // Frames until nothing is in flight, within a real-time cap. False when time ran out.
     bool settle(double capSeconds);
+    // Touches in design points. A point outside the window cannot be touched: the touch is
+    // refused with a log line and nothing reaches the engine.
     void tap(float x, float y);
     void drag(float x1, float y1, float x2, float y2, int steps);
+    // Whether a design point lies on the window (the view's frame); false without a window.
+    static bool onWindow(float x, float y);
     // Types into the text box whose keyboard is open and presses its return key. False,
     // typing nothing, when no box is being edited or the box refuses the text.
     bool type(const std::string& text);

@@ -105,37 +105,30 @@ std::string checkNumbers(const InputCommand& command) {
 
 }  // namespace
 
-bool InputScript::parse(const std::string& text, std::vector<InputCommand>& out, std::string& error) {
-    out.clear();
+bool InputScript::parseLine(const std::string& raw, int lineNumber, InputCommand& out, bool& hasCommand,
+                            std::string& error) {
+    hasCommand = false;
     error.clear();
-    std::vector<InputCommand> commands;
-    std::istringstream in(text);
-    std::string raw;
-    int lineNumber = 0;
     auto fail = [&](const std::string& reason) {
         error = "line " + std::to_string(lineNumber) + ": " + reason;
         return false;
     };
-    while (std::getline(in, raw)) {
-        ++lineNumber;
-        std::vector<std::string> words = splitWords(withoutComment(raw));
-        if (words.empty()) continue;
+    std::vector<std::string> words = splitWords(withoutComment(raw));
+    if (words.empty()) return true;
 
-        const Word* word = nullptr;
-        for (const Word& candidate : kWords) {
-            if (words[0] == candidate.name) word = &candidate;
-        }
-        if (!word) return fail("unknown command \"" + words[0] + "\"");
+    const Word* word = nullptr;
+    for (const Word& candidate : kWords) {
+        if (words[0] == candidate.name) word = &candidate;
+    }
+    if (!word) return fail("unknown command \"" + words[0] + "\"");
 
-        InputCommand command;
-        command.kind = word->kind;
-        command.line = lineNumber;
-        if (command.kind == InputCommand::kEcho || command.kind == InputCommand::kType) {
-            command.text = commandText(withoutComment(raw), words[0]);
-            if (command.kind == InputCommand::kType && command.text.empty()) return fail("type takes TEXT");
-            commands.push_back(command);
-            continue;
-        }
+    InputCommand command;
+    command.kind = word->kind;
+    command.line = lineNumber;
+    if (command.kind == InputCommand::kEcho || command.kind == InputCommand::kType) {
+        command.text = commandText(withoutComment(raw), words[0]);
+        if (command.kind == InputCommand::kType && command.text.empty()) return fail("type takes TEXT");
+    } else {
         if (takesNoArguments(command.kind) && words.size() > 1)
             return fail(std::string(name(command.kind)) + " takes no arguments");
         for (size_t i = 1; i < words.size(); ++i) {
@@ -149,7 +142,24 @@ bool InputScript::parse(const std::string& text, std::vector<InputCommand>& out,
             command.numbers.push_back(kDefaultDragSteps);
         if (command.kind == InputCommand::kSettle && command.numbers.empty())
             command.numbers.push_back(kDefaultSettleSeconds);
-        commands.push_back(command);
+    }
+    out = command;
+    hasCommand = true;
+    return true;
+}
+
+bool InputScript::parse(const std::string& text, std::vector<InputCommand>& out, std::string& error) {
+    out.clear();
+    error.clear();
+    std::vector<InputCommand> commands;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        InputCommand command;
+        bool hasCommand = false;
+        if (!parseLine(raw, ++lineNumber, command, hasCommand, error)) return false;
+        if (hasCommand) commands.push_back(command);
     }
     out.swap(commands);
     return true;

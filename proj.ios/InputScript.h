@@ -19,8 +19,10 @@
 //                                  press its return key
 //     quit                         end the run here
 //
-// A script is parsed whole before anything runs, so a bad line stops the run before its
-// first command, with the line number and the reason.
+// A script file is parsed whole before anything runs, so a bad line stops the run before its
+// first command, with the line number and the reason. A script on standard input is read and
+// run one line at a time (parseLine), so a program can read a dump before it decides on the
+// next command.
 #include <string>
 #include <vector>
 
@@ -64,6 +66,10 @@ public:
     // Parses the whole text. On failure returns false, leaves `out` empty and sets `error`
     // to "line N: reason".
     static bool parse(const std::string& text, std::vector<InputCommand>& out, std::string& error);
+    // Parses one line (number `lineNumber`, for messages). True with `hasCommand` false for a
+    // blank or comment line; false with `error` set to "line N: reason" for a bad one.
+    static bool parseLine(const std::string& line, int lineNumber, InputCommand& out, bool& hasCommand,
+                          std::string& error);
 
     // The command's name as the script spells it.
     static const char* name(InputCommand::Kind kind);

@@ -1,23 +1,20 @@
 // wzclient: the game client, headless. Runs the application shell and the engine's frames,
 // driven by an input script in place of a touch screen (ClientRunner.h, InputScript.h).
 // See ClientOptions.h for the command line.
-#include "AppController.h"
 #include "AppDelegate.h"
 #include "ClientOptions.h"
 #include "ClientRunner.h"
+#include "ClientSession.h"
 #include "InputScript.h"
 #include "Settings.h"
 #include "base_nodes/CCSceneLookupAudit.h"
 #include "cocos2d.h"
-#include "network/CCHttpClient.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 using namespace cocos2d;
@@ -51,23 +48,16 @@ std::vector<std::string> requestLog() {
     return s_requests;
 }
 
+// A script on standard input ("-") is read as it runs; a file is read whole first.
+constexpr const char kStandardInput[] = "-";
+
 bool readScript(const std::string& source, std::string& text) {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return false;
     std::stringstream buffer;
-    if (source == "-") {
-        buffer << std::cin.rdbuf();
-    } else {
-        std::ifstream in(source, std::ios::binary);
-        if (!in) return false;
-        buffer << in.rdbuf();
-    }
+    buffer << in.rdbuf();
     text = buffer.str();
     return true;
-}
-
-std::string absolute(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.string();
 }
 
 }  // namespace
@@ -86,45 +76,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    wz::Settings& settings = wz::Settings::instance();
-    std::string settingsFile =
-        options.settingsGiven ? options.settingsFile : ClientOptions::defaultSettingsFile();
-    std::error_code ec;
-    if (options.settingsGiven || std::filesystem::exists(settingsFile, ec)) {
-        if (!settings.loadFile(settingsFile)) return kExitFailed;
-    }
+    if (!ClientSession::prepare(options, std::cerr)) return kExitFailed;
 
-    // The folders go into the settings the resource manager reads, and the writable one
-    // into the engine at once: the platform's stores live there and the shell reads them
-    // before the engine starts.
-    std::string resources = !options.resources.empty() ? options.resources : settings.get("paths.resources");
-    if (resources.empty()) resources = ClientOptions::executableFolder() + "/Resources";
-    std::string writable = !options.writable.empty() ? options.writable : settings.get("paths.writable");
-    if (writable.empty()) writable = ClientOptions::defaultWritableFolder();
-    resources = absolute(resources);
-    writable = absolute(writable);
-    if (writable.back() != '/') writable += '/';
-    settings.set("paths.resources", resources);
-    settings.set("paths.writable", writable);
-    std::filesystem::create_directories(writable, ec);
-    if (ec) {
-        std::cerr << "wzclient: cannot make the writable folder " << writable << ": " << ec.message() << '\n';
-        return kExitFailed;
-    }
-    CCFileUtils::sharedFileUtils()->setWritablePath(writable);
-
-    std::string scriptText;
-    if (!readScript(options.script, scriptText)) {
-        std::cerr << "wzclient: cannot read the script " << options.script << '\n';
-        return kExitFailed;
-    }
+    const bool streamed = options.script == kStandardInput;
     std::vector<InputCommand> script;
-    if (!InputScript::parse(scriptText, script, error)) {
-        std::cerr << "wzclient: " << options.script << ": " << error << '\n';
-        return kExitUsage;
+    if (!streamed) {
+        std::string scriptText;
+        if (!readScript(options.script, scriptText)) {
+            std::cerr << "wzclient: cannot read the script " << options.script << '\n';
+            return kExitFailed;
+        }
+        if (!InputScript::parse(scriptText, script, error)) {
+            std::cerr << "wzclient: " << options.script << ": " << error << '\n';
+            return kExitUsage;
+        }
     }
 
-    if (settings.getBool(kSceneLookupSetting, false)) {
+    if (wz::Settings::instance().getBool(kSceneLookupSetting, false)) {
         scenelookup::setWatcher([](const scenelookup::Miss& miss) {
             CCLog("scene lookup: %s has no node %d below node %d", miss.file.c_str(), miss.tag,
                   miss.parentTag);
@@ -133,38 +101,11 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        AppController controller;
-        AppController::LaunchOptions launch;
-        launch.screenWidth = options.screenWidth;
-        launch.screenHeight = options.screenHeight;
-        launch.systemVersion = options.systemVersion;
-        launch.resourceFolder = resources;
-        controller.didFinishLaunching(launch);
-
-        ClientRunner::Hooks hooks;
-        hooks.shellTakesTouch = [&controller] { return controller.touchEndedOnIntro(); };
-        hooks.enterBackground = [&controller] {
-            controller.applicationWillResignActive();
-            controller.applicationDidEnterBackground();
-        };
-        hooks.enterForeground = [&controller] {
-            controller.applicationWillEnterForeground();
-            controller.applicationDidBecomeActive();
-        };
-        hooks.pendingRequests = [] { return extension::CCHttpClient::getInstance()->pendingCount(); };
-        hooks.waitForReply = [](std::chrono::milliseconds cap) {
-            return extension::CCHttpClient::getInstance()->waitForReady(1, cap);
-        };
-        hooks.requestLog = &requestLog;
-        ClientRunner runner({options.manualClock}, hooks, std::cout);
-        status = runner.run(script);
+        ClientSession session(options, std::cout, &requestLog);
+        status = streamed ? session.runner().runStream(std::cin, std::cerr) : session.runner().run(script);
         scenelookup::report();
     }
     scenelookup::setWatcher(nullptr);
-    extension::CCHttpClient::destroyInstance();
-    // What the last frame autoreleased (a screen's clean-up may autorelease more) goes too.
-    for (int i = 0; i < 4 && CCAutoreleasePool::sharedPool()->count() > 0; ++i)
-        CCAutoreleasePool::sharedPool()->clear();
     std::cout.flush();
     CCSetLogSink(nullptr);
     return status;

@@ -19,6 +19,11 @@ namespace {
 
 CCHttpClient* s_instance = nullptr;
 
+CCHttpClient::DispatchObserver& dispatchObserver() {
+    static CCHttpClient::DispatchObserver observer;
+    return observer;
+}
+
 // The callback as the game declared it; httpresponse_selector only stored it in another shape.
 typedef void (CCObject::*HttpResponseCallback)(CCHttpClient*, CCHttpResponse*);
 
@@ -34,6 +39,10 @@ int abortWhenStopping(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_of
 }
 
 }  // namespace
+
+void CCHttpClient::setDispatchObserver(DispatchObserver observer) {
+    dispatchObserver() = std::move(observer);
+}
 
 CCHttpClient* CCHttpClient::getInstance() {
     if (!s_instance) s_instance = new CCHttpClient();
@@ -143,10 +152,13 @@ void CCHttpClient::update(float) {
         if (m_pending > 0) --m_pending;
         CCObject* target = request->getTarget();
         SEL_HttpResponse selector = request->getSelector();
+        const DispatchObserver observer = dispatchObserver();
+        if (observer) observer(response, false);
         if (target && selector) {
             HttpResponseCallback callback = reinterpret_cast<HttpResponseCallback>(selector);
             (target->*callback)(this, response);
         }
+        if (observer) observer(response, true);
         response->release();
         request->release();
     }

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@ class CCScheduler;
 namespace extension {
 
 class CCHttpRequest;
+class CCHttpResponse;
 
 class CCHttpClient : public CCObject {
 public:
@@ -55,6 +57,11 @@ public:
     // dispatch; returns whether they do. Lets a scripted run advance its manual clock by
     // exactly the frame that delivers them.
     bool waitForReady(std::size_t count, std::chrono::milliseconds cap);
+    // Called on the main thread around each response's callback, with `done` false before it
+    // and true after it (tests that check what every reply did). Empty: none. Survives
+    // destroyInstance.
+    using DispatchObserver = std::function<void(CCHttpResponse* response, bool done)>;
+    static void setDispatchObserver(DispatchObserver observer);
 
     ~CCHttpClient() override;
     // The scheduler's per-frame call while responses are pending: dispatches every finished one.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "CCDirector.h"
@@ -24,9 +25,28 @@ namespace headless {
 
 namespace {
 
+// Hundredths are enough to aim a touch, and keep float noise out of the dump.
+float rounded(float v) {
+    const float r = std::round(v * 100.0f) / 100.0f;
+    return r == 0 ? 0.0f : r;  // no "-0"
+}
+
+// Where the node lies on the screen: its anchor and its box in world (design) points.
+std::string placement(CCNode* node) {
+    const CCSize& size = node->getContentSize();
+    const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
+                                                  node->nodeToWorldTransform());
+    char buf[160];
+    std::snprintf(buf, sizeof buf, " anchor=(%g,%g) world=(%g,%g,%g,%g)", rounded(node->getAnchorPoint().x),
+                  rounded(node->getAnchorPoint().y), rounded(box.getMinX()), rounded(box.getMinY()),
+                  rounded(box.getMaxX()), rounded(box.getMaxY()));
+    return buf;
+}
+
 void dumpInto(CCNode* node, int depth, std::string& out) {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += node->describe();
+    out += placement(node);
     out += '\n';
     if (node->getChildrenCount() == 0) return;
     CCArray* children = node->getChildren();

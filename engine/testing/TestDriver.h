@@ -63,7 +63,8 @@ public:
     void drag(const CCPoint& from, const CCPoint& to, int steps = 5, int id = 0);
 
     // The running scene as text, one node per line, indented by depth, children in drawing
-    // order, each as CCNode::describe() gives it. Empty when no scene runs.
+    // order, each as CCNode::describe() gives it followed by its anchor point and its box in
+    // world points ("anchor=(0.5,0.5) world=(x0,y0,x1,y1)"). Empty when no scene runs.
     std::string dumpScene() const;
     static std::string dumpNode(CCNode* node);
 

@@ -18,11 +18,40 @@ TEST(TestDriverTest, DumpsTheRunningSceneInDrawingOrder) {
     scene->addChild(front, 2, 7);
     scene->addChild(back, 1);
     driver.runScene(scene);
+    // Each line ends with the anchor and the box in world points; a scene and a layer place
+    // their corner, whatever their anchor.
     EXPECT_EQ(
-        "CCScene tag=-1 z=0 visible=1 pos=(0,0) size=(960,640)\n"
-        "  CCLayerColor tag=3 z=1 visible=1 pos=(0,0) size=(100,50) color=(255,0,0) opacity=128\n"
-        "  CCNode tag=7 z=2 visible=0 pos=(1.5,2) size=(0,0)\n",
+        "CCScene tag=-1 z=0 visible=1 pos=(0,0) size=(960,640) anchor=(0.5,0.5) world=(0,0,960,640)\n"
+        "  CCLayerColor tag=3 z=1 visible=1 pos=(0,0) size=(100,50) color=(255,0,0) opacity=128 "
+        "anchor=(0.5,0.5) world=(0,0,100,50)\n"
+        "  CCNode tag=7 z=2 visible=0 pos=(1.5,2) size=(0,0) anchor=(0,0) world=(1.5,2,1.5,2)\n",
         driver.dumpScene());
+}
+
+TEST(TestDriverTest, TheWorldBoxFollowsParentsScaleAndAnchor) {
+    headless::TestDriver driver;
+    CCScene* scene = CCScene::create();
+    CCNode* panel = CCNode::create();
+    panel->setPosition(ccp(10, 20));
+    panel->setScale(2);
+    CCNode* button = CCNode::create();
+    button->setContentSize(CCSize(100, 50));
+    button->setAnchorPoint(ccp(0.5f, 0.5f));
+    button->setPosition(ccp(200, 100));
+    CCNode* turned = CCNode::create();
+    turned->setContentSize(CCSize(10, 20));
+    turned->setRotation(90);
+    panel->addChild(button, 0, 1);
+    scene->addChild(panel);
+    scene->addChild(turned);
+    driver.runScene(scene);
+    const std::string dump = driver.dumpScene();
+    // (200,100) less half of 100×50, doubled, then moved by (10,20).
+    EXPECT_NE(dump.find("tag=1 z=0 visible=1 pos=(200,100) size=(100,50) anchor=(0.5,0.5) world=(310,170,510,270)\n"),
+              std::string::npos)
+        << dump;
+    // A quarter turn clockwise about the origin: x runs 0..20, y runs -10..0.
+    EXPECT_NE(dump.find("rot=90 anchor=(0,0) world=(0,-10,20,0)\n"), std::string::npos) << dump;
 }
 
 TEST(TestDriverTest, ClockAndTouchesOnAWideScreen) {

@@ -128,6 +128,23 @@ TEST_F(CCHttpClientTest, PostCarriesUrlHeaderAndBodyAndAnswersOnTheMainThreadInA
     EXPECT_EQ(got[0].header("Content-Type"), "application/x-www-form-urlencoded");
 }
 
+TEST_F(CCHttpClientTest, TheDispatchObserverSeesEachResponseJustBeforeAndAfterItsCallback) {
+    server.on("a", "b", Reply::headOnly(head(200)));
+    std::vector<std::string> events;
+    CCHttpClient::setDispatchObserver([&](CCHttpResponse* response, bool done) {
+        events.push_back(std::string(done ? "after " : "before ") + response->getHttpRequest()->getTag() + " seen " +
+                         std::to_string(receiver->seen.size()));
+    });
+    for (const char* tag : {"1", "2"}) send(post(url("/a/b"), "p0=1", tag));
+    deliver(2);
+    CCHttpClient::setDispatchObserver(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"before 1 seen 0", "after 1 seen 1", "before 2 seen 1",
+                                                "after 2 seen 2"}));
+    send(post(url("/a/b"), "p0=1", "3"));
+    deliver();
+    EXPECT_EQ(events.size(), 4u) << "an empty observer sees nothing";
+}
+
 TEST_F(CCHttpClientTest, EmptyBodyIsSentWithLengthZero) {
     server.on("gate", "servers", Reply::headOnly(head(200)));
     send(post(url("/gate/servers"), ""));

@@ -55,7 +55,7 @@ TEST_F(ClippingNodeTest, StencilRunsWithTheClipAndIsObservable) {
     std::string dump = driver.dumpScene();
     EXPECT_NE(
         dump.find("CCClippingNode tag=-1 z=0 visible=1 pos=(0,0) size=(0,0) stencil=CCDrawNode inverted=1 "
-                  "alphaThreshold=1\n"),
+                  "alphaThreshold=1 "),
         std::string::npos)
         << dump;
 

@@ -93,7 +93,7 @@ TEST_F(LabelTest, DumpShowsTheText) {
     driver.runScene(scene);
     std::string dump = driver.dumpScene();
     EXPECT_NE(dump.find("CCLabelTTF tag=7 z=0 visible=1 pos=(0,0) size=(100,25) color=(79,35,0) opacity=255 "
-                        "text=\"EXP:\\\"3\\\"/10\" font=\"Arial-BoldMT\" size=20\n"),
+                        "text=\"EXP:\\\"3\\\"/10\" font=\"Arial-BoldMT\" size=20 "),
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find("text=\"两行\\n文字\""), std::string::npos) << dump;

@@ -121,15 +121,15 @@ TEST_F(SpriteTest, DumpShowsFrameFlipsColourAndShader) {
     driver.runScene(scene);
     std::string dump = driver.dumpScene();
     EXPECT_NE(dump.find("CCSprite tag=3 z=0 visible=1 pos=(0,0) size=(16,16) color=(1,2,3) opacity=100 "
-                        "frame=full.png flipX\n"),
+                        "frame=full.png flipX "),
               std::string::npos)
         << dump;
     EXPECT_NE(
         dump.find(
-            "size=(40,30) color=(255,255,255) opacity=255 texture=hero.png shader=ShaderPositionColor\n"),
+            "size=(40,30) color=(255,255,255) opacity=255 texture=hero.png shader=ShaderPositionColor "),
         std::string::npos)
         << dump;
-    EXPECT_NE(dump.find(" empty\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(" empty "), std::string::npos) << dump;
 }
 
 TEST_F(SpriteTest, HoldsItsTextureAndProgram) {

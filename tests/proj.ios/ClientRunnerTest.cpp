@@ -51,6 +51,10 @@ protected:
     void TearDown() override { wzplatform::MainLoop::clear(); }
     headless::TestDriver driver;  // resets the engine and sets up the window
     std::ostringstream out;
+    static std::vector<std::string>& captured() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
 };
 
 TEST_F(ClientRunnerTest, ReportsScenesAndScreensAsTheyComeAndGo) {
@@ -180,6 +184,60 @@ TEST_F(ClientRunnerTest, DumpShowsTheRunningScene) {
     std::string dump = ClientRunner::dumpScene();
     EXPECT_EQ(dump.rfind("CCScene", 0), 0u);
     EXPECT_NE(dump.find("\n  CCLayer"), std::string::npos);
+}
+
+TEST_F(ClientRunnerTest, ATouchOffTheWindowIsRefusedAndReachesNothing) {
+    CCSetLogSink([](const std::string& line) { ClientRunnerTest::captured().push_back(line); });
+    captured().clear();
+    ClientRunner runner({true}, {}, out);
+    GameSceneFixture game;
+    TouchLayer* layer = TouchLayer::create();
+    game.screens->addChild(layer);
+    runner.frame();
+    const CCSize window = CCDirector::sharedDirector()->getOpenGLView()->getVisibleSize();
+    struct Case {
+        float x, y;
+        bool reaches;
+    };
+    const Case taps[] = {{0, 0, true},           {window.width - 1, window.height - 1, true},
+                         {window.width, 100, false}, {100, window.height, false},
+                         {-1, 100, false},       {1040, 600, window.width > 1040}};
+    std::size_t ends = 0;
+    for (const Case& c : taps) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        runner.tap(c.x, c.y);
+        if (c.reaches) ++ends;
+        EXPECT_EQ(layer->ends.size(), ends);
+    }
+    runner.drag(100, 100, window.width + 50, 100, 3);
+    EXPECT_EQ(layer->ends.size(), ends) << "a drag that leaves the window is refused whole";
+    CCSetLogSink(nullptr);
+    bool loggedTap = false, loggedDrag = false;
+    for (const std::string& line : captured()) {
+        loggedTap = loggedTap || line.find("lies off the window; refused") != std::string::npos;
+        loggedDrag = loggedDrag || line.find("leaves the window; refused") != std::string::npos;
+    }
+    EXPECT_TRUE(loggedTap);
+    EXPECT_TRUE(loggedDrag);
+}
+
+TEST_F(ClientRunnerTest, AStreamRunsEachLineAsItComesAndRefusesBadLines) {
+    ClientRunner runner({true}, {}, out);
+    GameSceneFixture game;
+    std::istringstream in("echo one\n\n# a comment\ntap here\nframes 2\necho two\nquit\necho never\n");
+    std::ostringstream errors;
+    EXPECT_EQ(runner.runStream(in, errors), 2);
+    EXPECT_EQ(out.str().find("one\n"), out.str().rfind("one\n"));
+    EXPECT_NE(out.str().find("one\n"), std::string::npos);
+    EXPECT_NE(out.str().find("two\n"), std::string::npos);
+    EXPECT_EQ(out.str().find("never"), std::string::npos);
+    EXPECT_EQ(errors.str(), "wzclient: -: line 4: \"here\" is not a number\n");
+    EXPECT_EQ(runner.framesRun(), 2u);
+
+    std::istringstream clean("echo fine\n");
+    std::ostringstream none;
+    EXPECT_EQ(runner.runStream(clean, none), 0) << "the end of input ends a clean run";
+    EXPECT_EQ(none.str(), "");
 }
 
 }  // namespace

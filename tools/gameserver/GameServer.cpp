@@ -310,13 +310,28 @@ Reply GameServer::replyFor(const RecordedRequest& request) {
                               "unknown action " + request.module + "/" + request.action);
     }
     try {
-        return handler(request);
+        Reply reply = handler(request);
+        Hostility mode;
+        Picker picker;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            mode = hostility_;
+            picker = hostilePicker_;
+        }
+        if (mode != Hostility::kNone && (!picker || picker(request))) reply = hostileReply(reply, mode);
+        return reply;
     } catch (const std::exception& e) {
         serverLog("handler of " + request.module + "/" + request.action + " failed: " + e.what());
     } catch (...) {
         serverLog("handler of " + request.module + "/" + request.action + " failed");
     }
     return Reply::httpError(500);
+}
+
+void GameServer::setHostility(Hostility mode, Picker applies) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hostility_ = mode;
+    hostilePicker_ = std::move(applies);
 }
 
 void GameServer::waitBeforeReply(std::chrono::milliseconds delay) {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "Hostile.h"
 #include "RecordedRequest.h"
 #include "Reply.h"
 
@@ -69,6 +70,11 @@ public:
     void onSequence(const std::string& module, const std::string& action, std::vector<Reply> replies);
     void removeHandler(const std::string& module, const std::string& action);
 
+    // A hostile server (Hostile.h): the replies to the requests `applies` picks (every request
+    // when it is empty) are turned hostile in `mode`; kNone ends it.
+    using Picker = std::function<bool(const RecordedRequest& request)>;
+    void setHostility(Hostility mode, Picker applies = Picker());
+
     // While held, requests are recorded but their replies wait until released
     // (or the server stops): a request can be kept in flight without a clock.
     void holdReplies();
@@ -112,6 +118,8 @@ private:
     std::vector<RecordedRequest> unanswered_;
     std::size_t replies_ = 0;
     Observer observer_;
+    Hostility hostility_ = Hostility::kNone;
+    Picker hostilePicker_;
 };
 
 }  // namespace wz::gameserver

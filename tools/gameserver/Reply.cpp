@@ -40,7 +40,9 @@ Reply Reply::ok(const google::protobuf::Message& message) {
 }
 
 Reply Reply::framed(const RespHead& head, const google::protobuf::Message& message) {
-    return Reply(200, framedBody(head, messageBytes(message)), kFramedType);
+    Reply reply(200, framedBody(head, messageBytes(message)), kFramedType);
+    reply.messageType_ = message.GetTypeName();
+    return reply;
 }
 
 Reply Reply::headOnly(const RespHead& head) {
@@ -55,7 +57,9 @@ Reply Reply::failure(int result, const std::string& prompt) {
 }
 
 Reply Reply::headless(const google::protobuf::Message& message) {
-    return Reply(200, frameHeadless(messageBytes(message)), kFramedType);
+    Reply reply(200, frameHeadless(messageBytes(message)), kFramedType);
+    reply.messageType_ = message.GetTypeName();
+    return reply;
 }
 
 Reply Reply::emptyBody() {

@@ -41,6 +41,9 @@ public:
     const std::string& body() const { return body_; }
     const std::string& contentType() const { return contentType_; }
     std::chrono::milliseconds delay() const { return delay_; }
+    // The full name of the message type behind the header ("SellItemResp"); empty for a reply
+    // without a message (a header alone, an error page, raw bytes).
+    const std::string& messageType() const { return messageType_; }
 
 private:
     Reply(int status, std::string body, std::string contentType);
@@ -49,6 +52,7 @@ private:
     std::string body_;
     std::string contentType_;
     std::chrono::milliseconds delay_{0};
+    std::string messageType_;
 };
 
 }  // namespace wz::gameserver

@@ -16,15 +16,18 @@
 namespace {
 
 const char* const kUsage =
-    "usage: wz_gameserver --scenario DIR [--port N] [--log FILE]\n"
+    "usage: wz_gameserver --scenario DIR [--port N] [--log FILE] [--hostile refuse|empty]\n"
     "  --port N      port on 127.0.0.1; 0 (the default) lets the system choose\n"
     "  --scenario D  folder of <module>/<action>[.<n>].txt reply files\n"
-    "  --log FILE    append one line per request: path and decoded values\n";
+    "  --log FILE    append one line per request: path and decoded values\n"
+    "  --hostile M   after the log-in, every success says no in its message (refuse)\n"
+    "                or carries no message (empty)\n";
 
 struct Options {
     int port = 0;
     std::string scenario;
     std::string log;
+    wz::gameserver::Hostility hostility = wz::gameserver::Hostility::kNone;
 };
 
 bool parsePort(const std::string& text, int* port) {
@@ -49,6 +52,11 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->scenario = argv[++i];
         } else if (arg == "--log" && hasValue) {
             options->log = argv[++i];
+        } else if (arg == "--hostile" && hasValue) {
+            if (!wz::gameserver::parseHostility(argv[++i], &options->hostility)) {
+                std::cerr << "wz_gameserver: --hostile takes refuse or empty\n";
+                return false;
+            }
         } else {
             std::cerr << "wz_gameserver: unexpected argument " << arg << "\n";
             return false;
@@ -95,6 +103,11 @@ int main(int argc, char** argv) {
             log << request.logLine() << std::endl;
         });
     }
+    // The server list and the log-in stay friendly, so a player reaches the rest.
+    server.setHostility(options.hostility, [](const wz::gameserver::RecordedRequest& r) {
+        return !(r.module == "gate" && r.action == "servers") &&
+               !(r.module == "user" && r.action == "loginByPPToken");
+    });
     if (!server.start(options.port)) return 1;
     if (!wz::gameserver::Scenario::install(options.scenario, server, server.port())) {
         server.stop();

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -350,27 +349,29 @@ TEST_F(WzModelTest, AcceptReplyTakesAResultOfZeroOrAValueTheCallerNames) {
         const char* name;
         std::vector<char> body;
         google::protobuf::Message* message;
-        std::initializer_list<int> also;
+        int also;  // a further accepted value; 0: none
         bool accepted;
         const char* tip;  // null: no tip
     };
     SellItemResp sellOut;
     Characters characterOut;
     const std::vector<Case> cases = {
-        {"result 0", framed(head(200), accepted), &sellOut, {}, true, nullptr},
-        {"result left out", framed(head(200), sale(3)), &sellOut, {}, true, nullptr},
-        {"no result field", framed(head(200), noResultField), &characterOut, {}, true, nullptr},
-        {"refused with the header's prompt", framed(head(200, "金币不足"), refused), &sellOut, {}, false, "金币不足"},
-        {"refused without a prompt", framed(head(200), refused), &sellOut, {}, false, WzModel::kRefusedTip},
-        {"a value the caller names", framed(head(200), tutorial), &sellOut, {1005}, true, nullptr},
-        {"another value than the named one", framed(head(200), refused), &sellOut, {1005}, false,
+        {"result 0", framed(head(200), accepted), &sellOut, 0, true, nullptr},
+        {"result left out", framed(head(200), sale(3)), &sellOut, 0, true, nullptr},
+        {"no result field", framed(head(200), noResultField), &characterOut, 0, true, nullptr},
+        {"refused with the header's prompt", framed(head(200, "金币不足"), refused), &sellOut, 0, false, "金币不足"},
+        {"refused without a prompt", framed(head(200), refused), &sellOut, 0, false, WzModel::kRefusedTip},
+        {"a value the caller names", framed(head(200), tutorial), &sellOut, 1005, true, nullptr},
+        {"another value than the named one", framed(head(200), refused), &sellOut, 1005, false,
          WzModel::kRefusedTip},
-        {"a refused header", framed(head(500, "busy"), accepted), &sellOut, {}, false, "busy"},
+        {"a refused header", framed(head(500, "busy"), accepted), &sellOut, 0, false, "busy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t before = tipTexts().size();
-        EXPECT_EQ(WzModel::acceptReply(c.message, &c.body, nullptr, 480, 320, c.also), c.accepted);
+        const bool accepted = c.also ? WzModel::acceptReply(c.message, &c.body, nullptr, 480, 320, {c.also})
+                                     : WzModel::acceptReply(c.message, &c.body, nullptr, 480, 320);
+        EXPECT_EQ(accepted, c.accepted);
         const std::vector<std::string> tips = tipTexts();
         if (c.tip) {
             ASSERT_EQ(tips.size(), before + 1);

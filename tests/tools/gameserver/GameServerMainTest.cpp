@@ -110,6 +110,29 @@ TEST(GameServerMain, ServesScenarioLogsRequestsAndStopsCleanly) {
     }
 }
 
+TEST(GameServerMain, AHostileServerLetsThePlayerLogInAndThenRefusesInsideItsMessages) {
+    wztest::TempDir dir;
+    dir.write("scenario/user/loginByPPToken.txt", "# type: LoginResp\ncharacters { charId: 77 }\n");
+    dir.write("scenario/bag/sell.txt", "# type: SellItemResp\ngainMoney: 40\n");
+    for (const char* mode : {"refuse", "empty"}) {
+        SCOPED_TRACE(mode);
+        ServerProcess server({"--port", "0", "--scenario", (dir.path() / "scenario").string(), "--hostile", mode});
+        ASSERT_TRUE(server.started());
+        const int port = portFromBanner(server.readLine());
+        ASSERT_GT(port, 0);
+        RespHead head;
+        LoginResp login;
+        ASSERT_TRUE(gstest::decode(gstest::post(port, "/meskw/user/loginByPPToken", "p0=1&p1=t").body, &head, &login));
+        EXPECT_EQ(login.characters().charid(), 77) << "the log-in stays friendly";
+        SellItemResp sale;
+        ASSERT_TRUE(gstest::decode(gstest::post(port, "/meskw/bag/sell", "p0=77").body, &head, &sale));
+        EXPECT_EQ(head.result(), 200);
+        EXPECT_EQ(sale.result(), std::string(mode) == "refuse" ? 7 : 0);
+        EXPECT_EQ(sale.gainmoney(), std::string(mode) == "refuse" ? 40 : 0);
+        EXPECT_EQ(server.stopWith(SIGTERM), 0);
+    }
+}
+
 TEST(GameServerMain, BadCommandLinesExitWithoutServing) {
     wztest::TempDir dir;
     const std::vector<std::pair<std::vector<std::string>, int>> cases = {
@@ -118,6 +141,7 @@ TEST(GameServerMain, BadCommandLinesExitWithoutServing) {
         {{"--port", "65536", "--scenario", dir.str()}, 2},
         {{"--scenario"}, 2},
         {{"--scenario", dir.str(), "--verbose"}, 2},
+        {{"--scenario", dir.str(), "--hostile", "nice"}, 2},
         {{"--scenario", (dir.path() / "absent").string()}, 1},
         {{"--scenario", dir.str(), "--log", (dir.path() / "no" / "such" / "dir.log").string()}, 1},
     };
