@@ -6,6 +6,8 @@
 #include "ClientRunner.h"
 #include "ClientSession.h"
 #include "InputScript.h"
+#include "Settings.h"
+#include "base_nodes/CCSceneLookupAudit.h"
 #include "cocos2d.h"
 
 #include <fstream>
@@ -26,6 +28,9 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 // Log lines that record a request sent, kept for the script's "requests" command.
 constexpr const char kRequestPrefix[] = "request: ";
+// Reports, at the end of the run, the nodes that screens looked for in their scene files
+// and did not find (off unless set).
+constexpr const char kSceneLookupSetting[] = "debug.scene_lookups";
 
 std::mutex s_logMutex;
 std::vector<std::string> s_requests;
@@ -87,11 +92,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (wz::Settings::instance().getBool(kSceneLookupSetting, false)) {
+        scenelookup::setWatcher([](const scenelookup::Miss& miss) {
+            CCLog("scene lookup: %s has no node %d below node %d", miss.file.c_str(), miss.tag,
+                  miss.parentTag);
+        });
+    }
+
     int status = 0;
     {
         ClientSession session(options, std::cout, &requestLog);
         status = streamed ? session.runner().runStream(std::cin, std::cerr) : session.runner().run(script);
+        scenelookup::report();
     }
+    scenelookup::setWatcher(nullptr);
     std::cout.flush();
     CCSetLogSink(nullptr);
     return status;

@@ -14,6 +14,7 @@
 #include "CCScheduler.h"
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
+#include "base_nodes/CCSceneLookupAudit.h"
 #include "include/ccMacros.h"
 #include "platform/CCCommon.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -60,6 +61,7 @@ CCNode::CCNode() : m_sTransform(CCAffineTransformIdentity), m_sInverse(CCAffineT
 }
 
 CCNode::~CCNode() {
+    if (scenelookup::watching()) scenelookup::nodeGone(this);
     CC_SAFE_RELEASE(m_pActionManager);
     CC_SAFE_RELEASE(m_pScheduler);
     CC_SAFE_RELEASE(m_pUserObject);
@@ -223,11 +225,15 @@ unsigned int CCNode::getChildrenCount() const {
 }
 
 CCNode* CCNode::getChildByTag(int tag) {
-    if (!m_pChildren) return nullptr;
+    if (!m_pChildren) {
+        if (scenelookup::watching()) scenelookup::lookupMissed(this, tag);
+        return nullptr;
+    }
     for (CCObject* o : m_pChildren->data()) {
         CCNode* child = static_cast<CCNode*>(o);
         if (child->m_nTag == tag) return child;
     }
+    if (scenelookup::watching()) scenelookup::lookupMissed(this, tag);
     return nullptr;
 }
 
@@ -265,6 +271,7 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag) {
     child->m_nTag = tag;
     child->setParent(this);
     child->setOrderOfArrival(s_globalOrderOfArrival++);
+    if (scenelookup::watching()) scenelookup::childAdded(this, tag);
     if (m_bRunning) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -299,7 +306,11 @@ void CCNode::removeChildByTag(int tag) {
 }
 
 void CCNode::removeChildByTag(int tag, bool cleanup) {
-    CCNode* child = getChildByTag(tag);
+    CCNode* child = nullptr;
+    {
+        scenelookup::Quiet quiet;
+        child = getChildByTag(tag);
+    }
     if (!child) {
         CCLog("cocos2d: removeChildByTag(tag = %d): child not found!", tag);
         return;

@@ -4,6 +4,7 @@
 // gold shop opened from a fetched goods list buys; the stored login reply shows it all.
 #include "BagTestSupport.h"
 #include "CCNewHeroAniLayer.h"
+#include "DemoRunChecks.h"
 #include "RequestCenter.h"
 #include "ShoppingLayer.h"
 #include "WzBagLayer.h"
@@ -22,6 +23,14 @@ using bagtest::text;
 
 class BagShopRunTest : public bagtest::DemoClientTest {
 protected:
+    void SetUp() override {
+        bagtest::DemoClientTest::SetUp();
+        e2echeck::loadHubSheets();
+    }
+    void TearDown() override {
+        checks.finish(server, [this] { return allLogs(); });
+        bagtest::DemoClientTest::TearDown();
+    }
     void tap(CCNode* panel, int tag) { ASSERT_TRUE(headless::tapControl(driver, button(panel, tag))) << tag; }
     void selectItem(WzBagLayer* bag, int itemId) {
         const std::vector<CharBag>& list = bag->model().all();
@@ -38,6 +47,8 @@ protected:
             if (e.category() == category && e.itemid() == itemId) return &e;
         return nullptr;
     }
+
+    e2echeck::InProcessChecks checks;
 };
 
 TEST_F(BagShopRunTest, TheBagSellsBuysAndComposesAndTheGoldShopBuysAtTheServer) {

@@ -4,70 +4,29 @@
 // map, chapter 1's stage list, a sweep of its cleared first stage with the result screen, the
 // start of that stage, the hire of a friend, and the hand-over to the battle scene, which opens the
 // formation.
-#include "GameServer.h"
+#include "ClientProcessSupport.h"
 #include "Scenario.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-using wz::gameserver::GameServer;
-
-const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 const std::string kScript = std::string(WZ_SOURCE_DIR) + "/tests/e2e/campaign/campaign.script";
 const std::string kDemoScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
 const std::string kCampaignScenario = std::string(WZ_SOURCE_DIR) + "/tests/e2e/campaign/scenario";
 
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using e2echeck::section;
 
-// The part of the output between one "== name" line and the next.
-std::string section(const std::string& out, const std::string& name) {
-    std::size_t start = out.find("== " + name + "\n");
-    if (start == std::string::npos) return std::string();
-    std::size_t end = out.find("\n== ", start + 1);
-    return out.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-class CampaignRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(server.start()); }
-    void TearDown() override { server.stop(); }
-
-    int run(std::string* out) {
-        std::string command =
-            "WZ_SERVER_GATE_HOST=" + quoted(wz::gameserver::kLoopbackHost) +
-            " WZ_SERVER_GATE_PORT=" + std::to_string(server.port()) + " " + quoted(WZ_CLIENT_EXE) +
-            " --manual-clock --resources " + quoted(kDemoFolder + "/Resources") + " --settings " +
-            quoted(kDemoFolder + "/demo.ini") + " --writable " + quoted(dir.str() + "/writable") +
-            " --script " + quoted(kScript) + " 2>>" + quoted(dir.str() + "/client.log");
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
-        int status = ::pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string clientLog() const { return wztest::readFile(dir.path() / "client.log"); }
-
-    wztest::TempDir dir;
-    GameServer server;
-};
+class CampaignRoadTest : public e2echeck::ClientProcessTest {};
 
 TEST_F(CampaignRoadTest, FromTheHubThroughTheMapTheStageListAndASweepToTheFormationWithAHiredFriend) {
     ASSERT_TRUE(wz::gameserver::Scenario::install(kDemoScenario, server, server.port()));
     ASSERT_TRUE(wz::gameserver::Scenario::install(kCampaignScenario, server, server.port()));
-    std::string out;
-    ASSERT_EQ(run(&out), 0) << out << clientLog();
+    const e2echeck::ClientRun run = runClient(kScript);
+    const std::string& out = run.out;
+    ASSERT_EQ(run.status, 0) << out << clientLog();
 
     // The map: chapter 1 open with its own picture, the others locked, and its 5 stars of 60.
     const std::string map = section(out, "the campaign map");

@@ -1,9 +1,11 @@
 #pragma once
 // The client's own code in this process on the demo's packed resources: the resource folders
 // as the executable sets them up, and the local game server answering from a scenario folder
-// whose login reply is stored as the demo player's login.
+// whose login reply is stored as the demo player's login. Each test ends with the checks of
+// every run on the demo's data (DemoRunChecks.h).
 #include "AppDelegate.h"
 #include "ClientTestSupport.h"
+#include "DemoRunChecks.h"
 #include "RpResourceManager.h"
 #include "Scenario.h"
 #include "Settings.h"
@@ -23,10 +25,12 @@ protected:
     inline static const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 
     void TearDown() override {
+        checks.finish(server, [this] { return allLogs(); });
         cocos2d::CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
         ClientTest::TearDown();
     }
-    // The resource folders as the executable sets them up, with the resource manager installed.
+    // The resource folders as the executable sets them up, with the resource manager installed,
+    // and the sheets the hub holds.
     void useDemoResources() {
         wz::Settings& settings = wz::Settings::instance();
         settings.set("paths.resources", kDemoFolder + "/Resources");
@@ -37,6 +41,7 @@ protected:
         resources->setResourceScale(AppDelegate::kResourceScale);
         resources->initialize();
         ASSERT_EQ(cocos2d::CCFileUtils::sharedFileUtils()->getFileSource(), resources);
+        e2echeck::loadHubSheets();
     }
     // The server answers from `scenario`; its login reply is stored as the player's login.
     void serveScenario(const std::string& scenario) {
@@ -50,6 +55,8 @@ protected:
         WzModelCenter::getSingleton()->initLoginInfo(&body);
         ASSERT_NE(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
     }
+
+    e2echeck::InProcessChecks checks;
 };
 
 }  // namespace clienttest

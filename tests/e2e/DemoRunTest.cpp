@@ -1,8 +1,7 @@
-#include "GameServer.h"
+#include "ClientProcessSupport.h"
 #include "Reply.h"
 #include "Scenario.h"
 #include "Settings.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,58 +22,23 @@ extern char** environ;
 
 namespace {
 
-using wz::gameserver::GameServer;
+using e2echeck::ClientRun;
+using e2echeck::section;
 using wz::gameserver::Reply;
 
-const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 const std::string kDemoScript = std::string(WZ_SOURCE_DIR) + "/tools/demo/demo.script";
 const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
 
-struct ClientRun {
-    int status = -1;
-    std::string out;
-};
-
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class DemoRunTest : public ::testing::Test {
+class DemoRunTest : public e2echeck::ClientProcessTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
+        ClientProcessTest::SetUp();
         demoSettings.loadFile(kDemoFolder + "/demo.ini");
-    }
-    void TearDown() override { server.stop(); }
-
-    // Runs the client with a script (a file, or the text given) on the manual clock, the
-    // gate pointing at this test's server; the client's log goes to a file in the folder.
-    ClientRun runClient(const std::string& scriptFile, const std::string& writable) {
-        std::string command = "WZ_SERVER_GATE_HOST=" + quoted(wz::gameserver::kLoopbackHost) +
-                              " WZ_SERVER_GATE_PORT=" + std::to_string(server.port()) + " " +
-                              quoted(WZ_CLIENT_EXE) + " --manual-clock --resources " +
-                              quoted(kDemoFolder + "/Resources") + " --settings " +
-                              quoted(kDemoFolder + "/demo.ini") + " --writable " + quoted(writable) +
-                              " --script " + quoted(scriptFile) + " 2>>" + quoted(dir.str() + "/client.log");
-        ClientRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
     }
     std::string script(const std::string& name, const std::string& text) {
         return dir.write(name, text).string();
     }
-    std::string clientLog() const { return wztest::readFile(dir.path() / "client.log"); }
 
-    wztest::TempDir dir;
-    GameServer server;
     wz::Settings demoSettings;
 };
 
@@ -121,15 +85,6 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     EXPECT_EQ(clientLog().find("running/running.plist is missing"), std::string::npos) << clientLog();
     EXPECT_EQ(run.out.find(token), std::string::npos);
     EXPECT_EQ(clientLog().find(token), std::string::npos);
-}
-
-// The sections of the demo run's output, between its "== name" lines.
-std::string section(const std::string& out, const std::string& name) {
-    const std::string start = "== " + name + "\n";
-    const size_t from = out.find(start);
-    if (from == std::string::npos) return "";
-    const size_t to = out.find("\n== ", from + start.size());
-    return out.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
 TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
@@ -453,11 +408,12 @@ private:
 
 TEST_F(DemoRunTest, AProgramDrivesTheClientThroughAPipeOneCommandAtATime) {
     ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
-    PipedClient client({WZ_CLIENT_EXE, "--manual-clock", "--resources", kDemoFolder + "/Resources", "--settings",
-                        kDemoFolder + "/demo.ini", "--writable", dir.str() + "/writable", "--script", "-"},
-                       {"WZ_SERVER_GATE_HOST=" + std::string(wz::gameserver::kLoopbackHost),
-                        "WZ_SERVER_GATE_PORT=" + std::to_string(server.port())},
-                       dir.str() + "/client.log");
+    PipedClient client(
+        {WZ_CLIENT_EXE, "--manual-clock", "--resources", kDemoFolder + "/Resources", "--settings",
+         kDemoFolder + "/demo.ini", "--writable", dir.str() + "/writable", "--script", "-"},
+        {"WZ_SERVER_GATE_HOST=" + std::string(wz::gameserver::kLoopbackHost),
+         "WZ_SERVER_GATE_PORT=" + std::to_string(server.port()), "WZ_DEBUG_SCENE_LOOKUPS=true"},
+        dir.str() + "/client.log");
     ASSERT_TRUE(client.started());
 
     // The dump comes back while the input is still open: the client ran the lines it had.

@@ -10,6 +10,7 @@
 #include "CCRobLayer.h"
 #include "ClientTestSupport.h"
 #include "DatabaseHelper.h"
+#include "DemoRunChecks.h"
 #include "FrendLayer.h"
 #include "FriendFight.h"
 #include "FriendHomeLayer.h"
@@ -86,6 +87,7 @@ protected:
         RpResourceManager* resources = CCSingleton<RpResourceManager>::getSingleton();
         resources->setResourceScale(AppDelegate::kResourceScale);
         resources->initialize();
+        e2echeck::loadHubSheets();
         ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
         Reply reply = Reply::emptyBody();
         std::string error;
@@ -98,6 +100,7 @@ protected:
         DatabaseHelper::getSingleton()->reopen();
     }
     void TearDown() override {
+        checks.finish(server, [this] { return allLogs(); });
         RootLayer::getInstance()->dismissAllDialog();
         RootLayer::getInstance()->removeTip();
         driver.advanceFrames(1);
@@ -191,6 +194,8 @@ protected:
         driver.advanceFrames(3);
         settle();
     }
+
+    e2echeck::InProcessChecks checks;
 };
 
 TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomePlayTheFightAndComeBackToTheHome) {
@@ -271,7 +276,8 @@ TEST_F(FriendsRunTest, VisitAFriendRobFromTheHomePlayTheFightAndComeBackToTheHom
     ASSERT_NE(formation, nullptr);
     ASSERT_NE(formation->getSceneRoot(), nullptr);
     ASSERT_TRUE(headless::tapControl(
-        driver, dynamic_cast<CCControl*>(formation->getSceneRoot()->getChildByTag(FormationLayer::kBackTag))));
+        driver,
+        dynamic_cast<CCControl*>(formation->getSceneRoot()->getChildByTag(FormationLayer::kBackTag))));
     settle();
     driver.advanceFrames(2);
     settle();

@@ -5,9 +5,11 @@
 #include "DemoPackageSupport.h"
 #include "NodeSearch.h"
 #include "RootLayer.h"
+#include "ShareLayer.h"
 #include "WzCommonUI.h"
 #include "WzConfirmDialog.h"
 #include "WzModelCenter.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "testing/WidgetDriver.h"
 
 #include <string>
@@ -74,6 +76,27 @@ TEST_F(TopBarExchangeRunTest, ThePlusOfGoldExchangesAtTheServerAndTheBarShowsThe
     EXPECT_TRUE(logged("request: user/exchange"));
     EXPECT_FALSE(logged("window.ccbi is missing")) << allLogs();
     EXPECT_FALSE(logged("window/window.plist")) << "the panels' art came from the package";
+}
+
+// The share popup on the demo's window file: its panel and both share buttons are there, so
+// a touch on the panel keeps it open and a button shares (before, the file had no panel 12 and
+// every touch closed the popup).
+TEST_F(TopBarExchangeRunTest, TheSharePopupFindsItsPanelAndButtonsInTheDemosFile) {
+    ShareLayer* popup = ShareLayer::create();
+    ASSERT_NE(popup, nullptr);
+    CCNode* root = RootLayer::getInstance();
+    root->addChild(popup);
+    ASSERT_NE(popup->getPanel(), nullptr);
+    EXPECT_TRUE(popup->getPanel()->isVisible());
+    for (int tag : {ShareLayer::kMicroblogTag, ShareLayer::kChatTag})
+        EXPECT_NE(dynamic_cast<CCControlButton*>(popup->getPanel()->getChildByTag(tag)), nullptr) << tag;
+    popup->retain();
+    driver.tap(popup->getPanel()->getParent()->convertToWorldSpace(popup->getPanel()->getPosition()) +
+               CCPoint(0, 100));
+    EXPECT_NE(popup->getParent(), nullptr) << "a touch inside the panel keeps it open";
+    driver.tap(CCPoint(5, 5));
+    EXPECT_EQ(popup->getParent(), nullptr) << "a touch outside closes it";
+    popup->release();
 }
 
 }  // namespace

@@ -2,58 +2,25 @@
 // server, whose login reply reports an account without a role; the client plays the local
 // tutorial fight on its own battle data, driven by the script's touches, to its single end,
 // and the fight's scene reports "CreateRole".
-#include "GameServer.h"
+#include "ClientProcessSupport.h"
 #include "Scenario.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
 
 namespace {
 
-const std::string kDemoFolder = std::string(WZ_BINARY_DIR) + "/demo";
 const std::string kFolder = std::string(WZ_SOURCE_DIR) + "/tests/e2e/tutorial";
 
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class TutorialFightTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(server.start()); }
-    void TearDown() override { server.stop(); }
-
-    int runClient(const std::string& scriptFile, std::string& out) {
-        const std::string command =
-            "WZ_SERVER_GATE_HOST=" + quoted(wz::gameserver::kLoopbackHost) +
-            " WZ_SERVER_GATE_PORT=" + std::to_string(server.port()) + " " + quoted(WZ_CLIENT_EXE) +
-            " --manual-clock --resources " + quoted(kDemoFolder + "/Resources") + " --settings " +
-            quoted(kDemoFolder + "/demo.ini") + " --writable " + quoted(dir.str() + "/writable") +
-            " --script " + quoted(scriptFile) + " 2>>" + quoted(dir.str() + "/client.log");
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string clientLog() const { return wztest::readFile(dir.path() / "client.log"); }
-
-    wztest::TempDir dir;
-    wz::gameserver::GameServer server;
-};
+class TutorialFightTest : public e2echeck::ClientProcessTest {};
 
 TEST_F(TutorialFightTest, ANewAccountPlaysTheTutorialFightToItsEndAndCreatesItsRole) {
     ASSERT_TRUE(wz::gameserver::Scenario::install(kFolder + "/scenario", server, server.port()));
-    std::string out;
-    ASSERT_EQ(runClient(kFolder + "/tutorial.script", out), 0) << out << clientLog();
+    const e2echeck::ClientRun run = runClient(kFolder + "/tutorial.script");
+    const std::string& out = run.out;
+    ASSERT_EQ(run.status, 0) << out << clientLog();
     const std::string log = clientLog();
 
     // The fight's steps in their order, to the single end and the hand-over to role creation.

@@ -11,6 +11,7 @@
 #include "extensions/CCBReader/CCBDocumentWriter.h"
 #include "extensions/CCBReader/CCNodeLoader.h"
 #include "SceneCompiler.h"
+#include "base_nodes/CCSceneLookupAudit.h"
 #include "extensions/CCBReader/CCSpriteLoader.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "extensions/GUI/CCScrollView/CCScrollView.h"
@@ -559,3 +560,53 @@ TEST_F(CCBReaderTest, ControlButtonsAndScrollViewsThroughTheWidgetLoaders) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LookupWatch {
+    std::vector<scenelookup::Miss> misses;
+    LookupWatch() {
+        scenelookup::setWatcher([this](const scenelookup::Miss& m) { misses.push_back(m); });
+    }
+    ~LookupWatch() { scenelookup::setWatcher(nullptr); }
+    std::vector<std::string> reported() {
+        misses.clear();
+        scenelookup::report();
+        std::vector<std::string> lines;
+        for (const auto& m : misses)
+            lines.push_back(m.file + " " + std::to_string(m.parentTag) + ">" + std::to_string(m.tag));
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_F(CCBReaderTest, LookupsThatFindNoSceneNodeAreReportedOnceUnlessTheCodeAddsIt) {
+    assets.text("ccb/panel.ccbi",
+                encode(node("CCLayer", {tag(1)}, {node("CCNode", {tag(7)}, {node("CCNode", {tag(20)})})})));
+    LookupWatch watch;
+    CCNode* root = read("ccb/panel.ccbi");
+    ASSERT_NE(root, nullptr);
+    CCNode* panel = root->getChildByTag(7);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->getChildByTag(20), nullptr);
+
+    EXPECT_EQ(panel->getChildByTag(19), nullptr);  // the file lacks it: reported once
+    EXPECT_EQ(panel->getChildByTag(19), nullptr);
+    EXPECT_EQ(panel->getChildByTag(20)->getChildByTag(5), nullptr);  // a leaf without children
+    EXPECT_EQ(root->getChildByTag(99), nullptr);                     // looked for, then added
+    root->addChild(CCNode::create(), 0, 99);
+    root->removeChildByTag(97, true);  // taking away what is not there looks for nothing
+    CCNode* own = CCNode::create();    // not from a file: never reported
+    EXPECT_EQ(own->getChildByTag(3), nullptr);
+    EXPECT_EQ(watch.reported(), (std::vector<std::string>{"ccb/panel.ccbi 7>19", "ccb/panel.ccbi 20>5"}));
+    EXPECT_TRUE(watch.reported().empty()) << "a report forgets what it told";
+
+    // A node that goes away still reports its misses; without a watcher nothing is noted.
+    EXPECT_EQ(panel->getChildByTag(18), nullptr);
+    root->removeChildByTag(7, true);
+    EXPECT_EQ(watch.reported(), (std::vector<std::string>{"ccb/panel.ccbi 7>18"}));
+    scenelookup::setWatcher(nullptr);
+    EXPECT_EQ(root->getChildByTag(98), nullptr);
+    EXPECT_FALSE(scenelookup::watching());
+}

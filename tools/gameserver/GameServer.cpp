@@ -219,9 +219,15 @@ std::size_t GameServer::requestCount() const {
     return requests_.size();
 }
 
+std::vector<RecordedRequest> GameServer::unanswered() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unanswered_;
+}
+
 void GameServer::clearRequests() {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.clear();
+    unanswered_.clear();
     replies_ = 0;
 }
 
@@ -295,6 +301,10 @@ Reply GameServer::replyFor(const RecordedRequest& request) {
         if (it != handlers_.end()) handler = it->second;
     }
     if (!handler) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            unanswered_.push_back(request);
+        }
         serverLog("unknown action " + request.module + "/" + request.action);
         return Reply::failure(kResultUnknownAction,
                               "unknown action " + request.module + "/" + request.action);

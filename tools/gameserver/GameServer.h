@@ -84,6 +84,8 @@ public:
     // again from 0 at each clear.
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
+    // The game requests that found no handler (answered with kResultUnknownAction).
+    std::vector<RecordedRequest> unanswered() const;
     void clearRequests();
     // Waits until `count` requests have arrived since the last clear, or `timeout`
     // has passed; returns whether they arrived.
@@ -113,6 +115,7 @@ private:
     bool held_ = false;
     std::map<std::pair<std::string, std::string>, Handler> handlers_;
     std::vector<RecordedRequest> requests_;
+    std::vector<RecordedRequest> unanswered_;
     std::size_t replies_ = 0;
     Observer observer_;
     Hostility hostility_ = Hostility::kNone;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CCDirector.h"
+#include "base_nodes/CCSceneLookupAudit.h"
 #include "extensions/CCBReader/CCBDocumentReader.h"
 #include "extensions/CCBReader/CCBFile.h"
 #include "extensions/CCBReader/CCNodeLoader.h"
@@ -277,6 +278,7 @@ CCNode* CCBReader::buildNode(const CCBNodeInfo& info, CCNode* pParent) {
             node = embedded;
         }
     }
+    if (scenelookup::watching()) scenelookup::noteSceneNode(node, currentFile());
     for (const CCBNodeInfo& childInfo : info.children) {
         if (CCNode* child = buildNode(childInfo, node)) node->addChild(child);
     }

@@ -277,6 +277,12 @@ TEST_F(GameServerTest, UnknownActionsAndForeignPathsAreAnsweredAndRecorded) {
     }
     EXPECT_EQ(server_.requestCount(), cases.size());
     EXPECT_TRUE(logged("unknown action user/nosuch"));
+    // Only the game requests without a handler count as unanswered; a clear forgets them.
+    std::vector<std::string> unanswered;
+    for (const RecordedRequest& r : server_.unanswered()) unanswered.push_back(r.path);
+    EXPECT_EQ(unanswered, (std::vector<std::string>{"/meskw/user/nosuch", "/meskw/social/startRob"}));
+    server_.clearRequests();
+    EXPECT_TRUE(server_.unanswered().empty());
 }
 
 TEST_F(GameServerTest, FailingHandlerGivesHttp500AndServingGoesOn) {

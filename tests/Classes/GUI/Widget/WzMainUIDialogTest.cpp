@@ -450,10 +450,11 @@ TEST_F(WzMainUIDialogTest, TheDecompositionResultIgnoresOutsideTouches) {
 }
 
 TEST_F(WzMainUIDialogTest, AMissingSceneOrPanelGivesNullAndALogLineNeverADeadEnd) {
-    EXPECT_EQ(WzConfirmDialog::createMainUIDialog(static_cast<_MainUIDialogType>(14), true, nullptr, nullptr,
+    // The demo's file has no panel 11 (panel 12 is the share popup's).
+    EXPECT_EQ(WzConfirmDialog::createMainUIDialog(static_cast<_MainUIDialogType>(13), true, nullptr, nullptr,
                                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
               nullptr);
-    EXPECT_TRUE(logged("has no panel 12 for type 14"));
+    EXPECT_TRUE(logged("has no panel 11 for type 13"));
     installScene("window", "<scene><layer size=\"960,640\" anchor=\"0,0\"><node tag=\"3\"/></layer></scene>");
     for (_MainUIDialogType type :
          {kMainUILanToGold, kMainUILanToEnergy, kMainUIOnlineAward, kMainUIDecomposeObtain}) {
