@@ -1,23 +1,17 @@
 // The end-to-end roads against a hostile server: after the log-in, every success says no
 // inside its message (result 7), or carries no message at all, while its header says 200.
 // The real client runs each road's script in this process, as the executable runs it, and
-// every reply is checked as it is handled: nothing it refuses changes the stored login and the
-// player sees a tip; nothing it leaves out turns the character, a hero or a bag entry into
-// zeros. Under the sanitizers this also shows that no handler crashes on such replies.
+// every hostile reply is checked as it is handled (HostileWatch). Under the sanitizers this
+// also shows that no handler crashes on such replies.
 #include "AppDelegate.h"
 #include "ClientSession.h"
 #include "GameServer.h"
-#include "RootLayer.h"
+#include "HostileWatch.h"
 #include "Scenario.h"
 #include "Settings.h"
 #include "TempDir.h"
-#include "WzModelCenter.h"
 #include "cocos2d.h"
-#include "network/CCHttpClient.h"
-#include "network/CCHttpRequest.h"
-#include "network/CCHttpResponse.h"
 
-#include <google/protobuf/unknown_field_set.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,8 +21,6 @@
 #include <vector>
 
 using namespace cocos2d;
-using cocos2d::extension::CCHttpRequest;
-using cocos2d::extension::CCHttpResponse;
 using wz::gameserver::Hostility;
 
 namespace {
@@ -42,7 +34,7 @@ struct Road {
     const char* name;
     std::vector<std::string> scenarios;  // installed in turn: a later one overrides
     std::string script;
-    std::vector<std::string> actions;    // "module/action"
+    std::vector<std::string> actions;  // "module/action"
 };
 
 const std::vector<Road>& roads() {
@@ -87,65 +79,11 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << roads()[c.road].name << " " << kModes[c.mode].name << " " << (c.action.empty() ? "all" : c.action);
 }
 
-// The start-up and the log-in stay friendly, so the road gets past the login screen.
-bool afterLogIn(const std::string& module, const std::string& action) {
-    return !(module == "gate" && action == "servers") && !(module == "user" && action == "loginByPPToken");
-}
-
-// "module/action" of a request's address.
-std::pair<std::string, std::string> actionOf(const std::string& url) {
-    const std::size_t last = url.rfind('/');
-    const std::size_t before = url.rfind('/', last - 1);
-    return {url.substr(before + 1, last - before - 1), url.substr(last + 1)};
-}
-
-// The refusal of a reply whose message carries result 7 (field 1 of every reply that has one).
-bool refusedInMessage(const std::vector<char>& body) {
-    if (body.size() < 2) return false;
-    const std::size_t headLength = (static_cast<unsigned char>(body[0]) << 8) | static_cast<unsigned char>(body[1]);
-    if (headLength == 0 || 2 + headLength > body.size()) return false;
-    google::protobuf::UnknownFieldSet fields;
-    if (!fields.ParseFromArray(body.data() + 2 + headLength, static_cast<int>(body.size() - 2 - headLength)))
-        return false;
-    for (int i = 0; i < fields.field_count(); ++i) {
-        const google::protobuf::UnknownField& f = fields.field(i);
-        if (f.number() == 1 && f.type() == google::protobuf::UnknownField::TYPE_VARINT &&
-            f.varint() == static_cast<uint64_t>(wz::gameserver::kHostileResult))
-            return true;
-    }
-    return false;
-}
-
-// Floating tips anywhere in the running scene.
-int tipsShown(CCNode* node) {
-    if (!node) return 0;
-    int tips = node->getZOrder() == RootLayer::kTipZ ? 1 : 0;
-    if (node->getChildrenCount() > 0)
-        for (CCObject* child : node->getChildren()->data()) tips += tipsShown(static_cast<CCNode*>(child));
-    return tips;
-}
-
-// What an empty reply must never do to the stored login: the character, the heroes and the
-// bag entries read as zeros.
-struct Identity {
-    int charId = 0;
-    int zeroHeroes = 0;
-    int emptyEntries = 0;
-    static Identity of(const LoginResp& login) {
-        Identity id;
-        id.charId = login.characters().charid();
-        for (const RobotF& hero : login.robotfs())
-            if (hero.robot().id() == 0) ++id.zeroHeroes;
-        for (const CharBag& entry : login.bagitems())
-            if (entry.itemid() == 0 && entry.equipid() == 0) ++id.emptyEntries;
-        return id;
-    }
-};
-
 class HostileRoadTest : public ::testing::TestWithParam<Case> {
 protected:
     bool hostileAction(const std::string& module, const std::string& action) const {
-        return target.empty() ? afterLogIn(module, action) : module + "/" + action == target;
+        return target.empty() ? clienttest::HostileWatch::afterLogIn(module, action)
+                              : module + "/" + action == target;
     }
 
     void SetUp() override {
@@ -165,42 +103,7 @@ protected:
         options.manualClock = true;
         options.script = road.script;
     }
-    void TearDown() override {
-        extension::CCHttpClient::setDispatchObserver(nullptr);
-        server.stop();
-    }
-
-    // Checks each hostile reply as the client handles it.
-    void watch(CCHttpResponse* response, bool done) {
-        CCHttpRequest* request = response->getHttpRequest();
-        if (!request) return;
-        const auto [module, action] = actionOf(request->getUrl());
-        if (!hostileAction(module, action)) return;
-        LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-        CCNode* scene = CCDirector::sharedDirector()->getRunningScene();
-        if (!done) {
-            before = login ? login->SerializeAsString() : std::string();
-            beforeIdentity = login ? Identity::of(*login) : Identity();
-            tipsBefore = tipsShown(scene);
-            return;
-        }
-        ++checked;
-        const std::string where = module + "/" + action;
-        const std::vector<char>* body = response->getResponseData();
-        if (mode.hostility == Hostility::kRefuseInMessage && body && refusedInMessage(*body)) {
-            ++refusals;
-            EXPECT_EQ(login ? login->SerializeAsString() : std::string(), before)
-                << where << ": a refusal changed the stored login";
-            EXPECT_GT(tipsShown(CCDirector::sharedDirector()->getRunningScene()), tipsBefore)
-                << where << ": the refusal shows no tip";
-        }
-        if (mode.hostility == Hostility::kEmptyMessage && login) {
-            const Identity after = Identity::of(*login);
-            EXPECT_EQ(after.charId, beforeIdentity.charId) << where << ": the character id changed";
-            EXPECT_LE(after.zeroHeroes, beforeIdentity.zeroHeroes) << where << ": a hero of id 0 appeared";
-            EXPECT_LE(after.emptyEntries, beforeIdentity.emptyEntries) << where << ": an empty bag entry appeared";
-        }
-    }
+    void TearDown() override { server.stop(); }
 
     wztest::TempDir dir;
     wz::gameserver::GameServer server;
@@ -209,11 +112,6 @@ protected:
     Mode mode{};
     std::string target;
     ClientOptions options;
-    std::string before;
-    Identity beforeIdentity;
-    int tipsBefore = 0;
-    int checked = 0;   // hostile replies handled
-    int refusals = 0;  // of them, refusals inside the message (messages with a result)
 };
 
 TEST_P(HostileRoadTest, NoReplyActsOnARefusalOrCopiesWhatItLeavesOut) {
@@ -228,15 +126,19 @@ TEST_P(HostileRoadTest, NoReplyActsOnARefusalOrCopiesWhatItLeavesOut) {
     std::vector<InputCommand> script;
     std::string error;
     ASSERT_TRUE(InputScript::parse(text.str(), script, error)) << error;
-    extension::CCHttpClient::setDispatchObserver(
-        [this](CCHttpResponse* response, bool done) { watch(response, done); });
+    clienttest::HostileWatch watch(mode.hostility,
+                                   [this](const std::string& module, const std::string& action) {
+                                       return hostileAction(module, action);
+                                   });
     std::ostringstream out;
     {
         ClientSession session(options, out, [] { return std::vector<std::string>(); });
         session.runner().run(script);
     }
-    EXPECT_GT(checked, 0) << "the road reached " << (target.empty() ? "the hostile server" : target) << "\n"
-                          << out.str();
+    for (const std::string& finding : watch.findings()) ADD_FAILURE() << finding;
+    EXPECT_GT(watch.checked(), 0) << "the road reached " << (target.empty() ? "the hostile server" : target)
+                                  << "\n"
+                                  << out.str();
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {

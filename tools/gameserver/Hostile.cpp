@@ -25,7 +25,8 @@ bool refusedMessage(const std::string& type, const std::string& bytes, std::stri
     const Descriptor* descriptor = DescriptorPool::generated_pool()->FindMessageTypeByName(type);
     if (!descriptor) return false;
     const FieldDescriptor* result = descriptor->FindFieldByName("result");
-    if (!result || result->is_repeated() || result->cpp_type() != FieldDescriptor::CPPTYPE_INT32) return false;
+    if (!result || result->is_repeated() || result->cpp_type() != FieldDescriptor::CPPTYPE_INT32)
+        return false;
     std::unique_ptr<Message> message(MessageFactory::generated_factory()->GetPrototype(descriptor)->New());
     if (!message->ParsePartialFromString(bytes)) return false;
     message->GetReflection()->SetInt32(message.get(), result, kHostileResult);

@@ -13,8 +13,8 @@
 
 namespace {
 
-using wz::gameserver::Hostility;
 using wz::gameserver::hostileReply;
+using wz::gameserver::Hostility;
 using wz::gameserver::Reply;
 
 SellItemResp sale(int money) {
@@ -45,8 +45,8 @@ TEST(HostileReplyTest, OnlySuccessesWithAMessageChange) {
         {"a message without result, refused", Reply::ok(noResult), Hostility::kRefuseInMessage, false},
         {"a message without result, emptied", Reply::ok(noResult), Hostility::kEmptyMessage, true},
         {"a refused header", Reply::failure(500, "busy"), Hostility::kRefuseInMessage, false},
-        {"a refused header with a message", Reply::framed(headWith(500, "no"), sale(1)), Hostility::kEmptyMessage,
-         false},
+        {"a refused header with a message", Reply::framed(headWith(500, "no"), sale(1)),
+         Hostility::kEmptyMessage, false},
         {"a header alone", Reply::headOnly(headWith(200, "")), Hostility::kRefuseInMessage, false},
         {"an empty body", Reply::emptyBody(), Hostility::kEmptyMessage, false},
         {"an error page", Reply::httpError(500), Hostility::kRefuseInMessage, false},
@@ -71,8 +71,8 @@ TEST(HostileReplyTest, OnlySuccessesWithAMessageChange) {
     EXPECT_EQ(refused.result(), wz::gameserver::kHostileResult);
     EXPECT_EQ(refused.gainmoney(), 50);
     std::string headBytes, messageBytes;
-    ASSERT_TRUE(wz::gameserver::splitReply(hostileReply(prompted, Hostility::kEmptyMessage).body(), &headBytes,
-                                           &messageBytes));
+    ASSERT_TRUE(wz::gameserver::splitReply(hostileReply(prompted, Hostility::kEmptyMessage).body(),
+                                           &headBytes, &messageBytes));
     EXPECT_TRUE(messageBytes.empty());
     ASSERT_TRUE(head.ParseFromString(headBytes));
     EXPECT_EQ(head.result(), 200);

@@ -80,9 +80,25 @@ void ClientTest::SetUp() {
     RequestCenter::getSingleton()->baseUrl = server.baseUrl();
     RequestCenter::getSingleton()->showLoading = true;
     recorder = new Recorder();
+
+    const wz::gameserver::Hostility mode = HostileWatch::fromEnvironment();
+    if (mode != wz::gameserver::Hostility::kNone) {
+        server.setHostility(mode, [](const wz::gameserver::RecordedRequest& r) {
+            return HostileWatch::afterLogIn(r.module, r.action);
+        });
+        hostile = std::make_unique<HostileWatch>(mode, &HostileWatch::afterLogIn);
+        setAside = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &setAsideResults);
+    }
 }
 
 void ClientTest::TearDown() {
+    if (hostile) {
+        setAside.reset();
+        for (const std::string& finding : hostile->findings()) ADD_FAILURE() << finding;
+        EXPECT_GT(hostile->checked(), 0) << "the run met no hostile reply";
+        hostile.reset();
+    }
     extension::CCHttpClient::destroyInstance();
     server.stop();
     recorder->release();
@@ -104,6 +120,8 @@ void ClientTest::logIn(int charId) {
 }
 
 void ClientTest::deliver(std::size_t count) {
+    // Waiting for more than was sent cannot end well: nothing is sent while this thread waits.
+    ASSERT_GE(extension::CCHttpClient::getInstance()->pendingCount(), count) << "fewer requests in flight";
     ASSERT_TRUE(extension::CCHttpClient::getInstance()->waitForReady(count, kCap));
     driver.advanceFrames(1);
 }

@@ -5,13 +5,16 @@
 // tests. Replies are delivered by advancing the clock exactly one frame after the worker
 // has finished them.
 #include "GameServer.h"
+#include "HostileWatch.h"
 #include "TempDir.h"
 #include "cocos2d.h"
 #include "mesk.pb.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,15 @@ protected:
     wz::gameserver::GameServer server;
     Recorder* recorder = nullptr;  // owned
     static std::vector<std::string> logs;
+
+private:
+    // With WZ_HOSTILE set ("refuse", "empty"), the run plays against a hostile server: every
+    // reply after the log-in is turned hostile and checked as it is handled (HostileWatch). The
+    // test's own expectations, written for a friendly server, are set aside for the run; the
+    // watch's findings are what it reports.
+    std::unique_ptr<HostileWatch> hostile;
+    ::testing::TestPartResultArray setAsideResults;
+    std::unique_ptr<::testing::ScopedFakeTestPartResultReporter> setAside;
 };
 
 constexpr std::chrono::seconds kCap{10};

@@ -1,0 +1,54 @@
+#pragma once
+// A run against a hostile server (the game server's Hostile.h): every reply the server turns
+// hostile is checked as the client handles it. A refusal inside the message must leave the
+// stored login byte for byte as it was and show a tip on the running scene; a reply that leaves
+// its message out must never turn the character, a hero or a bag entry into zeros. Findings are
+// kept, one line each, for the test to report. Installs itself as the HTTP client's dispatch
+// observer for its lifetime; one at a time, main thread only.
+#include "Hostile.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace clienttest {
+
+class HostileWatch {
+public:
+    // Which replies the server turns hostile, by module and action; the same rule as the server's.
+    using Picker = std::function<bool(const std::string& module, const std::string& action)>;
+
+    HostileWatch(wz::gameserver::Hostility mode, Picker picked);
+    ~HostileWatch();
+    HostileWatch(const HostileWatch&) = delete;
+    HostileWatch& operator=(const HostileWatch&) = delete;
+
+    // Every action but the server list and the log-in, so a road gets past the login screen.
+    static bool afterLogIn(const std::string& module, const std::string& action);
+    // The mode named by the environment variable WZ_HOSTILE ("refuse", "empty"); kNone when unset.
+    static wz::gameserver::Hostility fromEnvironment();
+
+    const std::vector<std::string>& findings() const { return m_findings; }
+    // Hostile replies handled, and of them refusals inside the message.
+    int checked() const { return m_checked; }
+    int refusals() const { return m_refusals; }
+
+private:
+    struct Identity {
+        int charId = 0;
+        int zeroHeroes = 0;
+        int emptyEntries = 0;
+    };
+    void observe(void* response, bool done);  // a CCHttpResponse
+
+    wz::gameserver::Hostility m_mode;
+    Picker m_picked;
+    std::string m_before;
+    Identity m_identity;
+    int m_tipsBefore = 0;
+    int m_checked = 0;
+    int m_refusals = 0;
+    std::vector<std::string> m_findings;
+};
+
+}  // namespace clienttest
