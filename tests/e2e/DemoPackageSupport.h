@@ -5,6 +5,7 @@
 // every run on the demo's data (DemoRunChecks.h).
 #include "AppDelegate.h"
 #include "ClientTestSupport.h"
+#include "DatabaseHelper.h"
 #include "DemoRunChecks.h"
 #include "RpResourceManager.h"
 #include "Scenario.h"
@@ -42,6 +43,14 @@ protected:
         resources->initialize();
         ASSERT_EQ(cocos2d::CCFileUtils::sharedFileUtils()->getFileSource(), resources);
         e2echeck::loadHubSheets();
+    }
+    // The demo client as the executable starts it: the demo's settings (they hold the data
+    // key), its resources through the resource manager and its game data.
+    void useDemoClient() {
+        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
+            << "the demo's settings hold the data key";
+        ASSERT_NO_FATAL_FAILURE(useDemoResources());
+        DatabaseHelper::getSingleton()->reopen();
     }
     // The server answers from `scenario`; its login reply is stored as the player's login.
     void serveScenario(const std::string& scenario) {

@@ -712,10 +712,7 @@ protected:
 
     void SetUp() override {
         DemoPackageTest::SetUp();
-        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
-            << "the demo's settings hold the data key";
-        ASSERT_NO_FATAL_FAILURE(useDemoResources());
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(useDemoClient());
         ASSERT_TRUE(wz::gameserver::Scenario::install(kDemoScenario, server, server.port()));
         ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
         RootLayer::getInstance()->setChooseRole(0);

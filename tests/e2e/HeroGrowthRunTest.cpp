@@ -37,10 +37,7 @@ class HeroGrowthRunTest : public clienttest::DemoPackageTest {
 protected:
     void SetUp() override {
         DemoPackageTest::SetUp();
-        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
-            << "the demo's settings hold the data key";
-        ASSERT_NO_FATAL_FAILURE(useDemoResources());
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(useDemoClient());
         ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
     }
     LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }

@@ -39,10 +39,7 @@ class ObjectDetailsRunTest : public clienttest::DemoPackageTest {
 protected:
     void SetUp() override {
         DemoPackageTest::SetUp();
-        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
-            << "the demo's settings hold the data key";
-        ASSERT_NO_FATAL_FAILURE(useDemoResources());
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(useDemoClient());
         ASSERT_NO_FATAL_FAILURE(serveScenario(kDemoScenario));
         ASSERT_TRUE(wz::gameserver::Scenario::install(kAlbumScenario, server, server.port()));
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");

@@ -35,10 +35,7 @@ class PropUpgradeRunTest : public clienttest::DemoPackageTest {
 protected:
     void SetUp() override {
         DemoPackageTest::SetUp();
-        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
-            << "the demo's settings hold the data key";
-        ASSERT_NO_FATAL_FAILURE(useDemoResources());
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(useDemoClient());
         ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
         // The shared sheet the login screen leaves loaded (the dialogs' background).
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");

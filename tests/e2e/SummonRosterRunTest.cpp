@@ -47,10 +47,7 @@ class SummonRosterRunTest : public clienttest::DemoPackageTest {
 protected:
     void SetUp() override {
         DemoPackageTest::SetUp();
-        ASSERT_TRUE(wz::Settings::instance().loadFile(kDemoFolder + "/demo.ini"))
-            << "the demo's settings hold the data key";
-        ASSERT_NO_FATAL_FAILURE(useDemoResources());
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(useDemoClient());
         ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
         RootLayer::getInstance()->setChooseRole(0);
         // The shared sheet the login screen leaves loaded (the dialogs' background).

@@ -29,15 +29,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
     // The formation of stage 309 in its pushed battle scene.
-    FormationLayer* openFormation() {
-        CCScene* scene = BattleSceneLayer::sharedBattleScene();
-        BattleSceneLayer* layer = BattleSceneLayer::sharedBattleLayer();
-        scenes_scenes row = stage(309);
-        layer->initWithScenes(row, nullptr);
-        CCDirector::sharedDirector()->pushScene(scene);
-        driver.advanceFrames(2);
-        return layer->getFormationLayer();
-    }
+    FormationLayer* openFormation() { return openStage(309)->getFormationLayer(); }
     void pressStart(FormationLayer* formation) {
         auto* start = dynamic_cast<extension::CCControl*>(
             formation->getSceneRoot()->getChildByTag(FormationLayer::kStartTag));

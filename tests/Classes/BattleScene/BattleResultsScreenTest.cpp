@@ -275,12 +275,7 @@ TEST_F(BattleResultsScreenTest, PauseSwallowsStrayTouchesAndResumeGoesOn) {
 }
 
 TEST_F(BattleResultsScreenTest, ABossStageWithoutItsFigureTogglesOnlyTheLineup) {
-    CCScene* scene = BattleSceneLayer::sharedBattleScene();
-    BattleSceneLayer* layer = BattleSceneLayer::sharedBattleLayer();
-    scenes_scenes row = stage(311);
-    layer->initWithScenes(row, nullptr);
-    CCDirector::sharedDirector()->pushScene(scene);
-    driver.advanceFrames(2);
+    BattleSceneLayer* layer = openStage(311);
     FormationLayer* formation = layer->getFormationLayer();
     ASSERT_NE(formation, nullptr);
     EXPECT_EQ(formation->getBossView(), 1);
@@ -317,12 +312,7 @@ using namespace cocos2d;
 class FormationDragTest : public scenetest::SceneTest {};
 
 TEST_F(FormationDragTest, DraggingMovesAnIconAndItsRobotIdAndADropOutsideGoesBack) {
-    CCScene* scene = BattleSceneLayer::sharedBattleScene();
-    BattleSceneLayer* layer = BattleSceneLayer::sharedBattleLayer();
-    scenes_scenes row = stage(309);
-    layer->initWithScenes(row, nullptr);
-    CCDirector::sharedDirector()->pushScene(scene);
-    driver.advanceFrames(2);
+    BattleSceneLayer* layer = openStage(309);
     FormationLayer* formation = layer->getFormationLayer();
     ASSERT_NE(formation, nullptr);
     auto world = [&](int cell) {

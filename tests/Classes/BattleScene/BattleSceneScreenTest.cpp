@@ -409,12 +409,7 @@ TEST_P(FormationGuideTest, TheGuidePointsAtStartAndItsPressEndsIt) {
     login->clear_formationarr();
     for (int id : heroInHoleTwo ? std::vector<int>{0, 11, 0} : std::vector<int>{11, 0, 0})
         login->add_formationarr(id);
-    CCScene* scene = BattleSceneLayer::sharedBattleScene();
-    BattleSceneLayer* layer = BattleSceneLayer::sharedBattleLayer();
-    scenes_scenes row = stage(309);
-    layer->initWithScenes(row, nullptr);
-    CCDirector::sharedDirector()->pushScene(scene);
-    driver.advanceFrames(2);
+    BattleSceneLayer* layer = openStage(309);
     FormationLayer* formation = layer->getFormationLayer();
     ASSERT_NE(formation, nullptr);
     ASSERT_EQ(formation->getGuideStage(), 1);

@@ -176,14 +176,20 @@ protected:
     // A stage row as the table holds it.
     scenes_scenes stage(int id) { return scenes_scenes::findDataById(id); }
 
-    // A campaign fight started as the stage entry and the formation's start reply do.
-    BattleSceneLayer* startCampaign(int stageId, int countDown, RobotF* hired = nullptr, int vipSun = 0) {
+    // The battle scene of a stage pushed with its formation, as the stage entry opens it.
+    BattleSceneLayer* openStage(int stageId, RobotF* hired = nullptr) {
         cocos2d::CCScene* scene = BattleSceneLayer::sharedBattleScene();
         BattleSceneLayer* layer = BattleSceneLayer::sharedBattleLayer();
         scenes_scenes row = stage(stageId);
         layer->initWithScenes(row, hired);
         cocos2d::CCDirector::sharedDirector()->pushScene(scene);
         driver.advanceFrames(2);
+        return layer;
+    }
+
+    // A campaign fight started as the stage entry and the formation's start reply do.
+    BattleSceneLayer* startCampaign(int stageId, int countDown, RobotF* hired = nullptr, int vipSun = 0) {
+        BattleSceneLayer* layer = openStage(stageId, hired);
         StartFightResp reply;
         reply.set_fightid(5000000000LL);
         reply.set_countdown(countDown);
