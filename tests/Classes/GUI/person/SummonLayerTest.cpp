@@ -282,6 +282,7 @@ TEST_F(SummonLayerTest, DuringTheBuyGuideStepSlotZeroIsSentAndABadIndexSendsNoth
 }
 
 TEST(SummonFigureAreaTest, AFigureIsTouchedOnItselfAndWhereTheGuidePointsBelowItsLeft) {
+    headless::TestDriver driver;  // its reset frees the nodes the cases make
     struct Case {
         const char* what;
         CCSize size;  // the figure's plate; none without art
