@@ -748,9 +748,8 @@ void NewbieguideLayer::onHttpCheckInfo(CCHttpClient*, CCHttpResponse* response) 
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetSignStatusResp reply;
-    if (WzModel::parseMessage(&reply, body, nullptr, RootLayer::getInstance()->GetNetTipPosX(),
-                              RootLayer::getInstance()->GetNetTipPosY()) &&
-        reply.result() == 0) {
+    if (WzModel::acceptReply(&reply, body, nullptr, RootLayer::getInstance()->GetNetTipPosX(),
+                             RootLayer::getInstance()->GetNetTipPosY())) {
         playOpenSurface();
         openSignInCalendar(&reply);
     }

@@ -295,7 +295,7 @@ void WzSkillLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         upgradeReplied(response, body);
     } else if (std::strcmp(tag, "1002") == 0) {
         PropsSaveResp reply;
-        if (WzModel::parseMessage(&reply, body, nullptr, 480, 320)) {
+        if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
             // The server's arrangement is stored even when the screen has gone meanwhile.
             if (LoginResp* l = login()) SkillSlots::applySaved(reply, l->mutable_props());
             if (isRunning()) RootLayer::getInstance()->dismissDialog(this, true);

@@ -203,11 +203,12 @@ TEST_F(GuideScriptsTest, TheEndOfTheUpgradeGuideAsksForTheSignInStatusAndItsRepl
         Reply reply;
         bool opens;
         bool failureDialog;
+        bool refusedInMessage;  // told to the player like a refused header
     };
-    const Case cases[] = {{"status", Reply::ok(signs), true, false},
-                          {"result not 0", Reply::ok(refused), false, false},
-                          {"refused header", Reply::failure(500, "busy"), false, false},
-                          {"empty body", Reply::emptyBody(), false, true}};
+    const Case cases[] = {{"status", Reply::ok(signs), true, false, false},
+                          {"result not 0", Reply::ok(refused), false, false, true},
+                          {"refused header", Reply::failure(500, "busy"), false, false, false},
+                          {"empty body", Reply::emptyBody(), false, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logs.clear();
@@ -233,6 +234,7 @@ TEST_F(GuideScriptsTest, TheEndOfTheUpgradeGuideAsksForTheSignInStatusAndItsRepl
         EXPECT_EQ(opened, c.opens);
         EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount() > 0, c.failureDialog);
         EXPECT_EQ(WzLoading::getCount(), 0);
+        EXPECT_EQ(logged("GetSignStatusResp refused with result 3"), c.refusedInMessage);
         RootLayer::getInstance()->removeTip();
         RootLayer::getInstance()->dismissAllDialog();
         driver.advanceFrames(1);
