@@ -7,8 +7,8 @@
 // The resource folder defaults to "Resources" beside the executable, the writable folder
 // to $XDG_DATA_HOME/wzclient (or ~/.local/share/wzclient), the settings file to
 // $XDG_CONFIG_HOME/wzclient/settings.ini (or ~/.config/wzclient/settings.ini), read when it
-// exists, and the script to standard input ("-"), read and run line by line. Folders given here win over the settings
-// "paths.resources" and "paths.writable".
+// exists, and the script to standard input ("-"), read and run line by line. Folders given here win over the
+// settings "paths.resources" and "paths.writable".
 #include <string>
 #include <vector>
 

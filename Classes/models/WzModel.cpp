@@ -146,7 +146,8 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
 }
 
 bool WzModel::acceptReply(google::protobuf::Message* message, const std::vector<char>* data,
-                          cocos2d::CCNode* tipParent, float x, float y, std::initializer_list<int> alsoAccepted) {
+                          cocos2d::CCNode* tipParent, float x, float y,
+                          std::initializer_list<int> alsoAccepted) {
     if (!parseMessage(message, data, tipParent, x, y)) return false;
     if (!message) return true;
     const int result = messageResult(*message);
@@ -154,13 +155,15 @@ bool WzModel::acceptReply(google::protobuf::Message* message, const std::vector<
         return true;
     cocos2d::CCLog("reply: %s refused with result %d", message->GetTypeName().c_str(), result);
     const std::string& prompt = WzModelCenter::getSingleton()->getRespHead()->prompt();
-    RootLayer::getInstance()->BounchTip(tipParent, prompt.empty() ? kRefusedTip : prompt.c_str(), x, y, false);
+    RootLayer::getInstance()->BounchTip(tipParent, prompt.empty() ? kRefusedTip : prompt.c_str(), x, y,
+                                        false);
     return false;
 }
 
 int WzModel::messageResult(const google::protobuf::Message& message) {
     const google::protobuf::FieldDescriptor* field = message.GetDescriptor()->FindFieldByName("result");
-    if (!field || field->is_repeated() || field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_INT32)
+    if (!field || field->is_repeated() ||
+        field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_INT32)
         return 0;
     return message.GetReflection()->GetInt32(message, field);
 }

@@ -26,7 +26,7 @@ class CCNode;
 namespace extension {
 class CCHttpRequest;
 class CCHttpResponse;
-}
+}  // namespace extension
 }  // namespace cocos2d
 
 class WzModel {

@@ -34,8 +34,8 @@ float rounded(float v) {
 // Where the node lies on the screen: its anchor and its box in world (design) points.
 std::string placement(CCNode* node) {
     const CCSize& size = node->getContentSize();
-    const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height),
-                                                  node->nodeToWorldTransform());
+    const CCRect box =
+        CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
     char buf[160];
     std::snprintf(buf, sizeof buf, " anchor=(%g,%g) world=(%g,%g,%g,%g)", rounded(node->getAnchorPoint().x),
                   rounded(node->getAnchorPoint().y), rounded(box.getMinX()), rounded(box.getMinY()),

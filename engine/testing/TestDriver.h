@@ -8,9 +8,9 @@
 // mapping and the touch dispatcher exactly like platform touches.
 //
 // Constructing a driver resets the engine's process-wide state (director, scheduler,
-// actions, touch handlers, notification centre, audio recorder, user-default store, a pinned wall clock, and the
-// skeletal-animation factory and the texture, sprite-frame, animation and shader caches, dropping any client
-// cache installed in their place) and sets up the window; destroying it resets the engine again.
+// actions, touch handlers, notification centre, audio recorder, user-default store, a pinned wall clock, and
+// the skeletal-animation factory and the texture, sprite-frame, animation and shader caches, dropping any
+// client cache installed in their place) and sets up the window; destroying it resets the engine again.
 #include <string>
 
 #include "cocoa/CCGeometry.h"

@@ -47,8 +47,10 @@ TEST(TestDriverTest, TheWorldBoxFollowsParentsScaleAndAnchor) {
     driver.runScene(scene);
     const std::string dump = driver.dumpScene();
     // (200,100) less half of 100×50, doubled, then moved by (10,20).
-    EXPECT_NE(dump.find("tag=1 z=0 visible=1 pos=(200,100) size=(100,50) anchor=(0.5,0.5) world=(310,170,510,270)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        dump.find(
+            "tag=1 z=0 visible=1 pos=(200,100) size=(100,50) anchor=(0.5,0.5) world=(310,170,510,270)\n"),
+        std::string::npos)
         << dump;
     // A quarter turn clockwise about the origin: x runs 0..20, y runs -10..0.
     EXPECT_NE(dump.find("rot=90 anchor=(0,0) world=(0,-10,20,0)\n"), std::string::npos) << dump;

@@ -132,8 +132,8 @@ TEST_F(CCHttpClientTest, TheDispatchObserverSeesEachResponseJustBeforeAndAfterIt
     server.on("a", "b", Reply::headOnly(head(200)));
     std::vector<std::string> events;
     CCHttpClient::setDispatchObserver([&](CCHttpResponse* response, bool done) {
-        events.push_back(std::string(done ? "after " : "before ") + response->getHttpRequest()->getTag() + " seen " +
-                         std::to_string(receiver->seen.size()));
+        events.push_back(std::string(done ? "after " : "before ") + response->getHttpRequest()->getTag() +
+                         " seen " + std::to_string(receiver->seen.size()));
     });
     for (const char* tag : {"1", "2"}) send(post(url("/a/b"), "p0=1", tag));
     deliver(2);

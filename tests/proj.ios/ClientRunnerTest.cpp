@@ -199,9 +199,12 @@ TEST_F(ClientRunnerTest, ATouchOffTheWindowIsRefusedAndReachesNothing) {
         float x, y;
         bool reaches;
     };
-    const Case taps[] = {{0, 0, true},           {window.width - 1, window.height - 1, true},
-                         {window.width, 100, false}, {100, window.height, false},
-                         {-1, 100, false},       {1040, 600, window.width > 1040}};
+    const Case taps[] = {{0, 0, true},
+                         {window.width - 1, window.height - 1, true},
+                         {window.width, 100, false},
+                         {100, window.height, false},
+                         {-1, 100, false},
+                         {1040, 600, window.width > 1040}};
     std::size_t ends = 0;
     for (const Case& c : taps) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

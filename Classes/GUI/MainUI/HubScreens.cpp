@@ -52,7 +52,8 @@ void openMissions() {
 }
 void openFriends(const GetRankingResp& reply) {
     GetRankingResp copy = reply;
-    if (FrendLayer* screen = FrendLayer::create(&copy)) RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
+    if (FrendLayer* screen = FrendLayer::create(&copy))
+        RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
 }
 void openCollection(const GetCollectionResp& reply) {
     if (CollectionLayer* album = CollectionLayer::create(reply))

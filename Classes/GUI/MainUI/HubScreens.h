@@ -1,8 +1,8 @@
 #pragma once
 // Where the hub and the mail screens hand over to screens and widgets built elsewhere in the
-// client (the hero screens open through PersonScreens.h), one small function per target, so each hand-over changes in one place when its
-// screen arrives. Replies are read during the call only, as the screens' create() functions
-// do. Main thread only.
+// client (the hero screens open through PersonScreens.h), one small function per target, so each hand-over
+// changes in one place when its screen arrives. Replies are read during the call only, as the screens'
+// create() functions do. Main thread only.
 #include "mesk.pb.h"
 
 #include "cocoa/CCObject.h"
@@ -30,8 +30,8 @@ void openSettings();                                  // SettingLayer (built), t
 void openShop(const GoodsShopResp& reply, int tab);   // ShoppingLayer, tag 12, no bars
 void openActivities();                                // ActivityLayer, tag 2
 // Unframed dialogs and the tip container.
-void openSignIn(const GetSignStatusResp& reply);          // CheckLayer
-void openNewFunction(int type);                           // NewFounctionLayer (built)
+void openSignIn(const GetSignStatusResp& reply);  // CheckLayer
+void openNewFunction(int type);                   // NewFounctionLayer (built)
 // The campaign map, in the root layer's map place.
 void openCampaignMap();  // WzCampaignMapLayer
 

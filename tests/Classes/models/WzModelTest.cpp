@@ -181,8 +181,9 @@ TEST_F(WzModelTest, AMessageMissingARequiredFieldIsReadAsFarAsItGoesAndLoggedOnc
     ASSERT_EQ(outHeadless.robotfs_size(), 1);
     EXPECT_EQ(outHeadless.robotfs(0).fightpower(), 3);
 
-    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
-                            [](const std::string& l) { return l.find("lacks required fields") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  logs.begin(), logs.end(),
+                  [](const std::string& l) { return l.find("lacks required fields") != std::string::npos; }),
               2)
         << "one line for each reply";
     EXPECT_EQ(tipsShown(), tipsBefore) << "nothing failed";
@@ -359,7 +360,8 @@ TEST_F(WzModelTest, AcceptReplyTakesAResultOfZeroOrAValueTheCallerNames) {
         {"result 0", framed(head(200), accepted), &sellOut, 0, true, nullptr},
         {"result left out", framed(head(200), sale(3)), &sellOut, 0, true, nullptr},
         {"no result field", framed(head(200), noResultField), &characterOut, 0, true, nullptr},
-        {"refused with the header's prompt", framed(head(200, "金币不足"), refused), &sellOut, 0, false, "金币不足"},
+        {"refused with the header's prompt", framed(head(200, "金币不足"), refused), &sellOut, 0, false,
+         "金币不足"},
         {"refused without a prompt", framed(head(200), refused), &sellOut, 0, false, WzModel::kRefusedTip},
         {"a value the caller names", framed(head(200), tutorial), &sellOut, 1005, true, nullptr},
         {"another value than the named one", framed(head(200), refused), &sellOut, 1005, false,
@@ -394,7 +396,8 @@ TEST_F(WzModelTest, AReplyOfAnEarlierLoginChangesNothing) {
     const Case cases[] = {
         {"same login", [] {}, true},
         {"logged out", [] { WzModelCenter::getSingleton()->DeleteAllData(); }, false},
-        {"logged out and in again", [this] {
+        {"logged out and in again",
+         [this] {
              WzModelCenter::getSingleton()->DeleteAllData();
              logIn(1234);
          },

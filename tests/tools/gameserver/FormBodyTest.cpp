@@ -8,9 +8,9 @@
 
 namespace {
 
+using wz::gameserver::decodeValue;
 using wz::gameserver::FormFields;
 using wz::gameserver::parseFormBody;
-using wz::gameserver::decodeValue;
 using wz::gameserver::positionalParams;
 
 TEST(FormBody, ValuesAreRawWithOnlyTheClientsEscapesDecoded) {

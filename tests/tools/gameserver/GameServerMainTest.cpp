@@ -98,8 +98,8 @@ TEST(GameServerMain, ServesScenarioLogsRequestsAndStopsCleanly) {
         ASSERT_TRUE(gstest::decode(gstest::post(port, "/meskw/user/loginByPPToken", "p0=1&p1=t").body, &head,
                                    nullptr));
         EXPECT_EQ(head.prompt(), "again");
-        ASSERT_TRUE(
-            gstest::decode(gstest::post(port, "/meskw/bag/sell", "p0=1&p1=\xe5\xb0\x8f").body, &head, nullptr));
+        ASSERT_TRUE(gstest::decode(gstest::post(port, "/meskw/bag/sell", "p0=1&p1=\xe5\xb0\x8f").body, &head,
+                                   nullptr));
         EXPECT_EQ(head.result(), 404);
 
         EXPECT_EQ(server.stopWith(signal), 0);
@@ -116,13 +116,15 @@ TEST(GameServerMain, AHostileServerLetsThePlayerLogInAndThenRefusesInsideItsMess
     dir.write("scenario/bag/sell.txt", "# type: SellItemResp\ngainMoney: 40\n");
     for (const char* mode : {"refuse", "empty"}) {
         SCOPED_TRACE(mode);
-        ServerProcess server({"--port", "0", "--scenario", (dir.path() / "scenario").string(), "--hostile", mode});
+        ServerProcess server(
+            {"--port", "0", "--scenario", (dir.path() / "scenario").string(), "--hostile", mode});
         ASSERT_TRUE(server.started());
         const int port = portFromBanner(server.readLine());
         ASSERT_GT(port, 0);
         RespHead head;
         LoginResp login;
-        ASSERT_TRUE(gstest::decode(gstest::post(port, "/meskw/user/loginByPPToken", "p0=1&p1=t").body, &head, &login));
+        ASSERT_TRUE(gstest::decode(gstest::post(port, "/meskw/user/loginByPPToken", "p0=1&p1=t").body, &head,
+                                   &login));
         EXPECT_EQ(login.characters().charid(), 77) << "the log-in stays friendly";
         SellItemResp sale;
         ASSERT_TRUE(gstest::decode(gstest::post(port, "/meskw/bag/sell", "p0=77").body, &head, &sale));
