@@ -324,7 +324,8 @@ void SummonLayer::onHttpRequestRefreshHeroInfo(CCHttpClient*, CCHttpResponse* re
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     if (ok && reply.robotxmlids_size() == 0) {
         // A summon that offers no hero has not happened: nothing is charged.
-        personui::incompleteReply(kWho, "lab/refreshHero", "robotXmlIds");
+        WzModel::incompleteReply("lab/refreshHero", "robotXmlIds", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         ok = false;
     }
     LoginResp* l = login();
@@ -562,7 +563,8 @@ void SummonLayer::onHttpRequestBuyHero(CCHttpClient*, CCHttpResponse* response) 
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     if (ok && !(reply.has_newrobot() && reply.newrobot().robot().id() != 0)) {
         // No hero, no purchase: nothing is added and the gold stays.
-        personui::incompleteReply(kWho, "lab/produce", "newRobot");
+        WzModel::incompleteReply("lab/produce", "newRobot", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         ok = false;
     }
     LoginResp* l = login();

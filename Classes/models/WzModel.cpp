@@ -168,6 +168,12 @@ int WzModel::messageResult(const google::protobuf::Message& message) {
     return message.GetReflection()->GetInt32(message, field);
 }
 
+void WzModel::incompleteReply(const char* action, const char* what, cocos2d::CCNode* tipParent, float x,
+                              float y) {
+    cocos2d::CCLog("reply: the %s reply carries no %s; nothing applied", action, what);
+    showUnreadable(tipParent, x, y);
+}
+
 void WzModel::stampSession(cocos2d::extension::CCHttpRequest* request) {
     // The serial plus one, so that 0 (no mark) stays apart from the first login.
     const std::uintptr_t mark = WzModelCenter::getSingleton()->sessionSerial() + 1u;

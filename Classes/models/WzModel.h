@@ -66,6 +66,11 @@ public:
                             std::initializer_list<int> alsoAccepted = {});
     // The message's `result` field; 0 when the message has none or leaves it out.
     static int messageResult(const google::protobuf::Message& message);
+    // A reply the server accepted that lacks what its success needs (`what`, say "newRobot"):
+    // a log line naming the action, and the tip kUnreadableReplyTip at (x, y) in tipParent
+    // (the root layer when null). The caller applies nothing of the reply.
+    static void incompleteReply(const char* action, const char* what, cocos2d::CCNode* tipParent, float x,
+                                float y);
 
     // The first steps of a reply handler. Null when the handler has nothing more to do:
     // - a null response;

@@ -640,8 +640,7 @@ void WzPassLayer::onHttpResponseAllStarAward(CCHttpClient*, CCHttpResponse* resp
     LoginResp* info = login();
     const bool accepted = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && info;
     if (accepted && !awardComplete(reply)) {
-        CCLog("WzPassLayer: the full-star award reply names no award; nothing is stored");
-        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, 480, 320, false);
+        WzModel::incompleteReply("scene/receiveStarsAward", "award", nullptr, 480, 320);
     } else if (accepted) {
         const Award& award = reply.award();
         CCSprite* icon = nullptr;

@@ -116,9 +116,8 @@ void ActivityTip::onHttpRequestReceiveLanbi(CCHttpClient*, CCHttpResponse* respo
     }
     if (!reply.has_userlan()) {
         // Without the new balance there is nothing to store: a failure, the popup stays.
-        CCLog("level reward: the reply carries no balance; nothing stored");
-        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, winSize.width / 2,
-                                            winSize.height / 2, false);
+        WzModel::incompleteReply("event/gainUpgradeLv", "userLan", nullptr, winSize.width / 2,
+                                 winSize.height / 2);
         WzLoading::stopLoading();
         return;
     }

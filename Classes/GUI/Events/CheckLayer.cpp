@@ -290,9 +290,7 @@ void CheckLayer::onHttpRequestCheckSure(CCHttpClient*, CCHttpResponse* response)
     }
     if (!reply.has_award()) {
         // A sign without its reward has nothing to grant: a failure, the calendar stays.
-        CCLog("sign-in: the reply carries no reward; nothing stored");
-        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, winSize.width / 2,
-                                            winSize.height / 2, false);
+        WzModel::incompleteReply("user/sign", "award", nullptr, winSize.width / 2, winSize.height / 2);
         WzLoading::stopLoading();
         return;
     }

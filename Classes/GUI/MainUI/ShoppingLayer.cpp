@@ -451,8 +451,7 @@ void ShoppingLayer::onHttpRequestBuyItem(CCHttpClient*, CCHttpResponse* response
     if (ok && !(reply.has_award() && reply.award().has_awardtype() &&
                 GoodsShopState::awardComplete(reply.award()))) {
         // What was bought is unknown: nothing is charged or added.
-        CCLog("shop: the shop/buy reply carries no usable award; nothing applied");
-        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, 480, 320, false);
+        WzModel::incompleteReply("shop/buy", "usable award", nullptr, 480, 320);
         ok = false;
     }
     if (ok) {

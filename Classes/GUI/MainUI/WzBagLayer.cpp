@@ -92,12 +92,6 @@ void addMoney(Characters* c, int currency, int amount, UserInfoParam* param) {
     }
 }
 
-// A reply that lacks what its success needs: nothing of it is applied.
-void incompleteReply(const char* action, const char* field) {
-    CCLog("bag: the %s reply carries no %s; nothing applied", action, field);
-    RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, 480, 320, false);
-}
-
 CCSprite* frameSprite(const char* frame) {
     if (!CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame)) {
         missingart::note(frame, "bag", "the currency mark is not shown");
@@ -861,7 +855,7 @@ void WzBagLayer::onHttpRefreshResponse(CCHttpClient*, CCHttpResponse* response) 
     if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         if (!reply.has_equip()) {
             // Without the rolled piece nothing is known to have changed: nothing is charged.
-            incompleteReply("equip/resetAttr", "equip");
+            WzModel::incompleteReply("equip/resetAttr", "equip", nullptr, 480, 320);
         } else {
             if (Characters* c = player()) {
                 wzplatform::AnalyticsReporter::shared().currencySpent("装备洗练", kResetCost, c->lancoin(),
@@ -955,7 +949,7 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320)) &&
             !(reply.has_newrobot() && reply.newrobot().robot().id() != 0)) {
             // No hero, no compose: nothing is taken.
-            incompleteReply("bag/compose", "newRobot");
+            WzModel::incompleteReply("bag/compose", "newRobot", nullptr, 480, 320);
             done = false;
         }
         if (done) {

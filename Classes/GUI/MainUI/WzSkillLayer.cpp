@@ -567,7 +567,8 @@ void WzSkillLayer::upgradeReplied(CCHttpResponse* response, std::vector<char>* b
     if (!WzModel::acceptReply(&reply, body, nullptr, 480, 320)) return;
     if (!reply.has_propsxmlid() || reply.propsxmlid() == 0) {
         // Without the new row the upgrade cannot be shown or stored: nothing is taken.
-        personui::incompleteReply(kWho, "props/evolve", "propsXmlId");
+        WzModel::incompleteReply("props/evolve", "propsXmlId", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         return;
     }
     const int propId = requestValue(response->getHttpRequest(), 1);

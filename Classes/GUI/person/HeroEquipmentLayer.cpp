@@ -315,7 +315,8 @@ void HeroEquipmentLayer::onHttpRequestChangeEquip(CCHttpClient*, CCHttpResponse*
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     if (ok && !(reply.has_robot() && reply.robot().robot().id() != 0)) {
-        personui::incompleteReply(kWho, "hero/equip", "robot");
+        WzModel::incompleteReply("hero/equip", "robot", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         ok = false;
     }
     // The hero the request named, in the stored login: the screen's model may have gone with

@@ -264,7 +264,8 @@ void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* re
     EvolveResp reply;
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     if (ok && !(reply.has_robotf() && reply.robotf().robot().id() != 0)) {
-        personui::incompleteReply(kWho, "hero/evolve", "robotF");
+        WzModel::incompleteReply("hero/evolve", "robotF", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         ok = false;
     }
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();

@@ -354,7 +354,8 @@ void LeaderLayer::onHttpLeaderCallBack(CCHttpClient*, CCHttpResponse* response) 
     HeroLeaderResp reply;
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     if (ok && !reply.has_newleaderid()) {
-        personui::incompleteReply("leader", "hero/leader", "newLeaderId");
+        WzModel::incompleteReply("hero/leader", "newLeaderId", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         ok = false;
     }
     if (!ok) {

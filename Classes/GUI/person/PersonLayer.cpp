@@ -772,7 +772,8 @@ void PersonLayer::onHttpRequestdecompose(CCHttpClient*, CCHttpResponse* response
     if (ok) CCLog("%s", reply.DebugString().c_str());
     if (ok && !(reply.has_bagitem() && reply.bagitem().itemid() != 0)) {
         // Without the fragments granted nothing is known to have happened: nothing changes.
-        personui::incompleteReply(kWho, "hero/decompose", "bagItem");
+        WzModel::incompleteReply("hero/decompose", "bagItem", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         ok = false;
     }
     LoginResp* l = login();

@@ -265,7 +265,8 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     if (ok && !(reply.has_robotf() && reply.robotf().robot().id() != 0)) {
-        personui::incompleteReply(kWho, "hero/upgrade", "robotF");
+        WzModel::incompleteReply("hero/upgrade", "robotF", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         ok = false;
     }
     if (!ok || !login || sentItemId == 0) {

@@ -1,9 +1,6 @@
 #include "personui.h"
 
-#include "RootLayer.h"
 #include "StringUtil.h"
-#include "WzLayer.h"
-#include "WzModel.h"
 #include "WzModelCenter.h"
 #include "items_items.h"
 #include "missingart.h"
@@ -159,12 +156,6 @@ CCScale9Sprite* materialBox(int itemId, int count, bool grey, bool usedMark, con
 void guideClickBack() {
     if (WzModelCenter::getSingleton()->guideEnabled)
         CCNotificationCenter::sharedNotificationCenter()->postNotification("ClickGuideBack");
-}
-
-void incompleteReply(const char* who, const char* action, const char* field) {
-    CCLog("%s: the %s reply carries no %s; nothing applied", who, action, field);
-    RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, WzLayer::kDesignCenterX,
-                                        WzLayer::kDesignCenterY, false);
 }
 
 void storeHeroRecord(RobotF* stored, const RobotF& reply) {

@@ -55,10 +55,6 @@ cocos2d::extension::CCScale9Sprite* materialBox(int itemId, int count, bool grey
                                                 const char* who);
 // Posts "ClickGuideBack" while the newbie guide runs.
 void guideClickBack();
-// A reply the server accepted that lacks what its success needs: logged with the action and
-// the field, and the tip WzModel::kUnreadableReplyTip at the window's centre. The caller
-// applies nothing of it.
-void incompleteReply(const char* who, const char* action, const char* field);
 // The stored record of the hero with that Robot.id, or null (no login, no such hero).
 RobotF* storedHero(int robotId);
 // A hero's record as a reply sends it, written over the stored one field by field: what the
