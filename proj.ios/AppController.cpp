@@ -56,15 +56,6 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out) {
     return ok;
 }
 
-std::function<unsigned()>& shareDraw() {
-    static std::function<unsigned()> draw;
-    return draw;
-}
-
-unsigned drawShareLine() {
-    return shareDraw() ? shareDraw()() : GameRandom::next();
-}
-
 const char* microblogKind(wzplatform::MicroblogResponse::Kind kind) {
     switch (kind) {
         case wzplatform::MicroblogResponse::Kind::Share:
@@ -282,14 +273,10 @@ void AppController::showAlert(int tag, const std::string& title, const std::stri
     CCLog("alert %d: %s | %s | OK", tag, title.c_str(), message.c_str());
 }
 
-void setShareDraw(std::function<unsigned()> draw) {
-    shareDraw() = std::move(draw);
-}
-
 std::unique_ptr<wzplatform::MicroblogMessage> messageToShare(const std::string& path) {
     if (path.empty()) return nullptr;
     auto message = std::make_unique<wzplatform::MicroblogMessage>();
-    message->text = kShareLines[drawShareLine() % 3];
+    message->text = kShareLines[GameRandom::next() % 3];
     message->imagePath = path + kShareImage;
     CCLog("filepath :%s》》》", path.c_str());
     if (!readFile(message->imagePath, message->imageData))

@@ -106,9 +106,6 @@ private:
     bool m_observingMovie = false;
 };
 
-// The draw that picks the microblog share's line (one of three, by the draw modulo 3); an
-// empty one puts the default generator back. Tests install a fixed draw.
-void setShareDraw(std::function<unsigned()> draw);
 // The microblog message that shares path + "share.png"; null for an empty path.
 std::unique_ptr<wzplatform::MicroblogMessage> messageToShare(const std::string& path);
 // Sends that message to the microblog app; nothing for an empty path.

@@ -1,5 +1,6 @@
 #include "AppController.h"
 
+#include "GameRandom.h"
 #include "KeychainStore.h"
 #include "MainLoop.h"
 #include "NotificationCenter.h"
@@ -330,10 +331,10 @@ TEST_F(AppControllerTest, MicroblogShareNeedsAFolderAndPicksOneOfThreeLines) {
                  {2, "致：不再青涩的你，愿你还能找到童年那份容易满足的快乐！"},
                  {3, "来和我一起闯荡吧，英雄们都在等你！"}};
     for (const Case& c : cases) {
-        setShareDraw([&c] { return c.draw; });
+        GameRandom::install([&c] { return c.draw; });
         EXPECT_EQ(messageToShare(shell.folder())->text, c.line) << c.draw;
     }
-    setShareDraw(nullptr);
+    GameRandom::install(nullptr);
 }
 
 TEST_F(AppControllerTest, TheLaunchOpensTheClientsSharingDoorAndTheEndClosesIt) {

@@ -6,6 +6,7 @@
 
 #include "ClientTestSupport.h"
 #include "DemoScenes.h"
+#include "GameRandom.h"
 #include "LocalChatShareClient.h"
 #include "LocalMicroblogClient.h"
 #include "MainLoop.h"
@@ -83,7 +84,7 @@ protected:
     }
     void TearDown() override {
         controller.reset();
-        setShareDraw(nullptr);
+        GameRandom::install(nullptr);
         wzplatform::MicroblogClient::install(nullptr);
         wzplatform::ChatShareClient::install(nullptr);
         wzplatform::MainLoop::clear();
@@ -191,7 +192,7 @@ TEST_F(SharePopupRunTest, AMicroblogShareCarriesItsLineAndTheScreenshot) {
     std::size_t shared = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.draw);
-        setShareDraw([&c] { return c.draw; });
+        GameRandom::install([&c] { return c.draw; });
         ShareLayer* popup = openPopup();
         ASSERT_TRUE(tapButton(popup, ShareLayer::kMicroblogTag));
         ASSERT_EQ(microblogClient->records().size(), ++shared);

@@ -1,7 +1,6 @@
 #include "BattleHeroFight.h"
 
 #include "BattleHeroLayer.h"
-#include "GameRandom.h"
 
 BattleFightPort* BattleHeroFight::create(const Request& request) {
     BattleHeroLayer* layer = nullptr;
@@ -24,8 +23,6 @@ BattleFightPort* BattleHeroFight::create(const Request& request) {
             break;
     }
     if (!layer) return nullptr;
-    // The whistle's pick draws from the scene's one source, so a seeded scene decides the fight.
-    layer->random = GameRandom::source();
     BattleHeroFight* fight = new BattleHeroFight(layer);
     layer->setUserObject(fight);
     fight->release();

@@ -64,11 +64,6 @@ constexpr float kPulseRate = 0.5f;
 // The keychain item of the account name, as the shell's saveUser writes it.
 constexpr const char* kUserKeychainItem = "vsl.ma.GZVB3";
 
-std::function<unsigned()>& randomSource() {
-    static std::function<unsigned()> source = GameRandom::source();
-    return source;
-}
-
 void setText(CCNode* node, const std::string& text) {
     if (CCLabelProtocol* label = dynamic_cast<CCLabelProtocol*>(node)) label->setString(text.c_str());
 }
@@ -143,10 +138,6 @@ private:
 };
 
 }  // namespace
-
-void MainUILayer::setRandomSource(std::function<unsigned()> source) {
-    if (source) randomSource() = std::move(source);
-}
 
 MainUILayer* MainUILayer::create() {
     MainUILayer* layer = new MainUILayer();
@@ -997,7 +988,7 @@ void MainUILayer::showFlashStarAni() {
         star->setPosition(CCPoint(winSize.width / 2, 550));
         addChild(star, -1);
         // The offset is drawn once: the star comes back to the same place every cycle.
-        const float r = static_cast<float>(randomSource()() % 200);
+        const float r = static_cast<float>(GameRandom::next() % 200);
         CCArray* steps = CCArray::create();
         if (CCAnimate* shoot = frameAnimation("s_00%02d.png", 1, 13, 1.0f / 15.0f)) steps->addObject(shoot);
         steps->addObject(CCHide::create());

@@ -128,9 +128,6 @@ public:
     void ccTouchCancelled(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
     void registerWithTouchDispatcher() override;
 
-    // The shooting star's offset is drawn from this source (tests inject their own).
-    static void setRandomSource(std::function<unsigned()> source);
-
     // Feature buttons.
     void personButtonCallBack(cocos2d::CCObject* sender, unsigned int event);
     void propButtonCallBack(cocos2d::CCObject* sender, unsigned int event);

@@ -59,12 +59,6 @@ const float kWinStep = 1.0f;
 const char* const kAngerKey = "anger";
 const char* const kAttackKey = "attack";
 
-WzHeroSprite::RandomSource g_random;
-
-unsigned drawIdleAction() {
-    return g_random ? g_random() : GameRandom::next();
-}
-
 template <class T, class... Args>
 T* made(T* object, bool (T::*init)(Args...), Args... args) {
     if ((object->*init)(args...)) {
@@ -87,10 +81,6 @@ std::string WzHeroSprite::skeletonFile(const std::string& armatureName) {
 
 std::string WzHeroSprite::atlasFile(const std::string& armatureName) {
     return StringUtil::Format("effects/%s_texture.xml", armatureName.c_str());
-}
-
-void WzHeroSprite::setRandomSource(RandomSource source) {
-    g_random = std::move(source);
 }
 
 WzHeroSprite::~WzHeroSprite() {
@@ -392,7 +382,7 @@ void WzHeroSprite::FollowTimeAni(bool on) {
 
 void WzHeroSprite::AniChangeMoveState(float) {
     if (!m_armature) return;
-    switch (drawIdleAction() % 3) {
+    switch (GameRandom::next() % 3) {
         case 2:
             play(kWin);
             unschedule(schedule_selector(WzHeroSprite::AniStand));

@@ -33,11 +33,6 @@ public:
     static std::string skeletonFile(const std::string& armatureName);
     static std::string atlasFile(const std::string& armatureName);
 
-    // Where the idle cycle draws its action (three equally likely values of draw % 3). Null
-    // restores the built-in generator.
-    using RandomSource = std::function<unsigned()>;
-    static void setRandomSource(RandomSource source);
-
     // Animations of the hero armatures.
     static constexpr const char* kStand = "stand";
     static constexpr const char* kWin = "win";

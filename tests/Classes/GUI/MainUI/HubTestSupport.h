@@ -10,6 +10,7 @@
 #include "GameDataSupport.h"
 #include "DatabaseHelper.h"
 #include "FrendLayer.h"
+#include "GameRandom.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
 #include "CollectionLayer.h"
@@ -89,7 +90,7 @@ protected:
         for (const char* head : {"rolesmall/hero_1.png", "rolesmall/hero_2.png", "rolesmall/leader.png",
                                  "material/item_2001.png", "weapons/weapon_1001.png", "main/experience.png"})
             png(head, 32, 32);
-        MainUILayer::setRandomSource([] { return 7u; });
+        GameRandom::install([] { return 7u; });
         cocos2d::CCUserDefault::sharedUserDefault()->setBoolForKey("SoundEffect", true);
     }
     void TearDown() override {

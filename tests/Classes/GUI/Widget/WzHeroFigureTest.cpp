@@ -3,6 +3,7 @@
 #include "WzHeroSprite.h"
 
 #include "DatabaseHelper.h"
+#include "GameRandom.h"
 #include "HeroModel.h"
 #include "Settings.h"
 #include "GameDataSupport.h"
@@ -63,7 +64,7 @@ protected:
                 std::string("res/effects/") + name + "_texture.xml",
                 std::string("<TextureAtlas name=\"") + name + "\" imagePath=\"" + name + "_texture.png\"/>");
         }
-        WzHeroSprite::setRandomSource([this] {
+        GameRandom::install([this] {
             ++draws;
             unsigned value = picks.empty() ? 0 : picks.front();
             if (!picks.empty()) picks.pop_front();
@@ -73,7 +74,7 @@ protected:
         record.mutable_robot()->set_level(7);
     }
     void TearDown() override {
-        WzHeroSprite::setRandomSource(nullptr);
+        GameRandom::install(nullptr);
         widgettest::WidgetTest::TearDown();
     }
     WzHeroSprite* show(WzHeroSprite* figure) {

@@ -2,6 +2,7 @@
 
 #include "ReplyFrame.h"
 #include "textures/CCImage.h"
+#include "GameRandom.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SimpleAudioEngine.h"
@@ -71,6 +72,7 @@ void ClientTest::SetUp() {
     WzModelCenter::getSingleton()->DeleteAllData();
     WzModelCenter::getSingleton()->guideEnabled = false;
     WzModelCenter::getSingleton()->guideShow = false;
+    GameRandom::install(nullptr);  // what an earlier test installed does not decide this one
 
     CCScene* scene = CCScene::create();
     scene->addChild(RootLayer::getInstance());
