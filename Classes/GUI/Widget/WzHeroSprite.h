@@ -10,7 +10,6 @@
 // The armature is a child of the figure. Missing art costs its picture; a figure whose
 // armature files are missing shows plate and labels only and ignores every pose call.
 // Main thread only.
-#include <functional>
 #include <string>
 
 #include "sprite_nodes/CCSprite.h"
