@@ -82,8 +82,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 class HostileRoadTest : public ::testing::TestWithParam<Case> {
 protected:
     bool hostileAction(const std::string& module, const std::string& action) const {
-        return target.empty() ? clienttest::HostileWatch::afterLogIn(module, action)
-                              : module + "/" + action == target;
+        return target.empty() ? wz::gameserver::afterLogIn(module, action) : module + "/" + action == target;
     }
 
     void SetUp() override {

@@ -53,6 +53,10 @@ Reply hostileReply(const Reply& reply, Hostility mode) {
     return Reply::raw(body).delayedBy(reply.delay());
 }
 
+bool afterLogIn(const std::string& module, const std::string& action) {
+    return !(module == "gate" && action == "servers") && !(module == "user" && action == "loginByPPToken");
+}
+
 bool parseHostility(const std::string& name, Hostility* mode) {
     if (name == "refuse") {
         *mode = Hostility::kRefuseInMessage;

@@ -24,6 +24,10 @@ constexpr int kHostileResult = 7;
 // they are, and so does a message without a `result` field under kRefuseInMessage.
 Reply hostileReply(const Reply& reply, Hostility mode);
 
+// Every action but the server list and the log-in: what a hostile server turns hostile, so
+// that a player still logs in and meets it everywhere else.
+bool afterLogIn(const std::string& module, const std::string& action);
+
 // "refuse" and "empty", as the command line names the modes; false for anything else.
 bool parseHostility(const std::string& name, Hostility* mode);
 

@@ -105,8 +105,7 @@ int main(int argc, char** argv) {
     }
     // The server list and the log-in stay friendly, so a player reaches the rest.
     server.setHostility(options.hostility, [](const wz::gameserver::RecordedRequest& r) {
-        return !(r.module == "gate" && r.action == "servers") &&
-               !(r.module == "user" && r.action == "loginByPPToken");
+        return wz::gameserver::afterLogIn(r.module, r.action);
     });
     if (!server.start(options.port)) return 1;
     if (!wz::gameserver::Scenario::install(options.scenario, server, server.port())) {

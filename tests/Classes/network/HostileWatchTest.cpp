@@ -55,7 +55,7 @@ protected:
         LoginResp fresh = login;
         server.on("bag", "sell", kind == Seller::kCopiesTheCharacter ? Reply::ok(fresh) : Reply::ok(sale));
         server.setHostility(mode);
-        HostileWatch watch(mode, &HostileWatch::afterLogIn);
+        HostileWatch watch(mode, &wz::gameserver::afterLogIn);
         Seller* seller = new Seller(kind);
         RequestCenter::getSingleton()->sendSellGoods(seller, httpresponse_selector(Seller::onReply), "bag",
                                                      "sell", 3, 20002, 0, 1, 1001);

@@ -86,9 +86,9 @@ void ClientTest::SetUp() {
     const wz::gameserver::Hostility mode = HostileWatch::fromEnvironment();
     if (mode != wz::gameserver::Hostility::kNone) {
         server.setHostility(mode, [](const wz::gameserver::RecordedRequest& r) {
-            return HostileWatch::afterLogIn(r.module, r.action);
+            return wz::gameserver::afterLogIn(r.module, r.action);
         });
-        hostile = std::make_unique<HostileWatch>(mode, &HostileWatch::afterLogIn);
+        hostile = std::make_unique<HostileWatch>(mode, &wz::gameserver::afterLogIn);
         setAside = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &setAsideResults);
     }

@@ -69,10 +69,6 @@ HostileWatch::~HostileWatch() {
     CCHttpClient::setDispatchObserver(nullptr);
 }
 
-bool HostileWatch::afterLogIn(const std::string& module, const std::string& action) {
-    return !(module == "gate" && action == "servers") && !(module == "user" && action == "loginByPPToken");
-}
-
 Hostility HostileWatch::fromEnvironment() {
     Hostility mode = Hostility::kNone;
     if (const char* name = std::getenv("WZ_HOSTILE")) wz::gameserver::parseHostility(name, &mode);

@@ -23,8 +23,6 @@ public:
     HostileWatch(const HostileWatch&) = delete;
     HostileWatch& operator=(const HostileWatch&) = delete;
 
-    // Every action but the server list and the log-in, so a road gets past the login screen.
-    static bool afterLogIn(const std::string& module, const std::string& action);
     // The mode named by the environment variable WZ_HOSTILE ("refuse", "empty"); kNone when unset.
     static wz::gameserver::Hostility fromEnvironment();
 
