@@ -1,5 +1,6 @@
 #include "HostileWatch.h"
 
+#include "ReplyFrame.h"
 #include "RootLayer.h"
 #include "WzModelCenter.h"
 #include "cocos2d.h"
@@ -33,13 +34,12 @@ std::pair<std::string, std::string> actionOf(const std::string& url) {
 // A reply whose message carries the hostile result in field 1, where every reply message
 // of the schema keeps its `result`.
 bool refusedInMessage(const std::vector<char>& body) {
-    if (body.size() < 2) return false;
-    const std::size_t headLength =
-        (static_cast<unsigned char>(body[0]) << 8) | static_cast<unsigned char>(body[1]);
-    if (headLength == 0 || 2 + headLength > body.size()) return false;
-    google::protobuf::UnknownFieldSet fields;
-    if (!fields.ParseFromArray(body.data() + 2 + headLength, static_cast<int>(body.size() - 2 - headLength)))
+    std::string headBytes, messageBytes;
+    if (!wz::gameserver::splitReply(std::string(body.begin(), body.end()), &headBytes, &messageBytes) ||
+        headBytes.empty())
         return false;
+    google::protobuf::UnknownFieldSet fields;
+    if (!fields.ParseFromString(messageBytes)) return false;
     for (int i = 0; i < fields.field_count(); ++i) {
         const google::protobuf::UnknownField& f = fields.field(i);
         if (f.number() == 1 && f.type() == google::protobuf::UnknownField::TYPE_VARINT &&
