@@ -162,10 +162,19 @@ bool AppController::didFinishLaunching(const LaunchOptions& options) {
 }
 
 void AppController::applicationWillResignActive() {
-    CCDirector::sharedDirector()->pause();
+    CCDirector* director = CCDirector::sharedDirector();
+    // A director the game paused itself (a fight under its pause dialog) is the game's to
+    // resume, not the shell's.
+    m_directorPausedHere = !director->isPaused();
+    director->pause();
 }
 
 void AppController::applicationDidBecomeActive() {
+    if (!m_directorPausedHere) {
+        if (CCDirector::sharedDirector()->isPaused()) CCLog("back in front: the game keeps its own pause");
+        return;
+    }
+    m_directorPausedHere = false;
     CCDirector::sharedDirector()->resume();
 }
 

@@ -60,7 +60,9 @@ public:
     // The launch sequence; true.
     bool didFinishLaunching(const LaunchOptions& options);
 
-    // Lifecycle events of the device.
+    // Lifecycle events of the device. Becoming active resumes the director only when resigning
+    // paused it: a pause of the game's own (the battle's pause dialog) holds until the game
+    // lifts it.
     void applicationWillResignActive();
     void applicationDidBecomeActive();
     void applicationDidEnterBackground();
@@ -104,6 +106,7 @@ private:
     RootViewController m_viewController;
     std::unique_ptr<VideoPlayViewController> movieViewController;
     bool m_observingMovie = false;
+    bool m_directorPausedHere = false;  // by applicationWillResignActive, not by the game
 };
 
 // The microblog message that shares path + "share.png"; null for an empty path.

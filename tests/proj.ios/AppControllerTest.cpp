@@ -195,6 +195,22 @@ TEST_F(AppControllerTest, LifecycleEventsPauseTheDirectorAndReachTheDelegate) {
     EXPECT_EQ(application.events, (std::vector<std::string>{"background", "foreground"}));
 }
 
+TEST_F(AppControllerTest, BecomingActiveLeavesThePauseOfTheGameItselfInPlace) {
+    AppController controller;
+    controller.didFinishLaunching(options);
+    CCDirector* director = CCDirector::sharedDirector();
+    director->pause();  // the game's own pause, as the battle's pause dialog makes it
+    controller.applicationWillResignActive();
+    controller.applicationDidEnterBackground();
+    controller.applicationWillEnterForeground();
+    controller.applicationDidBecomeActive();
+    EXPECT_TRUE(director->isPaused()) << "the game resumes it";
+    director->resume();
+    controller.applicationWillResignActive();
+    controller.applicationDidBecomeActive();
+    EXPECT_FALSE(director->isPaused()) << "the shell's own pause is lifted";
+}
+
 TEST_F(AppControllerTest, UrlsThatNoSharingAppOwnsAreRefused) {
     AppController controller;
     controller.didFinishLaunching(options);
