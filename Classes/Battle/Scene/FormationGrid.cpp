@@ -30,8 +30,12 @@ FormationGrid::Drop FormationGrid::drop(int source, int target, bool targetHasIc
 
 std::string FormationGrid::formationText(LoginResp& login, RobotF* hiredFriend) {
     const int friendId = hiredFriend ? hiredFriend->robot().id() : 0;
+    // The grid has nine cells whatever the stored list's length: a shorter list grows to nine,
+    // so that no cell (the friend's least of all) is left out; entries past the ninth are not
+    // the grid's and stay.
+    while (login.formationarr_size() < kCells) login.add_formationarr(0);
     std::string text;
-    for (int i = 0; i < login.formationarr_size(); ++i) {
+    for (int i = 0; i < kCells; ++i) {
         const int value = at(i);
         if (hiredFriend && friendId != 0 && value == friendId) {
             hiredFriend->mutable_robot()->set_sex(i);

@@ -24,10 +24,11 @@ public:
     // A drop of the icon of `source` on `target` (-1: outside every cell); targetHasIcon
     // says whether the target cell shows an icon. Back leaves the cells as they were.
     Drop drop(int source, int target, bool targetHasIcon);
-    // The start request's formation text, "%d" of every cell joined by commas, for as many
-    // cells as formationArr has entries. The cached formationArr takes the cells; the
-    // friend's cell is written 0 there (it is not the player's hero) and the friend's Robot
-    // sex takes its cell index, where the battle layer places it.
+    // The start request's formation text, "%d" of each of the nine cells joined by commas,
+    // whatever the length of formationArr. The cached formationArr's first nine entries take
+    // the cells (a shorter list grows to nine; entries past the ninth stay); the friend's cell
+    // is written 0 there (it is not the player's hero) and the friend's Robot sex takes its
+    // cell index, where the battle layer places it.
     std::string formationText(LoginResp& login, RobotF* hiredFriend);
 
     int at(int cell) const { return cell >= 0 && cell < kCells ? cells[static_cast<size_t>(cell)] : 0; }

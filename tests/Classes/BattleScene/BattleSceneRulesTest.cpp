@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 props_props prop(int kind, int cost) {
@@ -167,7 +170,7 @@ TEST(FormationGridRulesTest, FormationTextAndTheFriendsCellIsNotTheHerosToo) {
     for (int id : {5, 0, 7}) login.add_formationarr(id);
     FormationGrid grid;
     grid.load(login);
-    EXPECT_EQ(grid.formationText(login, nullptr), "5,0,7");
+    EXPECT_EQ(grid.formationText(login, nullptr), "5,0,7,0,0,0,0,0,0") << "the grid's nine cells";
 
     // The friend placed in cell 1, then swapped with the hero of cell 0.
     RobotF hired;
@@ -175,10 +178,41 @@ TEST(FormationGridRulesTest, FormationTextAndTheFriendsCellIsNotTheHerosToo) {
     grid.load(login);
     ASSERT_EQ(grid.placeFriend(900), 1);
     grid.drop(1, 0, true);
-    EXPECT_EQ(grid.formationText(login, &hired), "900,5,7");
+    EXPECT_EQ(grid.formationText(login, &hired), "900,5,7,0,0,0,0,0,0");
     EXPECT_EQ(hired.robot().sex(), 0) << "the friend's cell index, where the battle places it";
     EXPECT_EQ(login.formationarr(0), 0) << "the friend's cell does not keep hero 5 as well";
     EXPECT_EQ(login.formationarr(1), 5);
+}
+
+TEST(FormationGridRulesTest, EveryLengthOfStoredFormationSendsNineCellsWithTheFriendInItsCell) {
+    struct Case {
+        std::vector<int> stored;
+        std::string text;
+        int friendCell;
+        std::vector<int> kept;
+    } cases[] = {
+        {{11, 12, 13}, "11,12,13,900,0,0,0,0,0", 3, {11, 12, 13, 0, 0, 0, 0, 0, 0}},
+        {{11, 0, 12, 0, 0, 13, 0, 0, 0}, "11,900,12,0,0,13,0,0,0", 1, {11, 0, 12, 0, 0, 13, 0, 0, 0}},
+        {{11, 12, 13, 14, 15, 16, 17, 18, 0, 21, 22, 23},
+         "11,12,13,14,15,16,17,18,900",
+         8,
+         {11, 12, 13, 14, 15, 16, 17, 18, 0, 21, 22, 23}},
+        {{11}, "11,900,0,0,0,0,0,0,0", 1, {11, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LoginResp login;
+        for (int id : c.stored) login.add_formationarr(id);
+        FormationGrid grid;
+        grid.load(login);
+        RobotF hired;
+        hired.mutable_robot()->set_id(900);
+        ASSERT_EQ(grid.placeFriend(900), c.friendCell);
+        EXPECT_EQ(grid.formationText(login, &hired), c.text);
+        EXPECT_EQ(hired.robot().sex(), c.friendCell) << "the battle places the friend in its cell";
+        EXPECT_EQ(std::vector<int>(login.formationarr().begin(), login.formationarr().end()), c.kept)
+            << "entries past the ninth stay as they were";
+    }
 }
 
 TEST(TalkScriptRulesTest, OneLinePerTouchAndTheTouchAfterTheLastEnds) {
