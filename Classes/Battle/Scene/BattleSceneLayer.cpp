@@ -348,6 +348,15 @@ void BattleSceneLayer::noEnemySide() {
     if (!sendWithdraw()) CCLog("battle scene: the fight's request has already gone");
 }
 
+void BattleSceneLayer::withdrawUnstarted(int type, int id, const StartFightResp& reply, const char* tip) {
+    battleType = type;
+    sceneId = id;
+    if (reply.has_fightid()) fightId = reply.fightid();
+    CCLog("battle scene: fight %lld cannot start; withdrawn", static_cast<long long>(fightId));
+    leaveTip = tip ? tip : "";
+    if (!sendWithdraw()) CCLog("battle scene: the fight's request has already gone");
+}
+
 // End and withdraw.
 
 void BattleSceneLayer::sendBattleEnd(int result) {

@@ -105,6 +105,10 @@ public:
     void sendBattleEnd(int result) override;
     // A fight without enemies: withdrawn with the server, left with a tip, nothing reported.
     void noEnemySide() override;
+    // A start reply the fight cannot run on (no round length): the fight the server opened
+    // (`fightId` of the reply; the stage, challenge or raided friend as `id` of the battle
+    // type) is withdrawn at once and left with `tip`, from the formation screen.
+    void withdrawUnstarted(int type, int id, const StartFightResp& reply, const char* tip);
     void onHttpRequestEndBattle(cocos2d::extension::CCHttpClient* client,
                                 cocos2d::extension::CCHttpResponse* response);
     void onHttpRequestCancelBattle(cocos2d::extension::CCHttpClient* client,

@@ -6,7 +6,6 @@
 #include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "ResultRouting.h"
-#include "RootLayer.h"
 #include "SceneFiles.h"
 #include "SoundUtil.h"
 #include "WzHeroSprite.h"
@@ -535,14 +534,14 @@ void FormationLayer::onHttpRequestStartBattle(CCHttpClient*, CCHttpResponse* res
     StartFightResp reply;
     const float tipX = visibleOrigin.x + winSize.width / 2;
     const float tipY = visibleOrigin.y + winSize.height / 2;
-    bool ok = WzModel::acceptReply(&reply, body, nullptr, tipX, tipY);
-    if (ok && reply.countdown() <= 0) {
-        // Without a round length the clock would lose the fight a second later.
-        CCLog("formation: the start reply has no positive countDown (%d); the fight is not started",
+    const bool ok = WzModel::acceptReply(&reply, body, nullptr, tipX, tipY);
+    // Without a round length the clock would lose the fight a second later. The server has
+    // opened the fight and charged for it all the same: what it carries is kept, and the
+    // fight is withdrawn at once.
+    const bool withoutClock = ok && reply.countdown() <= 0;
+    if (withoutClock)
+        CCLog("formation: the start reply has no positive countDown (%d); the fight is withdrawn",
               reply.countdown());
-        RootLayer::getInstance()->BounchTip(nullptr, WzModel::kUnreadableReplyTip, tipX, tipY, false);
-        ok = false;
-    }
     // This screen is removed by the start operations below; what it needs afterwards is copied.
     const int type = fightType;
     const int chapter = sceneRecord.chapter;
@@ -563,7 +562,10 @@ void FormationLayer::onHttpRequestStartBattle(CCHttpClient*, CCHttpResponse* res
         if (type == kCampaign && reply.has_elitestagefighttimes() && reply.elitestagefighttimes() != -1)
             WzModelCenter::getSingleton()->setEliteTimesInfo(chapter, stageNumber,
                                                              reply.elitestagefighttimes());
-        if (scene) {
+        if (scene && withoutClock) {
+            const int id = type == kCampaign ? stageId : type == kChallenge ? challenge : raided;
+            scene->withdrawUnstarted(type, id, reply, WzModel::kUnreadableReplyTip);
+        } else if (scene) {
             if (type == kCampaign) {
                 scene->startBattle(&reply, hiredFriend);
             } else if (type == kChallenge) {

@@ -57,10 +57,6 @@ TEST_F(BattleRepliesScreenTest, ARefusedOrUnusableStartKeepsTheFormationAndItsPr
     refused.set_result(7);
     refused.set_countdown(90);
     refused.set_energy(12);
-    StartFightResp noClock;
-    noClock.set_fightid(8);
-    noClock.set_energy(12);
-    noClock.set_usergold(5);
     struct Case {
         const char* what;
         Reply reply;
@@ -68,7 +64,6 @@ TEST_F(BattleRepliesScreenTest, ARefusedOrUnusableStartKeepsTheFormationAndItsPr
     } cases[] = {
         {"header refusal", Reply::failure(500, "体力不足"), "体力不足"},
         {"result 7", Reply::ok(refused), WzModel::kRefusedTip},
-        {"no countDown", Reply::ok(noClock), WzModel::kUnreadableReplyTip},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +82,57 @@ TEST_F(BattleRepliesScreenTest, ARefusedOrUnusableStartKeepsTheFormationAndItsPr
         EXPECT_EQ(clienttest::findLabel(rootScene(), c.prompt), nullptr) << "nothing waits under the battle";
         EXPECT_EQ(login()->characters().energy(), 30) << "nothing stored";
         EXPECT_EQ(login()->characters().gold(), 100);
+        leaveBattle();
+    }
+}
+
+TEST_F(BattleRepliesScreenTest, AStartWithoutCountdownIsKeptThenWithdrawnAtOnceWithATip) {
+    StartFightResp noClock;
+    noClock.set_fightid(8);
+    noClock.set_energy(12);
+    noClock.set_usergold(5);
+    WithdrawFightResp withdrawn;
+    withdrawn.set_energycounter(222);
+    for (int countDown : {-1, 0}) {
+        SCOPED_TRACE(countDown);
+        if (countDown >= 0) noClock.set_countdown(countDown);
+        server.clearRequests();
+        server.on("scene", "startFight", Reply::ok(noClock));
+        server.on("scene", "withdrawFight", Reply::ok(withdrawn));
+        login()->mutable_characters()->set_energy(30);
+        login()->mutable_characters()->set_gold(100);
+        login()->set_energycounter(111);
+        std::vector<std::string> routes;
+        struct Heard : CCObject {
+            std::vector<std::string>* seen;
+            void heard(CCObject*) { seen->push_back("enterpass"); }
+        } heard;
+        heard.seen = &routes;
+        CCNotificationCenter::sharedNotificationCenter()->addObserver(
+            &heard, callfuncO_selector(Heard::heard), "enterpass", nullptr);
+        pressStart(openFormation());
+        EXPECT_EQ(fight, nullptr) << "no fight is set up";
+        EXPECT_EQ(login()->characters().energy(), 12) << "what the server charged is kept";
+        EXPECT_EQ(login()->characters().gold(), 5);
+        ASSERT_TRUE(server.waitForRequests(2));
+        deliver();
+        driver.advanceSeconds(0.5);
+        CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&heard);
+        auto withdraws = requestsFor("scene", "withdrawFight");
+        ASSERT_EQ(withdraws.size(), 1u) << "the fight the server opened is withdrawn";
+        EXPECT_EQ(withdraws[0].params[1], "309");
+        EXPECT_EQ(withdraws[0].params[2], "{hiredFriendCharId:0,battleTime:0,star:0,result:0,gold:0}");
+        EXPECT_EQ(withdraws[0].params[3], "8") << "the reply's fight";
+        EXPECT_TRUE(requestsFor("scene", "endFight").empty());
+        EXPECT_EQ(BattleSceneLayer::existing(), nullptr) << "the scene is left";
+        EXPECT_EQ(running(), rootScene());
+        EXPECT_EQ(routes, std::vector<std::string>{"enterpass"}) << "back to the stage list";
+        EXPECT_NE(clienttest::findLabel(RootLayer::getInstance(), WzModel::kUnreadableReplyTip), nullptr);
+        EXPECT_EQ(login()->energycounter(), 222);
+        EXPECT_EQ(login()->characters().energy(), 12);
+        EXPECT_EQ(WzLoading::getCount(), 0);
+        driver.advanceSeconds(2.0);  // the tip goes
+        EXPECT_EQ(clienttest::findLabel(RootLayer::getInstance(), WzModel::kUnreadableReplyTip), nullptr);
         leaveBattle();
     }
 }
