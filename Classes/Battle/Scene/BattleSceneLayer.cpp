@@ -293,6 +293,9 @@ void BattleSceneLayer::removeBossSay() {
 }
 
 void BattleSceneLayer::addBattleAfterSay(scenes_scenes& scene) {
+    // The engine asks for the after-talk of a won stage in place of its end request.
+    decided = true;
+    decidedResult = BattleOutcome::kWon;
     if (scene.type == kEliteStage || talkLayer) return;
     talkLayer = BattleGuideLayer::create(scene, BattleGuideLayer::kAfterTalk);
     if (talkLayer) addChild(talkLayer, kTalkZ);
@@ -320,6 +323,17 @@ void BattleSceneLayer::goOnBattle() {
 }
 
 void BattleSceneLayer::cancelGame() {
+    if (decided && !fightClosed) {
+        // The referee has decided (a won stage's after-talk runs before its end request): quit
+        // reports that decision, never a withdraw.
+        const int result = decidedResult;
+        CCLog("battle scene: quit after the decision (%d); the decision is reported", result);
+        goOnBattle();
+        if (result != BattleOutcome::kLost && result != BattleOutcome::kWon) return;
+        removeTalk();
+        sendBattleEnd(result);
+        return;
+    }
     if (!sendWithdraw()) {
         // The fight's request has gone (or there is none to send): back to the game.
         goOnBattle();
@@ -595,6 +609,8 @@ void BattleSceneLayer::startSecondScence() {
     if (skillLayer) skillLayer->startSecondScence();
 }
 void BattleSceneLayer::battleEnd() {
+    // The engine's decision; its result has reached the scene already unless a talk defers it.
+    decided = true;
     if (skillLayer) skillLayer->battleEnd();
 }
 void BattleSceneLayer::guideSecondScence() {

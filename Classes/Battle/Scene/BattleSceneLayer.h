@@ -95,7 +95,8 @@ public:
     void addBattleAfterSay(scenes_scenes& scene) override;
     void removeBattleAfterSay();
 
-    // Pause.
+    // Pause. Quit withdraws the fight, unless the engine has decided it: then quit reports
+    // the decision, or does nothing when it has gone out already.
     void pauseBattle();
     void goOnBattle();
     void cancelGame();
@@ -188,6 +189,10 @@ private:
     int challengeId = 0;  // the challenge asked for (type 2)
     std::int64_t fightId = 0;
     bool fightClosed = false;
+    // The engine has decided the fight; decidedResult is the result it holds back for the
+    // after-talk (1 won), or -1 when the decision went out with the end request.
+    bool decided = false;
+    int decidedResult = -1;
     std::string leaveTip;  // shown once the scene is left
     // Children, owned by the node tree.
     FormationLayer* formationLayer = nullptr;

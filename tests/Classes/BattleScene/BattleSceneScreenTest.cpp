@@ -3,6 +3,7 @@
 // suns, the talks and the formation's start request.
 #include "BattleFinish.h"
 #include "BattleGuideLayer.h"
+#include "BattlePauseLayer.h"
 #include "BattleSkillLayer.h"
 #include "CCNetDialogLayer.h"
 #include "FormationLayer.h"
@@ -42,6 +43,20 @@ public:
     std::vector<std::string> seen;
 };
 
+// The control button of `tag` below `root` (depth first) beside a node of `siblingTag` in its
+// scene file's root, or null.
+extension::CCControlButton* buttonTagged(CCNode* root, int tag, int siblingTag) {
+    if (!root) return nullptr;
+    auto* button = dynamic_cast<extension::CCControlButton*>(root);
+    if (button && button->getTag() == tag && button->getParent() &&
+        button->getParent()->getChildByTag(siblingTag))
+        return button;
+    if (root->getChildrenCount() == 0) return nullptr;
+    for (CCObject* child : root->getChildren()->data())
+        if (auto* found = buttonTagged(static_cast<CCNode*>(child), tag, siblingTag)) return found;
+    return nullptr;
+}
+
 class BattleSceneScreenTest : public SceneTest {};
 
 TEST_F(BattleSceneScreenTest, OneRequestEndsAFightWhateverComesAfter) {
@@ -65,6 +80,45 @@ TEST_F(BattleSceneScreenTest, OneRequestEndsAFightWhateverComesAfter) {
     EXPECT_EQ(ends[0].params[3], "5000000000") << "the whole fight id";
     EXPECT_TRUE(requestsFor("scene", "withdrawFight").empty());
     EXPECT_TRUE(layer->isFightClosed());
+}
+
+TEST_F(BattleSceneScreenTest, QuitAfterTheRefereeHasDecidedReportsTheDecisionNeverAWithdraw) {
+    BattleSceneLayer* layer = startCampaign(310, 90);
+    BattleSkillLayer* bar = layer->getSkillLayer();
+    ASSERT_NE(bar, nullptr);
+    driver.advanceSeconds(0.5);
+    ASSERT_EQ(layer->getTalkLayer(), nullptr) << "a stage without an opening talk";
+    bar->startFistScence();
+    driver.advanceSeconds(2.05);
+    auto* pause = buttonTagged(bar, BattleSkillLayer::kPauseTag, BattleSkillLayer::kClockTag);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(headless::tapControl(driver, pause));
+    driver.advanceSeconds(0.5);
+    ASSERT_NE(layer->getPauseLayer(), nullptr);
+    // The engine decides the fight under the dialog (as it did while the director ran on after
+    // the background): a won stage whose after-talk comes before the end request.
+    scenes_scenes row = stage(310);
+    static_cast<BattleSceneDelegate*>(layer)->addBattleAfterSay(row);
+    static_cast<BattleSceneDelegate*>(layer)->battleEnd();
+    ASSERT_NE(layer->getTalkLayer(), nullptr);
+    EXPECT_TRUE(requestsFor("scene", "endFight").empty()) << "the end waits for the after-talk";
+
+    auto* quit =
+        buttonTagged(layer->getPauseLayer(), BattlePauseLayer::kQuitTag, BattlePauseLayer::kResumeTag);
+    ASSERT_NE(quit, nullptr);
+    ASSERT_TRUE(headless::tapControl(driver, quit));
+    ASSERT_TRUE(server.waitForRequests(1));
+    deliver();
+    driver.advanceSeconds(0.5);
+    driver.advanceSeconds(2.0);
+    EXPECT_TRUE(requestsFor("scene", "withdrawFight").empty()) << "a win is never reported as a withdraw";
+    auto ends = requestsFor("scene", "endFight");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].params[2], "{hiredFriendCharId:0,battleTime:2,star:3,result:1,gold:0}");
+    EXPECT_EQ(layer->getPauseLayer(), nullptr);
+    EXPECT_EQ(layer->getTalkLayer(), nullptr) << "quit skips the rest of the talk";
+    EXPECT_NE(layer->getFinishLayer(), nullptr) << "the results of the win";
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
 }
 
 TEST_F(BattleSceneScreenTest, TheClockTimesOutOnceOnItsLastTickAndNeverShowsZero) {
@@ -386,7 +440,7 @@ TEST_F(BattleSceneScreenTest, FormationSendsTheFriendInItsCellAndTheSceneKeepsIt
     EXPECT_EQ(starts[0].params[1], "309");
     EXPECT_EQ(starts[0].params[2], "1");
     EXPECT_EQ(starts[0].params[3], "{hiredFriendCharId:77}");
-    EXPECT_EQ(starts[0].params[4], "11,900,0");
+    EXPECT_EQ(starts[0].params[4], "11,900,0,0,0,0,0,0,0");
     EXPECT_EQ(starts[0].params[5], "0");
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     EXPECT_EQ(login->formationarr(1), 0) << "the friend's cell is not the player's hero";
@@ -395,6 +449,70 @@ TEST_F(BattleSceneScreenTest, FormationSendsTheFriendInItsCellAndTheSceneKeepsIt
     EXPECT_EQ(fight->friendSex, 1) << "the friend stands in its cell";
     EXPECT_EQ(layer->getFormationLayer(), nullptr);
     EXPECT_EQ(layer->getFightId(), 8);
+}
+
+TEST_F(BattleSceneScreenTest, FormationsOfAnyLengthSendNineCellsWithTheHiredFriend) {
+    struct Case {
+        std::vector<int> stored;
+        std::string sent;
+        int friendCell;
+        std::vector<int> kept;
+    } cases[] = {
+        {{11, 12, 13}, "11,12,13,900,0,0,0,0,0", 3, {11, 12, 13, 0, 0, 0, 0, 0, 0}},
+        {{11, 12, 13, 14, 15, 16, 17, 18, 0, 21, 22, 23},
+         "11,12,13,14,15,16,17,18,900",
+         8,
+         {11, 12, 13, 14, 15, 16, 17, 18, 0, 21, 22, 23}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        server.clearRequests();
+        LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+        login->clear_formationarr();
+        for (int id : c.stored) login->add_formationarr(id);
+        for (int id = 12; id <= 18; ++id) {
+            bool stored = false;
+            for (const RobotF& r : login->robotfs()) stored = stored || r.robot().id() == id;
+            if (stored) continue;
+            RobotF* mine = login->add_robotfs();
+            mine->mutable_robot()->set_id(id);
+            mine->mutable_robot()->set_robotid(501);
+        }
+        RobotF hired;
+        hired.mutable_robot()->set_id(900);
+        hired.mutable_robot()->set_robotid(501);
+        hired.mutable_robot()->set_charid(77);
+        BattleSceneLayer* layer = openStage(309, &hired);
+        FormationLayer* formation = layer->getFormationLayer();
+        ASSERT_NE(formation, nullptr);
+        EXPECT_EQ(formation->getFriendCell(), c.friendCell);
+        EXPECT_NE(formation->getPlayerCell(c.friendCell)->getChildByTag(FormationLayer::kIconTag), nullptr)
+            << "the friend is drawn in its cell";
+
+        StartFightResp reply;
+        reply.set_fightid(8);
+        reply.set_countdown(90);
+        server.on("scene", "startFight", Reply::ok(reply));
+        auto* start = dynamic_cast<extension::CCControl*>(
+            formation->getSceneRoot()->getChildByTag(FormationLayer::kStartTag));
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(headless::tapControl(driver, start));
+        ASSERT_TRUE(server.waitForRequests(1));
+        deliver();
+        driver.advanceSeconds(0.5);
+        auto starts = requestsFor("scene", "startFight");
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].params[3], "{hiredFriendCharId:77}");
+        EXPECT_EQ(starts[0].params[4], c.sent) << "the hire fights in its cell";
+        EXPECT_EQ(std::vector<int>(login->formationarr().begin(), login->formationarr().end()), c.kept);
+        ASSERT_NE(fight, nullptr);
+        EXPECT_EQ(fight->friendSex, c.friendCell);
+
+        CCDirector::sharedDirector()->popScene();
+        driver.advanceFrames(3);
+        ASSERT_EQ(BattleSceneLayer::existing(), nullptr);
+        fight = nullptr;
+    }
 }
 
 // The formation guide on a campaign stage: the talk, the drag of hole 2 to hole 1 (skipped when
