@@ -1,19 +1,21 @@
-// A whole two-round campaign fight as the player meets it: the battle scene with its in-battle
-// bar (clock, falling suns, prop buttons) over the engine's battle layer, nine heroes against
-// nine NPCs and then the boss, on the manual clock at 20 frames per second with placeholder
-// armatures (movements with their lengths and "a" / "s" labels, no pictures). A scripted player
-// taps the falling suns, closes the boss talk and presses the four props through the bar's
-// buttons; the end request goes to the local game server. One seeded random source decides the
-// fight, so every run plays the same frames.
+// A whole two-round campaign fight as the player meets it: the formation's start button sends
+// startFight to the local game server, and its reply sets up the battle scene with its
+// in-battle bar (clock, falling suns, prop buttons) over the engine's battle layer, nine heroes
+// against nine NPCs and then the boss, on the manual clock at 20 frames per second with
+// placeholder armatures (movements with their lengths and "a" / "s" labels, no pictures). A
+// scripted player taps the falling suns, closes the boss talk and presses props through the
+// bar's buttons in both rounds; the end request goes to the local game server. One seeded random
+// source decides the fight, so every run plays the same frames.
 //
-// Counters: simulated seconds per wall-clock second, the busiest frame as a share of the 50 ms
-// frame budget (each frame's fastest run, which leaves out time the machine gave to other
-// processes), the props fired and how many of the four kinds were among them.
-#include "BattleFinish.h"
+// Counters: simulated seconds per wall-clock second; the busiest frame as a share of the 50 ms
+// frame budget, once from each frame's fastest run (which leaves out time the machine gave to
+// other processes) and once from its slowest; the props fired in each round; and the fights won
+// as the client reported them in its end request's body.
 #include "GameRandom.h"
 #include "BattleSceneLayer.h"
 #include "BattleSkillLayer.h"
 #include "DatabaseHelper.h"
+#include "FormationLayer.h"
 #include "EncryptedDatabaseWriter.h"
 #include "GameServer.h"
 #include "ReplyFrame.h"
@@ -50,12 +52,15 @@ namespace {
 
 constexpr float kFrame = 0.05f;
 constexpr int kStage = 101;
-// The props in their bar slots, and the order the player presses them: the sheep only works
-// in round 1, so it comes first; the boss round sees the other three again.
+// The props in their bar slots (1 paw, 2 sheep, 3 blood, 4 whistle), and the order the player
+// presses them in each round: the sheep only works in round 1; the boss round gets the other
+// three.
 constexpr int kSheepSlot = 2;
-const int kPresses[] = {kSheepSlot, 1, 3, 4, 1, 3, 4};
-// Seconds the player waits after a prop before the next one, so that props do not overlap.
-constexpr double kBetweenProps = 4.0;
+const std::vector<int> kRoundPresses[] = {{kSheepSlot, 1, 3, 4}, {1, 3, 4}};
+// Seconds the player waits after a prop before the next one: past the bar's 2.0 s lock.
+constexpr double kBetweenProps = 2.5;
+// The formation's start button in its scene file.
+constexpr int kStartTag = 21;
 
 void write(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
@@ -196,6 +201,15 @@ struct World {
         }
         std::vector<unsigned char> bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
         write(bundle / "ccb" / "fight_skill.ccbi", std::string(bytes.begin(), bytes.end()));
+        // The formation screen's, whose start button begins the fight.
+        document = compiler.compile(readText(std::string(WZ_SOURCE_DIR) + "/tools/demo/scenes/fight.xml"),
+                                    "fight.xml");
+        if (!document) {
+            std::fprintf(stderr, "battle bench: %s\n", compiler.error().c_str());
+            return;
+        }
+        bytes = cocos2d::extension::CCBDocumentWriter::write(*document);
+        write(bundle / "ccb" / "fight.ccbi", std::string(bytes.begin(), bytes.end()));
 
         cocos2d::CCSetLogSink([](const std::string&) {});
         wz::Settings::instance().set(DatabaseHelper::kKeySetting, options.key);
@@ -210,6 +224,13 @@ struct World {
             return;
         }
         RequestCenter::getSingleton()->baseUrl = server.baseUrl();
+        StartFightResp start;
+        start.set_result(0);
+        start.set_fightid(77);
+        start.set_countdown(300);
+        start.set_vipsunnum(1);
+        start.set_energy(25);
+        server.on("scene", "startFight", wz::gameserver::Reply::ok(start));
         EndFightResp won;
         won.set_fighttype(FIGHT_SCENE);
         won.set_won(true);
@@ -242,7 +263,8 @@ struct World {
     }
 };
 
-// The player: taps the suns that have come into view, closes talks, presses the planned props.
+// The player: taps the suns that have come into view, closes talks, presses the planned props
+// of the round under way.
 class Player {
 public:
     Player(cocos2d::headless::TestDriver& driver, BattleSceneLayer* scene) : driver(driver), scene(scene) {}
@@ -261,32 +283,57 @@ public:
                 break;  // one tap a frame, as a finger would
             }
         }
-        if (next >= sizeof kPresses / sizeof kPresses[0] || now < readyAt) return;
-        const int slot = kPresses[next];
-        if (slot == kSheepSlot && bar->getRound() == 2) {
-            ++next;  // the sheep has no effect on the boss
-            return;
-        }
-        cocos2d::extension::CCControlButton* button = bar->getPropButton(slot);
+        const int round = bar->getRound();
+        if (round < 1 || round > 2 || now < readyAt) return;
+        const std::vector<int>& presses = kRoundPresses[round - 1];
+        size_t& next = nextPress[round - 1];
+        if (next >= presses.size()) return;
+        cocos2d::extension::CCControlButton* button = bar->getPropButton(presses[next]);
         if (!button || !button->isEnabled() || bar->getSun() < 1) return;
         const int sun = bar->getSun();
         if (!cocos2d::headless::tapControl(driver, button) || bar->getSun() >= sun) return;
-        ++fired;
-        kinds.insert(slot);
+        ++fired[round - 1];
+        kinds.insert(presses[next]);
         ++next;
         readyAt = now + kBetweenProps;
     }
 
-    int fired = 0;
+    int fired[2] = {0, 0};
     std::set<int> kinds;
 
 private:
     cocos2d::headless::TestDriver& driver;
     BattleSceneLayer* scene;
     std::set<cocos2d::CCNode*> tapped;
-    size_t next = 0;
+    size_t nextPress[2] = {0, 0};
     double readyAt = 0;
 };
+
+// The result the client sent in its end request's body, or -1 when it sent none.
+int reportedResult(const wz::gameserver::GameServer& server) {
+    for (const wz::gameserver::RecordedRequest& request : server.requests()) {
+        if (request.module != "scene" || request.action != "endFight" || request.params.size() < 3) continue;
+        const std::string& body = request.params[2];
+        const size_t at = body.find("result:");
+        return at == std::string::npos ? -1 : std::atoi(body.c_str() + at + 7);
+    }
+    return -1;
+}
+
+// Presses the formation's start button and lets the frames run until its reply has set up
+// the fight; false when it does not come.
+bool startThroughTheFormation(World& world, BattleSceneLayer* scene) {
+    FormationLayer* formation = scene->getFormationLayer();
+    if (!formation || !formation->getSceneRoot()) return false;
+    auto* start =
+        dynamic_cast<cocos2d::extension::CCControl*>(formation->getSceneRoot()->getChildByTag(kStartTag));
+    if (!start || !cocos2d::headless::tapControl(*world.driver, start)) return false;
+    for (int i = 0; i < 200 && !scene->getHeroLayer(); ++i) {
+        cocos2d::extension::CCHttpClient::getInstance()->waitForReady(1, std::chrono::milliseconds(50));
+        world.driver->advanceFrame(kFrame);
+    }
+    return scene->getHeroLayer() != nullptr;
+}
 
 void BM_CampaignFightWithBossThroughTheScene(benchmark::State& state) {
     World world;
@@ -295,13 +342,15 @@ void BM_CampaignFightWithBossThroughTheScene(benchmark::State& state) {
         return;
     }
     cocos2d::CCDirector* director = cocos2d::CCDirector::sharedDirector();
-    double simulated = 0, wall = 0, worst = 0;
-    std::vector<double> best;
-    int won = 0, fired = 0;
+    double simulated = 0, wall = 0;
+    // Each frame's fastest and slowest run over the iterations.
+    std::vector<double> best, worst;
+    int won = 0, reported = 0, firedRoundOne = 0, firedBossRound = 0;
     size_t kinds = 4;
     for (auto _ : state) {
         state.PauseTiming();
         world.logIn();
+        world.server.clearRequests();
         std::minstd_rand random(20260101u);
         GameRandom::install([&random] { return static_cast<unsigned>(random()); });
         cocos2d::CCScene* battle = BattleSceneLayer::sharedBattleScene();
@@ -310,23 +359,23 @@ void BM_CampaignFightWithBossThroughTheScene(benchmark::State& state) {
         scene->initWithScenes(stage, nullptr);
         director->pushScene(battle);
         world.driver->advanceFrames(1);
-        StartFightResp start;
-        start.set_fightid(77);
-        start.set_countdown(300);
-        start.set_vipsunnum(1);
+        if (!startThroughTheFormation(world, scene)) {
+            state.SkipWithError("the formation's start did not set up the fight");
+            return;
+        }
         Player player(*world.driver, scene);
         state.ResumeTiming();
 
         auto begin = std::chrono::steady_clock::now();
-        scene->startBattle(&start, nullptr);
         int frames = 0;
         while (!scene->isFightClosed() && frames < 20 * 1200) {
             auto before = std::chrono::steady_clock::now();
             world.driver->advanceFrame(kFrame);
             double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
-            if (best.size() <= static_cast<size_t>(frames)) best.push_back(took);
-            best[static_cast<size_t>(frames)] = std::min(best[static_cast<size_t>(frames)], took);
-            worst = std::max(worst, took);
+            const size_t at = static_cast<size_t>(frames);
+            if (best.size() <= at) best.push_back(took), worst.push_back(took);
+            best[at] = std::min(best[at], took);
+            worst[at] = std::max(worst[at], took);
             ++frames;
             player.act(frames * kFrame);
         }
@@ -337,8 +386,11 @@ void BM_CampaignFightWithBossThroughTheScene(benchmark::State& state) {
         // The end reply brings the results; then the player is back on the game's scene.
         if (cocos2d::extension::CCHttpClient::getInstance()->waitForReady(1, std::chrono::seconds(10)))
             world.driver->advanceFrames(2);
-        won += scene->getFinishLayer() && scene->getFinishLayer()->getResult().won() ? 1 : 0;
-        fired += player.fired;
+        const int result = reportedResult(world.server);
+        reported += result >= 0 ? 1 : 0;
+        won += result == 1 ? 1 : 0;
+        firedRoundOne += player.fired[0];
+        firedBossRound += player.fired[1];
         kinds = std::min(kinds, player.kinds.size());
         director->popScene();
         for (int i = 0; i < 10 && BattleSceneLayer::existing(); ++i) world.driver->advanceFrames(1);
@@ -350,10 +402,16 @@ void BM_CampaignFightWithBossThroughTheScene(benchmark::State& state) {
     auto busiest = std::max_element(best.begin(), best.end());
     state.counters["busiest_frame_pct_of_50ms"] = busiest == best.end() ? 0 : *busiest / 0.05 * 100;
     state.counters["busiest_frame_index"] = static_cast<double>(busiest - best.begin());
-    state.counters["worst_single_frame_pct_of_50ms"] = worst / 0.05 * 100;
-    state.counters["props_fired"] = fired / runs;
+    auto slowest = std::max_element(worst.begin(), worst.end());
+    state.counters["worst_frame_pct_of_50ms"] = slowest == worst.end() ? 0 : *slowest / 0.05 * 100;
+    state.counters["worst_frame_index"] = static_cast<double>(slowest - worst.begin());
+    state.counters["props_fired_round1"] = firedRoundOne / runs;
+    state.counters["props_fired_boss_round"] = firedBossRound / runs;
+    state.counters["props_fired"] = (firedRoundOne + firedBossRound) / runs;
     state.counters["prop_kinds_fired"] = static_cast<double>(kinds);
+    // From the end request's body: result:1 won; fights without an end request count as neither.
     state.counters["won"] = won;
+    state.counters["reported"] = reported;
 }
 
 }  // namespace
