@@ -8,6 +8,7 @@
 #include "SceneTestSupport.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "label_nodes/CCLabelTTF.h"
+#include "network/CCHttpClient.h"
 #include "support/CCNotificationCenter.h"
 #include "testing/WidgetDriver.h"
 
@@ -115,7 +116,8 @@ TEST_F(BattleRepliesScreenTest, AStartWithoutCountdownIsKeptThenWithdrawnAtOnceW
         EXPECT_EQ(login()->characters().energy(), 12) << "what the server charged is kept";
         EXPECT_EQ(login()->characters().gold(), 5);
         ASSERT_TRUE(server.waitForRequests(2));
-        deliver();
+        // The withdraw's reply may have come in with the frames after the start's already.
+        if (extension::CCHttpClient::getInstance()->pendingCount() > 0) deliver();
         driver.advanceSeconds(0.5);
         CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&heard);
         auto withdraws = requestsFor("scene", "withdrawFight");
