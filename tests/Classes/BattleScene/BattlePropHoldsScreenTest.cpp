@@ -236,7 +236,7 @@ protected:
     }
 
     std::mt19937 generator;
-    const std::vector<unsigned> seeds = {1, 20261227};
+    const std::vector<unsigned> seeds = {1, 7, 20261227};
 };
 
 // One prop of each kind at each moment of an enemy of round 1.
