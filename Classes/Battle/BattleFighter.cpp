@@ -482,6 +482,13 @@ void BattleFighter::barRunEnded() {
 
 void BattleFighter::die() {
     isWined = false;
+    // A death is final whatever holds the fighter. No prop's end resumes the dead, so the fade
+    // must not join a held fighter's paused actions; what the fighter was doing (its entrance,
+    // the boss's drop, a sheep's puff) ends here.
+    isPropPause = false;
+    sheepPuffPending = false;
+    stopAllActions();
+    resumeSchedulerAndActions();
     BattleArt::playOnce(this, "die000%d.png", 9, kFrameTime, boxCentre(), 0.7f);
     runAction(CCSequence::create(CCDelayTime::create(kDeathFade), CCHide::create(),
                                  BattleCall::create([this] {
@@ -656,6 +663,7 @@ void BattleFighter::propsWhistleAttack(const std::string& effect1, const std::st
 
 void BattleFighter::propSheepPauseSmoke() {
     if (isDie() || !isVisible() || isWined) return;
+    sheepPuffPending = true;
     BattleArt::playOnce(this, "sheep_%d.png", 9, kFrameTime, CCPoint(0, getContentSize().height / 2), 1);
     // The puff's 9 frames, with or without their pictures.
     runAction(CCSequence::create(CCDelayTime::create(9 * kFrameTime),
@@ -663,9 +671,13 @@ void BattleFighter::propSheepPauseSmoke() {
 }
 
 void BattleFighter::propSheepPause() {
-    if (isActive() && !isWined) propPause(false);
+    // Another prop's hold can make the puff end after the sheep has already woken the
+    // fighter: the sleep is over then, and the fighter stays awake.
+    const bool sleep = sheepPuffPending;
+    sheepPuffPending = false;
+    if (sleep && isActive() && !isWined) propPause(false);
     if (atkCallBackObject) atkCallBackObject->propSheepWeakUpHero();
-    if (isDie()) return;
+    if (isDie() || !sleep) return;
     if (propEffectArmature) propEffectArmature->removeFromParentAndCleanup(true);
     propEffectArmature = FighterBody::create("props", "sheep_prop");
     propEffectArmature->setPosition(boxCentre());
@@ -674,6 +686,7 @@ void BattleFighter::propSheepPause() {
 }
 
 void BattleFighter::propSheepResume() {
+    sheepPuffPending = false;
     if (propEffectArmature) {
         propEffectArmature->dispose();
         propEffectArmature->removeFromParentAndCleanup(true);

@@ -103,7 +103,8 @@ public:
     bool isWined = false;
     bool isPropPause = false;
     std::string actionName;
-    int poisonings = 0;  // running poison tickers
+    int poisonings = 0;             // running poison tickers
+    bool sheepPuffPending = false;  // a sheep's puff is on its way to the sleep
 
 protected:
     BattleFighter() = default;

@@ -34,6 +34,8 @@ namespace {
 constexpr int kCampaign = 1;
 constexpr int kTutorial = 4;
 constexpr float kVolleyTick = 0.5f;
+// The sheep's puff: nine frames at 1/15 s.
+constexpr float kSheepPuffSeconds = 9.0f / 15;
 constexpr int kVolleySteps = 10;
 constexpr float kDegrees = 57.29578f;
 const char* const kSheets[] = {
@@ -330,7 +332,8 @@ void BattleHeroLayer::timeOutHeroDeal() {
 }
 
 void BattleHeroLayer::startSecondRoundBattleCallBack() {
-    if (referee.currentRound != 2) return;
+    // A fight decided during the boss's drop starts no round.
+    if (referee.currentRound != 2 || referee.isBattleOver) return;
     for (BattleFighter* f : activeHeroes()) f->startSecondBattleCount();
     if (bossSprite) bossSprite->startSecondBattleCount();
     if (scene) scene->startSecondScence();
@@ -391,6 +394,7 @@ void BattleHeroLayer::endRoundOne() {
     // The boss round starts with no prop of round 1: no sleep to honour, no paw holding the
     // layer, nobody raised above an overlay.
     stopActionByTag(kSheepWakeTag);
+    if (sheepClock) sheepClock->stopAllActions();
     sheepSleeping = false;
     guideSheepPending = false;
     resumeSchedulerAndActions();
@@ -484,6 +488,7 @@ void BattleHeroLayer::guidePauseAllChild() {
         f->propPause(true);
     }
     pasueWeaponeArray();
+    if (sheepClock) sheepClock->pauseSchedulerAndActions();
 }
 
 void BattleHeroLayer::guideResumeAllChild() {
@@ -496,6 +501,7 @@ void BattleHeroLayer::guideResumeAllChild() {
         f->propResume();
     }
     resumeWeaponArray();
+    if (sheepClock) sheepClock->resumeSchedulerAndActions();
 }
 
 // --- Touch: the layer never claims one ---
@@ -986,7 +992,7 @@ void BattleHeroLayer::propSheepSkill(int ms) {
     sheepSleeping = true;
     playSound("stage/sheep.caf", false);
     std::vector<BattleFighter*> sleepers = activeNpcs();
-    CCAction* wake = runAction(CCSequence::create(CCDelayTime::create(PropRules::sheepSleepSeconds(ms)),
+    CCFiniteTimeAction* wake = CCSequence::create(CCDelayTime::create(PropRules::sheepSleepSeconds(ms)),
                                                   BattleCall::create([this, sleepers] {
                                                       if (referee.currentRound == 1)
                                                           for (BattleFighter* f : sleepers)
@@ -1000,8 +1006,19 @@ void BattleHeroLayer::propSheepSkill(int ms) {
                                                           startGuideThreeRoundAttack();
                                                       }
                                                   }),
-                                                  nullptr));
+                                                  nullptr);
     wake->setTag(kSheepWakeTag);
+    // The tutorial's script holds the sleep with the layer. Elsewhere the sleep keeps its own
+    // time: a paw, which holds the layer, neither lengthens it nor leaves it running for good.
+    if (battleType == kTutorial) {
+        runAction(wake);
+    } else {
+        if (!sheepClock) {
+            sheepClock = CCNode::create();
+            addChild(sheepClock);
+        }
+        sheepClock->runAction(wake);
+    }
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("props/sheep_smoke.plist");
     CCNode* overlay = addOverlay(false);
     if (!overlay) return;
@@ -1011,8 +1028,16 @@ void BattleHeroLayer::propSheepSkill(int ms) {
         raise(f, 20);
         if (f->getArmature() && f->getArmature()->isVisible()) f->propVisible(false);
     }
-    // Nobody to fall asleep: the overlay goes at once.
-    if (sleepers.empty()) propSheepWeakUpHero();
+    // Nobody to fall asleep: the overlay goes at once. Else it goes when the first puff ends,
+    // and outside the tutorial at the puff's own time also when another prop holds every
+    // sleeper (or the sleepers die) before their puffs end.
+    if (sleepers.empty()) {
+        propSheepWeakUpHero();
+    } else if (battleType != kTutorial) {
+        overlay->runAction(CCSequence::create(CCDelayTime::create(kSheepPuffSeconds),
+                                              BattleCall::create([this] { propSheepWeakUpHero(); }),
+                                              nullptr));
+    }
 }
 
 void BattleHeroLayer::propSheepWeakUpHero() {

@@ -163,5 +163,6 @@ private:
     BattleTeams teams;                     // owns the heroes' models
     std::vector<cocos2d::CCNode*> propOverlays;
     cocos2d::CCNode* sheepOverlay = nullptr;
-    int volley = 0;  // the tutorial volley that ticks, 1 to 3
+    cocos2d::CCNode* sheepClock = nullptr;  // a child: the sheep's wake outside the tutorial
+    int volley = 0;                         // the tutorial volley that ticks, 1 to 3
 };

@@ -361,6 +361,7 @@ void BattleSkillLayer::startFistScence() {
         }
         schedule(schedule_selector(BattleSkillLayer::battleCountTimeCallBack), 1.0f);
     }
+    board.open = !ended;
     if (isTutorial()) return;
     board.round = 1;
     if (!tipsOff) startTopRolling();
@@ -372,6 +373,9 @@ void BattleSkillLayer::endFistScence() {
     waveSize = waveGone = 0;
     roundOneTime = clock.elapsed();
     clock.clearElapsed();
+    // Until the boss round starts no prop can be pressed: the ends of running cooldowns and
+    // locks leave the buttons off.
+    board.open = false;
     for (int slot = 1; slot <= PropBoard::kSlots; ++slot) {
         if (board.slot(slot)->prop) board.slot(slot)->enabled = false;
         if (CCControlButton* button = getPropButton(slot)) button->setEnabled(false);
@@ -380,8 +384,9 @@ void BattleSkillLayer::endFistScence() {
 }
 
 void BattleSkillLayer::startSecondScence() {
-    if (!heroLayer) return;
+    if (!heroLayer || ended) return;
     board.round = 2;
+    board.open = true;
     for (int slot = 1; slot <= PropBoard::kSlots; ++slot) {
         if (board.slot(slot)->prop && board.slot(slot)->kind() != PropBoard::kSheepKind) startCooldown(slot);
     }
@@ -413,6 +418,7 @@ void BattleSkillLayer::startSecondScence() {
 }
 
 void BattleSkillLayer::stopEverything() {
+    board.open = false;
     unscheduleAllSelectors();
     clearSuns();
     for (int slot = 1; slot <= PropBoard::kSlots; ++slot) {
@@ -680,7 +686,9 @@ void BattleSkillLayer::skillsButtonCallBack(CCObject* sender, unsigned int*) {
     if (!state || !state->prop) return;
     props_props row = *state->prop;
     const PropBoard::Press press = board.press(slot);
-    if (press == PropBoard::Press::Unaffordable || press == PropBoard::Press::NoProp) return;
+    if (press == PropBoard::Press::Unaffordable || press == PropBoard::Press::NoProp ||
+        press == PropBoard::Press::Closed)
+        return;
     if (press == PropBoard::Press::SheepRefused) {
         CCNode* node = views[static_cast<size_t>(slot - 1)].node;
         const CCSize size = button->getContentSize();
@@ -694,26 +702,8 @@ void BattleSkillLayer::skillsButtonCallBack(CCObject* sender, unsigned int*) {
         for (int other = 1; other <= PropBoard::kSlots; ++other)
             if (other != slot && board.slot(other)->prop) startLock(other);
     }
-    if (sunLabel) sunLabel->setString(scenefiles::number(board.sun).c_str());
+    propSkillDeal(&row);
     showAll();
-    if (heroLayer) {
-        switch (row.effect()) {
-            case PropEffect::CatAttack:
-                heroLayer->propCatAttack(row._effect_attack_factor);
-                break;
-            case PropEffect::Sheep:
-                heroLayer->propSheepSkill(row._effect_control);
-                break;
-            case PropEffect::Treatment:
-                heroLayer->propTreat(row._effect_attack_factor);
-                break;
-            case PropEffect::Whistle:
-                heroLayer->propWhistleSkill(row);
-                break;
-            case PropEffect::None:
-                break;
-        }
-    }
     if (isTutorial() || propsLesson()) postGuideClick();
 }
 
@@ -749,7 +739,7 @@ void BattleSkillLayer::skillsButtonTimeCallBack(CCNode* node) {
     node->setVisible(false);
     if (propsLesson() && !propStep) {
         board.slot(slot)->cooldownVisible = false;
-        if (slot == 1 && board.affordable(1)) {
+        if (slot == 1 && board.open && board.affordable(1)) {
             propStep = true;
             board.slot(1)->masked = false;
             board.slot(1)->enabled = true;

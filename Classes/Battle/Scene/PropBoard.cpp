@@ -28,6 +28,7 @@ bool PropBoard::sheepInBossRound(int number) const {
 PropBoard::Press PropBoard::press(int number) {
     Slot* pressed = slot(number);
     if (!pressed || !pressed->prop) return Press::NoProp;
+    if (!open) return Press::Closed;
     if (!affordable(number)) return Press::Unaffordable;
     if (sheepInBossRound(number)) return Press::SheepRefused;
     pressed->cooldownVisible = true;
@@ -45,7 +46,6 @@ PropBoard::Press PropBoard::press(int number) {
             if (s->sparkle) s->sparkleHidden = true;
         }
     }
-    pay(number);
     pressed->enabled = false;
     if (tutorial) pressed->masked = true;
     pressed->sparkle = false;
@@ -69,7 +69,7 @@ void PropBoard::refresh() {
             s->sparkle = false;
             continue;
         }
-        if (!s->masked || sheepInBossRound(number)) continue;
+        if (!open || !s->masked || sheepInBossRound(number)) continue;
         if (!s->cooldownVisible) {
             s->enabled = true;
             s->masked = false;
@@ -85,7 +85,7 @@ void PropBoard::cooldownEnd(int number) {
     if (!s || !s->prop || tutorial) return;
     s->cooldownVisible = false;
     s->cooldownPaused = false;
-    if (!affordable(number)) return;
+    if (!open || !affordable(number)) return;
     s->masked = false;
     s->enabled = true;
     s->sparkle = true;
@@ -95,7 +95,7 @@ void PropBoard::lockEnd(int number) {
     Slot* s = slot(number);
     if (!s || !s->prop) return;
     s->locked = false;
-    if (!s->masked && !s->cooldownVisible) {
+    if (open && !s->masked && !s->cooldownVisible) {
         s->enabled = true;
         s->sparkle = true;
         s->sparkleHidden = false;

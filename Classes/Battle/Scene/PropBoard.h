@@ -29,7 +29,8 @@ public:
         int kind() const { return prop ? prop->_type : 0; }
     };
 
-    enum class Press { NoProp, Unaffordable, SheepRefused, Used };
+    // Closed: no round runs (before round 1, between the rounds, after the fight).
+    enum class Press { NoProp, Closed, Unaffordable, SheepRefused, Used };
 
     // A prop row for slot 1 to 4; column 4 takes the slot number.
     void setProp(int slot, const props_props& row);
@@ -39,11 +40,14 @@ public:
     int sun = 0;
     int round = 0;
     bool tutorial = false;
+    // A round runs: presses count and slots may become usable. Between the rounds and after
+    // the fight no end of a cooldown or a lock, and no refresh, makes a slot usable.
+    bool open = false;
 
-    // A press of slot's button. Used: the sun is paid, the slot's cooldown restarts shown,
-    // the pressed button is disabled and loses its sparkle; outside the tutorial every other
-    // slot is locked for 2.0 s (button off, cooldown and sparkle hidden and paused); in the
-    // tutorial the pressed slot is masked instead.
+    // A press of slot's button. Used: the slot's cooldown restarts shown, the pressed button
+    // is disabled and loses its sparkle; outside the tutorial every other slot is locked for
+    // 2.0 s (button off, cooldown and sparkle hidden and paused); in the tutorial the pressed
+    // slot is masked instead. The bar's prop handler then pays the sun and applies the prop.
     Press press(int slot);
     // Pays the prop of the slot when affordable (and then refreshes); false otherwise.
     bool pay(int slot);

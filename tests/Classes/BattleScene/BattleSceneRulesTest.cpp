@@ -37,11 +37,12 @@ PropBoard idleBoard(int sun, std::initializer_list<int> costs) {
     }
     board.sun = sun;
     board.round = 1;
+    board.open = true;
     board.refresh();
     return board;
 }
 
-TEST(PropBoardRulesTest, PressPaysLocksTheOthersAndTheExactCostLeavesZero) {
+TEST(PropBoardRulesTest, PressLocksTheOthersThenPaysAndTheExactCostLeavesZero) {
     PropBoard board = idleBoard(5, {5, 3, 9, 1});
     ASSERT_TRUE(board.slot(1)->enabled);
     EXPECT_FALSE(board.slot(3)->enabled) << "9 sun is not affordable";
@@ -49,6 +50,8 @@ TEST(PropBoardRulesTest, PressPaysLocksTheOthersAndTheExactCostLeavesZero) {
     EXPECT_EQ(board.slot(1)->prop->_level, 1) << "column 4 takes the slot number";
 
     EXPECT_EQ(board.press(1), PropBoard::Press::Used);
+    EXPECT_EQ(board.sun, 5) << "the handler pays after the press";
+    EXPECT_TRUE(board.pay(1));
     EXPECT_EQ(board.sun, 0);
     EXPECT_FALSE(board.slot(1)->enabled);
     EXPECT_TRUE(board.slot(1)->cooldownVisible);
@@ -77,6 +80,7 @@ TEST(PropBoardRulesTest, SheepIsRefusedInTheBossRoundAndTheTutorialLocksNothing)
     PropBoard tutorial = idleBoard(14, {2, 2, 2, 2});
     tutorial.tutorial = true;
     EXPECT_EQ(tutorial.press(3), PropBoard::Press::Used);
+    EXPECT_TRUE(tutorial.pay(3));
     EXPECT_EQ(tutorial.sun, 12);
     EXPECT_TRUE(tutorial.slot(3)->masked) << "the pressed slot is masked in the tutorial";
     EXPECT_FALSE(tutorial.slot(1)->locked);

@@ -100,7 +100,7 @@ protected:
 
     void SetUp() override {
         clienttest::ClientTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, kRows, {"--layout", "plain-header"}));
+        ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, rows(), {"--layout", "plain-header"}));
         for (const char* scene : {"fight_skill", "pause", "battlefinal_win", "battlefinal_lose",
                                   "battlefinal_upgrade", "sos_win", "fight"})
             installScene(scene);
@@ -166,6 +166,9 @@ protected:
         GameRandom::install(nullptr);
         clienttest::ClientTest::TearDown();
     }
+
+    // The game data the test ships; a test of whole fights adds its fighters.
+    virtual std::string rows() const { return kRows; }
 
     cocos2d::CCScene* rootScene() {
         return static_cast<cocos2d::CCScene*>(RootLayer::getInstance()->getParent());
