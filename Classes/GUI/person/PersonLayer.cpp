@@ -798,6 +798,8 @@ void PersonLayer::onHttpRequestdecompose(CCHttpClient*, CCHttpResponse* response
             index > 0 ? heroList[index - 1].get()
                       : (index + 1 < static_cast<int>(heroList.size()) ? heroList[index + 1].get() : nullptr);
     const int neighbourId = robotIdOf(neighbour);
+    // A gain whose result dialog went without its OK is not overwritten by this one.
+    putDecomposedInBag();
     decomposedEquips.fill(0);
     if (const RobotF* record = personui::storedHero(robotId))
         for (int k = 0; k < record->equips_size() && k < static_cast<int>(decomposedEquips.size()); ++k)
