@@ -7,13 +7,24 @@
 
 namespace {
 
-// A piece of equipment goes by its Equip id; an equipment entry without one by its item id.
-bool byEquipId(const CharBag& entry) {
-    return entry.category() == BagModel::kEquipment && entry.equipid() != 0;
+// What tells an entry apart: a piece of equipment by its Equip id, a numbered entry by its
+// id, one the client made (id 0) by its item id.
+enum class Key { kEquip, kEntry, kItem };
+
+Key keyOf(const CharBag& entry) {
+    if (entry.category() == BagModel::kEquipment && entry.equipid() != 0) return Key::kEquip;
+    return entry.id() != 0 ? Key::kEntry : Key::kItem;
 }
 
 int idOf(const CharBag& entry) {
-    return byEquipId(entry) ? entry.equipid() : entry.itemid();
+    switch (keyOf(entry)) {
+        case Key::kEquip:
+            return entry.equipid();
+        case Key::kEntry:
+            return entry.id();
+        default:
+            return entry.itemid();
+    }
 }
 
 // Erases or updates, in place, the first entry of the list that matches.
@@ -72,7 +83,7 @@ int BagModel::cellCount(int entries) {
 }
 
 bool BagModel::sameEntry(const CharBag& a, const CharBag& b) {
-    return a.category() == b.category() && byEquipId(a) == byEquipId(b) && idOf(a) != 0 && idOf(a) == idOf(b);
+    return a.category() == b.category() && keyOf(a) == keyOf(b) && idOf(a) != 0 && idOf(a) == idOf(b);
 }
 
 CharBag BagModel::fromEquip(const Equip& equip) {

@@ -3,11 +3,11 @@
 // the grid's cell count, which entry is which, and how a trade's result reaches the lists
 // and the stored reply. WzBagLayer shows them; nothing here touches a node. Main thread.
 //
-// Entries are told apart by category together with their id: a piece of equipment
-// (category 3) by its Equip id (`equipId`), every other entry by its item id; an equipment
-// entry without an Equip id (a stack the server keeps in the bag) by its item id, and never
-// as the same as a piece that has one. An id of 0 names nothing and never matches, so an
-// equipment entry never hits a material of the same number.
+// Entries are told apart by category together with their record: a piece of equipment
+// (category 3) by its Equip id (`equipId`), every other entry by its own `id`, so two stacks
+// of one item stay two entries. An entry the client made itself (id 0, no Equip id) goes by
+// its item id, and never as the same as one the server numbered. An id of 0 names nothing
+// and never matches, so an equipment entry never hits a material of the same number.
 #include "mesk.pb.h"
 
 #include <string>
@@ -38,7 +38,7 @@ public:
 
     // Entries then empty cells up to whole screens; a further screen when n fills them.
     static int cellCount(int entries);
-    // Same category and the same non-zero id of that category (see above).
+    // Same category and the same non-zero record of that category (see above).
     static bool sameEntry(const CharBag& a, const CharBag& b);
     // The entry made from a piece of equipment that no hero wears.
     static CharBag fromEquip(const Equip& equip);

@@ -10,7 +10,10 @@ bool addToBag(LoginResp& login, const Award& award) {
         entry.set_count(entry.count() + award.awardnum());
         return true;
     }
-    *login.add_bagitems() = item;
+    // The award's record may come without a count: the new entry holds the award's number.
+    CharBag* added = login.add_bagitems();
+    *added = item;
+    added->set_count(award.awardnum());
     return true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Adding an award's item, equipment or hero to the stored login reply, the one way every
 // reward screen does it: an item joins the first bag entry with its item id (its count rises
-// by the award's number) or is appended as a copy of the award's bag entry; equipment and
-// heroes are appended as copies. An award that leaves out its entry adds nothing: an empty
-// entry (item 0, equipment 0) would stand in the bag for good.
+// by the award's number) or is appended as a copy of the award's bag entry holding the
+// award's number; equipment and heroes are appended as copies. An award that leaves out its
+// entry adds nothing: an empty entry (item 0, equipment 0) would stand in the bag for good.
 #include "mesk.pb.h"
 
 namespace RewardMerge {

@@ -86,11 +86,13 @@ TEST_F(BagShopRunTest, TheBagSellsBuysAndComposesAndTheGoldShopBuysAtTheServer) 
     tap(soul, 6);
     tap(bag->panel(WzBagLayer::kComposePanel), 10);
     deliver();
-    EXPECT_EQ(stored(1, 2101)->count(), 1);
+    EXPECT_EQ(stored(1, 2101)->count(), 21) << "the pieces go at the end of the show";
     EXPECT_EQ(player()->gold(), 11460);
     ASSERT_EQ(login()->robotfs_size(), 4);
     EXPECT_EQ(login()->robotfs(3).robot().id(), 14);
+    driver.advanceSeconds(0.5);
     driver.advanceSeconds(2.0);  // the compose show to its end
+    EXPECT_EQ(stored(1, 2101)->count(), 1);
     EXPECT_TRUE(logged("bag: new hero 1 revealed"));
     ASSERT_NE(dynamic_cast<CCNewHeroAniLayer*>(openTip()), nullptr) << "the new hero's reveal";
     driver.tap(CCPoint(480, 630));  // a touch anywhere closes the reveal

@@ -64,6 +64,16 @@ protected:
         ASSERT_NE(control, nullptr) << "hub button " << tag;
         control->sendActionsForControlEvents(CCControlEventTouchUpInside);
     }
+    // The visible OK of an open dialog.
+    static CCControl* visibleOk(CCNode* node) {
+        if (!node || !node->isVisible()) return nullptr;
+        if (auto* c = dynamic_cast<CCControl*>(node))
+            if (c->getTag() == WzConfirmDialog::kOkTag) return c;
+        if (node->getChildrenCount() == 0) return nullptr;
+        for (CCObject* child : node->getChildren()->data())
+            if (CCControl* found = visibleOk(static_cast<CCNode*>(child))) return found;
+        return nullptr;
+    }
     int bagCount(int itemId) {
         for (const CharBag& b : login()->bagitems())
             if (b.itemid() == itemId) return b.count();
@@ -134,6 +144,15 @@ TEST_F(SummonRosterRunTest, AHeroSummonedFromTheHubStandsInTheRosterAndIsDecompo
     EXPECT_EQ(login()->characters().gold(), 10500);
     EXPECT_EQ(login()->robotfs_size(), 3);
     for (const RobotF& r : login()->robotfs()) EXPECT_NE(r.robot().id(), 21);
+    // The souls reach the bag at the result's OK.
+    EXPECT_EQ(bagCount(2102), -1);
+    CCNode* tips = RootLayer::getInstance()->getTipContainer();
+    ASSERT_EQ(tips->getChildrenCount(), 1u);
+    CCControl* ok = visibleOk(static_cast<CCNode*>(tips->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(headless::tapControl(driver, ok));
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(tips->getChildrenCount(), 0u);
     EXPECT_EQ(bagCount(2102), 6);
     EXPECT_EQ(roster->heroList.size(), 3u);
     EXPECT_EQ(WzLoading::getCount(), 0);

@@ -341,6 +341,10 @@ CCTableViewCell* FrendLayer::tableCellAtIndex(CCTableView* t, unsigned int index
                 cell->initFriendCell(r.iRank, r.iLeaderXmlId, r.sNickName.c_str(), r.iLevel, r.iScore,
                                      r.bSendRobEnergy, r.bSendEnergy, r.iCharId == self, r.iCharId,
                                      m_bFriendFull, r.bIsMale);
+                std::weak_ptr<int> alive = aliveToken;
+                cell->giftSent = [this, alive](int charId, int kind) {
+                    if (!alive.expired()) markGiftSent(charId, kind);
+                };
             }
             break;
         case kGiftsTab:
@@ -380,6 +384,14 @@ void FrendLayer::tableCellTouched(CCTableView*, CCTableViewCell* cell) {
 void FrendLayer::sendFriends() {
     RequestCenter::getSingleton()->sendOnlyLabelInfo(
         this, httpresponse_selector(FrendLayer::onHttpRequestFriend), "social", "friends");
+}
+
+void FrendLayer::markGiftSent(int charId, int kind) {
+    for (sFriendInfo& row : m_pFriendInfo) {
+        if (row.iCharId != charId) continue;
+        if (kind == FriendItemCell::kGiftEnergy) row.bSendEnergy = true;
+        if (kind == FriendItemCell::kGiftRobEnergy) row.bSendRobEnergy = true;
+    }
 }
 
 void FrendLayer::FriendBtnCall(CCObject*, unsigned int) {

@@ -12,6 +12,7 @@
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 #include "mesk.pb.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,8 @@ private:
     void initVisitorData(const VisitsResp& reply);
     void initSearchData(const GetSearchResp& reply);
     void sendFriends();
+    // A gift sent from a friend row: its record keeps it, so the row built again shows it.
+    void markGiftSent(int charId, int kind);
     cocos2d::extension::CCControlButton* makeButton(const char* title, const char* frame,
                                                     const cocos2d::CCPoint& at, const cocos2d::CCSize& size,
                                                     cocos2d::extension::SEL_CCControlHandler handler);
@@ -158,5 +161,7 @@ private:
     cocos2d::CCNode* m_pCounter = nullptr;
     cocos2d::CCLabelTTF* m_pCounterLabel = nullptr;
     cocos2d::CCLabelTTF* m_pNoResult = nullptr;
+    // Lets a row's late gift reply know whether the screen still lives.
+    std::shared_ptr<int> aliveToken = std::make_shared<int>(0);
     CellTouchGuard* m_pGuard = nullptr;
 };

@@ -345,6 +345,7 @@ void FriendItemCell::onHttpRequestPresent(CCHttpClient*, CCHttpResponse* respons
     if (!body) return;
     SendGiftResp reply;
     if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+        if (giftSent) giftSent(charId, sentKind);
         CCNode* sent = sentKind == kGiftEnergy ? energyButton : robEnergyButton;
         friendui::enable(sent, false);
         friendui::tipAt(this, sent, sentKind == kGiftEnergy ? kEnergySentTip : kRobEnergySentTip);

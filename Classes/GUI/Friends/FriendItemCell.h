@@ -7,6 +7,7 @@
 // swallowing handler). Main thread only.
 #include "extensions/GUI/CCScrollView/CCTableViewCell.h"
 
+#include <functional>
 #include <string>
 
 namespace cocos2d {
@@ -79,6 +80,10 @@ public:
                               cocos2d::extension::CCHttpResponse* response);
     void onHttpRequestAddFriend(cocos2d::extension::CCHttpClient* client,
                                 cocos2d::extension::CCHttpResponse* response);
+
+    // Told the character id and the kind when a gift the row sent has gone through, so the
+    // list writes it into the row's record; set by the list, called only while it lives.
+    std::function<void(int charId, int kind)> giftSent;
 
     // The gift row's icon frame by kind; "gold.png" for a kind of its own.
     static const char* giftIconFrame(int type);

@@ -31,6 +31,7 @@ std::vector<GoodsShopState::Charge> GoodsShopState::apply(const GoodsShopResp& r
         }
         const int paid = s.resetNeedCost;
         if (listed.has_resetcd()) s.resetCD = listed.resetcd();
+        if (s.resetCD > 0) renewalAsked[number - 1] = false;
         if (listed.has_resetneedcost()) s.resetNeedCost = listed.resetneedcost();
         if (reply.iscost()) charges.push_back({number, paid});
     }
@@ -45,6 +46,12 @@ std::vector<int> GoodsShopState::tick(bool hold) {
             --s.resetCD;
         } else if (s.resetCD == 0 && !hold) {
             s.resetCD = -1;
+            // A renewal answered with no time left would ask every second.
+            if (renewalAsked[number - 1]) {
+                cocos2d::CCLog("shop: shop %d was renewed with no countdown; it waits", number);
+                continue;
+            }
+            renewalAsked[number - 1] = true;
             due.push_back(number);
         }
     }
@@ -89,8 +96,11 @@ int GoodsShopState::mergeAward(LoginResp& login, const Award& award) {
                     return type;
                 }
             }
+            // The award's record comes as the server keeps it, without a count: the new
+            // entry holds what was bought.
             CharBag* added = login.add_bagitems();
             *added = item;
+            added->set_count(award.awardnum());
             if (!added->has_category()) added->set_category(category);
             return type;
         }

@@ -44,7 +44,8 @@ public:
     // One second: each shop's countdown falls by one; a shop whose countdown has just passed
     // 0 is returned (once) to ask the server for its new goods. While `hold` is set (a buy is
     // out, whose reply names a slot of the goods shown now) a due shop waits at 0 and asks
-    // at the first tick after.
+    // at the first tick after. A list that answers a renewal with a countdown of 0 or less
+    // is not asked again until a list brings a countdown above 0 (or the shop opens anew).
     std::vector<int> tick(bool hold = false);
     // Time in the background: each running countdown falls by the seconds, down to 0, so
     // the next tick asks for the goods that ran out meanwhile.
@@ -55,9 +56,10 @@ public:
     static bool validShop(int number) { return number >= 1 && number <= kShops; }
 
     // Adds a bought award to the stored reply: fragments and materials to the bag entry of
-    // the same category and item id (a new entry when there is none), equipment to the
-    // equips, gold and premium coin to the balances. Returns the award type it applied, or 0
-    // (an award that names nothing it could add, see awardComplete, adds nothing).
+    // the same category and item id (a new entry of the award's number when there is none),
+    // equipment to the equips, gold and premium coin to the balances. Returns the award type
+    // it applied, or 0 (an award that names nothing it could add, see awardComplete, adds
+    // nothing).
     static int mergeAward(LoginResp& login, const Award& award);
     // Whether the award carries what its type adds: the item (with an item id), the piece of
     // equipment, or the amount of gold or premium coin. Other types add nothing and pass.
@@ -65,4 +67,6 @@ public:
 
 private:
     std::array<sShopInfo, kShops> shops{};
+    // Per shop: a renewal was asked and no countdown above 0 has come since.
+    std::array<bool, kShops> renewalAsked{};
 };

@@ -97,3 +97,9 @@ void SkillSlots::applySaved(const PropsSaveResp& reply,
             if (p.prop().id() == id) p.set_position(i + 1);
     }
 }
+
+void SkillSlots::keepIn(google::protobuf::RepeatedPtrField<CharPropsStatus>* stored) const {
+    for (const CharPropsStatus& edited : entries)
+        for (CharPropsStatus& p : *stored)
+            if (p.prop().id() == edited.prop().id()) p.set_position(edited.position());
+}

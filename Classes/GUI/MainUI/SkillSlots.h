@@ -1,8 +1,8 @@
 #pragma once
 // The four battle slots of the skills screen as a working copy of the player's props: drags
-// and battle buttons edit the copy only, so the stored login keeps the saved arrangement
-// until the server accepts a new one (and Back loses nothing but the edits). Slot i (0 to 3)
-// holds i + 1 while a prop sits in it, -1 while empty; a prop in slot i has position i + 1.
+// and battle buttons edit the copy; the stored login takes the arrangement when the server
+// accepts a save, or as it stands when the player goes back. Slot i (0 to 3) holds i + 1
+// while a prop sits in it, -1 while empty; a prop in slot i has position i + 1.
 // Plain state; main thread only.
 #include "mesk.pb.h"
 
@@ -39,6 +39,8 @@ public:
     // the new ids take theirs (index + 1, slots beyond four are ignored).
     static void applySaved(const PropsSaveResp& reply,
                            google::protobuf::RepeatedPtrField<CharPropsStatus>* stored);
+    // The copy's positions written into the stored props of the same prop id.
+    void keepIn(google::protobuf::RepeatedPtrField<CharPropsStatus>* stored) const;
 
 private:
     std::vector<CharPropsStatus> entries;

@@ -196,6 +196,11 @@ bool WzBagLayer::init() {
     return true;
 }
 
+void WzBagLayer::onExit() {
+    settleCompose();
+    WzLayer::onExit();
+}
+
 bool WzBagLayer::ccTouchBegan(CCTouch*, CCEvent*) {
     return true;
 }
@@ -729,6 +734,11 @@ void WzBagLayer::initJoinPanel(const CharBag& entry) {
 }
 
 void WzBagLayer::onSureJoin(CCObject* sender, unsigned int) {
+    if (m_composePending) {
+        // The pieces of the compose on show are not taken yet: its count is not the real one.
+        CCLog("bag: a compose is on show; the tap waits for its end");
+        return;
+    }
     m_composeDone = false;
     const Characters* c = player();
     if (c && m_curCategory == BagModel::kSoul && m_curCharBag.count() >= m_itemRecord.compose_num &&
@@ -955,8 +965,11 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         if (done) {
             if (reply.has_cost()) addMoney(c, kGold, -reply.cost(), param);
             *WzModelCenter::getSingleton()->getLoginInfo()->add_robotfs() = reply.newrobot();
-            // The pieces go now, from the entry sent; the flying icons only show it.
-            applyTradeCount(m_sentEntry.count() - m_sentRecord.compose_num);
+            // The pieces go at the end of the show; with no show (the bag has gone), now.
+            m_composeEntry = m_sentEntry;
+            m_composeTaken = m_sentRecord.compose_num;
+            m_composePending = true;
+            if (!shown) settleCompose();
             CCNode* p = shown ? panel(kComposePanel) : nullptr;
             if (p) {
                 CCNode* from = p->getChildByTag(kIconTag);
@@ -1023,7 +1036,19 @@ void WzBagLayer::callBack(CCObject* node) {
 void WzBagLayer::actionFinish(CCObject*) {
     CCLog("bag: new hero %d revealed", m_sentRecord.robot_id);
     CCNewHeroAniLayer::create(m_sentRecord.robot_id, CCNewHeroAniLayer::kNewHeroKind);
+    settleCompose();
     updateUI();
+}
+
+void WzBagLayer::settleCompose() {
+    if (!m_composePending) return;
+    m_composePending = false;
+    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    const CharBag* stored = login ? BagModel::findStored(*login, m_composeEntry) : nullptr;
+    CharBag entry = m_composeEntry;
+    entry.set_count((stored ? stored->count() : entry.count()) - m_composeTaken);
+    if (login) m_model.applyCount(*login, entry);
+    if (BagModel::sameEntry(entry, m_curCharBag)) m_curCharBag.set_count(entry.count());
 }
 
 void WzBagLayer::oKButtonCallBack(CCObject*, unsigned int) {

@@ -93,6 +93,8 @@ public:
     static WzBagLayer* openFromHub();
 
     bool init() override;
+    // A compose whose show has not ended takes its pieces when the bag leaves.
+    void onExit() override;
     bool ccTouchBegan(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
     void registerWithTouchDispatcher() override;
 
@@ -183,6 +185,8 @@ private:
     void sendTrade(int tag, int count);
     // The entry that a trade reply applies to, with its new count.
     void applyTradeCount(int newCount);
+    // Takes the pieces of a compose whose show was playing, from what the entry holds now.
+    void settleCompose();
     // Writes the values of a reset (-1: left out) into the stored piece, without the panel.
     static void storeRoll(Equip* owned, int hp, int atk, int spd);
 
@@ -206,4 +210,8 @@ private:
     CharBag m_sentEntry;
     int m_sentCount = 0;
     items_items m_sentRecord;
+    // A compose the server made whose pieces go at the end of its show.
+    bool m_composePending = false;
+    CharBag m_composeEntry;
+    int m_composeTaken = 0;
 };

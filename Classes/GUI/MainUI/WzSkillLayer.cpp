@@ -284,6 +284,8 @@ void WzSkillLayer::exitButtonCallBack(CCObject*, unsigned int) {
 
 void WzSkillLayer::onBack(CCObject*, unsigned int) {
     playButtonSound();
+    // The arrangement the player made stays in the stored login, saved or not.
+    if (LoginResp* l = login()) slots->keepIn(l->mutable_props());
     RootLayer::getInstance()->dismissDialog(this, true);
 }
 

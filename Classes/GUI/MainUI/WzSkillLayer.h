@@ -3,7 +3,8 @@
 // prop cards. Slots are arranged by dragging a slot onto another (move or swap) and by a
 // card's battle button (into the first free slot, or out); the arrangement is a working copy
 // (SkillSlots) until the save ("props"/"save", tag 1002) succeeds, when the reply's lists are
-// applied to the stored props and the screen closes. Back closes it and drops the edits.
+// applied to the stored props and the screen closes. Back closes it and leaves the
+// arrangement, saved or not, in the stored props.
 //
 // Each card (WzSkillCell) can upgrade its prop: the material button opens the item popup on
 // the material, whose use button places it; the upgrade button sends "props"/"evolve" (tag

@@ -150,6 +150,11 @@ bool PersonLayer::init() {
     return true;
 }
 
+void PersonLayer::onExit() {
+    putDecomposedInBag();
+    PersonBase::onExit();
+}
+
 int PersonLayer::lineupSize() {
     return playerLevelRow().fightq_max;
 }
@@ -681,8 +686,7 @@ bool PersonLayer::lineupReply(CCHttpResponse* response, bool join) {
         }
         showBattleFight();
         onSetFightlabel();
-        // The join button follows the stored lineup now, not at the next selection.
-        updateButtonBySelectHero();
+        // The join button keeps its look until the next selection refreshes it.
         WzModelCenter::getSingleton()->SetGuideShow();
     }
     WzLoading::stopLoading();
@@ -794,6 +798,8 @@ void PersonLayer::onHttpRequestdecompose(CCHttpClient*, CCHttpResponse* response
             index > 0 ? heroList[index - 1].get()
                       : (index + 1 < static_cast<int>(heroList.size()) ? heroList[index + 1].get() : nullptr);
     const int neighbourId = robotIdOf(neighbour);
+    // A gain whose result dialog went without its OK is not overwritten by this one.
+    putDecomposedInBag();
     decomposedEquips.fill(0);
     if (const RobotF* record = personui::storedHero(robotId))
         for (int k = 0; k < record->equips_size() && k < static_cast<int>(decomposedEquips.size()); ++k)
@@ -823,7 +829,41 @@ void PersonLayer::onHttpRequestdecompose(CCHttpClient*, CCHttpResponse* response
     decomposeGain = reply.bagitem();
     wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", decomposeGain.count(),
                                                        "分解获得");
-    // Into the bag now, so closing the result dialog any way loses nothing.
+    // The pieces and the fragments go to the bag at the result's OK; with no result dialog
+    // (the roster has gone) at once.
+    decomposeGainPending = true;
+    if (!shown) putDecomposedInBag();
+    post("UPDATE_UIINFO");
+    if (shown) {
+        if (heroTable) {
+            if (carouselCells) carouselCells->removeAllObjects();
+            heroTable->reloadData();
+            if (wasSelected) initRolePos(neighbourId);
+        }
+        if (heroCountLabel)
+            heroCountLabel->setString(
+                StringUtil::Format("%d/%d", static_cast<int>(heroList.size()), playerLevelRow().robots_max)
+                    .c_str());
+        items_items fragment = items_items::findDataById(decomposeGain.itemid());
+        WzConfirmDialog::createMainUIDialog(
+            static_cast<_MainUIDialogType>(10), true, this,
+            dynamic_cast<CCSprite*>(PersonScreens::fragmentIcon(fragment, 0, false)), nullptr,
+            StringUtil::Format("%d", decomposeGain.count()).c_str(), nullptr,
+            cccontrol_selector(PersonLayer::oKDecomposeobgainBack), nullptr, nullptr);
+    }
+    WzLoading::stopLoading();
+}
+
+void PersonLayer::oKDecomposeobgainBack(CCObject*, unsigned int) {
+    playButtonSound();
+    RootLayer::getInstance()->removeTip();
+    putDecomposedInBag();
+}
+
+void PersonLayer::putDecomposedInBag() {
+    LoginResp* l = login();
+    if (!decomposeGainPending || !l) return;
+    decomposeGainPending = false;
     for (int equipId : decomposedEquips) {
         if (!equipId) continue;
         for (const Equip& equip : l->equips()) {
@@ -853,30 +893,6 @@ void PersonLayer::onHttpRequestdecompose(CCHttpClient*, CCHttpResponse* response
         for (int k = bag->size() - 1; k > 0 && bag->Get(k - 1).category() != decomposeGain.category(); --k)
             bag->SwapElements(k, k - 1);
     }
-    post("UPDATE_UIINFO");
-    if (shown) {
-        if (heroTable) {
-            if (carouselCells) carouselCells->removeAllObjects();
-            heroTable->reloadData();
-            if (wasSelected) initRolePos(neighbourId);
-        }
-        if (heroCountLabel)
-            heroCountLabel->setString(
-                StringUtil::Format("%d/%d", static_cast<int>(heroList.size()), playerLevelRow().robots_max)
-                    .c_str());
-        items_items fragment = items_items::findDataById(decomposeGain.itemid());
-        WzConfirmDialog::createMainUIDialog(
-            static_cast<_MainUIDialogType>(10), true, this,
-            dynamic_cast<CCSprite*>(PersonScreens::fragmentIcon(fragment, 0, false)), nullptr,
-            StringUtil::Format("%d", decomposeGain.count()).c_str(), nullptr,
-            cccontrol_selector(PersonLayer::oKDecomposeobgainBack), nullptr, nullptr);
-    }
-    WzLoading::stopLoading();
-}
-
-void PersonLayer::oKDecomposeobgainBack(CCObject*, unsigned int) {
-    playButtonSound();
-    RootLayer::getInstance()->removeTip();
 }
 
 bool PersonLayer::ccTouchBegan(CCTouch*, CCEvent*) {

@@ -69,6 +69,9 @@ public:
     PersonLayer();
     ~PersonLayer() override;
     bool init() override;
+    // A decomposition's gain not yet taken by the result's OK reaches the bag when the roster
+    // leaves.
+    void onExit() override;
 
     void initData();
     void initDownButton();
@@ -142,6 +145,8 @@ public:
     bool leaderOpened = false;
     // Set from the decompose send until its reply: a second OK sends nothing.
     bool decomposePending = false;
+    // Set from a decomposition reply until its pieces and fragments are in the bag.
+    bool decomposeGainPending = false;
     // The heroes the lineup and the decomposition requests in flight name (Robot.id).
     int lineupRobotId = 0;
     int decomposeRobotId = 0;
@@ -152,4 +157,6 @@ private:
     void openGrowth(int kind);
     void centreOn(int heroIndex, float duration, float finish);
     bool lineupReply(cocos2d::extension::CCHttpResponse* response, bool join);
+    // The last decomposed hero's pieces and its fragments into the stored bag, once.
+    void putDecomposedInBag();
 };

@@ -285,11 +285,9 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
         if (entry.robot().id() == replyId) personui::storeHeroRecord(&entry, reply.robotf());
     Characters* c = login->mutable_characters();
     if (reply.has_cost()) c->set_gold(c->gold() - reply.cost());
-    // The item fed is the one whose count the tap read: the last entry of it in the bag.
-    CharBag* fed = nullptr;
+    // Every bag entry of the item fed gives one piece (none falls below 0).
     for (CharBag& bag : *login->mutable_bagitems())
-        if (bag.itemid() == sentItemId) fed = &bag;
-    if (fed && fed->count() > 0) fed->set_count(fed->count() - 1);
+        if (bag.itemid() == sentItemId && bag.count() > 0) bag.set_count(bag.count() - 1);
     sentItemId = 0;
     UserInfoParam* param = UserInfoParam::create();
     param->goldChanged = true;

@@ -396,7 +396,10 @@ void WzBagDialog::storeCount() {
         }
     }
     if (found < 0) {
-        bag->Add()->CopyFrom(m_curCharBag);
+        // The openers pass category 1 whatever the item; a new entry takes the item's own kind.
+        CharBag* added = bag->Add();
+        added->CopyFrom(m_curCharBag);
+        added->set_category(buyCategory());
     } else if (m_curCharBag.count() > 0) {
         bag->Mutable(found)->set_count(m_curCharBag.count());
     } else {

@@ -71,7 +71,7 @@ TEST_F(BagModelTest, TheGridPadsToWholeScreensOfSixteen) {
     for (const auto& c : cases) EXPECT_EQ(BagModel::cellCount(c[0]), c[1]) << c[0] << " entries";
 }
 
-TEST_F(BagModelTest, EntriesMatchByCategoryAndANonZeroId) {
+TEST_F(BagModelTest, EntriesMatchByCategoryAndANonZeroRecord) {
     struct Case {
         CharBag a, b;
         bool same;
@@ -85,7 +85,10 @@ TEST_F(BagModelTest, EntriesMatchByCategoryAndANonZeroId) {
         {entry(0, 3, 1001, 0, 3), entry(0, 3, 1002, 0, 3), false, "two stacks of other rows"},
         {entry(0, 3, 1001, 0, 1), entry(0, 3, 7, 1001, 1), false, "a stack and a piece of that Equip id"},
         {entry(0, 3, 0, 0, 1), entry(0, 3, 0, 0, 1), false, "no id at all names nothing"},
-        {entry(1, 2, 2001, 0, 5), entry(9, 2, 2001, 0, 1), true, "one material"},
+        {entry(1, 2, 2001, 0, 5), entry(1, 2, 2001, 0, 1), true, "one stack of a material"},
+        {entry(1, 2, 2001, 0, 5), entry(9, 2, 2001, 0, 999), false, "two stacks of one material"},
+        {entry(0, 2, 2001, 0, 1), entry(0, 2, 2001, 0, 2), true, "an entry the client made: its item id"},
+        {entry(0, 2, 2001, 0, 1), entry(9, 2, 2001, 0, 1), false, "one the client made and a numbered one"},
         {entry(1, 2, 2101, 0, 5), entry(2, 1, 2101, 0, 5), false, "a material and a fragment of one id"},
     };
     for (const Case& c : cases) EXPECT_EQ(BagModel::sameEntry(c.a, c.b), c.same) << c.why;

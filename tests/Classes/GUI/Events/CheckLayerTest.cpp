@@ -285,6 +285,21 @@ TEST_F(CheckLayerTest, ItemAndEquipmentClaimsMergeIntoTheBagAndPostNothing) {
     }
 }
 
+TEST_F(CheckLayerTest, AnItemNotYetInTheBagIsStoredWithTheAwardsNumber) {
+    gameData(kRows);
+    ASSERT_EQ(player().bagitems_size(), 0);
+    UserSignResp reply = signReply(AWARD_ENHANCE_MATERIAL, 4, 502);
+    reply.mutable_award()->mutable_itemaward()->clear_count();  // the entry comes as it is kept
+    server.on("user", "sign", Reply::ok(reply));
+    CheckLayer* calendar = open(statusReply(30, 2, AWARD_ENHANCE_MATERIAL));
+    driver.tap(dayPoint(calendar, 1));
+    deliver();
+    settle(0.5);
+    ASSERT_EQ(login()->bagitems_size(), 1);
+    EXPECT_EQ(login()->bagitems(0).itemid(), 502);
+    EXPECT_EQ(login()->bagitems(0).count(), 4);
+}
+
 TEST_F(CheckLayerTest, TheCloseButtonClosesTheCalendarAndALateRewardIsStillStored) {
     player();
     server.on("user", "sign", Reply::ok(signReply(AWARD_GOLD, 500)));

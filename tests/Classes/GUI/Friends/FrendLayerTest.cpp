@@ -426,4 +426,64 @@ TEST_F(FrendLayerTest, AddingWithAFullListSendsNothingAndAnExistingFriendIsTippe
     EXPECT_EQ(requestsFor("social", "applyFriend"), 1u);
 }
 
+// A longer list: friend limit 10, so rows scroll out of view and are built again.
+class LongFriendListTest : public FrendLayerTest {
+protected:
+    void SetUp() override {
+        FrendLayerTest::SetUp();
+        std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
+        wzdbtest::ToolRun run = wzdbtest::runWzdb(
+            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql",
+             dir.write("rows.sql", hubtest::kRows).string(), "--sql",
+             dir.write("friends.sql", friendtest::kFriendRows).string(), "--sql",
+             dir.write("long.sql", "update userLevels_userLevels set friends_max = 10;").string()},
+            wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
+        ASSERT_EQ(run.status, 0) << run.output;
+        DatabaseHelper::getSingleton()->reopen();
+    }
+};
+
+TEST_F(LongFriendListTest, AGiftSentFromARowStaysSentWhenTheRowIsBuiltAgain) {
+    server.on("social", "gift", Reply::ok(SendGiftResp()));
+    FrendLayer* screen = openFriends(ranking(8));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->friends().size(), 8u);
+    struct Case {
+        int tag;
+        const char* sentTip;
+    } cases[] = {{FriendItemCell::kEnergyButton, FriendItemCell::kEnergySentTip},
+                 {FriendItemCell::kRobEnergyButton, FriendItemCell::kRobEnergySentTip}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto* send = dynamic_cast<CCControl*>(rowButton(screen, 1, 2, c.tag));
+        ASSERT_NE(send, nullptr);
+        ASSERT_TRUE(send->isEnabled());
+        ASSERT_TRUE(headless::tapControl(driver, send));
+        deliver();
+        driver.advanceSeconds(0.5);
+        EXPECT_TRUE(tipShown(c.sentTip));
+        EXPECT_FALSE(send->isEnabled());
+        // Scrolled away and back: the row is built anew from its record.
+        CCTableView* table = screen->table(FrendLayer::kFriendsTab);
+        const CCPoint bottom = table->getParent()->convertToWorldSpace(table->getPosition()) +
+                               CCPoint(table->getViewSize().width / 2, 10);
+        const CCPoint top = bottom + CCPoint(0, table->getViewSize().height - 20);
+        driver.drag(bottom, bottom + CCPoint(0, 420), 30);
+        driver.advanceSeconds(2.0);
+        EXPECT_EQ(row(screen, 1, 2), nullptr) << "row 2 is out of view";
+        driver.drag(top, top - CCPoint(0, 420), 30);
+        driver.advanceSeconds(2.0);
+        FriendItemCell* again = row(screen, 1, 2);
+        ASSERT_NE(again, nullptr);
+        auto* rebuilt = dynamic_cast<CCControl*>(again->getPanel()->getChildByTag(c.tag));
+        ASSERT_NE(rebuilt, nullptr);
+        EXPECT_NE(rebuilt, send) << "a new row";
+        EXPECT_FALSE(rebuilt->isEnabled());
+        RootLayer::getInstance()->removeTip();
+    }
+    EXPECT_TRUE(screen->friends()[2].bSendEnergy);
+    EXPECT_TRUE(screen->friends()[2].bSendRobEnergy);
+    EXPECT_FALSE(screen->friends()[3].bSendEnergy) << "only the row the gift went from";
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include "BagTestSupport.h"
 #include "Reply.h"
 #include "WzConfirmDialog.h"
+#include "WzLoading.h"
 #include "WzModel.h"
+#include "network/CCHttpClient.h"
 #include "sprite_nodes/CCSprite.h"
 #include "testing/WidgetDriver.h"
 
@@ -45,6 +47,30 @@ protected:
     }
     CCNode* cell(ShoppingLayer* shop, int i) {
         return shop->sceneRoot()->getChildByTag(ShoppingLayer::kFirstCell + i);
+    }
+    // A player's buy: a tap on the goods, then on the confirmation's OK (its right button).
+    void buy(ShoppingLayer* shop, int i) {
+        const CCRect box = cell(shop, i)->boundingBox();
+        driver.tap(CCPoint(box.origin.x + shop->designOffset.x + 50, box.origin.y + 50));
+        driver.advanceSeconds(0.5);
+        auto* dialog = dynamic_cast<WzConfirmDialog*>(openTip());
+        ASSERT_NE(dialog, nullptr);
+        CCControl* ok = nullptr;
+        for (CCObject* child : dialog->getBackground()->getChildren()->data()) {
+            auto* control = dynamic_cast<CCControl*>(child);
+            if (control && (!ok || control->getPositionX() > ok->getPositionX())) ok = control;
+        }
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(headless::tapControl(driver, ok));
+    }
+    // Every request out gets its reply before the clock goes on.
+    void answer() {
+        if (const unsigned int out = CCHttpClient::getInstance()->pendingCount()) deliver(out);
+    }
+    int stock(int category, int itemId) {
+        for (const CharBag& b : login()->bagitems())
+            if (b.category() == category && b.itemid() == itemId) return b.count();
+        return -1;
     }
 };
 
@@ -313,6 +339,70 @@ TEST_F(ShoppingLayerTest, ABuyOrAPaidRefreshAnsweredAfterTheShopClosedStillCount
     deliver();
     EXPECT_EQ(player()->gold(), 12440) << "the refresh the player paid for";
     shop->release();
+}
+
+// The award of an item: into its stack when the player has one, else a new entry of the
+// award's number (the award's record comes without a count).
+TEST_F(ShoppingLayerTest, AnAwardOfAnItemNotYetInTheBagCountsTheAwardsNumber) {
+    struct Case {
+        const char* what;
+        int itemId;
+        int before;
+        int after;
+    } cases[] = {{"a material the player has", 2001, 5, 8}, {"one the player has none of", 2003, -1, 3}};
+    int cellIndex = 0;
+    GoodsShopResp reply;
+    for (int currency : {1, 2, 3}) addShop(reply, currency, 6, 3600, 50);  // no renewal meanwhile
+    ShoppingLayer* shop = open(reply, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuyGoodsResp bought;
+        bought.mutable_award()->set_awardtype(AWARD_ENHANCE_MATERIAL);
+        bought.mutable_award()->set_awardnum(3);
+        CharBag* item = bought.mutable_award()->mutable_itemaward();
+        item->set_id(40 + cellIndex);
+        item->set_charid(10001);
+        item->set_category(2);
+        item->set_itemid(c.itemId);
+        bought.set_currency(1);
+        bought.set_price(10);
+        server.on("shop", "buy", wz::gameserver::Reply::ok(bought));
+        ASSERT_EQ(stock(2, c.itemId), c.before);
+        buy(shop, cellIndex++);
+        deliver();
+        driver.advanceSeconds(0.5);
+        EXPECT_TRUE(tipShown("购买成功"));
+        EXPECT_EQ(stock(2, c.itemId), c.after);
+        driver.advanceSeconds(2.0);
+    }
+}
+
+// A list that answers a countdown of 0 asks again at most once until the shop opens anew.
+TEST_F(ShoppingLayerTest, AListAnsweringACountdownOfZeroRenewsOnce) {
+    GoodsShopResp reply;
+    addShop(reply, 1, 6, 0, 50);
+    addShop(reply, 2, 6, 3600, 50);
+    addShop(reply, 3, 6, 3600, 50);
+    GoodsShopResp zero;
+    addShop(zero, 1, 6, 0, 50);
+    server.on("shop", "goodslist", wz::gameserver::Reply::ok(zero));
+    ShoppingLayer* shop = open(reply, 1);
+    for (int second = 0; second < 10; ++second) {
+        driver.advanceSeconds(1.0);
+        answer();
+    }
+    EXPECT_EQ(requestsTo("/meskw/shop/goodslist").size(), 1u);
+    RootLayer::getInstance()->dismissDialog(shop, true);
+    driver.advanceFrames(1);
+
+    // Opened again, the shop renews once more.
+    shop = open(reply, 1);
+    for (int second = 0; second < 5; ++second) {
+        driver.advanceSeconds(1.0);
+        answer();
+    }
+    EXPECT_EQ(requestsTo("/meskw/shop/goodslist").size(), 2u);
+    EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "WzBagLayer.h"
 
 #include "BagTestSupport.h"
+#include "GridScrollViewItem.h"
 #include "Reply.h"
 #include "UserInfoParam.h"
 #include "WzConfirmDialog.h"
@@ -176,7 +177,7 @@ TEST_F(WzBagLayerTest, BuyingIsRefusedWithoutPurchasesLeftOrMoneyAndThenGoesThro
     EXPECT_EQ(text(buy, 3), "2");
 }
 
-TEST_F(WzBagLayerTest, ComposingIsRefusedShortOfFragmentsAndItsCountIsTakenWhenTheReplyComes) {
+TEST_F(WzBagLayerTest, ComposingIsRefusedShortOfFragmentsAndItsCountIsTakenByTheBagClosingDuringTheShow) {
     WzBagLayer* bag = open();
     bag->retain();
     select(bag, BagModel::kTabSoul, BagModel::kSoul, 2101);
@@ -195,12 +196,13 @@ TEST_F(WzBagLayerTest, ComposingIsRefusedShortOfFragmentsAndItsCountIsTakenWhenT
     deliver();
     ASSERT_EQ(requestsTo("/meskw/bag/compose").size(), 1u);
     EXPECT_EQ(requestsTo("/meskw/bag/compose")[0].params, (std::vector<std::string>{"10001", "1", "2101"}));
-    // The pieces are gone at once, before the show ends.
-    EXPECT_EQ(stored(1, 2101)->count(), 2);
+    // The pieces go at the end of the show; the hero and the gold at once.
+    EXPECT_EQ(stored(1, 2101)->count(), 22);
     EXPECT_EQ(login()->robotfs_size(), 4);
     EXPECT_EQ(player()->gold(), 11500);
-    // The bag closes during the show: nothing more changes and nothing breaks.
+    // The bag closes during the show: the pieces go then, and nothing breaks.
     RootLayer::getInstance()->dismissDialog(nullptr, true);
+    EXPECT_EQ(stored(1, 2101)->count(), 2);
     driver.advanceSeconds(2.0);
     EXPECT_EQ(stored(1, 2101)->count(), 2);
     bag->release();
@@ -495,6 +497,105 @@ TEST_F(WzBagLayerTest, AComposeOrAResetAnsweredAfterTheBagClosedReachesTheStored
     EXPECT_EQ(login()->equips(1).spd(), 2);
     EXPECT_EQ(player()->lancoin(), 78);
     bag->release();
+}
+
+// Two stacks of one material, the second of 999 pieces: a touch on either cell selects that
+// stack, and a sale from it changes that stack alone.
+TEST_F(WzBagLayerTest, TwoStacksOfOneItemAreToldApartByTheirEntry) {
+    *login()->add_bagitems() = bagEntry(9, 2, 2001, 999);
+    server.on("bag", "sell", wz::gameserver::Reply::ok(sale(20, 1)));
+    struct Case {
+        const char* what;
+        int tabButton;
+        int tab;
+    } cases[] = {{"the material tab", WzBagLayer::kTabMaterialButton, BagModel::kTabMaterial},
+                 {"the all-items tab", WzBagLayer::kTabAllButton, BagModel::kTabAll}};
+    int sold = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WzBagLayer* bag = open();
+        if (c.tab != BagModel::kTabAll) tap(bag->sceneRoot(), c.tabButton);
+        driver.advanceSeconds(0.5);
+        // Where each stack stands on the screen.
+        int small = -1, big = -1;
+        const std::vector<CharBag>& list = bag->model().list(c.tab);
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].itemid() != 2001 || list[i].category() != 2) continue;
+            (list[i].count() == 999 - sold ? big : small) = static_cast<int>(i);
+        }
+        ASSERT_GE(small, 0);
+        ASSERT_GE(big, 0);
+        for (int index : {big, small, big}) {
+            GridScrollViewItem* cell = bag->grid()->GetItemInCell(index);
+            ASSERT_NE(cell, nullptr) << index;
+            driver.tap(headless::worldCentreOf(cell));
+            driver.advanceSeconds(0.5);
+            driver.advanceSeconds(2.0);
+            EXPECT_EQ(text(bag->panel(WzBagLayer::kMaterialPanel), 3),
+                      std::to_string(index == big ? 999 - sold : 5))
+                << "cell " << index;
+        }
+        // The big stack is selected: one piece of it goes.
+        tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+        tap(bag->panel(WzBagLayer::kSellPanel), 10);
+        deliver();
+        ++sold;
+        int smallLeft = 0, bigLeft = 0;
+        for (const CharBag& e : login()->bagitems()) {
+            if (e.id() == 1) smallLeft = e.count();
+            if (e.id() == 9) bigLeft = e.count();
+        }
+        EXPECT_EQ(bigLeft, 999 - sold);
+        EXPECT_EQ(smallLeft, 5) << "the other stack keeps its pieces";
+        EXPECT_EQ(bag->current().count(), 999 - sold);
+        EXPECT_EQ(text(bag->panel(WzBagLayer::kMaterialPanel), 3), std::to_string(999 - sold));
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+    }
+}
+
+// The compose show plays on the compose panel; the fragments go at its end, and with the last
+// of them the panels close only then.
+TEST_F(WzBagLayerTest, TheComposedFragmentsGoAtTheEndOfTheShow) {
+    struct Case {
+        int owned;
+        int left;
+    } cases[] = {{20, 0}, {22, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owned);
+        stored(1, 2101)->set_count(c.owned);
+        WzBagLayer* bag = open();
+        tap(bag->sceneRoot(), WzBagLayer::kTabSoulButton);
+        tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+        CCNode* compose = bag->panel(WzBagLayer::kComposePanel);
+        ASSERT_EQ(bag->panelStack().front(), compose);
+        const int heroes = login()->robotfs_size();
+        tap(compose, 10);
+        deliver();
+        ASSERT_EQ(login()->robotfs_size(), heroes + 1);
+        driver.advanceSeconds(0.5);
+        // The show runs in sight: the panel stays up and the count is the one it started with.
+        EXPECT_TRUE(compose->isVisible());
+        ASSERT_FALSE(bag->panelStack().empty());
+        EXPECT_EQ(bag->panelStack().front(), compose);
+        EXPECT_TRUE(tipShown(WzBagLayer::kComposeDone));
+        EXPECT_EQ(stored(1, 2101)->count(), c.owned);
+        driver.advanceSeconds(2.0);
+        if (c.left == 0) {
+            EXPECT_EQ(stored(1, 2101), nullptr);
+            EXPECT_TRUE(bag->model().souls().empty());
+            EXPECT_FALSE(compose->isVisible()) << "the emptied entry's panels close after the show";
+        } else {
+            ASSERT_NE(stored(1, 2101), nullptr);
+            EXPECT_EQ(stored(1, 2101)->count(), c.left);
+            EXPECT_EQ(bag->current().count(), c.left);
+            EXPECT_EQ(bag->panelStack().front(), compose);
+        }
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+        if (!stored(1, 2101)) *login()->add_bagitems() = bagEntry(3, 1, 2101, 0);
+    }
 }
 
 TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheList) {

@@ -64,6 +64,16 @@ update heros_heros set item_xml_id = 9002 where id = 2;
         reply.add_formationarr(robotId);
         return reply;
     }
+    // The visible OK of the open dialog (the scene file's panel shown for its kind).
+    static CCControl* okOf(CCNode* node) {
+        if (!node || !node->isVisible()) return nullptr;
+        if (auto* c = dynamic_cast<CCControl*>(node))
+            if (c->getTag() == WzConfirmDialog::kOkTag) return c;
+        if (node->getChildrenCount() == 0) return nullptr;
+        for (CCObject* child : node->getChildren()->data())
+            if (CCControl* found = okOf(static_cast<CCNode*>(child))) return found;
+        return nullptr;
+    }
     bool hasSign(PersonLayer* roster) {
         return roster->selectedCell && roster->selectedCell->getChildByTag(PersonLayer::kLineupSignTag);
     }
@@ -144,7 +154,7 @@ TEST_F(PersonLayerTest, TheJoinButtonsLookFollowsTheLineup) {
     }
 }
 
-TEST_F(PersonLayerTest, AJoinChangesTheLineupAndTheButtonFollowsTheReply) {
+TEST_F(PersonLayerTest, AJoinChangesTheLineupAndTheButtonFollowsTheNextSelection) {
     server.on("hero", "joinArmy", Reply::ok(joined(12)));
     PersonLayer* roster = open();
     select(roster, 1);
@@ -161,10 +171,13 @@ TEST_F(PersonLayerTest, AJoinChangesTheLineupAndTheButtonFollowsTheReply) {
     EXPECT_EQ(roster->lineupList.size(), 2u);
     EXPECT_EQ(widgettest::text(roster->fightPowerLabel), "420");
     EXPECT_TRUE(hasSign(roster));
-    EXPECT_EQ(roster->joinButton->getTag(), 2) << "now a quit button, at once";
+    EXPECT_EQ(roster->joinButton->getTag(), 3) << "the reply leaves the button as it was";
+    EXPECT_EQ(WzLoading::getCount(), 0);
+    select(roster, 0);
+    select(roster, 1);
+    EXPECT_EQ(roster->joinButton->getTag(), 2) << "a quit button at the next selection";
     EXPECT_TRUE(roster->joinButton->isTouchEnabled());
     EXPECT_FALSE(roster->decomposeButton->isEnabled());
-    EXPECT_EQ(WzLoading::getCount(), 0);
 
     // The same reply again (a hero already in): nothing stored changes, the sign stays.
     server.on("hero", "quitArmy", Reply::failure(500, "refused"));
@@ -321,20 +334,54 @@ TEST_F(PersonLayerTest, DecompositionTakesTheGoldFreesTheEquipmentAndFillsTheBag
     ASSERT_EQ(roster->heroList.size(), 2u);
     for (const auto& h : roster->heroList) EXPECT_NE(h->getRobotNet()->robot().id(), 12);
     EXPECT_EQ(login()->equips(1).robotid(), 0) << "its pieces are nobody's";
-    // The piece and the fragments are in the bag; the new fragment entry goes first (no
-    // other fragments), before the materials.
+    EXPECT_EQ(roster->selectedIndex, -1);
+    ASSERT_EQ(dialogs().size(), 1u) << "the result dialog";
+    driver.advanceSeconds(1);
+    EXPECT_EQ(roster->selectedIndex, 0) << "its left neighbour is centred";
+    // The piece and the fragments reach the bag at the result's OK.
+    const int bagSize = login()->bagitems_size();
+    EXPECT_EQ(bagCount(9002), -1);
+    CCControl* ok = okOf(dialogs()[0]);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(tap(ok));
+    driver.advanceSeconds(0.5);
+    EXPECT_TRUE(dialogs().empty());
+    // The new fragment entry goes first (no other fragments), before the materials.
     bool piece = false;
     for (const CharBag& b : login()->bagitems()) piece |= b.category() == 3 && b.equipid() == 502;
     EXPECT_TRUE(piece);
+    EXPECT_EQ(login()->bagitems_size(), bagSize + 2);
     EXPECT_EQ(login()->bagitems(0).itemid(), 9002);
     EXPECT_EQ(login()->bagitems(0).count(), 6);
-    EXPECT_EQ(roster->selectedIndex, -1);
-    EXPECT_EQ(dialogs().size(), 1u) << "the result dialog";
-    driver.advanceSeconds(1);
-    EXPECT_EQ(roster->selectedIndex, 0) << "its left neighbour is centred";
     roster->oKDecomposeobgainBack(nullptr, 0);
-    EXPECT_TRUE(dialogs().empty());
-    EXPECT_EQ(login()->bagitems(0).count(), 6) << "the result OK adds nothing twice";
+    EXPECT_EQ(login()->bagitems(0).count(), 6) << "a second OK adds nothing twice";
+    EXPECT_EQ(login()->bagitems_size(), bagSize + 2);
+}
+
+TEST_F(PersonLayerTest, TheRosterClosingUnderTheResultDialogStillFillsTheBag) {
+    HeroDecomposeResp reply;
+    reply.set_cost(300);
+    reply.mutable_bagitem()->set_category(1);
+    reply.mutable_bagitem()->set_itemid(9002);
+    reply.mutable_bagitem()->set_count(6);
+    server.on("hero", "decompose", Reply::ok(reply));
+    PersonLayer* roster = open();
+    roster->retain();
+    select(roster, 1);
+    ASSERT_TRUE(tap(roster->decomposeButton));
+    roster->oKButtonCallBack(nullptr, 0);
+    deliver();
+    ASSERT_EQ(dialogs().size(), 1u) << "the result dialog";
+    EXPECT_EQ(bagCount(9002), -1);
+    RootLayer::getInstance()->dismissAllDialog();
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(bagCount(9002), 6);
+    bool piece = false;
+    for (const CharBag& b : login()->bagitems()) piece |= b.category() == 3 && b.equipid() == 502;
+    EXPECT_TRUE(piece);
+    RootLayer::getInstance()->removeTip();
+    roster->release();
+    EXPECT_EQ(bagCount(9002), 6) << "once";
 }
 
 TEST_F(PersonLayerTest, DecomposingTheFirstCentresTheNextAndAnExistingEntryGrows) {
@@ -358,6 +405,9 @@ TEST_F(PersonLayerTest, DecomposingTheFirstCentresTheNextAndAnExistingEntryGrows
     roster->oKButtonCallBack(nullptr, 0);
     deliver();
     driver.advanceSeconds(1);
+    EXPECT_EQ(bagCount(9002), 2) << "until the result's OK";
+    ASSERT_TRUE(tap(okOf(dialogs().empty() ? nullptr : dialogs()[0])));
+    driver.advanceSeconds(0.5);
     EXPECT_EQ(login()->bagitems_size(), bagSize);
     EXPECT_EQ(bagCount(9002), 4);
     ASSERT_NE(roster->selectedHero(), nullptr);

@@ -110,7 +110,7 @@ TEST_F(UpgradeLayerTest, ATapSendsQuietlyOneAtATimeAndTheReplyUpdatesTheStoredLo
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
-TEST_F(UpgradeLayerTest, TheReplyLowersTheEntryWhoseCountTheTapRead) {
+TEST_F(UpgradeLayerTest, TheReplyLowersEveryBagEntryOfTheItem) {
     CharBag* second = login()->add_bagitems();
     second->set_id(9);
     second->set_category(2);
@@ -120,8 +120,10 @@ TEST_F(UpgradeLayerTest, TheReplyLowersTheEntryWhoseCountTheTapRead) {
     UpgradeLayer* screen = open();
     ASSERT_TRUE(tap(slot(screen, 0)));
     deliver();
-    EXPECT_EQ(login()->bagitems(0).count(), 2) << "the first entry is not the one counted";
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(login()->bagitems(0).count(), 1);
     EXPECT_EQ(login()->bagitems(3).count(), 4);
+    EXPECT_EQ(login()->bagitems(1).count(), 3) << "another item keeps its count";
 }
 
 TEST_F(UpgradeLayerTest, ARefusedReplyChangesNothingButFreesTheButton) {

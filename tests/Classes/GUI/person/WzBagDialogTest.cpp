@@ -234,3 +234,38 @@ TEST_F(WzBagDialogTest, AnEmptyDropListLeavesBothLinksOff) {
 }
 
 }  // namespace
+
+// A hero fragment beside the fixture's materials.
+class WzBagDialogKindsTest : public WzBagDialogTest {
+protected:
+    std::string extraRows() const override {
+        return "insert into items_items (id, name, type, star, race, provide_exp, buy_price, buy_currency, "
+               "drop_scene_ids, icon) values (4001, 'Knight soul', 1, 1, 0, 0, 10, 1, '1001', 'soul.png');";
+    }
+};
+
+TEST_F(WzBagDialogKindsTest, AnItemBoughtWhenNoneWasOwnedIsStoredUnderItsOwnKind) {
+    struct Case {
+        int item;
+        int category;
+    } cases[] = {{3003, 2}, {4001, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        serve({wz::gameserver::Reply::ok(bought(10, 1))});
+        // Every opener passes category 1, whatever the item.
+        WzBagDialog* popup = open(c.item, kDialogMaterial, 2, kSourceSkill);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(tap(button(popup, 4, WzBagDialog::kBuyButtonTag)));
+        ASSERT_TRUE(tap(button(popup, 2, WzBagDialog::kSureBuyTag)));
+        deliver();
+        driver.advanceSeconds(0.5);
+        const CharBag* entry = nullptr;
+        for (const CharBag& b : login()->bagitems())
+            if (b.itemid() == c.item) entry = &b;
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->category(), c.category);
+        EXPECT_EQ(entry->count(), 1);
+        EXPECT_EQ(entry->status(), 0);
+        popup->removeFromParentAndCleanup(true);
+    }
+}

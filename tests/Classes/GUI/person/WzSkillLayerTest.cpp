@@ -138,14 +138,24 @@ TEST_F(WzSkillLayerTest, DraggingOnTheScreenMovesSwapsAndACancelledOrOutsideDrop
     EXPECT_EQ(screen->slots->saveText(), "7,0,0,12");
 }
 
-TEST_F(WzSkillLayerTest, BackDiscardsTheEditsAndTheSaveAppliesTheServersLists) {
-    {
-        WzSkillLayer* screen = open();
-        screen->slots->drop(0, 1);
-        screen->onBack(nullptr, 0);
-        EXPECT_EQ(positions(login()->props()), (std::vector<int>{1, 3, 0}));
-        EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
-    }
+TEST_F(WzSkillLayerTest, BackKeepsTheArrangementInTheStoredLogin) {
+    WzSkillLayer* screen = open();
+    ASSERT_NE(screen, nullptr);
+    driver.drag(slotAt(screen, 0), slotAt(screen, 1));
+    driver.advanceSeconds(0.5);
+    ASSERT_EQ(screen->slots->saveText(), "0,12,7,0");
+    EXPECT_EQ(positions(login()->props()), (std::vector<int>{1, 3, 0})) << "nothing stored while editing";
+    ASSERT_TRUE(tap(dynamic_cast<CCControl*>(screen->sceneRoot->getChildByTag(WzSkillLayer::kBackTag))));
+    driver.advanceSeconds(0.5);
+    EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
+    EXPECT_EQ(positions(login()->props()), (std::vector<int>{2, 3, 0}));
+    EXPECT_EQ(requestsFor("props", "save"), 0u) << "nothing sent";
+    // Opened again, the screen shows the kept arrangement.
+    screen = open();
+    EXPECT_EQ(screen->slots->saveText(), "0,12,7,0");
+}
+
+TEST_F(WzSkillLayerTest, TheSaveAppliesTheServersLists) {
     WzSkillLayer* screen = open();
     screen->slots->drop(0, 1);
     server.on("props", "save", Reply::failure(500, "later"));
