@@ -6,6 +6,7 @@
 #include "ClientRunner.h"
 #include "ClientSession.h"
 #include "InputScript.h"
+#include "RequestRecord.h"
 #include "Settings.h"
 #include "base_nodes/CCSceneLookupAudit.h"
 #include "cocos2d.h"
@@ -26,26 +27,25 @@ AppDelegate s_application;
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-// Log lines that record a request sent, kept for the script's "requests" command.
-constexpr const char kRequestPrefix[] = "request: ";
 // Reports, at the end of the run, the nodes that screens looked for in their scene files
 // and did not find (off unless set).
 constexpr const char kSceneLookupSetting[] = "debug.scene_lookups";
 
 std::mutex s_logMutex;
-std::vector<std::string> s_requests;
+// The requests sent, for the script's "requests" command.
+RequestRecord s_requests;
 
 // Every log line still goes to standard error; request lines are also kept.
 void logSink(const std::string& line) {
-    std::lock_guard<std::mutex> lock(s_logMutex);
-    std::cerr << line << '\n';
-    if (line.compare(0, sizeof kRequestPrefix - 1, kRequestPrefix) == 0)
-        s_requests.push_back(line.substr(sizeof kRequestPrefix - 1));
+    {
+        std::lock_guard<std::mutex> lock(s_logMutex);
+        std::cerr << line << '\n';
+    }
+    s_requests.note(line);
 }
 
 std::vector<std::string> requestLog() {
-    std::lock_guard<std::mutex> lock(s_logMutex);
-    return s_requests;
+    return s_requests.lines();
 }
 
 // A script on standard input ("-") is read as it runs; a file is read whole first.

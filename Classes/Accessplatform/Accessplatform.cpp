@@ -32,6 +32,10 @@ void Accessplatform::AccessplatformLogout() {
     WzModelCenter::getSingleton()->DeleteAllData();
     root->dismissAllDialog();
     root->removeTip();
+    // The campaign map's frame and a guide overlay sit on the root itself: left there, they
+    // would cover the login screen and send for a login that is gone.
+    root->removeLooseChildren();
+    WzModelCenter::getSingleton()->guideEnabled = false;
     if (root->getLayerContainerCount() > 0) root->clearLayerContainer();
     root->pushLayer(LoginLayer::create(true), 0);
     WzModelCenter::getSingleton()->setLoginInfo(nullptr);

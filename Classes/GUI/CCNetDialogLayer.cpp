@@ -5,6 +5,7 @@
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "WzLoading.h"
+#include "WzModel.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "missingart.h"
@@ -54,7 +55,7 @@ bool CCNetDialogLayer::initInfo(CCHttpRequest* failed) {
     request->setHeaders(failed->getHeaders());
 
     RootLayer::getInstance()->addTipDialog(this, false, 0);
-    WzLoading::stopLoading();
+    WzModel::releaseOverlay(failed);
 
     CCDirector* director = CCDirector::sharedDirector();
     winSize = director->getWinSize();
@@ -107,6 +108,7 @@ void CCNetDialogLayer::addRetryButton() {
 void CCNetDialogLayer::AgainconnectionCall(CCObject*, unsigned int*) {
     playButtonSound();
     WzLoading::startLoading();
+    WzModel::markOverlayRaised(request);
     // The request log names module and action only, never the address or the values.
     const std::string url = request->getUrl() ? request->getUrl() : "";
     const std::string marker = std::string(RequestCenter::kServerPath) + "/";

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace cocos2d;
 
@@ -210,6 +211,18 @@ void RootLayer::addCampainMapLayer(CCNode* node) {
 
 void RootLayer::removeCampainMapLayer() {
     removeChildByTag(kCampainMapTag, true);
+}
+
+void RootLayer::removeLooseChildren() {
+    if (getChildrenCount() == 0) return;
+    std::vector<CCNode*> loose;
+    for (CCObject* child : getChildren()->data()) {
+        CCNode* node = static_cast<CCNode*>(child);
+        if (node != layerContainer && node != topContainer && node != tipContainer &&
+            node != loadingContainer)
+            loose.push_back(node);
+    }
+    for (CCNode* node : loose) removeChild(node, true);
 }
 
 // ---------------------------------------------------------------------------

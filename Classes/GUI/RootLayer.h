@@ -68,6 +68,9 @@ public:
     void removeGuide();
     void addCampainMapLayer(cocos2d::CCNode* node);
     void removeCampainMapLayer();
+    // Every direct child but the four containers (the guide, the campaign map's frame, tips
+    // shown on the root itself), with clean-up: what a login put beside its screens.
+    void removeLooseChildren();
 
     // Tip dialogs and the waiting overlay.
     void addTipDialog(cocos2d::CCNode* node, bool unused, int tag);

@@ -174,10 +174,32 @@ void WzModel::incompleteReply(const char* action, const char* what, cocos2d::CCN
     showUnreadable(tipParent, x, y);
 }
 
-void WzModel::stampSession(cocos2d::extension::CCHttpRequest* request) {
-    // The serial plus one, so that 0 (no mark) stays apart from the first login.
-    const std::uintptr_t mark = WzModelCenter::getSingleton()->sessionSerial() + 1u;
-    request->setUserData(reinterpret_cast<void*>(mark));
+// A mark: bit 0 says the request raised an overlay count, the bits above hold the login's
+// serial plus one, so that 0 (no mark) stays apart from the first login.
+void WzModel::stampSession(cocos2d::extension::CCHttpRequest* request, bool raisedOverlay) {
+    const std::uintptr_t session = WzModelCenter::getSingleton()->sessionSerial() + 1u;
+    request->setUserData(reinterpret_cast<void*>((session << 1) | (raisedOverlay ? 1u : 0u)));
+}
+
+void WzModel::markOverlayRaised(cocos2d::extension::CCHttpRequest* request) {
+    const auto mark = reinterpret_cast<std::uintptr_t>(request->getUserData());
+    if (mark != 0) request->setUserData(reinterpret_cast<void*>(mark | 1u));
+}
+
+bool WzModel::raisedOverlay(const cocos2d::extension::CCHttpRequest* request) {
+    const auto mark = request ? reinterpret_cast<std::uintptr_t>(request->getUserData()) : 0u;
+    return mark == 0 || (mark & 1u) != 0;
+}
+
+void WzModel::releaseOverlay(const cocos2d::extension::CCHttpRequest* request) {
+    if (raisedOverlay(request)) WzLoading::stopLoading();
+}
+
+bool WzModel::fromEarlierLogin(const cocos2d::extension::CCHttpResponse* response) {
+    const cocos2d::extension::CCHttpRequest* request = response ? response->getHttpRequest() : nullptr;
+    if (!request) return false;
+    const auto mark = reinterpret_cast<std::uintptr_t>(request->getUserData());
+    return mark != 0 && (mark >> 1) != WzModelCenter::getSingleton()->sessionSerial() + 1u;
 }
 
 bool WzModel::isFramed(const std::vector<char>* data) {
@@ -190,20 +212,18 @@ bool WzModel::isFramed(const std::vector<char>* data) {
 
 std::vector<char>* WzModel::replyBody(cocos2d::extension::CCHttpResponse* response) {
     if (!response) return nullptr;
-    if (cocos2d::extension::CCHttpRequest* request = response->getHttpRequest()) {
-        const auto mark = reinterpret_cast<std::uintptr_t>(request->getUserData());
-        if (mark != 0 && mark != WzModelCenter::getSingleton()->sessionSerial() + 1u) {
-            cocos2d::CCLog("reply: %s answers a request of an earlier login; dropped",
-                           moduleAndAction(request->getUrl()).c_str());
-            WzLoading::stopLoading();
-            return nullptr;
-        }
+    const cocos2d::extension::CCHttpRequest* request = response->getHttpRequest();
+    if (fromEarlierLogin(response)) {
+        cocos2d::CCLog("reply: %s answers a request of an earlier login; dropped",
+                       moduleAndAction(request->getUrl()).c_str());
+        releaseOverlay(request);
+        return nullptr;
     }
     int code = response->getResponseCode();
     if (code == 0) {
         cocos2d::CCLog("response failed");
         cocos2d::CCLog("error buffer: %s", response->getErrorBuffer());
-        WzLoading::stopLoading();
+        releaseOverlay(request);
         return nullptr;
     }
     std::vector<char>* body = response->getResponseData();

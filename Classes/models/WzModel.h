@@ -75,18 +75,28 @@ public:
     // The first steps of a reply handler. Null when the handler has nothing more to do:
     // - a null response;
     // - a reply to a request sent in an earlier login (a logout or another login since, see
-    //   stampSession): logged and dropped, releasing one count of the waiting overlay;
+    //   stampSession): logged and dropped, releasing the waiting overlay's count the request
+    //   raised, if it raised one;
     // - a response code of 0: logs "response failed" and "error buffer: %s" and releases
-    //   one count of the waiting overlay;
+    //   the request's overlay count;
     // - an empty body, a failed transfer (code -1), or a status outside 200 to 299 whose
     //   body is not framed: logs and opens the network-failure dialog for the request,
     //   which releases the overlay count.
     // Otherwise the body, for parseMessage (also under another status: the server's
     // refusal shows as its prompt); the handler releases its count when done.
     static std::vector<char>* replyBody(cocos2d::extension::CCHttpResponse* response);
-    // Marks a request with the login it is sent in (RequestCenter does it for every request).
-    // A request without a mark belongs to every login.
-    static void stampSession(cocos2d::extension::CCHttpRequest* request);
+    // Marks a request with the login it is sent in and whether it raised the waiting
+    // overlay's count (RequestCenter does it for every request). A request without a mark
+    // belongs to every login and counts as having raised one.
+    static void stampSession(cocos2d::extension::CCHttpRequest* request, bool raisedOverlay = true);
+    // A request sent again raises the overlay whatever the first sending did.
+    static void markOverlayRaised(cocos2d::extension::CCHttpRequest* request);
+    // Whether the request raised an overlay count that its reply is to release.
+    static bool raisedOverlay(const cocos2d::extension::CCHttpRequest* request);
+    // Lowers the overlay's count once when the request raised it; nothing otherwise.
+    static void releaseOverlay(const cocos2d::extension::CCHttpRequest* request);
+    // Whether the response answers a request of an earlier login, whose reply changes nothing.
+    static bool fromEarlierLogin(const cocos2d::extension::CCHttpResponse* response);
     // Whether a body holds a header length and a header within its bytes.
     static bool isFramed(const std::vector<char>* data);
 };

@@ -21,6 +21,10 @@ void WzModelCenter::initLoginInfo(const std::vector<char>* data) {
     ++sessions;
 }
 
+bool WzModelCenter::holdsCharacter(const LoginResp& login) {
+    return login.has_characters() && login.characters().charid() != 0;
+}
+
 void WzModelCenter::DeleteAllData() {
     loginInfo.reset();
     equipIdMap.reset();

@@ -40,6 +40,9 @@ public:
     // the indexes; a null body does nothing. A body that does not decode leaves the stored
     // reply cleared. Hero models of the stored reply find their hero in the new one.
     void initLoginInfo(const std::vector<char>* data);
+    // Whether a login or role-creation reply names the character it logs in: its `characters`
+    // with an id. Without one there is nobody to act for, so such a reply stores nothing.
+    static bool holdsCharacter(const LoginResp& login);
     // Logout: the login reply and the indexes go; hero models of the stored reply have no
     // record from now on. The header, the elite table, the guide flags and the store values
     // stay.

@@ -149,9 +149,10 @@ CCHttpRequest* RequestCenter::build(const char* module, const char* action,
 
 void RequestCenter::send(Target target, Callback callback, const char* module, const char* action,
                          const std::vector<const char*>& values, std::optional<int> tag) {
+    const bool raisesOverlay = showLoading;
     CCHttpRequest* request = build(module, action, values);
     if (tag) request->setTag(std::to_string(*tag).c_str());
-    WzModel::stampSession(request);
+    WzModel::stampSession(request, raisesOverlay);
     request->setResponseCallback(target, callback);
     // One line per request sent, without its values (they may hold tokens).
     CCLog("request: %s/%s", module, action);

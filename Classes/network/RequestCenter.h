@@ -52,7 +52,8 @@ public:
     // The server base address: the gate address until the login screen picks a server.
     std::string baseUrl;
     // While true, every request built raises the waiting overlay's count by one. The
-    // hero-upgrade screen clears it around its upgrade request.
+    // hero-upgrade screen clears it around its upgrade request, the campaign map around its
+    // gold report; a request sent without it releases no count when answered.
     bool showLoading = true;
 
     // Server addresses. An ip of a server list is a host name, an IPv4 literal or a

@@ -1,5 +1,6 @@
-// The end-to-end roads against a hostile server: after the log-in, every success says no
-// inside its message (result 7), or carries no message at all, while its header says 200.
+// The end-to-end roads against a hostile server: after the log-in (or at the log-in and at the
+// role creation, one at a time), every success says no inside its message (result 7), or
+// carries no message at all, while its header says 200.
 // The real client runs each road's script in this process, as the executable runs it, and
 // every hostile reply is checked as it is handled (HostileWatch). Under the sanitizers this
 // also shows that no handler crashes on such replies.
@@ -42,12 +43,17 @@ const std::vector<Road>& roads() {
         {"demo",
          {kSource + "/tools/demo/scenario"},
          kSource + "/tools/demo/demo.script",
-         {"gm/notices", "gm/read", "gm/receive", "elite/fightTimes", "scene/getFriends", "scene/startFight",
-          "scene/endFight", "scene/wipeOut"}},
+         {"user/loginByPPToken", "gm/notices", "gm/read", "gm/receive", "elite/fightTimes",
+          "scene/getFriends", "scene/startFight", "scene/endFight", "scene/wipeOut"}},
         {"campaign",
          {kSource + "/tools/demo/scenario", kSource + "/tests/e2e/campaign/scenario"},
          kSource + "/tests/e2e/campaign/campaign.script",
          {"elite/fightTimes", "scene/wipeOut", "scene/getFriends"}},
+        // The new account's road: the login (1005), the tutorial fight and role creation.
+        {"newaccount",
+         {kSource + "/tools/demo/scenario", kSource + "/tests/e2e/newaccount/scenario"},
+         kSource + "/tests/e2e/newaccount/newaccount.script",
+         {"user/loginByPPToken", "user/createByAccountId"}},
     };
     return all;
 }

@@ -78,6 +78,35 @@ TEST_F(TopBarExchangeRunTest, ThePlusOfGoldExchangesAtTheServerAndTheBarShowsThe
     EXPECT_FALSE(logged("window/window.plist")) << "the panels' art came from the package";
 }
 
+// The bar's rob-energy "+" on the demo: the rob-energy panel alone shows, with the sugar icon
+// and the day's count of rob-energy exchanges from the stored login.
+TEST_F(TopBarExchangeRunTest, ThePlusOfRobEnergyShowsItsOwnPanelWithTheDaysCount) {
+    // The demo player has spent rob energy on raids.
+    WzModelCenter::getSingleton()->getLoginInfo()->mutable_characters()->set_robenergy(3);
+    CCLayer* screen = CCLayer::create();
+    RootLayer::getInstance()->addDialog(screen, true, true, 2, true);
+    auto* bar = dynamic_cast<WzCommonUI*>(screen->getParent()->getParent());
+    ASSERT_NE(bar, nullptr);
+    CCNode* energy = bar->getSceneRoot()->getChildByTag(WzCommonUI::kEnergyGroupTag);
+    ASSERT_NE(energy, nullptr);
+    auto* plus = dynamic_cast<CCControl*>(energy->getChildByTag(WzCommonUI::kRobEnergyAddTagA));
+    ASSERT_TRUE(headless::tapControl(driver, plus));
+    driver.advanceSeconds(0.5);
+    WzConfirmDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getKindCode(), WzConfirmDialog::kKindLanToRobEnergy);
+    CCNode* root = dialog->getSceneRoot();
+    CCNode* panel = root->getChildByTag(WzConfirmDialog::kEnergyPanel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(text(panel->getChildByTag(WzConfirmDialog::kTimesTag)), "(今日可兑换次数:3/3)");
+    for (CCObject* child : root->getChildren()->data()) {
+        auto* other = static_cast<CCNode*>(child);
+        if (other != panel)
+            EXPECT_FALSE(other->isVisible()) << "panel " << other->getTag() << " stays hidden";
+    }
+}
+
 // The share popup on the demo's window file: its panel and both share buttons are there, so
 // a touch on the panel keeps it open and a button shares (before, the file had no panel 12 and
 // every touch closed the popup).

@@ -14,7 +14,7 @@ int GoldCollector::takeForReport() {
     return outstanding;
 }
 
-void GoldCollector::reportAnswered(bool success) {
-    if (!success) pending += outstanding;
+void GoldCollector::reportAnswered(bool success, bool giveUpOnFailure) {
+    if (!success && !giveUpOnFailure) pending += outstanding;
     outstanding = 0;
 }

@@ -2,8 +2,10 @@
 // The gold that the map's running figure drops, as plain state. Each landed coin adds 2 to
 // the player's gold at once and takes 2 from the collection limit; the amount collected on
 // the client is reported in batches and stays counted here until the server confirms it, so
-// a failed report loses nothing and the next report carries it again. One report is out at
-// a time. A limit at or below 0 ends the collecting (an odd limit goes from 1 to -1).
+// a failed report loses nothing and the next report carries it again, unless the player left
+// the map on it: that batch is given up, so a refusing server never holds the player there.
+// One report is out at a time. A limit at or below 0 ends the collecting (an odd limit goes
+// from 1 to -1).
 #include "mesk.pb.h"
 
 class GoldCollector {
@@ -18,8 +20,8 @@ public:
     // amount is then out until confirmed or failed.
     int takeForReport();
     // The report's reply arrived: on success the amount is done with; otherwise it is
-    // collected again for the next report.
-    void reportAnswered(bool success);
+    // collected again for the next report, or dropped when `giveUpOnFailure`.
+    void reportAnswered(bool success, bool giveUpOnFailure = false);
 
     int collected() const { return pending; }
     int reporting() const { return outstanding; }

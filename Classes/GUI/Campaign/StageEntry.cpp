@@ -68,12 +68,4 @@ void lower(LoginResp& login, int counterType) {
         c->set_value(c->value() - 1);
 }
 
-bool ispassCharpter(const LoginResp& login, int chapter, int stage, int type) {
-    if (chapter < 1 || login.chapterstatuslist_size() < chapter || login.stagesstatuslist_size() < chapter)
-        return false;
-    const StagesOfChapterStatus& stages = login.stagesstatuslist(chapter - 1);
-    int reached = type == 1 ? stages.commonstatustypes_size() : stages.difficultystatustypes_size();
-    return reached >= stage;
-}
-
 }  // namespace StageEntry

@@ -47,9 +47,4 @@ int lastMax(const LoginResp& login, int counterType);
 // Lowers the counter by one.
 void lower(LoginResp& login, int counterType);
 
-// Whether the player has reached a stage (it has a status in the chapter's normal list for
-// type 1, in its elite list otherwise): what the screens that lead to a stage test before they
-// open its stage list. False for a chapter the lists do not reach.
-bool ispassCharpter(const LoginResp& login, int chapter, int stage, int type);
-
 }  // namespace StageEntry

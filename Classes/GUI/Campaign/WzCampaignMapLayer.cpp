@@ -588,18 +588,24 @@ void WzCampaignMapLayer::initMenu() {
 }
 
 void WzCampaignMapLayer::callBack(CCObject*, unsigned int) {
-    int amount = mLeaveWithoutReport ? 0 : mGold.takeForReport();
-    if (amount > 0) {
+    // Everything of this map is read before it may go: removing it can free it.
+    const bool startMusic = !mHubMusicStarted;
+    mHubMusicStarted = true;
+    bool leave = true;
+    if (mCloseAfterCollect) {
+        // A second press: the player does not wait for the report, whose reply still counts.
+        mCloseAfterCollect = false;
+        CCLog("campaign: left the map with its gold report still on its way");
+    } else if (int amount = mGold.takeForReport()) {
         mCloseAfterCollect = true;
+        leave = false;
         sendGoldReport(amount);
-    } else if (mGold.reportOut() && !mLeaveWithoutReport) {
-        // A report is on its way: its reply closes the map.
-        mCloseAfterCollect = true;
-    } else {
-        RootLayer::getInstance()->removeCampainMapLayer();
     }
-    stopBGSound(true);
-    playBGSound("bg/map.mp3");
+    if (leave) RootLayer::getInstance()->removeCampainMapLayer();
+    if (startMusic) {
+        stopBGSound(true);
+        playBGSound("bg/map.mp3");
+    }
     playOpenSurface();
 }
 
@@ -722,11 +728,13 @@ void WzCampaignMapLayer::runningRole(float) {
 }
 
 void WzCampaignMapLayer::sendGoldReport(int amount) {
-    CCSingleton<RequestCenter>::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(WzCampaignMapLayer::onHttpRequestRunning), "online", "goldCollect",
-        amount);
     // The report runs without the waiting overlay.
-    WzLoading::stopLoading();
+    RequestCenter* requests = CCSingleton<RequestCenter>::getSingleton();
+    const bool before = requests->showLoading;
+    requests->showLoading = false;
+    requests->sendoneIntLabelInfo(this, httpresponse_selector(WzCampaignMapLayer::onHttpRequestRunning),
+                                  "online", "goldCollect", amount);
+    requests->showLoading = before;
 }
 
 void WzCampaignMapLayer::GoldFlyEffect() {
@@ -762,8 +770,15 @@ void WzCampaignMapLayer::RemoveNodeRun(CCNode* coin) {
 }
 
 void WzCampaignMapLayer::onHttpRequestRunning(CCHttpClient*, CCHttpResponse* response) {
-    // The report raised no overlay count (it was released when sent).
+    // The report raised no overlay count.
     if (!response) return;
+    if (WzModel::fromEarlierLogin(response)) {
+        CCLog("reply: online/goldCollect answers a request of an earlier login; dropped");
+        return;
+    }
+    // A report the player left the map on is given up when it fails: nobody is there to
+    // send it again.
+    const bool leaving = mCloseAfterCollect || !isRunning();
     bool confirmed = false;
     if (response->getResponseCode() == 0) {
         CCLog("response failed");
@@ -784,12 +799,14 @@ void WzCampaignMapLayer::onHttpRequestRunning(CCHttpClient*, CCHttpResponse* res
     } else {
         CCLog("error  data is null");
     }
-    mGold.reportAnswered(confirmed);
+    mGold.reportAnswered(confirmed, leaving);
     if (mCloseAfterCollect) {
         mCloseAfterCollect = false;
+        // The player stays on a refused or failed report; the next back press leaves at once.
         if (confirmed && isRunning()) RootLayer::getInstance()->removeCampainMapLayer();
-        // The player stays on a refused or failed report, but is never held there.
-        if (!confirmed) mLeaveWithoutReport = true;
+    } else if (!isRunning()) {
+        // Coins that landed while the report was out, after the player left: reported now.
+        if (int amount = mGold.takeForReport()) sendGoldReport(amount);
     }
 }
 

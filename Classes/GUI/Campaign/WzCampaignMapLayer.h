@@ -186,8 +186,8 @@ private:
     std::string mRunnerName;
     GoldCollector mGold;
     bool mCloseAfterCollect = false;
-    // The report a back press sent failed: the next back press leaves without one.
-    bool mLeaveWithoutReport = false;
+    // The hub's music has been started by a back press: a later press does not restart it.
+    bool mHubMusicStarted = false;
     cocos2d::CCSprite* mBuildAni = nullptr;
     int mBuildChapter = 0;
 };

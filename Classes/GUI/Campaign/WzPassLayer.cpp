@@ -142,7 +142,11 @@ WzPassLayer* WzPassLayer::createWith(int chapter, int mode, int stage) {
     return layer;
 }
 
+int WzPassLayer::sListsAlive = 0;
+
 WzPassLayer::WzPassLayer() {
+    // One sheet for every list alive: a tab switch builds the new list before the old one goes.
+    ++sListsAlive;
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kCheckSheet);
     CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
     centre->addObserver(this, callfuncO_selector(WzPassLayer::updateAfterSweepView), kRefreshAfterSweep,
@@ -151,7 +155,8 @@ WzPassLayer::WzPassLayer() {
 }
 
 WzPassLayer::~WzPassLayer() {
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kCheckSheet);
+    if (--sListsAlive == 0)
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kCheckSheet);
     CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kRefreshAfterSweep);
     CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kRemoveSelfPass);
 }
@@ -247,6 +252,15 @@ void WzPassLayer::initViewData() {
     int stage = mSelectedIndex == -2 ? static_cast<int>(mStageFlags.size()) : mSelectedIndex + 1;
     if (stage < 1) stage = 1;
     mSceneInfo = getScenesInfo(stage);
+    if (mSelectedIndex == -2 && mSceneInfo.stage == 0 && stage > 1) {
+        // The server lists a stage the game data has no row for: the newest one that has a
+        // row stands in, so the panel and the start name a stage that exists.
+        const int asked = stage;
+        while (stage > 1 && mSceneInfo.stage == 0) mSceneInfo = getScenesInfo(--stage);
+        CCLog("stage list: chapter %d has no stage %d in the game data; stage %d is selected", mChapterID,
+              asked, mSceneInfo.stage == 0 ? 1 : stage);
+        mSelectedIndex = static_cast<signed char>(stage - 1);
+    }
     updateView(mSceneInfo);
 }
 

@@ -211,4 +211,6 @@ private:
     int mResetChapter = 0, mResetStage = 0, mResetCost = 0;
     int mAwardChapter = 0, mAwardMode = 0;
     int mTimesChapter = 0;
+    // Lists alive: the "check/check.plist" frames stay while any list uses them.
+    static int sListsAlive;
 };

@@ -436,7 +436,7 @@ std::string FrendLayer::searchText(const std::string& typed) {
 void FrendLayer::SearchFriendBackBtnCall(CCObject*, unsigned int) {
     const std::string text = searchText(m_pEditBox ? m_pEditBox->getText() : "");
     if (text.empty()) return;
-    // The request centre percent-encodes every value, so "&" or "=" stay inside p1.
+    // The request centre writes "&", "=", "%" and "+" of a value as %XX, so they stay inside p1.
     RequestCenter::getSingleton()->sendOneStrLabelInfo(
         this, httpresponse_selector(FrendLayer::onHttpRequestSearch), "social", "search", text.c_str());
 }

@@ -263,7 +263,11 @@ void CreateroleLayer::onHttpRequestLogin(CCHttpClient*, CCHttpResponse* response
                              root->GetNetTipPosY(), {kNameRejectedResult})) {
         if (reply.result() == kNameRejectedResult) {
             if (shown) showNameRejected();
-        } else if (body->size() > 1) {
+        } else if (!WzModelCenter::holdsCharacter(reply)) {
+            // The hub would act for character 0: nothing is stored, the player may press again.
+            WzModel::incompleteReply("user/createByAccountId", "characters", shown ? m_sceneRoot : nullptr,
+                                     root->GetNetTipPosX(), root->GetNetTipPosY());
+        } else {
             // The character exists on the server: the login is stored even when the screen
             // has gone meanwhile; only the way to the hub is the screen's.
             WzModelCenter::getSingleton()->initLoginInfo(body);

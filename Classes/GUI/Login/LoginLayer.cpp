@@ -336,12 +336,21 @@ void LoginLayer::onHttpRequestLogin(CCHttpClient*, CCHttpResponse* response) {
     if (!body) return;
     LoginResp reply;
     // Only the header refuses a log-in: its result names the way on (1005 the tutorial fight,
-    // any other, with a body, the hub), so the message's result is no refusal here.
+    // any other, with its character, the hub), so the message's result is no refusal here.
     if (WzModel::parseMessage(&reply, body, nullptr, kTipX, kTipY)) {
         if (reply.result() == kNewAccountResult) {
-            WzModelCenter::getSingleton()->initLoginInfo(body);
-            startTutorialFight();
-        } else if (body->size() > 1) {
+            // Role creation names the account: a new account without its id cannot go on.
+            if (reply.accountid() == 0) {
+                WzModel::incompleteReply("user/loginByPPToken", "accountId", nullptr, kTipX, kTipY);
+            } else {
+                WzModelCenter::getSingleton()->initLoginInfo(body);
+                startTutorialFight();
+            }
+        } else if (!WzModelCenter::holdsCharacter(reply)) {
+            // An empty message, a reply without `characters` or a message of another type:
+            // the hub would act for character 0.
+            WzModel::incompleteReply("user/loginByPPToken", "characters", nullptr, kTipX, kTipY);
+        } else {
             WzModelCenter::getSingleton()->initLoginInfo(body);
             if (const LoginResp* stored = WzModelCenter::getSingleton()->getLoginInfo()) {
                 CCLog("login: logged in at level %d with %d heroes and %d bag items",

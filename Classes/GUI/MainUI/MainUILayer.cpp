@@ -727,7 +727,15 @@ void MainUILayer::tickPool(Pool pool) {
                     c->set_robenergy(c->robenergy() + 1);
             }
             (pool == StaminaCountdown::kEnergy ? changed->energyChanged : changed->robEnergyChanged) = true;
-            updateUIInfo(changed);
+            const Characters& c = login ? login->characters() : Characters::default_instance();
+            if (StaminaCountdown::belowMaximum(c, pool)) {
+                // A framed top bar re-reads the point at its own expiry, in step with this one.
+                updateUIInfo(changed);
+            } else {
+                // The point that fills the pool stops a top bar's countdown before it expires,
+                // so only the notice shows it there (this hub observes it too).
+                CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", changed);
+            }
             return;
         }
     }

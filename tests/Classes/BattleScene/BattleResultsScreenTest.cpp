@@ -5,6 +5,7 @@
 #include "BattlePauseLayer.h"
 #include "BattleSkillLayer.h"
 #include "LevelUpPanel.h"
+#include "NodeSearch.h"
 #include "FormationLayer.h"
 #include "SceneTestSupport.h"
 #include "ShareBridge.h"
@@ -172,6 +173,30 @@ TEST_F(BattleResultsScreenTest, AWinKeepsTheCachedPartsItsReplyDoesNotCarry) {
         EXPECT_EQ(login->chapterstatuslist_size(), c.chapters) << c.type;
         EXPECT_EQ(login->stagesstatuslist_size(), c.chapters) << c.type;
         EXPECT_EQ(finish->hasNewChapter(), c.progress) << c.type;
+    }
+}
+
+// The challenge's win screen names what it shows: gold, or premium coin when only that is won.
+TEST_F(BattleResultsScreenTest, TheChallengeWinNamesTheCurrencyItShows) {
+    struct Case {
+        int gold;
+        int lancoin;
+        const char* caption;
+        const char* gone;
+    } cases[] = {{150, 0, "金币", "蓝钻"}, {0, 30, "蓝钻", "金币"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EndFightResp end = won(3, 0);
+        end.set_fighttype(FIGHT_SOS);
+        end.set_gold(c.gold);
+        end.set_lancoin(c.lancoin);
+        BattleFinish* finish = BattleFinish::create(&end, true);
+        ASSERT_NE(finish, nullptr);
+        CCNode* panel = finish->getPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(clienttest::text(panel->getChildByTag(8)), std::to_string(c.gold ? c.gold : c.lancoin));
+        EXPECT_NE(clienttest::findLabel(panel, c.caption), nullptr);
+        EXPECT_EQ(clienttest::findLabel(panel, c.gone), nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "LoginTestSupport.h"
 
 #include "Accessplatform.h"
+#include "NewbieguideLayer.h"
 #include "PlatformSettings.h"
 #include "StatusBar.h"
 #include "StoreLoginGlue.h"
@@ -87,6 +88,39 @@ TEST_F(AccessplatformTest, LogOutLeavesOnlyAFreshLoginScreenThatAsksTheGate) {
     EXPECT_EQ(requestsFor("gate", "servers"), 1u);
     EXPECT_EQ(screens[0]->getServerList()->size(), 2u);
     EXPECT_EQ(WzModelCenter::getSingleton()->getloginToken(), "store-token-1");
+}
+
+// The campaign map's frame and a guide overlay are children of the root itself: the log-out
+// takes them too, so nothing of the old login covers the fresh login screen.
+TEST_F(AccessplatformTest, LogOutTakesTheMapsFrameAndTheGuideOffTheRoot) {
+    playing();
+    RootLayer* root = RootLayer::getInstance();
+    CCLayer* map = CCLayer::create();
+    root->addCampainMapLayer(map);
+    // A guide of the old login, on the root's guide slot.
+    CCNode* guide = NewbieguideLayer::create(1, true, 0);
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(WzModelCenter::getSingleton()->guideEnabled);
+    map->retain();
+    guide->retain();
+    root->BounchTip(nullptr, "旧的提示", 480, 320, false);
+    ASSERT_NE(root->getChildByTag(RootLayer::kCampainMapTag), nullptr);
+    wzplatform::StoreAccountService::shared().logout();
+    wzplatform::MainLoop::drain();
+
+    EXPECT_EQ(root->getChildByTag(RootLayer::kCampainMapTag), nullptr);
+    EXPECT_EQ(root->getChildByTag(RootLayer::kGuideTag), nullptr);
+    EXPECT_EQ(guide->getParent(), nullptr);
+    EXPECT_FALSE(WzModelCenter::getSingleton()->guideEnabled) << "no guide runs any more";
+    EXPECT_FALSE(tipShown());
+    // Only the four containers stay, the fresh login screen in the first.
+    EXPECT_EQ(root->getChildrenCount(), 4u);
+    ASSERT_EQ(loginScreens().size(), 1u);
+    EXPECT_TRUE(loginScreens()[0]->isAfterLogout());
+    settle();
+    EXPECT_EQ(requestsFor("gate", "servers"), 1u);
+    map->release();
+    guide->release();
 }
 
 // The old screen lives on through its own request; its late reply must not reach the new one.

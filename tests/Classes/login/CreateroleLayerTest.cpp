@@ -5,6 +5,7 @@
 #include "LoginTestSupport.h"
 #include "testing/WidgetDriver.h"
 #include "WzLoading.h"
+#include "WzModel.h"
 #include "cocos2d.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "sprite_nodes/CCSprite.h"
@@ -331,6 +332,50 @@ TEST_F(CreateroleLayerTest, AResultOtherThanTheNamesOwnIsARefusal) {
     EXPECT_NE(logintest::findLabel(screen->getSceneRoot(), "角色创建失败"), nullptr);
     EXPECT_EQ(WzLoading::getCount(), 0);
     screen->release();
+}
+
+// A create reply without the new character would open the hub for character 0: it is a
+// failure, the screen stays with the stored account, and the player may press again.
+TEST_F(CreateroleLayerTest, ACreateReplyWithoutItsCharacterIsAFailure) {
+    LoginResp noCharacter;
+    noCharacter.set_result(0);
+    noCharacter.set_accountid(kAccountId);
+    LoginResp characterZero = created(0);
+    GoldCollectionResp otherType;
+    otherType.set_numtolimit(40);
+    const std::pair<const char*, Reply> cases[] = {{"an empty message", Reply::ok(LoginResp())},
+                                                   {"no characters", Reply::ok(noCharacter)},
+                                                   {"a character without id", Reply::ok(characterZero)},
+                                                   {"a message of another type", Reply::ok(otherType)}};
+    for (const auto& [name, reply] : cases) {
+        SCOPED_TRACE(name);
+        server.on("user", "createByAccountId", reply);
+        HubRecordingCreateroleLayer* screen = pushRecordingScreen();
+        screen->retain();
+        typeName(screen, "名字");
+        server.clearRequests();
+        driver.tap(worldCentre(screen->getCreateButton()));
+        settle();
+        driver.advanceSeconds(0.5);
+        EXPECT_EQ(screen->hubs, 0);
+        EXPECT_EQ(screen->getParent(), RootLayer::getInstance()->getLayerContainer());
+        const LoginResp* stored = WzModelCenter::getSingleton()->getLoginInfo();
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->accountid(), kAccountId) << "the new account's login stays";
+        EXPECT_EQ(stored->characters().charid(), 0);
+        EXPECT_NE(logintest::findLabel(screen->getSceneRoot(), WzModel::kUnreadableReplyTip), nullptr);
+        EXPECT_TRUE(logged("carries no characters"));
+        EXPECT_FALSE(screen->isRequestInFlight());
+        EXPECT_EQ(WzLoading::getCount(), 0);
+        driver.advanceSeconds(2);
+        driver.tap(worldCentre(screen->getCreateButton()));
+        settle();
+        EXPECT_EQ(requestsFor("user", "createByAccountId"), 2u);
+        EXPECT_EQ(server.requestCount(), 2u) << "nothing is sent for character 0";
+        screen->removeFromParent();
+        screen->release();
+        logs.clear();
+    }
 }
 
 TEST_F(CreateroleLayerTest, WithoutItsSceneFileTheScreenStillBuilds) {

@@ -256,6 +256,7 @@ TEST_F(LoginLayerTest, ANewAccountPlaysTheTutorialThenRoleCreationGetsTheChosenS
     WzModelCenter::getSingleton()->setLoginInfo("token");
     LoginResp login;
     login.set_result(LoginLayer::kNewAccountResult);
+    login.set_accountid(20001);
     server.on("user", "loginByPPToken", Reply::ok(login));
     HandOverLoginLayer* screen = new HandOverLoginLayer();
     ASSERT_TRUE(screen->init());
@@ -277,6 +278,65 @@ TEST_F(LoginLayerTest, ANewAccountPlaysTheTutorialThenRoleCreationGetsTheChosenS
     EXPECT_EQ(screen->getParent(), nullptr);
     EXPECT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 1);  // role creation
     screen->release();
+}
+
+// A login whose reply lacks its character (or, for a new account, the account that role
+// creation names) is no login: the tip, the screen stays, nothing is stored, and the next
+// press tries again.
+TEST_F(LoginLayerTest, ALoginReplyWithoutItsCharacterIsAFailure) {
+    WzModelCenter::getSingleton()->setLoginInfo("token");
+    LoginResp noCharacter;
+    noCharacter.set_result(0);
+    noCharacter.set_accountname("acct");
+    noCharacter.set_accountid(20001);
+    noCharacter.add_formationarr(11);
+    LoginResp characterZero;
+    characterZero.mutable_characters()->set_level(3);
+    LoginResp newWithoutAccount;
+    newWithoutAccount.set_result(LoginLayer::kNewAccountResult);
+    newWithoutAccount.set_accountname("new");
+    GoldCollectionResp otherType;
+    otherType.set_numtolimit(40);
+    otherType.set_goldtotal(900);
+    struct Case {
+        const char* name;
+        Reply reply;
+    };
+    const Case cases[] = {{"an empty message", Reply::ok(LoginResp())},
+                          {"no characters", Reply::ok(noCharacter)},
+                          {"a character without id", Reply::ok(characterZero)},
+                          {"a message of another type", Reply::ok(otherType)},
+                          {"a new account without accountId", Reply::ok(newWithoutAccount)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("user", "loginByPPToken", c.reply);
+        HandOverLoginLayer* screen = new HandOverLoginLayer();
+        ASSERT_TRUE(screen->init());
+        screen->autorelease();
+        RootLayer::getInstance()->pushLayer(screen, 0);
+        settle();
+        server.clearRequests();
+        driver.tap(screen->getLoginButton()->getPosition());
+        settle();
+        driver.advanceSeconds(0.5);
+        EXPECT_EQ(requestsFor("user", "loginByPPToken"), 1u);
+        EXPECT_TRUE(tipShown());
+        EXPECT_TRUE(logged("carries no")) << allLogs();
+        EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
+        EXPECT_EQ(screen->tutorials, 0);
+        EXPECT_EQ(screen->getParent(), RootLayer::getInstance()->getLayerContainer());
+        EXPECT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 1);
+        EXPECT_EQ(WzLoading::getCount(), 0);
+        driver.advanceSeconds(2);
+        // The player may press again.
+        driver.tap(screen->getLoginButton()->getPosition());
+        settle();
+        EXPECT_EQ(requestsFor("user", "loginByPPToken"), 2u);
+        EXPECT_EQ(server.requestCount(), 2u) << "nothing is sent for character 0";
+        driver.advanceSeconds(2);
+        logs.clear();
+        screen->removeFromParent();
+    }
 }
 
 TEST_F(LoginLayerTest, TheBarOpensAndClosesTheListAndChoosingARowClosesIt) {

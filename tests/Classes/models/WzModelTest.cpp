@@ -15,6 +15,7 @@
 #include "network/CCHttpResponse.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -417,6 +418,41 @@ TEST_F(WzModelTest, AReplyOfAnEarlierLoginChangesNothing) {
         recorder->decoded.clear();
         EXPECT_EQ(WzLoading::getCount(), 0) << "the wait ends either way";
         EXPECT_EQ(logged("user/signStatus answers a request of an earlier login"), !c.handled);
+        logs.clear();
+    }
+}
+
+// A request sent without the waiting overlay (as the hero upgrade and the map's gold report
+// are) releases nothing when its reply is dropped or its transfer fails: the wait of another
+// request, the fresh login screen's server list, stays up until its own reply.
+TEST_F(WzModelTest, AReplyReleasesOnlyTheWaitItsRequestRaised) {
+    struct Case {
+        const char* name;
+        bool logOut;       // the reply comes after a log-out and is dropped
+        bool unreachable;  // the transfer fails
+    } cases[] = {{"dropped after a log-out", true, false}, {"a transfer that fails", false, true}};
+    GetServersResp list;
+    list.set_result(0);
+    server.on("gate", "servers", Reply::headless(list).delayedBy(std::chrono::milliseconds(1000)));
+    RequestCenter* requests = RequestCenter::getSingleton();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(1234);
+        WzLoading::resetCount();
+        const std::string base = requests->baseUrl;
+        if (c.unreachable) requests->baseUrl = "http://127.0.0.1:1";
+        requests->showLoading = false;
+        requests->sendCheckInfo(recorder, httpresponse_selector(Recorder::onHandled), "user", "signStatus");
+        requests->showLoading = true;
+        requests->baseUrl = base;
+        ASSERT_EQ(WzLoading::getCount(), 0);
+        if (c.logOut) WzModelCenter::getSingleton()->DeleteAllData();
+        requests->sendServerLisetInfo(recorder, httpresponse_selector(Recorder::onHandled));
+        ASSERT_EQ(WzLoading::getCount(), 1);
+        deliver();
+        EXPECT_EQ(WzLoading::getCount(), 1) << "the server list's wait stays up";
+        deliver();
+        EXPECT_EQ(WzLoading::getCount(), 0);
         logs.clear();
     }
 }

@@ -3,6 +3,7 @@
 #include "GoldCollector.h"
 #include "MapScroll.h"
 #include "StageEntry.h"
+#include "stageprogress.h"
 
 #include <gtest/gtest.h>
 
@@ -202,22 +203,22 @@ TEST(StageEntryTest, TheLastCounterOfATypeIsReadShownAndLowered) {
     }
 }
 
-TEST(StageEntryTest, AStageIsReachedWhenItsListHoldsItsStatus) {
+TEST(StageProgressTest, AStageIsReachedWhenItsListHoldsItsStatus) {
     LoginResp login;
     login.add_chapterstatuslist()->set_chapterid(1);
     StagesOfChapterStatus* stages = login.add_stagesstatuslist();
     stages->add_commonstatustypes(STAR_3);
     stages->add_commonstatustypes(UNLOCK_STAGE);
     stages->add_difficultystatustypes(UNLOCK_STAGE);
-    EXPECT_TRUE(StageEntry::ispassCharpter(login, 1, 2, 1));
-    EXPECT_FALSE(StageEntry::ispassCharpter(login, 1, 3, 1));
-    EXPECT_TRUE(StageEntry::ispassCharpter(login, 1, 1, 2));
-    EXPECT_FALSE(StageEntry::ispassCharpter(login, 1, 2, 2));
-    EXPECT_FALSE(StageEntry::ispassCharpter(login, 2, 1, 1));
+    EXPECT_TRUE(ispassCharpter(&login, 1, 2, 1));
+    EXPECT_FALSE(ispassCharpter(&login, 1, 3, 1));
+    EXPECT_TRUE(ispassCharpter(&login, 1, 1, 2));
+    EXPECT_FALSE(ispassCharpter(&login, 1, 2, 2));
+    EXPECT_FALSE(ispassCharpter(&login, 2, 1, 1));
     // A chapter status without its stage list is not reached.
     login.add_chapterstatuslist()->set_chapterid(2);
-    EXPECT_FALSE(StageEntry::ispassCharpter(login, 2, 1, 1));
-    EXPECT_FALSE(StageEntry::ispassCharpter(login, 0, 1, 1));
+    EXPECT_FALSE(ispassCharpter(&login, 2, 1, 1));
+    EXPECT_FALSE(ispassCharpter(&login, 0, 1, 1));
 }
 
 }  // namespace

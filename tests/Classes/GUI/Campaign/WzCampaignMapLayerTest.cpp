@@ -197,13 +197,13 @@ TEST_F(WzCampaignMapLayerTest, CoinsAddGoldAtOnceAndTheAmountIsKeptUntilTheServe
     // The next tick finds the limit spent: it stops and sends nothing more.
     driver.advanceSeconds(10);
     EXPECT_EQ(requestsFor("online", "goldCollect"), 0u);
-    // Back sends the kept amount; a failed reply keeps it and the map stays.
+    // Back sends the kept amount; on a failed reply the map stays and that batch is given up.
     map->callBack(nullptr, 0);
     settle();
     ASSERT_EQ(requestsFor("online", "goldCollect"), 1u);
     EXPECT_EQ(server.requests().back().param(1).value_or(""), "6");
     EXPECT_TRUE(mapShown());
-    EXPECT_EQ(map->gold().collected(), 6);
+    EXPECT_EQ(map->gold().collected(), 0);
     EXPECT_EQ(WzLoading::getCount(), 0);
     // The next back press leaves at once: a refusing server never holds the player on the map.
     map->callBack(nullptr, 0);
@@ -234,6 +234,78 @@ TEST_F(WzCampaignMapLayerTest, AnExitReportThatFailsInAnyWayLetsTheNextBackPress
         settle();
         EXPECT_EQ(requestsFor("online", "goldCollect"), before + 1) << name;
     }
+}
+
+// A slow server never holds the player on the map: the first back press sends the report,
+// the second leaves at once, the hub's music starts once, and the reply still counts.
+TEST_F(WzCampaignMapLayerTest, WhileTheExitReportIsOutASecondBackPressLeavesAndTheReplyStillCounts) {
+    logIn(makePlayer(20, {{UNLOCK_CHAPTER, {UNLOCK_STAGE}, {}}}));
+    RootLayer::getInstance()->setSoundStatus(true, true);  // the player has music on
+    WzCampaignMapLayer* map = openMap();
+    map->retain();
+    driver.tap(centre(map->getRunner()));
+    driver.advanceSeconds(0.9);
+    ASSERT_EQ(login()->characters().gold(), 1002);
+    GoldCollectionResp confirmed;
+    confirmed.set_numtolimit(40);
+    confirmed.set_goldtotal(5000);
+    server.on("online", "goldCollect", Reply::ok(confirmed));
+    server.holdReplies();
+    auto hubMusic = [this] {
+        int n = 0;
+        for (const std::string& path : played()) n += path.find("bg/map.mp3") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(tap(control(map->getUiNode(), WzCampaignMapLayer::kBackTag)));
+    driver.advanceSeconds(0.5);
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.requests().back().param(1).value_or(""), "2");
+    EXPECT_TRUE(mapShown()) << "the first press waits for the report";
+    EXPECT_EQ(WzLoading::getCount(), 0) << "the report runs without the waiting overlay";
+    ASSERT_TRUE(tap(control(map->getUiNode(), WzCampaignMapLayer::kBackTag)));
+    driver.advanceSeconds(0.5);
+    EXPECT_FALSE(mapShown()) << "the second press leaves at once";
+    EXPECT_EQ(hubMusic(), 1) << "the hub's music starts once";
+    EXPECT_EQ(requestsFor("online", "goldCollect"), 1u);
+    server.releaseReplies();
+    settle();
+    driver.advanceSeconds(2);
+    EXPECT_EQ(login()->characters().gold(), 5000);
+    EXPECT_EQ(login()->goldcollectionlimit(), 40);
+    EXPECT_EQ(WzLoading::getCount(), 0);
+    map->release();
+}
+
+// A refused exit report gives up only its own batch: coins collected afterwards are reported
+// by the next back press as usual, and its confirmation closes the map.
+TEST_F(WzCampaignMapLayerTest, AfterARefusedExitReportLaterCoinsAreReportedAsUsual) {
+    logIn(makePlayer(20, {{UNLOCK_CHAPTER, {UNLOCK_STAGE}, {}}}));
+    WzCampaignMapLayer* map = openMap();
+    driver.tap(centre(map->getRunner()));
+    driver.advanceSeconds(0.9);
+    server.on("online", "goldCollect", Reply::failure(500, "服务器忙"));
+    ASSERT_TRUE(tap(control(map->getUiNode(), WzCampaignMapLayer::kBackTag)));
+    settle();
+    driver.advanceSeconds(2);
+    ASSERT_TRUE(mapShown());
+    ASSERT_EQ(requestsFor("online", "goldCollect"), 1u);
+
+    GoldCollectionResp confirmed;
+    confirmed.set_numtolimit(94);
+    confirmed.set_goldtotal(1004);
+    server.on("online", "goldCollect", Reply::ok(confirmed));
+    driver.tap(centre(map->getRunner()));
+    driver.advanceSeconds(0.9);
+    driver.tap(centre(map->getRunner()));
+    driver.advanceSeconds(0.9);
+    ASSERT_EQ(map->gold().collected(), 4);
+    ASSERT_TRUE(tap(control(map->getUiNode(), WzCampaignMapLayer::kBackTag)));
+    settle();
+    driver.advanceSeconds(0.5);
+    ASSERT_EQ(requestsFor("online", "goldCollect"), 2u) << "the later coins are reported";
+    EXPECT_EQ(server.requests().back().param(1).value_or(""), "4");
+    EXPECT_FALSE(mapShown()) << "the confirmed report closes the map";
+    EXPECT_EQ(login()->characters().gold(), 1004);
 }
 
 TEST_F(WzCampaignMapLayerTest, AConfirmedReportThatLeavesItsFiguresOutKeepsTheClients) {

@@ -12,6 +12,8 @@
 #include "WzSweepLayer.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
+#include <functional>
+
 namespace {
 
 using namespace cocos2d;
@@ -101,6 +103,20 @@ TEST_F(WzPassLayerTest, TheNewestStageIsSelectedAndStageZeroMeansTheFirst) {
     for (const auto& flag : beyond->getStageFlags()) EXPECT_FALSE(flag.second);
 }
 
+// The server lists five stages where the game data has three: the newest stage with a row
+// is selected and named on the panel, never an empty record.
+TEST_F(WzPassLayerTest, MoreStagesOnTheServerThanInTheDataSelectTheNewestThatHasARow) {
+    logIn(makePlayer(20, {{UNLOCK_CHAPTER, {STAR_3, STAR_3, STAR_3, STAR_2, UNLOCK_STAGE}, {}}}));
+    WzPassLayer* list = open(1, 2, -1);
+    EXPECT_EQ(list->getSelectedIndex(), 2);
+    EXPECT_EQ(text(panelChild(list, WzPassLayer::kStageNumberTag)), "1-3");
+    EXPECT_EQ(text(panelChild(list, WzPassLayer::kTitleTag)), "第一章 妖王巢穴");
+    EXPECT_EQ(text(panelChild(list, WzPassLayer::kEnergyTag)->getChildByTag(1)), "X6");
+    EXPECT_TRUE(cell(list, 2)->mIsSelected);
+    EXPECT_FALSE(cell(list, 0)->mIsSelected);
+    EXPECT_TRUE(logged("chapter 1 has no stage 5 in the game data; stage 3 is selected")) << allLogs();
+}
+
 TEST_F(WzPassLayerTest, TouchingACellSelectsItButNotTheAwardOrAStageWithoutStatus) {
     logIn(makePlayer(20, {{UNLOCK_CHAPTER, {STAR_3, STAR_2}, {}}}));
     WzPassLayer* list = open(1, 2, -1);
@@ -141,6 +157,40 @@ TEST_F(WzPassLayerTest, TheEliteTabStaysLockedUntilEveryNormalStageHasThreeStars
     EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u);
     ASSERT_TRUE(tap(rebuilt->getNormalTab()));
     EXPECT_EQ(topDialog<WzPassLayer>(), rebuilt);
+}
+
+// A tab switch builds the new list before the old one goes: the tick's sheet stays for the
+// new list and goes only with the last list.
+TEST_F(WzPassLayerTest, ATabSwitchKeepsTheTickSheetForTheNewList) {
+    sheet("check/check.plist", "check/check.png", {{"check_yes_sign.png", CCSize(30, 30)}});
+    allThreeStars({});
+    login()->mutable_chapterstatuslist(0)->set_commonallstarsstatus(ALREADY_RECEIVED);
+    auto tickFrame = [] {
+        return CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("check_yes_sign.png");
+    };
+    WzPassLayer* list = open(1, 1, -1);
+    ASSERT_NE(tickFrame(), nullptr);
+    ASSERT_TRUE(tap(list->getNormalTab()));
+    driver.advanceSeconds(0.5);
+    WzPassLayer* rebuilt = topDialog<WzPassLayer>();
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_NE(rebuilt, list);
+    EXPECT_NE(tickFrame(), nullptr) << "the new list still shows a claimed award with its tick";
+    rebuilt->getTableView()->reloadData();
+    WzPassItemCell* award = cell(rebuilt, 3);
+    ASSERT_NE(award, nullptr);
+    std::function<bool(CCNode*)> ticked = [&](CCNode* node) {
+        auto* sprite = dynamic_cast<CCSprite*>(node);
+        if (sprite && tickFrame() && sprite->isFrameDisplayed(tickFrame())) return true;
+        if (node->getChildrenCount() == 0) return false;
+        for (CCObject* child : node->getChildren()->data())
+            if (ticked(static_cast<CCNode*>(child))) return true;
+        return false;
+    };
+    EXPECT_TRUE(ticked(award)) << "the award shows its tick";
+    ASSERT_TRUE(tap(control(rebuilt->getRootNode(), WzPassLayer::kCloseTag)));
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(tickFrame(), nullptr) << "the last list takes its sheet away";
 }
 
 TEST_F(WzPassLayerTest, AnOpenEliteTabRebuildsTheListInEliteModeWithTheAttempts) {

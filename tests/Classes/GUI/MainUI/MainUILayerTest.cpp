@@ -237,6 +237,25 @@ TEST_F(MainUILayerTest, TheHubAndAnOpenTopBarShowTheSameCountdownAndOnlyTheHubGr
     EXPECT_EQ(text(hubLabel), "04:58");
 }
 
+// The point that fills the pool: the framed top bar shows it too, and its "+" then says full.
+TEST_F(MainUILayerTest, ThePointThatFillsThePoolReachesAnOpenTopBar) {
+    LoginResp reply = player();
+    reply.mutable_characters()->set_energy(57);
+    reply.set_energycounter(3);
+    pushHub(reply);
+    RootLayer::getInstance()->addDialog(CCNode::create(), true, true, 0, true);
+    auto* bar = dynamic_cast<WzCommonUI*>(RootLayer::getInstance()->getDialogStack().front());
+    ASSERT_NE(bar, nullptr);
+    CCNode* group = bar->getSceneRoot()->getChildByTag(WzCommonUI::kEnergyGroupTag);
+    ASSERT_NE(group, nullptr);
+    CCNode* barEnergy = group->getChildByTag(WzCommonUI::kEnergyLabelTag);
+    EXPECT_EQ(text(barEnergy), "57/58");
+    for (int i = 0; i < 6; ++i) driver.advanceFrame(1.0f);
+    ASSERT_EQ(login()->characters().energy(), 58);
+    EXPECT_EQ(text(barEnergy), "58/58") << "the bar shows the stored energy";
+    EXPECT_FALSE(group->getChildByTag(WzCommonUI::kEnergyCountdownTag)->isVisible());
+}
+
 TEST_F(MainUILayerTest, CountdownTexts) {
     EXPECT_EQ(StaminaCountdown::hoursMinutesAndSeconds(3661), "01:01:01");
     EXPECT_EQ(StaminaCountdown::minutesAndSeconds(61), "01:01");

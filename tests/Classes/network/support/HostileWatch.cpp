@@ -69,6 +69,21 @@ HostileWatch::~HostileWatch() {
     CCHttpClient::setDispatchObserver(nullptr);
 }
 
+bool HostileWatch::isLogin(const std::string& module, const std::string& action) {
+    return module == "user" && (action == "loginByPPToken" || action == "createByAccountId");
+}
+
+void HostileWatch::checkLogin(const std::string& where) {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!login) return;
+    // A new account has no character yet; role creation then needs its account.
+    if (login->result() == kNewAccountResult) {
+        if (login->accountid() == 0) m_findings.push_back(where + "a new account was stored without its id");
+    } else if (login->characters().charid() == 0) {
+        m_findings.push_back(where + "after the login the stored character id is 0");
+    }
+}
+
 Hostility HostileWatch::fromEnvironment() {
     Hostility mode = Hostility::kNone;
     if (const char* name = std::getenv("WZ_HOSTILE")) wz::gameserver::parseHostility(name, &mode);
@@ -80,6 +95,7 @@ void HostileWatch::observe(void* raw, bool done) {
     extension::CCHttpRequest* request = response->getHttpRequest();
     if (!request) return;
     const auto [module, action] = actionOf(request->getUrl());
+    if (done && isLogin(module, action)) checkLogin(module + "/" + action + ": ");
     if (module.empty() || !m_picked(module, action)) return;
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     CCNode* scene = CCDirector::sharedDirector()->getRunningScene();
@@ -101,7 +117,9 @@ void HostileWatch::observe(void* raw, bool done) {
     ++m_checked;
     const std::string where = module + "/" + action + ": ";
     const std::vector<char>* body = response->getResponseData();
-    if (m_mode == Hostility::kRefuseInMessage && body && refusedInMessage(*body)) {
+    // The login's result names the way on (1005 the tutorial, any other the hub): no refusal.
+    if (m_mode == Hostility::kRefuseInMessage && body && refusedInMessage(*body) &&
+        !(module == "user" && action == "loginByPPToken")) {
         ++m_refusals;
         if ((login ? login->SerializeAsString() : std::string()) != m_before)
             m_findings.push_back(where + "a refusal inside the message changed the stored login");

@@ -2,7 +2,8 @@
 // A run against a hostile server (the game server's Hostile.h): every reply the server turns
 // hostile is checked as the client handles it. A refusal inside the message must leave the
 // stored login byte for byte as it was and show a tip on the running scene; a reply that leaves
-// its message out must never turn the character, a hero or a bag entry into zeros. Findings are
+// its message out must never turn the character, a hero or a bag entry into zeros, and after any
+// login or role creation the stored login names its character. Findings are
 // kept, one line each, for the test to report. Installs itself as the HTTP client's dispatch
 // observer for its lifetime; one at a time, main thread only.
 #include "Hostile.h"
@@ -38,6 +39,11 @@ private:
         int emptyEntries = 0;
     };
     void observe(void* response, bool done);  // a CCHttpResponse
+    // After any login or role creation, whether hostile or not, the stored login names its
+    // character (a new account: its account).
+    static bool isLogin(const std::string& module, const std::string& action);
+    void checkLogin(const std::string& where);
+    static constexpr int kNewAccountResult = 1005;
 
     wz::gameserver::Hostility m_mode;
     Picker m_picked;
