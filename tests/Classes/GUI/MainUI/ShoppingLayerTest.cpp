@@ -269,7 +269,11 @@ TEST_F(ShoppingLayerTest, TheCountdownHoldsItsRefreshWhileABuyIsOut) {
     deliver();
     EXPECT_TRUE(shop->state().shop(1).goods[0].isBuy) << "the goods that was bought";
     EXPECT_EQ(player()->gold(), 12490);
+    // Held, so the renewal's reply cannot land inside the ticks before it is awaited.
+    server.holdReplies();
     driver.advanceSeconds(1.0);
+    server.waitForRequests(2);
+    server.releaseReplies();
     deliver();
     ASSERT_EQ(requestsTo("/meskw/shop/goodslist").size(), 1u) << "the held renewal goes after the reply";
     EXPECT_EQ(shop->state().shop(1).goods[0].id, 900);
