@@ -349,6 +349,11 @@ struct PropsCase {
     int upgraded;           // the prop id the guide upgrades; 0 when none can be
 };
 
+void PrintTo(const PropsCase& c, std::ostream* os) {
+    *os << "props";
+    for (int row : c.rows) *os << " " << row;
+}
+
 class PropsGuideTest : public GuideControlsRun,
                        public ::testing::WithParamInterface<std::tuple<PropsCase, Pace>> {
 protected:
