@@ -3,6 +3,7 @@
 #include "CampaignScreens.h"
 #include "GameRandom.h"
 #include "HubScreens.h"
+#include "NewbieguideLayer.h"
 #include "PersonScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -627,6 +628,8 @@ void WzCampaignMapLayer::daJie(CCObject* sender, unsigned int) {
         CCNode* button = dynamic_cast<CCNode*>(sender);
         CCPoint at = button ? button->getPosition() : CCPoint(0, 0);
         RootLayer::getInstance()->BounchTip(mUiNode, kRobLevelTip, at.x, at.y, false);
+        // The rob guide points here: below the level it cannot go on, so it ends.
+        NewbieguideLayer::endForRefusal(kRobGuide, "the map's raid button", kRobLevelTip);
         return;
     }
     if (WzModelCenter::getSingleton()->guideEnabled)
@@ -666,6 +669,7 @@ void WzCampaignMapLayer::onHandleEvent(CCNode* sprite) {
             if (info->characters().level() < kSosLevel) {
                 RootLayer::getInstance()->BounchTip(this, kSosLevelTip, sprite->getPositionX(),
                                                     sprite->getPositionY(), false);
+                NewbieguideLayer::endForRefusal(kSosGuide, "the map's challenge entry", kSosLevelTip);
                 return;
             }
             if (WzModelCenter::getSingleton()->guideEnabled)

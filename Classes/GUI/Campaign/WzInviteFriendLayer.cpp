@@ -250,12 +250,19 @@ void WzInviteFriendLayer::tableCellTouched(CCTableView*, CCTableViewCell* touche
     auto* cell = dynamic_cast<WzFriendItemCell*>(touched);
     LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo();
     if (!cell || !info) return;
+    const size_t idx = cell->getIdx();
+    if (m_friendlist.empty() || idx >= m_friendlist.size()) return;
+    // Without its hero the fight would get robot 0 and name character 0 as the hired friend.
+    const Friend& chosen = m_friendlist[idx];
+    if (!chosen.has_robotf() || !chosen.robotf().has_robot()) {
+        CCLog("hired-friend picker: friend %d brings no hero; not hired", static_cast<int>(chosen.charid()));
+        RootLayer::getInstance()->BounchTip(this, kNoHeroTip, winSize.width / 2, winSize.height / 2, false);
+        return;
+    }
     if (const char* tip = hireRefusal(info->characters(), cell->mCurrency, cell->mHireCost)) {
         RootLayer::getInstance()->BounchTip(this, tip, winSize.width / 2, winSize.height / 2, false);
         return;
     }
-    size_t idx = cell->getIdx();
-    if (m_friendlist.empty() || idx >= m_friendlist.size()) return;
     if (WzModelCenter::getSingleton()->guideEnabled)
         CCNotificationCenter::sharedNotificationCenter()->postNotification(kClickGuideBack);
     startFight(&m_friendlist[idx].robotf());
@@ -278,14 +285,39 @@ bool WzInviteFriendLayer::ccTouchBegan(CCTouch*, CCEvent*) {
 void WzInviteFriendLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 void WzInviteFriendLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}
 
-void WzInviteFriendLayer::ccTouchEnded(CCTouch*, CCEvent*) {
+void WzInviteFriendLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
     LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo();
     if (!info || info->characters().guidestatus() != kGuideNoFriendStep) return;
     if (m_friendlist.size() >= static_cast<size_t>(kFewFriends)) return;
+    // The table does not swallow its touches: a row's hire (or its refusal and tip) is the
+    // row's business, and a button's its own.
+    if (!touch || onButtonOrRow(touch->getLocation())) return;
     // The newbie guide points here for this start: it counts like the hire of a friend.
     if (WzModelCenter::getSingleton()->guideEnabled)
         CCNotificationCenter::sharedNotificationCenter()->postNotification(kClickGuideBack);
     startFight(nullptr);
+}
+
+bool WzInviteFriendLayer::onButtonOrRow(const CCPoint& world) const {
+    auto hits = [&world](CCNode* node) {
+        if (!node || !node->isVisible() || !node->getParent()) return false;
+        return node->boundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
+    };
+    for (int tag : {kBackTag, kSkipTag, kCloseTag})
+        if (hits(child(mRootNode, tag))) return true;
+    if (hits(mFindButton)) return true;
+    if (!mTableView) return false;
+    // Rows scrolled out of the table's frame are not under the finger.
+    const CCPoint inView = mTableView->convertToNodeSpace(world);
+    const CCSize view = mTableView->getViewSize();
+    if (!CCRect(0, 0, view.width, view.height).containsPoint(inView)) return false;
+    for (unsigned int i = 0; i < m_friendlist.size(); ++i) {
+        CCTableViewCell* row = mTableView->cellAtIndex(i);
+        if (!row || !row->getParent()) continue;
+        const CCPoint inRow = row->convertToNodeSpace(world);
+        if (CCRect(0, 0, kCellWidth, kCellHeight).containsPoint(inRow)) return true;
+    }
+    return false;
 }
 
 void WzInviteFriendLayer::registerWithTouchDispatcher() {

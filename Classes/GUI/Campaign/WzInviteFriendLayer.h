@@ -77,6 +77,8 @@ public:
     static constexpr const char* kNoGoldTip = "金币不足！";
     static constexpr const char* kNoLanTip = "兰币不足！";
     static constexpr const char* kNoRobCoinTip = "掠夺币不足！";
+    // A friend whose record brings no hero has nobody to lend.
+    static constexpr const char* kNoHeroTip = "该好友暂无可助战的英雄！";
     static constexpr const char* kClickGuideBack = "ClickGuideBack";
 
     // Constructed, initialised (the friend request goes out) and autoreleased.
@@ -126,6 +128,8 @@ public:
 private:
     // Hands the stage and a friend (or none) to the battle scene and closes every dialog.
     void startFight(const RobotF* hired);
+    // Whether a world point lies on one of the picker's buttons or on a row of its table.
+    bool onButtonOrRow(const cocos2d::CCPoint& world) const;
     cocos2d::CCNode* wireButton(int tag, cocos2d::extension::SEL_CCControlHandler handler);
 
     cocos2d::CCNode* mRootNode = nullptr;  // child of the layer

@@ -5,6 +5,7 @@
 #include "FriendFight.h"
 #include "FriendRecords.h"
 #include "HubScreens.h"
+#include "NewbieguideLayer.h"
 #include "PersonScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -35,6 +36,7 @@ namespace {
 
 const char* const kInfoPanelFile = "friend/friend_tips_bg.png";
 const int kCounterRobFriend = 11;
+const int kRobGuide = 9;
 
 LoginResp* loginInfo() {
     return WzModelCenter::getSingleton()->getLoginInfo();
@@ -346,19 +348,30 @@ void CCRobLayer::onRobBtnCall3(CCObject* sender, unsigned int) {
 void CCRobLayer::rob(int i, CCObject* sender) {
     playButtonSound();
     LoginResp* login = loginInfo();
-    if (!login || m_robTargets[i].iCharId == 0) return;
+    // The rob guide points at the first target's button: a refusal there ends it, so the
+    // refusal's dialog or tip is not left under the guide's overlay.
+    auto refused = [i](const char* why) {
+        if (i == 0) NewbieguideLayer::endForRefusal(kRobGuide, "rob button 1", why);
+    };
+    if (!login || m_robTargets[i].iCharId == 0) {
+        refused("no target");
+        return;
+    }
     CCNode* at = dynamic_cast<CCNode*>(sender);
     CharDailyCounter* counter = WzModelCenter::getSingleton()->getDailyCounter(kCounterRobFriend);
     if (!counter || counter->value() < 1) {
         WzConfirmDialog::createVipDialog(this, login->characters().viplevel() + 1, nullptr, nullptr);
+        refused(counter ? "no robs left today" : "no rob counter");
         return;
     }
     if (login->characters().robenergy() < kRobEnergyNeeded) {
         friendui::tipAt(card(i), at, kNoRobEnergyTip);
+        refused(kNoRobEnergyTip);
         return;
     }
     if (m_iRobCD >= 1) {
         friendui::tipAt(card(i), at, kCooldownTip);
+        refused(kCooldownTip);
         return;
     }
     if (i == 0) {

@@ -3,6 +3,7 @@
 #include "AnalyticsReporter.h"
 #include "CCDirector.h"
 #include "FriendFight.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -28,6 +29,9 @@ using namespace cocos2d;
 using namespace cocos2d::extension;
 
 namespace {
+
+// The challenge guide (its progress value and id).
+constexpr int kSosGuide = 10;
 
 const char* const kTitles[3] = {"夺回宝藏", "升级魔药", "变身高富帅"};
 const char* const kDescriptions[3] = {"金矿藏在很隐蔽的地方，有几个渣渣在看守着~", "疯狂升级的必备材料！",
@@ -305,7 +309,10 @@ void SosLayer::chooseKind(int s, CCObject* sender) {
     if (m_sBtnTypeInfo[s].iunLockid < 1) {
         playTipSound();
         const int need = soss_soss::findDataById(m_iSosIds[s][0]).need_user_lv;
-        tipOn(m_pKindPanel, sender, StringUtil::Format(kLockFormat, need).c_str());
+        const std::string tip = StringUtil::Format(kLockFormat, need);
+        tipOn(m_pKindPanel, sender, tip.c_str());
+        // The challenge guide points at the first kind: locked, it ends the guide.
+        if (s == 0) NewbieguideLayer::endForRefusal(kSosGuide, "the first challenge kind", tip.c_str());
         return;
     }
     if (s == 0 && WzModelCenter::getSingleton()->guideEnabled)
@@ -337,12 +344,17 @@ void SosLayer::chooseHard(int d, CCObject* sender) {
     if (!login || s < 0 || s > 2) return;
     const sBtnTypeInfo& k = m_sBtnTypeInfo[s];
     CCNode* button = dynamic_cast<CCNode*>(sender);
+    // The challenge guide's last point is the first difficulty: a refusal there ends it.
+    auto refused = [d](const char* why) {
+        if (d == 0) NewbieguideLayer::endForRefusal(kSosGuide, "the first difficulty", why);
+    };
     if (k.iunLockid < d + 1) {
         playSound("ui/lock.mp3", false);
         const int need = soss_soss::findDataById(m_iSosIds[s][d]).need_user_lv;
         const CCPoint at = button ? button->getPosition() + CCPoint(-126, 105) : CCPoint(480, 320);
-        RootLayer::getInstance()->BounchTip(m_pHardPanel, StringUtil::Format(kLockFormat, need).c_str(), at.x,
-                                            at.y, false);
+        const std::string tip = StringUtil::Format(kLockFormat, need);
+        RootLayer::getInstance()->BounchTip(m_pHardPanel, tip.c_str(), at.x, at.y, false);
+        refused(tip.c_str());
         return;
     }
     const bool noEnergy = login->characters().energy() < m_iEnergyCost[s][d];
@@ -351,14 +363,17 @@ void SosLayer::chooseHard(int d, CCObject* sender) {
     const bool energyFirst = d % 2 == 0;
     if (energyFirst ? noEnergy : cooling) {
         tipOn(m_pHardPanel, sender, energyFirst ? kNoEnergyTip : kCooldownTip);
+        refused(energyFirst ? kNoEnergyTip : kCooldownTip);
         return;
     }
     if (energyFirst ? cooling : noEnergy) {
         tipOn(m_pHardPanel, sender, energyFirst ? kCooldownTip : kNoEnergyTip);
+        refused(energyFirst ? kCooldownTip : kNoEnergyTip);
         return;
     }
     if (login->fightqarr_size() == 0) {
         tipOn(m_pHardPanel, sender, kNoHeroTip);
+        refused(kNoHeroTip);
         return;
     }
     m_iFightSosId = m_iSosIds[s][d];
@@ -374,6 +389,7 @@ void SosLayer::chooseHard(int d, CCObject* sender) {
         return;
     }
     resetFlow();
+    refused("today's fights are done");
 }
 
 void SosLayer::BuyBtnCall(CCObject*, unsigned int) {

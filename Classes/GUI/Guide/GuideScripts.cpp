@@ -19,6 +19,7 @@ const GuidePoint kHubHeroes{share(0.793f), share(0.089f)};
 const GuidePoint kHubCampaign{share(0.93f), share(0.102f)};
 const GuidePoint kHubBag{share(0.262f), share(0.091f)};
 const GuidePoint kHubProps{share(0.687f), share(0.091f)};
+const GuidePoint kPropsMaterial{fixed(610), fixed(475)};
 const GuidePoint kTutorialTarget{design(636), fixed(280)};
 
 namespace {
@@ -97,7 +98,7 @@ const Script kEquipWear{7,
 const Script kProps{8,
                     {
                         {{1}, kShow | kPoint, kHubProps},
-                        {{2}, kPoint, {fixed(610), fixed(475)}},
+                        {{2}, kPoint, kPropsMaterial},
                         {{3}, kShow | kPoint, {fixed(404), fixed(208)}},
                         {{4}, kShow | kPoint, {share(0.5f), fixed(160)}},
                         {{5}, kShow | kPoint, {fixed(570), fixed(200)}},

@@ -53,6 +53,8 @@ extern const GuidePoint kHubHeroes;
 extern const GuidePoint kHubCampaign;
 extern const GuidePoint kHubBag;
 extern const GuidePoint kHubProps;
+// Guide 8: the material button of the prop card it upgrades (the skills screen puts it there).
+extern const GuidePoint kPropsMaterial;
 // Guides 1 and 5: the tutorial fight's first target, before its creator aims the hand.
 extern const GuidePoint kTutorialTarget;
 

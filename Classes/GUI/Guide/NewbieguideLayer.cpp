@@ -604,6 +604,17 @@ bool NewbieguideLayer::endForMissingControl(const char* missing) {
     return true;
 }
 
+bool NewbieguideLayer::endForRefusal(int guideId, const char* control, const char* refusal) {
+    auto* guide =
+        dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
+    if (!guide || guide->m_guideId != guideId || !WzModelCenter::getSingleton()->guideEnabled) return false;
+    CCLog("newbie guide: guide %d step %d ends: %s refused the tap (%s)", guideId, guide->m_step, control,
+          refusal);
+    KeepAlive alive(guide);
+    guide->endGuide(0);
+    return true;
+}
+
 void NewbieguideLayer::endGuide(int progress) {
     RootLayer::getInstance()->removeGuide();
     // An overlay that was not in the guide slot must not keep blocking the game either.

@@ -139,6 +139,11 @@ public:
     // rather than pointing at nothing. `missing` names the control for the log line. False
     // when no such guide runs.
     static bool endForMissingControl(const char* missing);
+    // The control guide `guideId` points at refused the player's tap (a missing daily counter,
+    // a locked kind, too little money): the player could only tap it again under the overlay,
+    // so that guide ends (progress 0) and the refusal's dialog or tip is left usable.
+    // `control` and `refusal` name them for the log line. False when that guide does not run.
+    static bool endForRefusal(int guideId, const char* control, const char* refusal);
 
     // The scripts, one per scripted guide.
     void SummonGuideClick();

@@ -16,6 +16,7 @@
 #include "WzModelCenter.h"
 #include "WzWeaponSrpite.h"
 #include "heros_heros.h"
+#include "NewbieguideLayer.h"
 #include "missingart.h"
 #include "sGuideHandPos.h"
 #include "stagelink.h"
@@ -183,7 +184,11 @@ bool WzBagLayer::init() {
     if (c && c->guidestatus() == kFragmentGuideStatus) {
         // From the list as it is now, not from whichever cells the grid happened to build.
         m_iCallIndex = BagModel::firstComposable(currentList());
+        // Without a fragment that can be composed the guide still shows the first fragment
+        // (its compose then says what is missing), never an empty cell.
+        if (m_iCallIndex < 0) m_iCallIndex = firstFragment();
         CCLog("m_iCallIndex%d", m_iCallIndex);
+        if (m_iCallIndex < 0) NewbieguideLayer::endForMissingControl("a hero fragment in the bag");
         if (m_iCallIndex >= 0) {
             const int row = m_iCallIndex / BagModel::kColumns;
             m_savedOffset = m_gridView->getContentOffset();
@@ -199,6 +204,13 @@ bool WzBagLayer::init() {
 void WzBagLayer::onExit() {
     settleCompose();
     WzLayer::onExit();
+}
+
+int WzBagLayer::firstFragment() const {
+    const std::vector<CharBag>& list = currentList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].category() == BagModel::kSoul) return static_cast<int>(i);
+    return -1;
 }
 
 bool WzBagLayer::ccTouchBegan(CCTouch*, CCEvent*) {
@@ -750,6 +762,8 @@ void WzBagLayer::onSureJoin(CCObject* sender, unsigned int) {
     }
     playTipSound();
     tipAtSender(sender, kComposeRefused);
+    // The fragment guide's last point: refused, the guide ends and leaves the tip to be read.
+    NewbieguideLayer::endForRefusal(kFragmentGuideStatus, "the compose button", kComposeRefused);
 }
 
 void WzBagLayer::sendTrade(int tag, int count) {

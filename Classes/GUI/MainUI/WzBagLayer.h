@@ -181,6 +181,8 @@ private:
     void tipAtSender(cocos2d::CCObject* sender, const char* text);
     cocos2d::CCSprite* itemIcon(const items_items& row);
     const std::vector<CharBag>& currentList() const { return m_model.list(m_curTab); }
+    // Index of the first hero fragment of the current tab's list; -1 for none.
+    int firstFragment() const;
     // Sends one trade for the entry; the reply applies to that entry, whatever is selected.
     void sendTrade(int tag, int count);
     // The entry that a trade reply applies to, with its new count.

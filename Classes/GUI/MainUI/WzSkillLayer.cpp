@@ -1,6 +1,8 @@
 #include "WzSkillLayer.h"
 
 #include "AnalyticsReporter.h"
+#include "GuideScripts.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -166,7 +168,48 @@ bool WzSkillLayer::init() {
     materialFlags.assign(slots->props().size(), false);
     if (propTable) propTable->reloadData();
     updateSkillIcon();
+    placeGuidedCard();
     return true;
+}
+
+void WzSkillLayer::onEnter() {
+    WzLayer::onEnter();
+    placeGuidedCard();
+}
+
+bool WzSkillLayer::propsGuideRuns() const {
+    const LoginResp* l = login();
+    return l && WzModelCenter::getSingleton()->guideEnabled && l->characters().guidestatus() == kPropsGuide;
+}
+
+void WzSkillLayer::placeGuidedCard() {
+    if (!propTable || !slots || !propsGuideRuns()) return;
+    if (guidedIndex < 0) {
+        const int level = login()->characters().level();
+        const auto& props = slots->props();
+        for (int i = 0; i < static_cast<int>(props.size()) && guidedIndex < 0; ++i) {
+            const props_props row = getpropsByID(props[i].prop().propxmlid());
+            if (row._next_id != 0 && level >= row._unlock_lv) guidedIndex = i;
+        }
+        if (guidedIndex < 0) {
+            NewbieguideLayer::endForMissingControl("a prop card that can be upgraded");
+            return;
+        }
+    }
+    // Where a card's material button stands in the card, read from a card of the scene file.
+    WzSkillCell* probe = WzSkillCell::create();
+    probe->initCell();
+    CCNode* material = probe->node(WzSkillCell::kMaterialButton);
+    if (!material || !material->getParent()) {
+        NewbieguideLayer::endForMissingControl("the prop card's material button");
+        return;
+    }
+    const float inCard = material->getParent()->convertToWorldSpace(material->getPosition()).x;
+    const CCPoint point = guidescript::kPropsMaterial.at(
+        GuideFrame{winSize.width, winSize.height, designOffset.x, visibleOrigin.y});
+    const float tableX = propTable->convertToWorldSpace(CCPointZero).x;
+    const float offset = point.x - tableX - static_cast<float>(guidedIndex) * kCardWidth - inCard;
+    propTable->setContentOffset(CCPoint(offset, propTable->getContentOffset().y));
 }
 
 CCNode* WzSkillLayer::frame(int slot) const {
@@ -213,7 +256,7 @@ unsigned int WzSkillLayer::numberOfCellsInTableView(CCTableView*) {
 }
 
 CCSize WzSkillLayer::tableCellSizeForIndex(CCTableView*, unsigned int) {
-    return CCSize(331, 438);
+    return CCSize(kCardWidth, kCardHeight);
 }
 
 CCTableViewCell* WzSkillLayer::tableCellAtIndex(CCTableView*, unsigned int idx) {
@@ -505,6 +548,8 @@ void WzSkillLayer::onUpdateCell(int owned) {
         }
     } else {
         disableUpgrade(upgrade);
+        if (card->index == guidedIndex)
+            NewbieguideLayer::endForRefusal(kPropsGuide, "the upgrade button", "too little gold or material");
     }
 }
 
@@ -651,5 +696,6 @@ void WzSkillLayer::onUpgradeAfterUpdateCell(const PropUpgrade::Change& change) {
     if (index >= 0) materialFlags[index] = false;
     upgradedPropId = 0;
     if (propTable) propTable->reloadData();
+    placeGuidedCard();
     currentIndex = -1;
 }

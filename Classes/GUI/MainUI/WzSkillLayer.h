@@ -50,11 +50,17 @@ public:
     static constexpr const char* kSlotsFullTip = "技能栏已满";
     static constexpr const char* kLockedText = "玩家等级%d级解锁";
     static constexpr int kEffectTag = 1000;
+    static constexpr float kCardWidth = 331;
+    static constexpr float kCardHeight = 438;
+    // The props guide's progress value.
+    static constexpr int kPropsGuide = 8;
 
     static WzSkillLayer* create();
     WzSkillLayer();
     ~WzSkillLayer() override;
     bool init() override;
+    // Puts the props guide's card in place once the screen stands where it is shown.
+    void onEnter() override;
 
     void updateSkillIcon();
     int getFreePos() const { return slots ? slots->freeSlot() : -1; }
@@ -123,6 +129,14 @@ private:
     void upgradeReplied(cocos2d::extension::CCHttpResponse* response, std::vector<char>* body);
     static WzSkillCell* cardOf(cocos2d::CCNode* node);
     WzSkillCell* shownCard(int index) const;
+    // While the props guide runs: the list scrolls so that the card it upgrades (the first one
+    // that can be) has its material button under the guide's point, where the guide's later
+    // points then fall on the same card; with no such card the guide ends.
+    void placeGuidedCard();
+    bool propsGuideRuns() const;
+
+    // The card the props guide upgrades; -1 before it is chosen.
+    int guidedIndex = -1;
 
     // Expires with the screen: accepted upgrades still landing check it.
     std::shared_ptr<int> aliveToken = std::make_shared<int>(0);

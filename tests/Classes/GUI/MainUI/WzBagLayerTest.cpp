@@ -598,7 +598,7 @@ TEST_F(WzBagLayerTest, TheComposedFragmentsGoAtTheEndOfTheShow) {
     }
 }
 
-TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheList) {
+TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheListOrElseTheFirstFragment) {
     player()->set_guidestatus(12);
     stored(1, 2101)->set_count(20);
     bagtest::PostCounter hands("PosGuideHand");
@@ -610,10 +610,20 @@ TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheList) {
     EXPECT_FLOAT_EQ(pos->y, 476);
     RootLayer::getInstance()->dismissAllDialog();
 
+    // Too few to compose: the hand still points at the fragment, never at an empty cell.
     stored(1, 2101)->set_count(3);
     WzBagLayer* again = open();
-    EXPECT_EQ(again->guideIndex(), -1);
-    EXPECT_EQ(hands.objects.size(), 1u) << "no hand without a composable fragment";
+    EXPECT_EQ(again->guideIndex(), 3);
+    ASSERT_EQ(hands.objects.size(), 2u);
+    EXPECT_FLOAT_EQ(static_cast<sGuideHandPos*>(hands.objects[1])->x,
+                    again->winSize.width * 0.505f + 50 + 3 * 100);
+    RootLayer::getInstance()->dismissAllDialog();
+
+    // No fragment at all: no hand.
+    stored(1, 2101)->set_count(0);
+    WzBagLayer* none = open();
+    EXPECT_EQ(none->guideIndex(), -1);
+    EXPECT_EQ(hands.objects.size(), 2u) << "no hand without a fragment";
 }
 
 TEST_F(WzBagLayerTest, WhileAGuideRunsTheComposeButtonsCountAsItsClicks) {

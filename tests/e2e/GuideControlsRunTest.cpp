@@ -1,0 +1,756 @@
+// The guided controls on the demo, played as a player plays them: a copy of the demo's scenario
+// whose login carries the guide's progress (and, where a case needs it, what the server would
+// send instead), the hub started on it, taps only where the ring points (the talks anywhere),
+// and the clock run on half a second or two seconds after each tap, at 960 and 1136 wide. A
+// guided control either lies under its ring and lets the guide go on, or refuses with its
+// dialog or tip usable and the guide gone with a log line; the player is never left behind the
+// overlay. Also the hired-friend picker's touches: which one starts the fight, which one hires.
+#include "BattleSceneLayer.h"
+#include "CCRobLayer.h"
+#include "DemoPackageSupport.h"
+#include "MainLayer.h"
+#include "NewbieguideLayer.h"
+#include "RootLayer.h"
+#include "SosLayer.h"
+#include "WzBagLayer.h"
+#include "WzCampaignMapLayer.h"
+#include "WzConfirmDialog.h"
+#include "WzInviteFriendLayer.h"
+#include "WzModelCenter.h"
+#include "WzSkillCell.h"
+#include "WzSkillLayer.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "extensions/GUI/CCScrollView/CCTableView.h"
+#include "label_nodes/CCLabelTTF.h"
+#include "network/CCHttpClient.h"
+#include "scenes_scenes.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+namespace fs = std::filesystem;
+
+const std::string kDemoScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// `text` with its first `from` replaced by `to`; fails the test when there is none.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "the demo's reply holds \"" << from << "\"";
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// What a case's server sends in place of the demo's: the login's lines (the progress value
+// first of all) and whole replies.
+struct Changes {
+    std::vector<std::pair<std::string, std::string>> login;    // (demo's text, case's text)
+    std::vector<std::pair<std::string, std::string>> replies;  // (module/action, reply text)
+};
+
+bool shown(CCNode* node) {
+    for (CCNode* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node != nullptr;
+}
+
+CCRect worldBox(CCNode* node) {
+    if (!shown(node)) return CCRect();
+    const CCRect r = node->boundingBox();
+    CCNode* parent = node->getParent();
+    const CCPoint a = parent->convertToWorldSpace(r.origin);
+    const CCPoint b = parent->convertToWorldSpace(CCPoint(r.getMaxX(), r.getMaxY()));
+    return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+template <typename T>
+T* find(CCNode* node) {
+    if (!node) return nullptr;
+    if (auto* t = dynamic_cast<T*>(node)) return t;
+    if (node->getChildrenCount() == 0) return nullptr;
+    for (CCObject* child : node->getChildren()->data())
+        if (T* t = find<T>(static_cast<CCNode*>(child))) return t;
+    return nullptr;
+}
+
+CCNode* child(CCNode* parent, int tag) {
+    return parent ? parent->getChildByTag(tag) : nullptr;
+}
+
+// A player's window and pace: the seconds the clock runs on after each tap.
+struct Pace {
+    int width;
+    float seconds;
+};
+
+void PrintTo(const Pace& p, std::ostream* os) {
+    *os << p.width << " wide, " << p.seconds << " s a tap";
+}
+
+std::vector<Pace> paces() {
+    std::vector<Pace> all;
+    for (int width : {960, 1136})
+        for (float seconds : {0.5f, 2.0f}) all.push_back({width, seconds});
+    return all;
+}
+
+std::string paceName(const Pace& p) {
+    return "At" + std::to_string(p.width) + (p.seconds < 1 ? "Quick" : "Slow");
+}
+
+headless::TestDriver::Options window(int width) {
+    headless::TestDriver::Options o;
+    o.frameSize = CCSize(static_cast<float>(width), 640);
+    o.policy = width == 960 ? kResolutionShowAll : kResolutionFixedHeight;
+    return o;
+}
+
+// The run at one pace; the cases' fixtures below take theirs from their parameter.
+class GuideControlsRun : public clienttest::DemoPackageTest {
+protected:
+    explicit GuideControlsRun(const Pace& pace) : DemoPackageTest(window(pace.width)), pace(pace) {}
+    const Pace pace;
+
+    void SetUp() override {
+        DemoPackageTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(useDemoClient());
+        RootLayer::getInstance()->setChooseRole(0);
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
+    }
+    void TearDown() override {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->resume();
+        for (int i = 0; i < 4 && BattleSceneLayer::existing(); ++i) {
+            director->popScene();
+            driver.advanceFrames(2);
+        }
+        RootLayer::getInstance()->removeGuide();
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeCampainMapLayer();
+        RootLayer::getInstance()->removeLayChild();
+        WzModelCenter::getSingleton()->guideEnabled = false;
+        driver.advanceFrames(2);
+        DemoPackageTest::TearDown();
+    }
+
+    float width() const { return static_cast<float>(pace.width); }
+    LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
+
+    // The demo's scenario copied, with the login's progress value and the case's changes.
+    void serveDemo(int progress, const Changes& changes = {}) {
+        const fs::path folder = fs::path(dir.str()) / "scenario";
+        fs::copy(kDemoScenario, folder, fs::copy_options::recursive);
+        const fs::path loginFile = folder / "user" / "loginByPPToken.txt";
+        std::string text =
+            replaced(readText(loginFile), "guideStatus: 0", "guideStatus: " + std::to_string(progress));
+        for (const auto& [from, to] : changes.login) text = replaced(text, from, to);
+        writeText(loginFile, text);
+        for (const auto& [action, reply] : changes.replies) writeText(folder / (action + ".txt"), reply);
+        ASSERT_NO_FATAL_FAILURE(serveScenario(folder.string()));
+    }
+
+    void settle() {
+        extension::CCHttpClient* http = extension::CCHttpClient::getInstance();
+        for (int i = 0; i < 20 && http->pendingCount() > 0; ++i) {
+            ASSERT_TRUE(http->waitForReady(http->pendingCount(), clienttest::kCap));
+            driver.advanceFrames(1);
+        }
+    }
+    // A tap, then the clock runs on as a player's hand would, replies answered. What the
+    // screen says just after the tap is kept: a tip fades within the pace.
+    void tapAndWait(const CCPoint& at) {
+        driver.tap(at);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        driver.advanceSeconds(kGlance);
+        collectTexts(RootLayer::getInstance());
+        driver.advanceSeconds(pace.seconds - kGlance);
+        ASSERT_NO_FATAL_FAILURE(settle());
+    }
+    static constexpr float kGlance = 0.1f;
+    void collectTexts(CCNode* node) {
+        if (!shown(node)) return;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node)) seenTexts.push_back(label->getString());
+        if (node->getChildrenCount() == 0) return;
+        for (CCObject* c : node->getChildren()->data()) collectTexts(static_cast<CCNode*>(c));
+    }
+    std::vector<std::string> seenTexts;  // the labels shown a glance after each tap
+
+    NewbieguideLayer* guide() {
+        return dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
+    }
+    CCPoint ring(NewbieguideLayer* g) { return g->convertToWorldSpace(g->getRing()->getPosition()); }
+
+    void startHub() {
+        MainLayer* main = MainLayer::create();
+        ASSERT_NE(main, nullptr);
+        RootLayer::getInstance()->pushLayer(main, 5);
+        driver.advanceFrames(1);
+    }
+
+    // Plays the hub's guide: the talk is tapped anywhere, the ring where it shows; `atRing` sees
+    // each pointing step before its tap (guide, step, where the ring is). Returns the pointing
+    // steps reached, in order; ends when the guide has gone or nothing changes any more.
+    std::vector<int> play(const std::function<void(int, int, CCPoint)>& atRing = nullptr) {
+        std::vector<int> steps;
+        int idle = 0;
+        for (int look = 0; look < 400 && idle < 100; ++look) {
+            settle();
+            driver.advanceSeconds(0.1);
+            NewbieguideLayer* g = guide();
+            if (!g) break;
+            if (g->isConversationMode()) {
+                if (!g->getTalkBox()->isVisible()) {
+                    ++idle;
+                    continue;
+                }
+                idle = 0;
+                tapAndWait(CCPoint(width() / 2, 600));
+                continue;
+            }
+            if (!g->getRing()->isVisible()) {
+                ++idle;
+                continue;
+            }
+            idle = 0;
+            const CCPoint at = ring(g);
+            steps.push_back(g->getStep());
+            if (atRing) atRing(g->getGuideId(), g->getStep(), at);
+            if (steps.size() > 30) break;  // the same ring tapped again and again: stuck
+            tapAndWait(at);
+        }
+        return steps;
+    }
+
+    // The requests of a "module/action" the server has had.
+    size_t sent(const std::string& action) {
+        size_t n = 0;
+        for (const auto& r : server.requests())
+            if (r.module + "/" + r.action == action) ++n;
+        return n;
+    }
+    std::vector<std::string> paramsOf(const std::string& action) {
+        for (const auto& r : server.requests())
+            if (r.module + "/" + r.action == action) return r.params;
+        return {};
+    }
+    // The guide's own complaints (a missing control, a refused tap).
+    std::vector<std::string> guideComplaints() const {
+        std::vector<std::string> found;
+        for (const std::string& line : logs)
+            if (line.find("newbie guide: ") != std::string::npos) found.push_back(line);
+        return found;
+    }
+    void expectTheGuideGoneWithProgress(int progress) {
+        EXPECT_EQ(guide(), nullptr) << "the overlay is still up";
+        EXPECT_FALSE(WzModelCenter::getSingleton()->guideEnabled);
+        EXPECT_EQ(login()->characters().guidestatus(), progress);
+    }
+    std::string complaints() const {
+        std::string all;
+        for (const std::string& line : guideComplaints()) all += line + "\n";
+        return all;
+    }
+    // A tip starting with `text` was shown just after a tap.
+    bool tipShown(const std::string& text) const {
+        for (const std::string& seen : seenTexts)
+            if (seen.rfind(text, 0) == 0) return true;
+        return false;
+    }
+    void tapCentre(CCNode* control) {
+        const CCRect box = worldBox(control);
+        ASSERT_GT(box.size.width, 0) << "the control is on the screen";
+        ASSERT_NO_FATAL_FAILURE(tapAndWait(CCPoint(box.getMidX(), box.getMidY())));
+    }
+};
+
+class GuideControlsRunTest : public GuideControlsRun, public ::testing::WithParamInterface<Pace> {
+protected:
+    GuideControlsRunTest() : GuideControlsRun(GetParam()) {}
+};
+
+// ---------------------------------------------------------------------------
+// Guide 8: the skills screen puts the card the guide upgrades under its rings
+
+// The demo player's one prop, as its login lists it.
+const char* const kDemoProps = "props { prop { id: 71 propXmlId: 5101 } position: 0 }\n";
+
+// Props of the given props_props rows, ids from 71, in list order.
+std::string propsLines(const std::vector<int>& rows) {
+    std::string text;
+    int id = 71;
+    for (int row : rows)
+        text += "props { prop { id: " + std::to_string(id++) + " propXmlId: " + std::to_string(row) +
+                " } position: 0 }\n";
+    return text;
+}
+
+TEST_P(GuideControlsRunTest, ThePropsGuideUpgradesTheDemosPropWhereTheRingsPoint) {
+    ASSERT_NO_FATAL_FAILURE(serveDemo(8));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    ASSERT_EQ(login()->props_size(), 1) << "the demo's player owns a prop to upgrade";
+    std::vector<int> steps = play();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5})) << complaints();
+    expectTheGuideGoneWithProgress(0);
+    EXPECT_TRUE(guideComplaints().empty()) << complaints();
+    ASSERT_EQ(sent("props/evolve"), 1u);
+    EXPECT_EQ(paramsOf("props/evolve").at(1), "71");
+    // The upgrade lands a second after its reply; the slot waits for the screen's save.
+    driver.advanceSeconds(1.5);
+    EXPECT_EQ(login()->props(0).prop().propxmlid(), 5102) << "the upgrade landed";
+    WzSkillLayer* screen = find<WzSkillLayer>(RootLayer::getInstance());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->slots->props()[0].position(), 1) << "the battle button put it in slot 1";
+}
+
+TEST_P(GuideControlsRunTest, TooLittleGoldForTheUpgradeEndsThePropsGuide) {
+    // 500 gold against the upgrade's 800: the upgrade button stays off once the material is in.
+    ASSERT_NO_FATAL_FAILURE(serveDemo(8, {{{"gold: 12500", "gold: 500"}}, {}}));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
+    expectTheGuideGoneWithProgress(0);
+    ASSERT_EQ(guideComplaints().size(), 1u) << complaints();
+    EXPECT_NE(guideComplaints()[0].find("refused"), std::string::npos) << complaints();
+    EXPECT_EQ(sent("props/evolve"), 0u);
+    // The screen is the player's again: the card's battle button answers.
+    WzSkillLayer* screen = find<WzSkillLayer>(RootLayer::getInstance());
+    ASSERT_NE(screen, nullptr);
+    auto* card = dynamic_cast<WzSkillCell*>(screen->propTable->cellAtIndex(0));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapCentre(card->node(WzSkillCell::kBattleButton)));
+    EXPECT_EQ(screen->slots->props()[0].position(), 1) << "in battle slot 1";
+}
+
+struct PropsCase {
+    std::vector<int> rows;  // the props_props rows of the player's props, in list order
+    int upgraded;           // the prop id the guide upgrades; 0 when none can be
+};
+
+void PrintTo(const PropsCase& c, std::ostream* os) {
+    *os << "props";
+    for (int row : c.rows) *os << " " << row;
+}
+
+class PropsGuideTest : public GuideControlsRun,
+                       public ::testing::WithParamInterface<std::tuple<PropsCase, Pace>> {
+protected:
+    PropsGuideTest() : GuideControlsRun(std::get<1>(GetParam())) {}
+};
+
+TEST_P(PropsGuideTest, TheCardThatCanBeUpgradedStandsUnderTheRing) {
+    const PropsCase& c = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(serveDemo(8, {{{kDemoProps, propsLines(c.rows)}}, {}}));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play([&](int guideId, int step, CCPoint at) {
+        if (guideId != 8 || step != 2) return;
+        WzSkillLayer* s = find<WzSkillLayer>(RootLayer::getInstance());
+        ASSERT_NE(s, nullptr);
+        const int index = s->slots->indexOf(c.upgraded);
+        ASSERT_GE(index, 0);
+        auto* card = dynamic_cast<WzSkillCell*>(s->propTable->cellAtIndex(static_cast<unsigned>(index)));
+        ASSERT_NE(card, nullptr) << "the guided card is on the screen";
+        const CCRect button = worldBox(card->node(WzSkillCell::kMaterialButton));
+        EXPECT_TRUE(button.containsPoint(at))
+            << "the ring at " << at.x << "," << at.y << ", the material button from " << button.getMinX()
+            << "," << button.getMinY() << " to " << button.getMaxX() << "," << button.getMaxY();
+    });
+    if (c.upgraded == 0) {
+        // No card can be upgraded: the guide ends where it would point at one, with a log line,
+        // and the screen is the player's again: the card's battle button puts it in battle.
+        EXPECT_EQ(steps, (std::vector<int>{1}));
+        expectTheGuideGoneWithProgress(0);
+        EXPECT_EQ(guideComplaints().size(), 1u) << complaints();
+        EXPECT_EQ(sent("props/evolve"), 0u);
+        WzSkillLayer* s = find<WzSkillLayer>(RootLayer::getInstance());
+        ASSERT_NE(s, nullptr);
+        auto* card = dynamic_cast<WzSkillCell*>(s->propTable->cellAtIndex(0));
+        ASSERT_NE(card, nullptr);
+        ASSERT_NO_FATAL_FAILURE(tapCentre(card->node(WzSkillCell::kBattleButton)));
+        EXPECT_EQ(s->slots->props()[0].position(), 1) << "in battle slot 1";
+        return;
+    }
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5})) << complaints();
+    expectTheGuideGoneWithProgress(0);
+    EXPECT_TRUE(guideComplaints().empty()) << complaints();
+    ASSERT_EQ(sent("props/evolve"), 1u);
+    EXPECT_EQ(paramsOf("props/evolve").at(1), std::to_string(c.upgraded));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PropsGuideTest,
+    ::testing::Combine(::testing::Values(PropsCase{{5101}, 71}, PropsCase{{5101, 5102}, 71},
+                                         PropsCase{{5102, 5101}, 72}, PropsCase{{5102, 5102, 5101}, 73},
+                                         PropsCase{{5102}, 0}),
+                       ::testing::ValuesIn(paces())),
+    [](const ::testing::TestParamInfo<std::tuple<PropsCase, Pace>>& info) {
+        const PropsCase& c = std::get<0>(info.param);
+        std::string name;
+        for (int row : c.rows) name += (row == 5101 ? "Up" : "Top");
+        return name + paceName(std::get<1>(info.param));
+    });
+
+// ---------------------------------------------------------------------------
+// Guide 9: rob button 1
+
+const std::string kRobCounter =
+    "dailyCounterList { id: 3 charId: 10001 type: 11 count: 1 value: 2 maxValue: 3 }";
+// The server starts the rob guide once robs open, at level 12; the demo's player is level 10.
+const std::pair<std::string, std::string> kRobLevel{"level: 10\n", "level: 12\n"};
+
+TEST_P(GuideControlsRunTest, TheRobGuideRobsTheFirstTargetOnTheDemo) {
+    ASSERT_NO_FATAL_FAILURE(serveDemo(9, {{kRobLevel}, {}}));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 4})) << complaints();
+    expectTheGuideGoneWithProgress(0);
+    EXPECT_TRUE(guideComplaints().empty()) << complaints();
+    ASSERT_EQ(sent("social/startRob"), 1u);
+    EXPECT_EQ(paramsOf("social/startRob").at(1), "30001");
+}
+
+struct Refusal {
+    const char* name;
+    Changes changes;
+    const char* tip;  // the refusal's tip; null for the VIP dialog
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class RobRefusalTest : public GuideControlsRun,
+                       public ::testing::WithParamInterface<std::tuple<Refusal, Pace>> {
+protected:
+    RobRefusalTest() : GuideControlsRun(std::get<1>(GetParam())) {}
+};
+
+TEST_P(RobRefusalTest, ARefusedRobEndsTheGuideAndLeavesItsDialogOrTipUsable) {
+    const Refusal& c = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(serveDemo(9, c.changes));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 4}));
+    expectTheGuideGoneWithProgress(0);
+    ASSERT_EQ(guideComplaints().size(), 1u) << complaints();
+    EXPECT_NE(guideComplaints()[0].find("refused"), std::string::npos) << complaints();
+    EXPECT_EQ(sent("social/startRob"), 0u);
+    if (c.tip) {
+        EXPECT_TRUE(tipShown(c.tip)) << c.tip;
+    } else {
+        // The VIP dialog is on top, and its cancel button closes it.
+        auto* dialog = find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer());
+        ASSERT_NE(dialog, nullptr) << "the VIP dialog";
+        ASSERT_NO_FATAL_FAILURE(tapCentre(
+            child(child(dialog->getSceneRoot(), WzConfirmDialog::kVipPanel), WzConfirmDialog::kCancelTag)));
+        EXPECT_EQ(find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer()), nullptr)
+            << "the VIP dialog closed";
+    }
+    // The rob screen is the player's again: its shop button asks for the rob-coin shop.
+    CCRobLayer* rob = find<CCRobLayer>(RootLayer::getInstance());
+    ASSERT_NE(rob, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapCentre(child(rob->getSceneRoot(), CCRobLayer::kShopButton)));
+    EXPECT_EQ(sent("shop/goodslist"), 1u) << "the shop button answers";
+}
+
+std::vector<Refusal> robRefusals() {
+    const std::string targets = readText(kDemoScenario + "/social/robTargets.txt");
+    return {
+        {"NoRobCounter", {{kRobLevel, {kRobCounter + "\n", ""}}, {}}, nullptr},
+        {"NoRobsLeft",
+         {{kRobLevel,
+           {kRobCounter, "dailyCounterList { id: 3 charId: 10001 type: 11 count: 3 value: 0 maxValue: 3 }"}},
+          {}},
+         nullptr},
+        {"RobEnergy3", {{kRobLevel, {"robEnergy: 7 ", "robEnergy: 3 "}}, {}}, CCRobLayer::kNoRobEnergyTip},
+        {"CoolDown",
+         {{kRobLevel}, {{"social/robTargets", replaced(targets, "robCD: 0", "robCD: 600")}}},
+         CCRobLayer::kCooldownTip},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RobRefusalTest,
+                         ::testing::Combine(::testing::ValuesIn(robRefusals()), ::testing::ValuesIn(paces())),
+                         [](const ::testing::TestParamInfo<std::tuple<Refusal, Pace>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    paceName(std::get<1>(info.param));
+                         });
+
+TEST_P(GuideControlsRunTest, BelowTheRobLevelTheRobGuideEndsOnTheMapWithItsTipShown) {
+    // The demo's level-10 player: the map's raid button refuses.
+    ASSERT_NO_FATAL_FAILURE(serveDemo(9));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+    expectTheGuideGoneWithProgress(0);
+    ASSERT_EQ(guideComplaints().size(), 1u) << complaints();
+    EXPECT_NE(guideComplaints()[0].find("refused"), std::string::npos) << complaints();
+    EXPECT_TRUE(tipShown(WzCampaignMapLayer::kRobLevelTip));
+    EXPECT_EQ(sent("social/robTargets"), 0u);
+    // The map is the player's again: its challenge entry asks for the challenges.
+    WzCampaignMapLayer* map = find<WzCampaignMapLayer>(RootLayer::getInstance());
+    ASSERT_NE(map, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapCentre(child(map, WzCampaignMapLayer::kSosTag)));
+    EXPECT_EQ(sent("sos/status"), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Guide 10: the first challenge kind
+
+TEST_P(GuideControlsRunTest, TheChallengeGuideFightsTheFirstKindOnTheDemo) {
+    ASSERT_NO_FATAL_FAILURE(serveDemo(10));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4})) << complaints();
+    expectTheGuideGoneWithProgress(0);
+    EXPECT_TRUE(guideComplaints().empty()) << complaints();
+    EXPECT_EQ(sent("sos/getNpc"), 1u);
+}
+
+TEST_P(GuideControlsRunTest, ALockedFirstKindEndsTheChallengeGuideWithItsTipShown) {
+    // The server lists the second kind only: the first is drawn locked.
+    ASSERT_NO_FATAL_FAILURE(serveDemo(10, {{},
+                                           {{"sos/status",
+                                             "# type: GetSosStatusResp\nresult: 0\n"
+                                             "status { sosType: 1 sosId: 1 fightedTimes: 1 cd: 0 }\n"}}}));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
+    expectTheGuideGoneWithProgress(0);
+    ASSERT_EQ(guideComplaints().size(), 1u) << complaints();
+    EXPECT_NE(guideComplaints()[0].find("refused"), std::string::npos) << complaints();
+    EXPECT_TRUE(tipShown("玩家等级达到"));
+    // The challenge screen is usable again: the open kind shows its difficulties.
+    SosLayer* sos = find<SosLayer>(RootLayer::getInstance());
+    ASSERT_NE(sos, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapCentre(child(sos->kindPanel(), 2)));
+    EXPECT_TRUE(shown(sos->hardPanel())) << "the second kind's difficulties";
+}
+
+// The difficulty the guide points at refuses: the guide ends, the tip or dialog is the player's.
+class SosRefusalTest : public GuideControlsRun,
+                       public ::testing::WithParamInterface<std::tuple<Refusal, Pace>> {
+protected:
+    SosRefusalTest() : GuideControlsRun(std::get<1>(GetParam())) {}
+};
+
+TEST_P(SosRefusalTest, ARefusedFirstDifficultyEndsTheGuide) {
+    const Refusal& c = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(serveDemo(10, c.changes));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4}));
+    expectTheGuideGoneWithProgress(0);
+    ASSERT_EQ(guideComplaints().size(), 1u) << complaints();
+    EXPECT_NE(guideComplaints()[0].find("refused"), std::string::npos) << complaints();
+    EXPECT_EQ(sent("sos/getNpc"), 0u);
+    if (c.tip) {
+        EXPECT_TRUE(tipShown(c.tip)) << c.tip;
+    } else {
+        auto* dialog = find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer());
+        ASSERT_NE(dialog, nullptr) << "the VIP dialog";
+        ASSERT_NO_FATAL_FAILURE(tapCentre(
+            child(child(dialog->getSceneRoot(), WzConfirmDialog::kVipPanel), WzConfirmDialog::kCancelTag)));
+        EXPECT_EQ(find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer()), nullptr);
+    }
+    // The challenge screen is the player's again: its back button shows the kinds.
+    SosLayer* sos = find<SosLayer>(RootLayer::getInstance());
+    ASSERT_NE(sos, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapCentre(child(sos->hardPanel(), 5)));
+    EXPECT_TRUE(shown(sos->kindPanel()));
+}
+
+std::vector<Refusal> sosRefusals() {
+    const std::string status = readText(kDemoScenario + "/sos/status.txt");
+    return {
+        {"NoEnergy", {{{"energy: 48 ", "energy: 3 "}}, {}}, SosLayer::kNoEnergyTip},
+        // Today's three fights done, and no resets for the player's VIP level.
+        {"FightsDone",
+         {{},
+          {{"sos/status", replaced(status, "status { sosType: 2 sosId: 1 fightedTimes: 0 cd: 0 }",
+                                   "status { sosType: 2 sosId: 1 fightedTimes: 3 cd: 0 }")}}},
+         nullptr},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, SosRefusalTest,
+                         ::testing::Combine(::testing::ValuesIn(sosRefusals()), ::testing::ValuesIn(paces())),
+                         [](const ::testing::TestParamInfo<std::tuple<Refusal, Pace>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    paceName(std::get<1>(info.param));
+                         });
+
+// ---------------------------------------------------------------------------
+// Guide 12: the fragment in the bag
+
+TEST_P(GuideControlsRunTest, TheFragmentGuidePointsAtTheDemosFragmentAndItsCompose) {
+    ASSERT_NO_FATAL_FAILURE(serveDemo(12));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play([&](int, int step, CCPoint at) {
+        WzBagLayer* bag = find<WzBagLayer>(RootLayer::getInstance());
+        if (!bag) return;
+        CCRect control;
+        if (step == 2)
+            control =
+                bag->guideIndex() >= 0 ? worldBox(bag->grid()->GetItemInCell(bag->guideIndex())) : CCRect();
+        if (step == 3) control = worldBox(child(bag->panel(WzBagLayer::kSoulPanel), 6));
+        if (step == 4) control = worldBox(child(bag->panel(WzBagLayer::kComposePanel), 10));
+        EXPECT_TRUE(control.containsPoint(at))
+            << "step " << step << ": the ring at " << at.x << "," << at.y << ", the control from "
+            << control.getMinX() << "," << control.getMinY() << " to " << control.getMaxX() << ","
+            << control.getMaxY();
+    });
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4}));
+    // 7 of the 20 fragments cannot be composed: the compose refuses with its tip and the guide
+    // ends rather than pointing at it for ever.
+    expectTheGuideGoneWithProgress(0);
+    ASSERT_EQ(guideComplaints().size(), 1u) << complaints();
+    EXPECT_NE(guideComplaints()[0].find("refused"), std::string::npos) << complaints();
+    EXPECT_EQ(sent("bag/compose"), 0u);
+    EXPECT_TRUE(tipShown("召唤条件不足!"));
+}
+
+TEST_P(GuideControlsRunTest, ABagWithoutFragmentsEndsTheFragmentGuide) {
+    // The fragments' entry holds none: the bag lists no fragment to point at.
+    ASSERT_NO_FATAL_FAILURE(serveDemo(
+        12, {{{"category: 1 itemId: 2101 type: 1 count: 7 ", "category: 1 itemId: 2101 type: 1 count: 0 "}},
+             {}}));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play();
+    EXPECT_EQ(steps, (std::vector<int>{1}));
+    expectTheGuideGoneWithProgress(0);
+    EXPECT_EQ(guideComplaints().size(), 1u) << complaints();
+    // The bag is the player's again: its soul tab answers.
+    WzBagLayer* bag = find<WzBagLayer>(RootLayer::getInstance());
+    ASSERT_NE(bag, nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapCentre(child(bag->sceneRoot(), WzBagLayer::kTabSoulButton)));
+    EXPECT_EQ(bag->currentTab(), BagModel::kTabSoul);
+}
+
+TEST_P(GuideControlsRunTest, TheFragmentGuideComposesAFragmentThatCanBeComposed) {
+    ASSERT_NO_FATAL_FAILURE(serveDemo(
+        12, {{{"category: 1 itemId: 2101 type: 1 count: 7 ", "category: 1 itemId: 2101 type: 1 count: 22 "}},
+             {}}));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = play([&](int, int step, CCPoint at) {
+        if (step != 2) return;
+        WzBagLayer* bag = find<WzBagLayer>(RootLayer::getInstance());
+        ASSERT_NE(bag, nullptr);
+        ASSERT_GE(bag->guideIndex(), 0);
+        const CCRect cell = worldBox(bag->grid()->GetItemInCell(bag->guideIndex()));
+        EXPECT_TRUE(cell.containsPoint(at)) << "the ring at " << at.x << "," << at.y;
+    });
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4}));
+    expectTheGuideGoneWithProgress(0);
+    EXPECT_TRUE(guideComplaints().empty()) << complaints();
+    EXPECT_EQ(sent("bag/compose"), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// The hired-friend picker: a refused hire keeps the picker and its tip; only a touch outside
+// its buttons and rows starts the tutorial's fight
+
+const char* const kFriendsReply = R"(# type: GetFriendsResp
+result: 0
+friends { charId: 20004 nickName: "无英雄好友" level: 6 hireMoney: 5 hireCurrency: LAN_COIN isMale: true }
+friends {
+  charId: 20002 nickName: "林间好友" level: 8 hireMoney: %d hireCurrency: GOLD isMale: true
+  robotF { robot { id: 801 charId: 20002 robotId: 2 fightable: 1 level: 8 atk: 210 hp: 1200 spd: 66 } fightPower: 410 }
+}
+)";
+
+class PickerTest : public GuideControlsRunTest {
+protected:
+    // The picker for stage 1-1 as the stage list opens it, the friends' reply in.
+    void openPicker(int progress, int goldFriendPrice) {
+        char reply[1024];
+        std::snprintf(reply, sizeof reply, kFriendsReply, goldFriendPrice);
+        ASSERT_NO_FATAL_FAILURE(serveDemo(progress, {{}, {{"scene/getFriends", reply}}}));
+        scenes_scenes stage = scenes_scenes::findStage(1, 1, 1);
+        picker = WzInviteFriendLayer::createWith(stage);
+        ASSERT_NE(picker, nullptr);
+        RootLayer::getInstance()->addDialog(picker, true, true, 0, true);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        driver.advanceSeconds(0.5);
+        ASSERT_EQ(picker->getFriends().size(), 2u);
+    }
+    // Row `idx` of the table, from its data source's size.
+    CCRect row(unsigned idx) {
+        CCTableView* table = picker->getTableView();
+        CCTableViewCell* cell = table->cellAtIndex(idx);
+        if (!cell) return CCRect();
+        const CCSize size = table->getDataSource()->tableCellSizeForIndex(table, idx);
+        const CCPoint a = cell->getParent()->convertToWorldSpace(cell->getPosition());
+        return CCRect(a.x, a.y, size.width, size.height);
+    }
+    void tapRow(unsigned idx) {
+        const CCRect r = row(idx);
+        ASSERT_GT(r.size.width, 0) << "row " << idx;
+        ASSERT_NO_FATAL_FAILURE(tapAndWait(CCPoint(r.getMidX(), r.getMidY())));
+    }
+    bool pickerUp() { return find<WzInviteFriendLayer>(RootLayer::getInstance()) == picker; }
+
+    WzInviteFriendLayer* picker = nullptr;
+};
+
+TEST_P(PickerTest, ARefusedHireKeepsThePickerAndItsTipAndOnlyAnEmptyPlaceStartsTheTutorialsFight) {
+    // Guide 4's progress: the picker is where the first fight starts.
+    ASSERT_NO_FATAL_FAILURE(openPicker(4, 20000));
+    // The friend with no hero to lend, then the one the player cannot pay.
+    ASSERT_NO_FATAL_FAILURE(tapRow(0));
+    EXPECT_TRUE(tipShown(WzInviteFriendLayer::kNoHeroTip));
+    EXPECT_TRUE(pickerUp());
+    EXPECT_FALSE(BattleSceneLayer::existing());
+    ASSERT_NO_FATAL_FAILURE(tapRow(1));
+    EXPECT_TRUE(tipShown(WzInviteFriendLayer::kNoGoldTip));
+    EXPECT_TRUE(pickerUp());
+    EXPECT_FALSE(BattleSceneLayer::existing()) << "a refused hire starts no fight";
+    // Below the two rows, inside the table's frame: the tutorial's start, without a friend.
+    const CCRect last = row(1);
+    ASSERT_NO_FATAL_FAILURE(tapAndWait(CCPoint(last.getMidX(), last.getMinY() - 52)));
+    ASSERT_TRUE(BattleSceneLayer::existing());
+    EXPECT_EQ(BattleSceneLayer::sharedBattleLayer()->getHiredFriend(), nullptr);
+}
+
+TEST_P(PickerTest, AFriendWithoutAHeroCannotBeHiredTheOthersCan) {
+    ASSERT_NO_FATAL_FAILURE(openPicker(0, 300));
+    ASSERT_NO_FATAL_FAILURE(tapRow(0));
+    EXPECT_TRUE(tipShown(WzInviteFriendLayer::kNoHeroTip));
+    EXPECT_TRUE(pickerUp());
+    EXPECT_FALSE(BattleSceneLayer::existing()) << "no fight with robot 0";
+    ASSERT_NO_FATAL_FAILURE(tapRow(1));
+    ASSERT_TRUE(BattleSceneLayer::existing());
+    RobotF* hired = BattleSceneLayer::sharedBattleLayer()->getHiredFriend();
+    ASSERT_NE(hired, nullptr);
+    EXPECT_EQ(hired->robot().charid(), 20002);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, PickerTest, ::testing::ValuesIn(paces()),
+                         [](const ::testing::TestParamInfo<Pace>& info) { return paceName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Paces, GuideControlsRunTest, ::testing::ValuesIn(paces()),
+                         [](const ::testing::TestParamInfo<Pace>& info) { return paceName(info.param); });
+
+}  // namespace
