@@ -416,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Guide 9: rob button 1
 
 const std::string kRobCounter =
-    "dailyCounterList { id: 3 charId: 10001 type: 11 count: 1 value: 2 maxValue: 3 }";
+    "dailyCounterList { id: 5 charId: 10001 type: 11 count: 1 value: 2 maxValue: 3 }";
 // The server starts the rob guide once robs open, at level 12; the demo's player is level 10.
 const std::pair<std::string, std::string> kRobLevel{"level: 10\n", "level: 12\n"};
 
@@ -481,7 +481,7 @@ std::vector<Refusal> robRefusals() {
         {"NoRobCounter", {{kRobLevel, {kRobCounter + "\n", ""}}, {}}, nullptr},
         {"NoRobsLeft",
          {{kRobLevel,
-           {kRobCounter, "dailyCounterList { id: 3 charId: 10001 type: 11 count: 3 value: 0 maxValue: 3 }"}},
+           {kRobCounter, "dailyCounterList { id: 5 charId: 10001 type: 11 count: 3 value: 0 maxValue: 3 }"}},
           {}},
          nullptr},
         {"RobEnergy3", {{kRobLevel, {"robEnergy: 7 ", "robEnergy: 3 "}}, {}}, CCRobLayer::kNoRobEnergyTip},
