@@ -5,6 +5,8 @@
 // runs on, and then every shown control is read from the screen: its world box lies inside the
 // window, and no control that the touch dispatcher serves before it (or at its priority) covers
 // its centre. A screen with an exit is then closed by a tap on the exit's centre.
+#include "BattleGuideLayer.h"
+#include "BattleSceneLayer.h"
 #include "CampaignScreens.h"
 #include "DemoPackageSupport.h"
 #include "FormationLayer.h"
@@ -25,6 +27,7 @@
 #include "WzLoading.h"
 #include "WzNoticeDetailLayer.h"
 #include "WzPassLayer.h"
+#include "WzSweepLayer.h"
 #include "WzSystemMessageLayer.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
@@ -317,6 +320,42 @@ protected:
         ASSERT_NE(onStage<FormationLayer>(), nullptr);
     }
 
+    // The stage list with the first stage's detail panel, as its cell's tap opens it.
+    void openStage() {
+        ASSERT_NO_FATAL_FAILURE(openStageList());
+        ASSERT_TRUE(headless::tapTableCell(driver, front<WzPassLayer>()->getTableView(), 0));
+        ASSERT_NO_FATAL_FAILURE(letRun());
+        ASSERT_GE(front<WzPassLayer>()->getSelectedIndex(), 0);
+    }
+    // The fight from the formation's start, a few seconds in.
+    void openFight() {
+        ASSERT_NO_FATAL_FAILURE(openFormation());
+        ASSERT_NO_FATAL_FAILURE(
+            tapOn(child(onStage<FormationLayer>()->getSceneRoot(), FormationLayer::kStartTag),
+                  "the formation's start"));
+        ASSERT_NE(BattleSceneLayer::existing(), nullptr);
+        ASSERT_NE(BattleSceneLayer::existing()->getSkillLayer(), nullptr) << "the fight is on";
+    }
+    // The results screen at the fight's end.
+    void openResults() {
+        ASSERT_NO_FATAL_FAILURE(openFight());
+        BattleSceneLayer* battle = BattleSceneLayer::existing();
+        // The stage's talks each wait for a touch anywhere.
+        for (int i = 0; i < 240 && !battle->isFightClosed(); ++i) {
+            if (onStage<BattleGuideLayer>()) driver.tap(CCPoint(width() / 2, 320));
+            driver.advanceSeconds(1.0);
+        }
+        ASSERT_TRUE(battle->isFightClosed());
+        ASSERT_NO_FATAL_FAILURE(letRun());
+        ASSERT_NE(battle->getFinishLayer(), nullptr);
+    }
+    // The sweep result from the cleared first stage's sweep button.
+    void openSweep() {
+        ASSERT_NO_FATAL_FAILURE(openStage());
+        ASSERT_NO_FATAL_FAILURE(
+            tapOn(child(front<WzPassLayer>()->getPanel(), WzPassLayer::kSweepTag), "the stage's sweep"));
+        ASSERT_NE(find<WzSweepLayer>(RootLayer::getInstance()->getTipContainer()), nullptr);
+    }
     // The goods shop from the rob screen's shop button.
     void openRobShop() {
         ASSERT_NO_FATAL_FAILURE(openRob());
@@ -343,6 +382,10 @@ protected:
             {"activities", MainUILayer::kActivitiesButton}};
         if (hubScreens.count(screen)) return openFromHub(hubScreens.at(screen));
         if (screen == "formation") return openFormation();
+        if (screen == "stage") return openStage();
+        if (screen == "fight") return openFight();
+        if (screen == "results") return openResults();
+        if (screen == "sweep") return openSweep();
         if (screen == "robshop") return openRobShop();
         if (screen == "exchange") return openExchange();
         if (screen == "mailbox") return openMailbox();
@@ -417,10 +460,14 @@ TEST_P(TopBarUnderLoadingTest, ThePlusTakesNoTouchWhileTheLoadingOverlayIsUp) {
 std::vector<Param> params() {
     std::vector<Param> all;
     for (int width : {960, 1136})
-        for (const char* screen :
-             {"mailbox", "mail",    "map",      "stages", "picker",   "formation", "challenge",
-              "rob",     "robshop", "friends",  "home",   "exchange", "heroes",    "skills",
-              "summon",  "bag",     "missions", "album",  "settings", "signin",    "activities"})
+        // The demo's road (the mailbox, the campaign to a fight and a sweep), the hub's other
+        // screens, and the friends' and challenges' screens.
+        for (const char* screen : {
+                 "mailbox",   "mail",      "map",      "stages",  "stage",      "sweep",    "picker",
+                 "formation", "fight",     "results",  "heroes",  "skills",     "summon",   "bag",
+                 "missions",  "album",     "settings", "signin",  "activities", "exchange", "friends",
+                 "home",      "challenge", "rob",      "robshop",
+             })
             all.push_back({width, screen});
     return all;
 }
