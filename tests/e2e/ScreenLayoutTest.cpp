@@ -6,7 +6,9 @@
 // window, and no control that the touch dispatcher serves before it (or at its priority) covers
 // its centre. A screen with an exit is then closed by a tap on the exit's centre.
 #include "BattleGuideLayer.h"
+#include "BattlePauseLayer.h"
 #include "BattleSceneLayer.h"
+#include "BattleSkillLayer.h"
 #include "CampaignScreens.h"
 #include "DemoPackageSupport.h"
 #include "FormationLayer.h"
@@ -15,6 +17,7 @@
 #include "FriendItemCell.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
+#include "PersonLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "ShoppingLayer.h"
@@ -75,6 +78,16 @@ T* find(CCNode* node) {
 
 CCNode* child(CCNode* parent, int tag) {
     return parent ? parent->getChildByTag(tag) : nullptr;
+}
+
+// The first control with the tag below `node`, depth first.
+CCNode* controlTagged(CCNode* node, int tag) {
+    if (!node) return nullptr;
+    if (dynamic_cast<CCControl*>(node) && node->getTag() == tag) return node;
+    if (node->getChildrenCount() == 0) return nullptr;
+    for (CCObject* c : node->getChildren()->data())
+        if (CCNode* found = controlTagged(static_cast<CCNode*>(c), tag)) return found;
+    return nullptr;
 }
 
 // The node's box in world space.
@@ -335,6 +348,11 @@ protected:
                   "the formation's start"));
         ASSERT_NE(BattleSceneLayer::existing(), nullptr);
         ASSERT_NE(BattleSceneLayer::existing()->getSkillLayer(), nullptr) << "the fight is on";
+        // The stage's opening talk waits for a touch anywhere.
+        if (onStage<BattleGuideLayer>()) {
+            driver.tap(CCPoint(width() / 2, 320));
+            ASSERT_NO_FATAL_FAILURE(letRun());
+        }
     }
     // The results screen at the fight's end.
     void openResults() {
@@ -355,6 +373,23 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             tapOn(child(front<WzPassLayer>()->getPanel(), WzPassLayer::kSweepTag), "the stage's sweep"));
         ASSERT_NE(find<WzSweepLayer>(RootLayer::getInstance()->getTipContainer()), nullptr);
+    }
+    // The pause dialog from the fight's pause button.
+    void openPause() {
+        ASSERT_NO_FATAL_FAILURE(openFight());
+        ASSERT_NO_FATAL_FAILURE(
+            tapOn(controlTagged(BattleSceneLayer::existing()->getSkillLayer(), BattleSkillLayer::kPauseTag),
+                  "the fight's pause"));
+        ASSERT_NE(onStage<BattlePauseLayer>(), nullptr);
+    }
+    // A hero screen from the roster's button.
+    void openFromRoster(CCControlButton* PersonLayer::*button) {
+        ASSERT_NO_FATAL_FAILURE(openFromHub(MainUILayer::kHeroesButton));
+        PersonLayer* roster = find<PersonLayer>(RootLayer::getInstance());
+        ASSERT_NE(roster, nullptr);
+        CCNode* before = frontDialog();
+        ASSERT_NO_FATAL_FAILURE(tapOn(roster->*button, "the roster's button"));
+        ASSERT_NE(frontDialog(), before) << "the roster's button opened nothing";
     }
     // The goods shop from the rob screen's shop button.
     void openRobShop() {
@@ -386,6 +421,10 @@ protected:
         if (screen == "fight") return openFight();
         if (screen == "results") return openResults();
         if (screen == "sweep") return openSweep();
+        if (screen == "pause") return openPause();
+        if (screen == "upgrade") return openFromRoster(&PersonLayer::upgradeButton);
+        if (screen == "evolution") return openFromRoster(&PersonLayer::evolutionButton);
+        if (screen == "equipment") return openFromRoster(&PersonLayer::equipmentButton);
         if (screen == "robshop") return openRobShop();
         if (screen == "exchange") return openExchange();
         if (screen == "mailbox") return openMailbox();
@@ -463,10 +502,11 @@ std::vector<Param> params() {
         // The demo's road (the mailbox, the campaign to a fight and a sweep), the hub's other
         // screens, and the friends' and challenges' screens.
         for (const char* screen : {
-                 "mailbox",   "mail",      "map",      "stages",  "stage",      "sweep",    "picker",
-                 "formation", "fight",     "results",  "heroes",  "skills",     "summon",   "bag",
-                 "missions",  "album",     "settings", "signin",  "activities", "exchange", "friends",
-                 "home",      "challenge", "rob",      "robshop",
+                 "mailbox",  "mail",      "map",       "stages", "stage",      "sweep",
+                 "picker",   "formation", "fight",     "pause",  "results",    "heroes",
+                 "upgrade",  "evolution", "equipment", "skills", "summon",     "bag",
+                 "missions", "album",     "settings",  "signin", "activities", "exchange",
+                 "friends",  "home",      "challenge", "rob",    "robshop",
              })
             all.push_back({width, screen});
     return all;
