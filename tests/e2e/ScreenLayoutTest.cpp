@@ -15,7 +15,9 @@
 #include "FrendLayer.h"
 #include "FriendHomeLayer.h"
 #include "FriendItemCell.h"
+#include "LoginLayer.h"
 #include "MainLayer.h"
+#include "MainLoop.h"
 #include "MainUILayer.h"
 #include "PersonLayer.h"
 #include "RequestCenter.h"
@@ -391,6 +393,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tapOn(roster->*button, "the roster's button"));
         ASSERT_NE(frontDialog(), before) << "the roster's button opened nothing";
     }
+    // The login screen as the client starts on it, with the server list from the gate.
+    void openLogin() {
+        RootLayer::getInstance()->removeLayChild();
+        main = nullptr;
+        LoginLayer* screen = LoginLayer::create(false);
+        ASSERT_NE(screen, nullptr);
+        RootLayer::getInstance()->pushLayer(screen, 0);
+        ASSERT_NO_FATAL_FAILURE(letRun());
+        wzplatform::MainLoop::drain();
+        ASSERT_NO_FATAL_FAILURE(letRun());
+        ASSERT_NE(find<LoginLayer>(RootLayer::getInstance()), nullptr);
+    }
     // The goods shop from the rob screen's shop button.
     void openRobShop() {
         ASSERT_NO_FATAL_FAILURE(openRob());
@@ -422,6 +436,7 @@ protected:
         if (screen == "results") return openResults();
         if (screen == "sweep") return openSweep();
         if (screen == "pause") return openPause();
+        if (screen == "login") return openLogin();
         if (screen == "upgrade") return openFromRoster(&PersonLayer::upgradeButton);
         if (screen == "evolution") return openFromRoster(&PersonLayer::evolutionButton);
         if (screen == "equipment") return openFromRoster(&PersonLayer::equipmentButton);
@@ -502,11 +517,11 @@ std::vector<Param> params() {
         // The demo's road (the mailbox, the campaign to a fight and a sweep), the hub's other
         // screens, and the friends' and challenges' screens.
         for (const char* screen : {
-                 "mailbox",  "mail",      "map",       "stages", "stage",      "sweep",
-                 "picker",   "formation", "fight",     "pause",  "results",    "heroes",
-                 "upgrade",  "evolution", "equipment", "skills", "summon",     "bag",
-                 "missions", "album",     "settings",  "signin", "activities", "exchange",
-                 "friends",  "home",      "challenge", "rob",    "robshop",
+                 "login",    "mailbox",  "mail",      "map",       "stages", "stage",
+                 "sweep",    "picker",   "formation", "fight",     "pause",  "results",
+                 "heroes",   "upgrade",  "evolution", "equipment", "skills", "summon",
+                 "bag",      "missions", "album",     "settings",  "signin", "activities",
+                 "exchange", "friends",  "home",      "challenge", "rob",    "robshop",
              })
             all.push_back({width, screen});
     return all;
