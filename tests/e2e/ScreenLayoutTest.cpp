@@ -35,6 +35,7 @@
 #include "WzSweepLayer.h"
 #include "WzSystemMessageLayer.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
+#include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
@@ -89,6 +90,19 @@ CCNode* controlTagged(CCNode* node, int tag) {
     if (node->getChildrenCount() == 0) return nullptr;
     for (CCObject* c : node->getChildren()->data())
         if (CCNode* found = controlTagged(static_cast<CCNode*>(c), tag)) return found;
+    return nullptr;
+}
+
+// The first shown button with the title below `node`, depth first.
+CCNode* buttonTitled(CCNode* node, const char* title) {
+    if (!node || !node->isVisible()) return nullptr;
+    if (auto* button = dynamic_cast<CCControlButton*>(node)) {
+        CCString* t = button->getTitleForState(CCControlStateNormal);
+        if (t && t->m_sString == title) return node;
+    }
+    if (node->getChildrenCount() == 0) return nullptr;
+    for (CCObject* c : node->getChildren()->data())
+        if (CCNode* found = buttonTitled(static_cast<CCNode*>(c), title)) return found;
     return nullptr;
 }
 
@@ -308,6 +322,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tapHub(MainUILayer::kFriendsButton));
         ASSERT_NE(front<FrendLayer>(), nullptr);
     }
+    // A tab of the friend screen, by its title.
+    void openFriendsTab(const char* title) {
+        ASSERT_NO_FATAL_FAILURE(openFriends());
+        ASSERT_NO_FATAL_FAILURE(tapOn(buttonTitled(front<FrendLayer>(), title), title));
+    }
     void openFriendHome() {
         ASSERT_NO_FATAL_FAILURE(openFriends());
         CCTableView* table = front<FrendLayer>()->table(FrendLayer::kFriendsTab);
@@ -405,6 +424,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(letRun());
         ASSERT_NE(find<LoginLayer>(RootLayer::getInstance()), nullptr);
     }
+    // The online reward's dialog, once the hub's countdown has run out.
+    void openOnlineReward() {
+        driver.advanceSeconds(MainUILayer::kOnlineRewardStart + 1);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        ASSERT_NO_FATAL_FAILURE(tapHub(MainUILayer::kOnlineRewardButton));
+        ASSERT_GT(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u) << "no reward dialog";
+    }
     // The goods shop from the rob screen's shop button.
     void openRobShop() {
         ASSERT_NO_FATAL_FAILURE(openRob());
@@ -437,6 +463,9 @@ protected:
         if (screen == "sweep") return openSweep();
         if (screen == "pause") return openPause();
         if (screen == "login") return openLogin();
+        if (screen == "reward") return openOnlineReward();
+        if (screen == "gifts") return openFriendsTab("礼物");
+        if (screen == "visitors") return openFriendsTab("访客");
         if (screen == "upgrade") return openFromRoster(&PersonLayer::upgradeButton);
         if (screen == "evolution") return openFromRoster(&PersonLayer::evolutionButton);
         if (screen == "equipment") return openFromRoster(&PersonLayer::equipmentButton);
@@ -517,11 +546,11 @@ std::vector<Param> params() {
         // The demo's road (the mailbox, the campaign to a fight and a sweep), the hub's other
         // screens, and the friends' and challenges' screens.
         for (const char* screen : {
-                 "login",    "mailbox",  "mail",      "map",       "stages", "stage",
-                 "sweep",    "picker",   "formation", "fight",     "pause",  "results",
-                 "heroes",   "upgrade",  "evolution", "equipment", "skills", "summon",
-                 "bag",      "missions", "album",     "settings",  "signin", "activities",
-                 "exchange", "friends",  "home",      "challenge", "rob",    "robshop",
+                 "login",     "mailbox",   "mail",       "map",      "stages",  "stage",    "sweep",
+                 "picker",    "formation", "fight",      "pause",    "results", "heroes",   "upgrade",
+                 "evolution", "equipment", "skills",     "summon",   "bag",     "missions", "album",
+                 "settings",  "signin",    "activities", "exchange", "reward",  "friends",  "gifts",
+                 "visitors",  "home",      "challenge",  "rob",      "robshop",
              })
             all.push_back({width, screen});
     return all;
