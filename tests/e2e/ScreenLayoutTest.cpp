@@ -10,6 +10,7 @@
 #include "BattleSceneLayer.h"
 #include "BattleSkillLayer.h"
 #include "CampaignScreens.h"
+#include "CheckLayer.h"
 #include "DemoPackageSupport.h"
 #include "FormationLayer.h"
 #include "FrendLayer.h"
@@ -122,7 +123,25 @@ struct Control {
     CCRect box;
     int priority = 0;
     bool takesTouches = false;  // registered, enabled and shown
+    CCNode* node = nullptr;     // borrowed from the running scene
+    // A scrolling list: it takes the touches on its view (its cells' among them) without
+    // swallowing them, so a control it is served before still gets the touch, and the list
+    // acts on it too.
+    bool list = false;
 };
+
+template <typename T>
+bool ancestor(CCNode* node) {
+    for (CCNode* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (dynamic_cast<T*>(n)) return true;
+    return false;
+}
+
+bool below(CCNode* node, CCNode* ancestor) {
+    for (CCNode* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
 
 std::string describe(const Control& c) {
     std::ostringstream s;
@@ -139,12 +158,37 @@ void collect(CCNode* node, const std::string& path, std::vector<Control>& out) {
     if (auto* control = dynamic_cast<CCControl*>(node)) {
         const bool registered = touches->isRegistered(control);
         out.push_back({name, worldBox(node), registered ? touches->priorityOf(control) : 0,
-                       registered && control->isEnabled()});
+                       registered && control->isEnabled(), node});
     } else if (auto* item = dynamic_cast<CCMenuItem*>(node)) {
         auto* menu = dynamic_cast<CCMenu*>(node->getParent());
         const bool registered = menu && touches->isRegistered(menu) && menu->isTouchEnabled();
         out.push_back({name, worldBox(node), registered ? touches->priorityOf(menu) : 0,
-                       registered && item->isEnabled()});
+                       registered && item->isEnabled(), node});
+    } else if (auto* table = dynamic_cast<CCTableView*>(node)) {
+        // A table acts on the cell under a touch: each shown cell, cut to the view. The sign-in
+        // calendar's list only notes the touched row (the calendar's own handler, which the
+        // close button is served before, signs in), so it takes nothing from the close.
+        const bool registered = touches->isRegistered(table) && !ancestor<CheckLayer>(table);
+        const CCRect view = table->getViewRect();
+        CCNode* container = table->getContainer();
+        if (container && container->getChildrenCount() > 0 && table->getDataSource()) {
+            for (CCObject* c : container->getChildren()->data()) {
+                auto* cell = dynamic_cast<CCTableViewCell*>(c);
+                if (!cell || !cell->isVisible()) continue;
+                const CCSize size = table->getDataSource()->tableCellSizeForIndex(table, cell->getIdx());
+                const CCPoint a = container->convertToWorldSpace(cell->getPosition());
+                const CCPoint b =
+                    container->convertToWorldSpace(cell->getPosition() + CCPoint(size.width, size.height));
+                const float x0 = std::max(std::min(a.x, b.x), view.getMinX());
+                const float y0 = std::max(std::min(a.y, b.y), view.getMinY());
+                const float x1 = std::min(std::max(a.x, b.x), view.getMaxX());
+                const float y1 = std::min(std::max(a.y, b.y), view.getMaxY());
+                if (x1 <= x0 || y1 <= y0) continue;
+                out.push_back({name + "/cell " + std::to_string(cell->getIdx()),
+                               CCRect(x0, y0, x1 - x0, y1 - y0), registered ? touches->priorityOf(table) : 0,
+                               registered, node, true});
+            }
+        }
     }
     if (node->getChildrenCount() == 0) return;
     for (CCObject* c : node->getChildren()->data()) collect(static_cast<CCNode*>(c), name, out);
@@ -258,12 +302,14 @@ protected:
         EXPECT_GE(all.size(), atLeast) << "the screen's controls";
         const CCRect window(-0.5f, -0.5f, width() + 1, 641);
         for (const Control& c : all) {
+            if (c.list) continue;  // a list may run past the window; its controls may not
             EXPECT_TRUE(window.containsPoint(c.box.origin) &&
                         window.containsPoint(CCPoint(c.box.getMaxX(), c.box.getMaxY())))
                 << describe(c) << " lies outside the window";
             const CCPoint centre(c.box.getMidX(), c.box.getMidY());
             for (const Control& other : all) {
                 if (&other == &c || !other.takesTouches || other.priority > c.priority) continue;
+                if (other.list && below(c.node, other.node)) continue;  // a control in a list's own cell
                 EXPECT_FALSE(other.box.containsPoint(centre))
                     << describe(c) << " lies under " << describe(other);
             }
@@ -511,6 +557,8 @@ TEST_P(ScreenLayoutTest, EveryControlLiesInsideTheWindowOverNoOtherAndTheExitClo
     EXPECT_EQ(std::find(stack.begin(), stack.end(), before), stack.end()) << "the exit closes " << screen;
     EXPECT_EQ(find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer()), nullptr)
         << "the exit's tap opened a dialog";
+    EXPECT_EQ(BattleSceneLayer::existing(), nullptr) << "the exit's tap started a fight";
+    EXPECT_FALSE(logged("battle hand-over")) << "the exit's tap handed a fight over";
 }
 
 // While a request is out the loading overlay takes every touch, the top bar's "+" included.
