@@ -3,8 +3,10 @@
 // server answering from the demo scenario. Each screen is opened as the player opens it (taps on
 // the hub and on the screens, or the screen's own hand-over with the server's reply), the clock
 // runs on, and then every shown control is read from the screen: its world box lies inside the
-// window, and no control that the touch dispatcher serves before it (or at its priority) covers
-// its centre. A screen with an exit is then closed by a tap on the exit's centre.
+// window, and no control or table row that the touch dispatcher serves before it (or at its
+// priority) covers its centre. A screen with an exit is then closed by a tap on the exit's
+// centre, and the tap does nothing else. The top bar's "+" is tapped while the loading overlay
+// is up.
 #include "BattleGuideLayer.h"
 #include "BattlePauseLayer.h"
 #include "BattleSceneLayer.h"
