@@ -2,7 +2,7 @@
 // The waiting overlay: a counted, process-wide overlay that is on screen exactly while
 // requests are in flight. Each request sent raises the count, each reply handled lowers it;
 // the overlay is built at the 0-to-1 step, removed at the 1-to-0 step, and while up it
-// swallows every touch at priority -1000. It lives in the root layer's loading container.
+// swallows every touch at priority -10001. It lives in the root layer's loading container.
 // Missing art is logged once and left out; the overlay still blocks touches. Main thread only.
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
@@ -12,7 +12,9 @@ class CCSprite;
 
 class WzLoading : public cocos2d::CCLayer {
 public:
-    static constexpr int kTouchPriority = -1000;
+    // Ahead of the top bar's "+" buttons (-10000), which frame every screen; the guide and the
+    // network-failure dialog still come first.
+    static constexpr int kTouchPriority = -10001;
     static constexpr int kZOrder = 2;
     static constexpr const char* kBackgroundImage = "loading/loading_bg.png";
     static constexpr const char* kRunningSheet = "running/running.plist";

@@ -78,7 +78,9 @@ bool WzSystemMessageLayer::init() {
     const CCSize size = area ? area->getContentSize() : CCSize(kRowWidth, 4 * kRowHeight);
     tableView = CCTableView::create(this, size);
     tableView->setDirection(kCCScrollViewDirectionVertical);
-    if (area) tableView->setPosition(area->getPosition());
+    // The area's lower-left corner: the same as its position for an anchor of (0, 0), and still
+    // right for an area centred on a window wider than the design area.
+    if (area) tableView->setPosition(area->boundingBox().origin);
     tableView->setVerticalFillOrder(kCCTableViewFillTopDown);
     tableView->setDelegate(this);
     tableView->setTouchPriority(touchPriority);
