@@ -932,8 +932,14 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         }
     } else if (c && strcasecmp(tag, "1002") == 0) {
         BuyItemResp reply;
-        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320))) {
-            if (reply.has_currency() && reply.has_cost()) addMoney(c, reply.currency(), -reply.cost(), param);
+        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320)) &&
+            !(reply.has_currency() && reply.has_cost())) {
+            // Without its price nothing is known to have been bought: no piece, no purchase counted.
+            WzModel::incompleteReply("bag/buy", "cost and currency", nullptr, 480, 320);
+            done = false;
+        }
+        if (done) {
+            addMoney(c, reply.currency(), -reply.cost(), param);
             wzplatform::AnalyticsReporter::shared().itemGained(kFragmentItem, kFragmentKind, 1,
                                                                "商店购买获得");
             applyTradeCount(m_sentEntry.count() + 1);
