@@ -853,17 +853,20 @@ void WzBagLayer::onHttpRefreshResponse(CCHttpClient*, CCHttpResponse* response) 
     if (!body) return;
     EquipResetAttrResp reply;
     if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
-        if (!reply.has_equip()) {
-            // Without the rolled piece nothing is known to have changed: nothing is charged.
-            WzModel::incompleteReply("equip/resetAttr", "equip", nullptr, 480, 320);
+        const Equip& piece = reply.equip();
+        if (!reply.has_equip() || !(piece.has_hp() || piece.has_atk() || piece.has_spd())) {
+            // Without the rolled values nothing is known to have changed: nothing is charged.
+            WzModel::incompleteReply("equip/resetAttr", "equip values", nullptr, 480, 320);
+        } else if (piece.has_id() && piece.id() != m_sentEntry.equipid()) {
+            WzModel::otherRecordReply("equip/resetAttr", "equip", m_sentEntry.equipid(), piece.id(), nullptr,
+                                      480, 320);
         } else {
             if (Characters* c = player()) {
                 wzplatform::AnalyticsReporter::shared().currencySpent("装备洗练", kResetCost, c->lancoin(),
                                                                       kCoinName);
                 c->set_lancoin(c->lancoin() - kResetCost);
             }
-            // The values the reply carries (-1: left out, kept); always on the piece the request
-            // named, even if the reply names another.
+            // The values the reply carries (-1: left out, kept), on the piece the request named.
             const Equip& rolled = reply.equip();
             const int hp = rolled.has_hp() ? rolled.hp() : -1;
             const int atk = rolled.has_atk() ? rolled.atk() : -1;
