@@ -174,6 +174,13 @@ void WzModel::incompleteReply(const char* action, const char* what, cocos2d::CCN
     showUnreadable(tipParent, x, y);
 }
 
+void WzModel::otherRecordReply(const char* action, const char* what, long long sent, long long named,
+                               cocos2d::CCNode* tipParent, float x, float y) {
+    cocos2d::CCLog("reply: the %s reply names %s %lld, the request %lld; nothing applied", action, what,
+                   named, sent);
+    showUnreadable(tipParent, x, y);
+}
+
 // A mark: bit 0 says the request raised an overlay count, the bits above hold the login's
 // serial plus one, so that 0 (no mark) stays apart from the first login.
 void WzModel::stampSession(cocos2d::extension::CCHttpRequest* request, bool raisedOverlay) {

@@ -71,6 +71,12 @@ public:
     // (the root layer when null). The caller applies nothing of the reply.
     static void incompleteReply(const char* action, const char* what, cocos2d::CCNode* tipParent, float x,
                                 float y);
+    // A reply the server accepted about another record than the request named (`what`, say
+    // "robot", with the id sent and the id the reply names): a log line naming the action and
+    // both ids, and the tip kUnreadableReplyTip at (x, y) in tipParent (the root layer when
+    // null). The caller applies nothing of the reply.
+    static void otherRecordReply(const char* action, const char* what, long long sent, long long named,
+                                 cocos2d::CCNode* tipParent, float x, float y);
 
     // The first steps of a reply handler. Null when the handler has nothing more to do:
     // - a null response;

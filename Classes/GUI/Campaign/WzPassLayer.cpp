@@ -859,7 +859,15 @@ void WzPassLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     LoginResp* info = login();
     if (strcasecmp(tag, "1001") == 0 && info) {
         EndFightResp reply;
-        if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+        bool swept = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+        if (swept && !(reply.has_fighttype() || reply.has_exp() || reply.has_gold() ||
+                       reply.bagitemawards_size() > 0 || reply.has_elitestagefighttimes())) {
+            // A result that names neither the fight nor anything it gave says nothing of a
+            // sweep: no sweep is counted.
+            WzModel::incompleteReply("scene/wipeOut", "result", nullptr, 480, 320);
+            swept = false;
+        }
+        if (swept) {
             StageEntry::lower(*info, COUNTER_WIPE_OUT);
             if (auto* sender = dynamic_cast<CCNode*>(mSweepSender);
                 sender && sender->getParent() && isRunning()) {

@@ -332,8 +332,18 @@ void FriendItemCell::onHttpRequestHome(CCHttpClient*, CCHttpResponse* response) 
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     VisitResp reply;
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && !(reply.has_friend_() && reply.friend_().charid() != 0)) {
+        // A home of nobody: its actions would name character 0.
+        WzModel::incompleteReply("social/visit", "friend", nullptr, 480, 320);
+        ok = false;
+    } else if (ok && reply.friend_().charid() != charId) {
+        WzModel::otherRecordReply("social/visit", "friend", charId, reply.friend_().charid(), nullptr, 480,
+                                  320);
+        ok = false;
+    }
     // A list closed meanwhile opens no home over whatever stands now.
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning()) {
+    if (ok && isRunning()) {
         if (FriendHomeLayer* home = FriendHomeLayer::create(&reply, listFull))
             RootLayer::getInstance()->addDialog(home, true, false, 2, true);
     }

@@ -433,6 +433,7 @@ void SosLayer::oKButtonCallBack(CCObject*, unsigned int) {
         WzConfirmDialog::createVipDialog(this, vip, nullptr, nullptr);
     } else {
         const int s = std::max(0, std::min(2, m_iSelectType - 1));
+        m_sentResetType = m_sBtnTypeInfo[s].iSosType;
         RequestCenter::getSingleton()->sendSosBuyOrBattleInfo(
             this, httpresponse_selector(SosLayer::onHttpRequestSosBuy), "sos", "reset",
             m_sBtnTypeInfo[s].iSosType);
@@ -508,7 +509,17 @@ void SosLayer::onHttpRequestSosBuy(CCHttpClient*, CCHttpResponse* response) {
     if (!body) return;
     SosResetCounterResp reply;
     LoginResp* login = loginInfo();
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login) {
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login;
+    if (ok && !reply.has_sostype()) {
+        // Which kind was reset is unknown: no counter is lowered, nothing charged.
+        WzModel::incompleteReply("sos/reset", "sosType", nullptr, 480, 320);
+        ok = false;
+    } else if (ok && reply.sostype() != m_sentResetType) {
+        WzModel::otherRecordReply("sos/reset", "sosType", m_sentResetType, reply.sostype(), nullptr, 480,
+                                  320);
+        ok = false;
+    }
+    if (ok) {
         for (int s = 0; s < 3; ++s) {
             if (m_sBtnTypeInfo[s].iSosType != reply.sostype()) continue;
             m_sBtnTypeInfo[s].iColdTime = 0;

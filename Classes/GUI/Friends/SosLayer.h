@@ -125,6 +125,7 @@ private:
     int m_iEnergyCost[4][4] = {};
     int m_iCharged[4] = {};  // costLan of the kind's last reset, 0 before one
     int m_iSelectType = 2;
+    int m_sentResetType = 0;  // sosType of the reset in flight
     int m_iFightSosId = 0;
     bool m_bBobbing[3] = {};
     bool m_bTextsMade = false;

@@ -7,7 +7,21 @@
 #include "platform/CCCommon.h"
 #include "support/CCNotificationCenter.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace cocos2d;
+
+namespace {
+
+// The upgrades whose timers have not fired yet, oldest first (borrowed: each leaves in its
+// destructor).
+std::vector<PropUpgrade*>& pending() {
+    static std::vector<PropUpgrade*> timers;
+    return timers;
+}
+
+}  // namespace
 
 void PropUpgrade::applyTo(const Change& change, LoginResp* login) {
     if (!login) return;
@@ -53,12 +67,33 @@ PropUpgrade::PropUpgrade(const Change& change, std::weak_ptr<void> o, std::funct
     : captured(change),
       session(WzModelCenter::getSingleton()->sessionSerial()),
       owner(std::move(o)),
-      landed(std::move(l)) {}
+      landed(std::move(l)) {
+    pending().push_back(this);
+}
+
+PropUpgrade::~PropUpgrade() {
+    auto& timers = pending();
+    timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
+}
+
+int PropUpgrade::pendingRow(int propId) {
+    const unsigned now = WzModelCenter::getSingleton()->sessionSerial();
+    const auto& timers = pending();
+    for (auto it = timers.rbegin(); it != timers.rend(); ++it) {
+        const PropUpgrade* timer = *it;
+        if (timer->session == now && timer->captured.propId == propId && timer->captured.newPropXmlId != 0)
+            return timer->captured.newPropXmlId;
+    }
+    return 0;
+}
 
 void PropUpgrade::fire(float) {
     retain();  // unscheduling drops the scheduler's reference
     CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(PropUpgrade::fire),
                                                                      this);
+    // Landing now: a later upgrade of the prop reads its row from the stored login.
+    auto& timers = pending();
+    timers.erase(std::remove(timers.begin(), timers.end(), this), timers.end());
     if (session != WzModelCenter::getSingleton()->sessionSerial()) {
         CCLog("prop upgrade: prop %d was upgraded in an earlier login; nothing applied", captured.propId);
         release();

@@ -37,6 +37,12 @@ public:
                       std::function<void(const Change&)> landed);
 
     const Change& change() const { return captured; }
+    // The row a prop stands at once the upgrades accepted for it have landed: the newest
+    // pending one's new row in this login, or 0 when none is pending. An upgrade accepted
+    // meanwhile starts from there, so it is charged its own level's material and gold.
+    static int pendingRow(int propId);
+
+    ~PropUpgrade() override;
 
 private:
     PropUpgrade(const Change& change, std::weak_ptr<void> owner, std::function<void(const Change&)> landed);

@@ -338,6 +338,7 @@ void ShoppingLayer::SureBuyAgain() {
             picture = CCSprite::createWithSpriteFrameName(frame);
     }
     RootLayer::getInstance()->removeTip();
+    m_confirmed = {m_iChooseBtn, m_selectedCell - kFirstCell, goods};
     WzConfirmDialog::createSureBuyItemDialog(this, picture, coin, kBuyAsk, goods.price,
                                              cccontrol_selector(ShoppingLayer::oKButtonCallBack),
                                              cccontrol_selector(ShoppingLayer::oKCancleCallBack));
@@ -346,6 +347,7 @@ void ShoppingLayer::SureBuyAgain() {
 void ShoppingLayer::oKCancleCallBack(CCObject*, unsigned int) {
     RootLayer::getInstance()->removeTip();
     m_selectedCell = -1;
+    m_confirmed = ShownGoods();
 }
 
 void ShoppingLayer::oKButtonCallBack(CCObject*, unsigned int) {
@@ -356,12 +358,36 @@ const char* ShoppingLayer::shortOfMoneyTip() const {
     return kShortTips[GoodsShopState::validShop(m_iChooseBtn) ? m_iChooseBtn - 1 : 0];
 }
 
+namespace {
+
+bool sameGoods(const sGoodsInfo& a, const sGoodsInfo& b) {
+    return a.id == b.id && a.itemType == b.itemType && a.itemXmlId == b.itemXmlId && a.itemNum == b.itemNum &&
+           a.price == b.price && a.isBuy == b.isBuy;
+}
+
+}  // namespace
+
 void ShoppingLayer::onSenderbuy() {
     RootLayer::getInstance()->removeTip();
-    if (m_selectedCell < kFirstCell) return;
-    const sGoodsInfo& goods = m_state.shop(m_iChooseBtn).goods[m_selectedCell - kFirstCell];
-    if (goods.price > balance(m_iChooseBtn)) {
-        CCNode* cell = m_rootNode->getChildByTag(m_selectedCell);
+    const ShownGoods shown = m_confirmed;
+    m_confirmed = ShownGoods();
+    if (!GoodsShopState::validShop(shown.shop) || shown.slot < 0 ||
+        shown.slot >= GoodsShopState::kGoodsPerShop)
+        return;
+    // The goods bought are the ones the confirmation showed; a renewal that landed under it
+    // put others in the slot (or emptied it): nothing is bought.
+    const sGoodsInfo& goods = m_state.shop(shown.shop).goods[shown.slot];
+    if (!sameGoods(goods, shown.goods) || shown.goods.id == 0) {
+        CCLog("shop: goods %d of shop %d slot %d changed under the confirmation; nothing bought",
+              shown.goods.id, shown.shop, shown.slot);
+        m_selectedCell = -1;
+        playTipSound();
+        RootLayer::getInstance()->BounchTip(this, kGoodsChangedTip, winSize.width / 2, winSize.height / 2,
+                                            false);
+        return;
+    }
+    if (goods.price > balance(shown.shop)) {
+        CCNode* cell = m_rootNode->getChildByTag(kFirstCell + shown.slot);
         const CCPoint at = cell ? cell->getPosition() : CCPointZero;
         RootLayer::getInstance()->BounchTip(m_rootNode, shortOfMoneyTip(), at.x, at.y, false);
         m_selectedCell = -1;
@@ -369,7 +395,7 @@ void ShoppingLayer::onSenderbuy() {
         return;
     }
     playButtonSound();
-    m_buyPending = {m_iChooseBtn, m_selectedCell - kFirstCell, goods.id};
+    m_buyPending = {shown.shop, shown.slot, goods.id};
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
         this, httpresponse_selector(ShoppingLayer::onHttpRequestBuyItem), "shop", "buy", goods.id);
 }

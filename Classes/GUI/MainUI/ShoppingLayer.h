@@ -51,6 +51,8 @@ public:
     static constexpr const char* kLevelTip = "12级开启";
     static constexpr const char* kBuyAsk = "确定要购买该物品么？";
     static constexpr const char* kBought = "购买成功";
+    // The goods a buy confirmation showed were renewed under it.
+    static constexpr const char* kGoodsChangedTip = "商品已刷新，请重新选择";
 
     ShoppingLayer();
     ~ShoppingLayer() override;
@@ -124,4 +126,12 @@ private:
     int m_selectedCell = -1;
     cocos2d::CCNode* m_refreshDialog = nullptr;  // the tip container's
     PendingBuy m_buyPending;
+    // What the open buy confirmation shows: its shop, slot and goods; shop 0 when none is open.
+    // Its OK buys these goods or, when the slot holds others by then, nothing.
+    struct ShownGoods {
+        int shop = 0;
+        int slot = -1;
+        sGoodsInfo goods;
+    };
+    ShownGoods m_confirmed;
 };

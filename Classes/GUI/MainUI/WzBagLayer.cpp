@@ -877,17 +877,20 @@ void WzBagLayer::onHttpRefreshResponse(CCHttpClient*, CCHttpResponse* response) 
     if (!body) return;
     EquipResetAttrResp reply;
     if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
-        if (!reply.has_equip()) {
-            // Without the rolled piece nothing is known to have changed: nothing is charged.
-            WzModel::incompleteReply("equip/resetAttr", "equip", nullptr, 480, 320);
+        const Equip& piece = reply.equip();
+        if (!reply.has_equip() || !(piece.has_hp() || piece.has_atk() || piece.has_spd())) {
+            // Without the rolled values nothing is known to have changed: nothing is charged.
+            WzModel::incompleteReply("equip/resetAttr", "equip values", nullptr, 480, 320);
+        } else if (piece.has_id() && piece.id() != m_sentEntry.equipid()) {
+            WzModel::otherRecordReply("equip/resetAttr", "equip", m_sentEntry.equipid(), piece.id(), nullptr,
+                                      480, 320);
         } else {
             if (Characters* c = player()) {
                 wzplatform::AnalyticsReporter::shared().currencySpent("装备洗练", kResetCost, c->lancoin(),
                                                                       kCoinName);
                 c->set_lancoin(c->lancoin() - kResetCost);
             }
-            // The values the reply carries (-1: left out, kept); always on the piece the request
-            // named, even if the reply names another.
+            // The values the reply carries (-1: left out, kept), on the piece the request named.
             const Equip& rolled = reply.equip();
             const int hp = rolled.has_hp() ? rolled.hp() : -1;
             const int atk = rolled.has_atk() ? rolled.atk() : -1;
@@ -956,8 +959,14 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         }
     } else if (c && strcasecmp(tag, "1002") == 0) {
         BuyItemResp reply;
-        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320))) {
-            if (reply.has_currency() && reply.has_cost()) addMoney(c, reply.currency(), -reply.cost(), param);
+        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320)) &&
+            !(reply.has_currency() && reply.has_cost())) {
+            // Without its price nothing is known to have been bought: no piece, no purchase counted.
+            WzModel::incompleteReply("bag/buy", "cost and currency", nullptr, 480, 320);
+            done = false;
+        }
+        if (done) {
+            addMoney(c, reply.currency(), -reply.cost(), param);
             wzplatform::AnalyticsReporter::shared().itemGained(kFragmentItem, kFragmentKind, 1,
                                                                "商店购买获得");
             applyTradeCount(m_sentEntry.count() + 1);

@@ -625,7 +625,10 @@ void WzSkillLayer::upgradeReplied(CCHttpResponse* response, std::vector<char>* b
               propId);
         return;
     }
-    const props_props row = getpropsByID(slots->props()[index].prop().propxmlid());
+    // The level this upgrade started from: the row of an upgrade of the prop still landing,
+    // else the stored one.
+    const int pendingRow = PropUpgrade::pendingRow(propId);
+    const props_props row = getpropsByID(pendingRow ? pendingRow : slots->props()[index].prop().propxmlid());
     PropUpgrade::Change change;
     change.propId = propId;
     change.newPropXmlId = reply.propsxmlid();

@@ -578,6 +578,13 @@ void WzConfirmDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         WzLoading::stopLoading();
         return;
     }
+    if (!(reply.has_userlan() || reply.has_usergold() || reply.has_userenergy() ||
+          reply.has_userrobenergy())) {
+        // No balance to show for it: nothing is known to have been exchanged. The dialog stays.
+        WzModel::incompleteReply("user/exchange", "balance", nullptr, 480, 320);
+        WzLoading::stopLoading();
+        return;
+    }
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) {
         CCLog("WzConfirmDialog: exchange %s answered after logout; nothing applied", tag);

@@ -1,8 +1,20 @@
 #include "CarouselSnap.h"
 
 #include "extensions/GUI/CCScrollView/CCTableView.h"
+#include "CCDirector.h"
+#include "CCScheduler.h"
 
 using namespace cocos2d;
+
+namespace {
+
+// The scroll view's glide after a fling is its own timer; its selector is named through a
+// subclass, where it is reachable.
+struct GlidePeek : extension::CCScrollView {
+    static SEL_SCHEDULE glide() { return schedule_selector(GlidePeek::deaccelerateScrolling); }
+};
+
+}  // namespace
 
 int CarouselSnap::cellUnderCentre(float containerX, float windowWidth) {
     const int b = static_cast<int>(-containerX) + static_cast<int>(windowWidth / 2);
@@ -46,4 +58,11 @@ void CarouselSnap::snapToCentre(extension::CCTableView* table, const Timing& tim
     const int n = cellUnderCentre(table->getContainer()->getPositionX(), windowWidth);
     table->getContainer()->stopAllActions();
     table->setContentOffsetInDuration(CCPoint(snapOffset(n, windowWidth), 0), timing.move);
+}
+
+bool CarouselSnap::isMoving(extension::CCTableView* table) {
+    if (!table) return false;
+    if (table->isDragging()) return true;
+    if (table->getContainer() && table->getContainer()->numberOfRunningActions() > 0) return true;
+    return CCDirector::sharedDirector()->getScheduler()->isScheduled(GlidePeek::glide(), table);
 }

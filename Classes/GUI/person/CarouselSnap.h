@@ -42,4 +42,6 @@ struct CarouselSnap {
     static void dropLightsOffCentre(cocos2d::extension::CCTableView* table, int lightTag, float windowWidth);
     // Moves the table so that the cell under the window's centre is centred, in `timing.move`.
     static void snapToCentre(cocos2d::extension::CCTableView* table, const Timing& timing, float windowWidth);
+    // Whether the table moves now: a finger on it, a fling still gliding, or an animated move.
+    static bool isMoving(cocos2d::extension::CCTableView* table);
 };

@@ -319,6 +319,17 @@ void HeroEquipmentLayer::onHttpRequestChangeEquip(CCHttpClient*, CCHttpResponse*
                                  WzLayer::kDesignCenterY);
         ok = false;
     }
+    if (ok && reply.robot().robot().id() != sentRobotId) {
+        WzModel::otherRecordReply("hero/equip", "robot", sentRobotId, reply.robot().robot().id(), nullptr,
+                                  WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
+        ok = false;
+    }
+    if (ok && reply.equip_size() == 0) {
+        // Without the pieces that changed hands they would stay free in the store: worn twice.
+        WzModel::incompleteReply("hero/equip", "equip", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
+        ok = false;
+    }
     // The hero the request named, in the stored login: the screen's model may have gone with
     // the roster when the screen has closed.
     RobotF* record = ok ? personui::storedHero(sentRobotId) : nullptr;

@@ -268,6 +268,12 @@ void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* re
                                  WzLayer::kDesignCenterY);
         ok = false;
     }
+    if (ok && reply.robotf().robot().id() != sentRobotId) {
+        // The server speaks of another hero: copying it would give two heroes one id.
+        WzModel::otherRecordReply("hero/evolve", "robot", sentRobotId, reply.robotf().robot().id(), nullptr,
+                                  WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
+        ok = false;
+    }
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     // The hero the request named, found in the stored login: the screen's model may have gone
     // with the roster when the screen has closed.

@@ -35,6 +35,7 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 #include "CCDirector.h"
+#include "CCScheduler.h"
 #include "StringUtil.h"
 
 #include <algorithm>
@@ -166,6 +167,15 @@ int PersonLayer::endCellCount() const {
 HeroModel* PersonLayer::selectedHero() const {
     if (selectedIndex < 0 || selectedIndex >= static_cast<int>(heroList.size())) return nullptr;
     return heroList[selectedIndex].get();
+}
+
+bool PersonLayer::carouselMoving() const {
+    if (isSnapping) return true;
+    auto* self = const_cast<PersonLayer*>(this);
+    if (CCDirector::sharedDirector()->getScheduler()->isScheduled(
+            schedule_selector(PersonLayer::CheckTableAniUpdate), self))
+        return true;
+    return CarouselSnap::isMoving(heroTable);
 }
 
 void PersonLayer::initData() {
@@ -668,8 +678,23 @@ bool PersonLayer::lineupReply(CCHttpResponse* response, bool join) {
             ids->Add(robotId);
         else
             ids->erase(std::remove(ids->begin(), ids->end(), robotId), ids->end());
-        // An empty formation is one the reply left out: a lineup is never empty.
-        if (reply.formationarr_size() > 0) *l->mutable_formationarr() = reply.formationarr();
+        // The reply's formation replaces the stored one, an empty list too (the formation
+        // screen then places the lineup); a hero it repeats or that is not stored leaves its
+        // hole empty, so the others keep their holes.
+        auto* formation = l->mutable_formationarr();
+        formation->Clear();
+        for (int k = 0; k < reply.formationarr_size(); ++k) {
+            const int id = reply.formationarr(k);
+            const bool repeated =
+                id != 0 && std::find(formation->begin(), formation->end(), id) != formation->end();
+            if (id != 0 && (repeated || !personui::storedHero(id))) {
+                CCLog("%s: the lineup reply's formation %s hero %d in hole %d; the hole stays empty", kWho,
+                      repeated ? "repeats" : "names an unknown", id, k + 1);
+                formation->Add(0);
+                continue;
+            }
+            formation->Add(id);
+        }
     }
     post("RefreshStandHero");
     if (isRunning()) {
@@ -723,6 +748,8 @@ void PersonLayer::onSetFightlabel() {
 
 void PersonLayer::DecomposeBtnCall(CCObject*, unsigned int) {
     playButtonSound();
+    // While the carousel moves the selection is about to change under the dialog.
+    if (carouselMoving()) return;
     HeroModel* hero = selectedHero();
     if (!hero) return;
     const heros_heros& row = hero->getHeroRecord();
@@ -736,11 +763,32 @@ void PersonLayer::DecomposeBtnCall(CCObject*, unsigned int) {
         static_cast<_MainUIDialogType>(8), true, this, heroIcon, fragmentIcon,
         StringUtil::Format("%d", decompose._need_gold).c_str(), nullptr,
         cccontrol_selector(PersonLayer::oKButtonCallBack), nullptr, nullptr);
+    decomposeShownId = decomposeDialog ? robotIdOf(hero) : 0;
 }
 
 void PersonLayer::oKButtonCallBack(CCObject*, unsigned int) {
-    HeroModel* hero = selectedHero();
+    // The hero the dialog shows, wherever the carousel stands now.
+    HeroModel* hero = nullptr;
+    for (const auto& h : heroList)
+        if (decomposeShownId != 0 && robotIdOf(h.get()) == decomposeShownId) hero = h.get();
     LoginResp* l = login();
+    if (decomposeShownId != 0 && l) {
+        const char* changed = !hero
+                                  ? kHeroChangedTip
+                                  : (isLeader(hero) ? kLeaderTip : (inLineup(hero) ? kInLineupTip : nullptr));
+        if (changed) {
+            // It became the leader or joined the lineup (or went) under the dialog: nothing is sent.
+            CCLog("%s: hero %d shown for decomposition can no longer be decomposed; nothing sent", kWho,
+                  decomposeShownId);
+            decomposeShownId = 0;
+            RootLayer::getInstance()->removeTip();
+            decomposeDialog = nullptr;
+            playTipSound();
+            RootLayer::getInstance()->BounchTip(this, changed, decomposeButton->getPositionX(),
+                                                decomposeButton->getPositionY(), false);
+            return;
+        }
+    }
     if (hero && l) {
         const heroDecomposes_heroDecomposes decompose =
             heroDecomposes_heroDecomposes::findDataById(hero->getHeroRecord()._star);
@@ -758,6 +806,7 @@ void PersonLayer::oKButtonCallBack(CCObject*, unsigned int) {
                 robotIdOf(hero));
         }
         // Closed after the send whatever the screens beneath, so a second OK cannot come.
+        decomposeShownId = 0;
         RootLayer::getInstance()->removeTip();
         decomposeDialog = nullptr;
     }

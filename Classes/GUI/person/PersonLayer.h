@@ -55,6 +55,8 @@ public:
     static constexpr const char* kGoldTip = "金币不足";
     static constexpr const char* kTopEvolutionTip = "当前进阶已达最高";
     static constexpr const char* kUnlockTip = "等级%d解锁";
+    // The hero a decomposition confirm showed is no longer one to decompose.
+    static constexpr const char* kHeroChangedTip = "该英雄已变化，请重新选择";
 
     // The join button's look for the hero: in the lineup or not, its current tag, the lineup
     // count n and size c. Frame, touch on, new tag; a null frame keeps the look and touch.
@@ -121,6 +123,9 @@ public:
 
     // The selected hero, or null when none is selected or the index is out of range.
     HeroModel* selectedHero() const;
+    // Whether the carousel still moves (a finger, a glide, a snap or a pending snap): the
+    // selection is not the player's yet.
+    bool carouselMoving() const;
     // The player's lineup size (userLevels fightq_max of the player's level).
     static int lineupSize();
 
@@ -150,6 +155,9 @@ public:
     // The heroes the lineup and the decomposition requests in flight name (Robot.id).
     int lineupRobotId = 0;
     int decomposeRobotId = 0;
+    // The hero the open decomposition confirm shows (Robot.id); 0 when none is open. Its OK
+    // acts on this hero, never on whatever is selected by then.
+    int decomposeShownId = 0;
 
 private:
     int endCellCount() const;

@@ -242,6 +242,7 @@ void UpgradeLayer::upgradeNeedHeroButtonCallBack(CCObject* sender, unsigned int*
     }
     playButtonSound();
     sentItemId = item.id;
+    sentRobotId = r.id();
     sendQuietly(this, r.id(), item.id);
 }
 
@@ -267,6 +268,12 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
     if (ok && !(reply.has_robotf() && reply.robotf().robot().id() != 0)) {
         WzModel::incompleteReply("hero/upgrade", "robotF", nullptr, WzLayer::kDesignCenterX,
                                  WzLayer::kDesignCenterY);
+        ok = false;
+    }
+    if (ok && login && (reply.robotf().robot().id() != sentRobotId || !personui::storedHero(sentRobotId))) {
+        // Another hero than the one fed, or one not stored: nothing is known to have been fed.
+        WzModel::otherRecordReply("hero/upgrade", "robot", sentRobotId, reply.robotf().robot().id(), nullptr,
+                                  WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
         ok = false;
     }
     if (!ok || !login || sentItemId == 0) {

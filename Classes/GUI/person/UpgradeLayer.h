@@ -109,4 +109,5 @@ private:
     int nextLevelGold = 0;
     // The item the request in flight feeds; 0 when none.
     int sentItemId = 0;
+    int sentRobotId = 0;  // the hero the feed in flight names
 };

@@ -160,7 +160,10 @@ void guideClickBack() {
 
 void storeHeroRecord(RobotF* stored, const RobotF& reply) {
     if (!stored) return;
+    // The record stays the stored hero's: callers have checked that the reply names it.
+    const int id = stored->robot().id();
     stored->mutable_robot()->MergeFrom(reply.robot());
+    stored->mutable_robot()->set_id(id);
     if (reply.has_fightpower()) stored->set_fightpower(reply.fightpower());
     if (reply.equips_size() > 0) *stored->mutable_equips() = reply.equips();
 }

@@ -22,13 +22,20 @@ using wz::gameserver::Reply;
 // Handlers of a sale: one that keeps the rule, and two that do not.
 class Seller : public cocos2d::CCObject {
 public:
-    enum Kind { kFollowsTheRule, kIgnoresResult, kCopiesTheCharacter };
+    enum Kind { kFollowsTheRule, kIgnoresResult, kCopiesTheCharacter, kChargesWhatItHolds };
     explicit Seller(Kind kind) : kind(kind) {}
     void onReply(cocos2d::extension::CCHttpClient*, cocos2d::extension::CCHttpResponse* response) {
         std::vector<char>* body = WzModel::replyBody(response);
         if (!body) return;
         LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-        if (kind == kCopiesTheCharacter) {
+        if (kind == kChargesWhatItHolds) {
+            // Takes its own price and counts the day's use without asking what the reply says.
+            SellItemResp reply;
+            if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+                login->mutable_characters()->set_gold(login->characters().gold() - 10);
+                login->mutable_dailycounterlist(0)->set_value(login->dailycounterlist(0).value() - 1);
+            }
+        } else if (kind == kCopiesTheCharacter) {
             LoginResp reply;
             if (WzModel::acceptReply(&reply, body, nullptr, 480, 320))
                 *login->mutable_characters() = reply.characters();
@@ -49,6 +56,11 @@ protected:
         LoginResp login;
         login.mutable_characters()->set_charid(1234);
         login.mutable_characters()->set_gold(100);
+        CharDailyCounter* resets = login.add_dailycounterlist();
+        resets->set_id(1);
+        resets->set_type(8);
+        resets->set_value(3);
+        resets->set_maxvalue(3);
         logIn(login);
         SellItemResp sale;
         sale.set_gainmoney(40);
@@ -76,8 +88,15 @@ TEST_F(HostileWatchTest, ARefusalActedOnIsFoundAndOneKeptToIsNot) {
 
 TEST_F(HostileWatchTest, AnEmptyMessageCopiedOverTheCharacterIsFound) {
     EXPECT_EQ(run(Hostility::kEmptyMessage, Seller::kCopiesTheCharacter),
-              std::vector<std::string>{"bag/sell: an empty reply changed the character id"});
+              (std::vector<std::string>{"bag/sell: an empty reply changed the character id",
+                                        "bag/sell: an empty reply changed a currency"}));
     EXPECT_TRUE(run(Hostility::kEmptyMessage, Seller::kFollowsTheRule).empty());
+}
+
+TEST_F(HostileWatchTest, AnEmptyMessageThatChargesOrCountsIsFound) {
+    EXPECT_EQ(run(Hostility::kEmptyMessage, Seller::kChargesWhatItHolds),
+              (std::vector<std::string>{"bag/sell: an empty reply changed a currency",
+                                        "bag/sell: an empty reply changed a daily counter"}));
 }
 
 }  // namespace

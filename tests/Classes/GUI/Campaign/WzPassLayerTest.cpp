@@ -374,11 +374,18 @@ TEST_F(WzPassLayerTest, WithoutTheServersCostTheResetChargesItsOwnPrice) {
     EXPECT_EQ(WzModelCenter::getSingleton()->getEliteTimes(1, 2).num, 3);
 }
 
+// A sweep's result as the server names it, and nothing more.
+EndFightResp swept() {
+    EndFightResp reply;
+    reply.set_fighttype(FIGHT_SCENE);
+    return reply;
+}
+
 TEST_F(WzPassLayerTest, TheLastSweepCounterIsTheOneShownAcceptedAndLowered) {
     allThreeStars({});
     counter(COUNTER_WIPE_OUT, 2, 3);
     counter(COUNTER_WIPE_OUT, 0, 3);
-    server.on("scene", "wipeOut", Reply::ok(EndFightResp()));
+    server.on("scene", "wipeOut", Reply::ok(swept()));
     WzPassLayer* list = open(1, 2, 1);
     CCNode* sweep = panelChild(list, WzPassLayer::kSweepTag);
     EXPECT_EQ(text(panelChild(list, WzPassLayer::kSweepCountTag)), "0/3");
@@ -404,7 +411,7 @@ TEST_F(WzPassLayerTest, RepliesThatLeaveTheirFiguresOutStoreNothingInTheirPlace)
     allThreeStars({STAR_3, STAR_3, STAR_3});
     counter(COUNTER_WIPE_OUT, 2, 3);
     // An elite sweep without the stage's attempts.
-    server.on("scene", "wipeOut", Reply::ok(EndFightResp()));
+    server.on("scene", "wipeOut", Reply::ok(swept()));
     WzPassLayer* list = open(1, 3, 1);
     ASSERT_EQ(WzModelCenter::getSingleton()->getEliteTimes(1, 1).num, 2);
     list->onSweep(panelChild(list, WzPassLayer::kSweepTag), 0);

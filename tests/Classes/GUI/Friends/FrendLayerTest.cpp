@@ -403,6 +403,38 @@ TEST_F(FrendLayerTest, SearchModeRowsTakeTapsAboveTheScreensSwallowingHandler) {
     driver.advanceFrames(1);
 }
 
+// A visit answered without the visited player, or with another one: no home opens (its
+// actions would name character 0 or the wrong player).
+TEST_F(FrendLayerTest, AVisitReplyWithoutThePlayerVisitedOpensNoHome) {
+    VisitResp nobody;
+    nobody.set_result(0);
+    nobody.set_mapid(1001);
+    VisitResp someoneElse = nobody;
+    *someoneElse.mutable_friend_() = person(902, "P2");
+    struct Case {
+        const char* what;
+        VisitResp reply;
+    } cases[] = {{"no friend", nobody}, {"another player", someoneElse}};
+    logIn(player());
+    GetSearchResp reply = players(6);
+    FrendLayer* screen = FrendLayer::create(&reply);
+    ASSERT_NE(screen, nullptr);
+    RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
+    driver.advanceFrames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("social", "visit", Reply::ok(c.reply));
+        ASSERT_TRUE(headless::tapControl(
+            driver, dynamic_cast<CCControl*>(rowButton(screen, 4, 1, FriendItemCell::kSearchVisit))));
+        settle();
+        EXPECT_EQ(lastRequest("visit")->params, (std::vector<std::string>{"10001", "901"}));
+        EXPECT_EQ(top(), screen) << "no home opens";
+        EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
+        RootLayer::getInstance()->removeTip();
+    }
+    EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
 TEST_F(FrendLayerTest, AddingWithAFullListSendsNothingAndAnExistingFriendIsTipped) {
     server.on("social", "applyFriend", Reply::ok([] {
                   AddFriendResp r;

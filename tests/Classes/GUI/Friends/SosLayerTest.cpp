@@ -250,6 +250,41 @@ TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounterAndKeepsAPriceItLeavesOu
     EXPECT_EQ(screen->resetPrice(0), 30);
 }
 
+// A reset of kind 2 answered without its kind, or naming kind 3: no reset is known to have
+// happened, so nothing is charged or counted and the next tap asks again (not the VIP dialog).
+TEST_F(SosLayerTest, AResetAnsweredForNoKindOrAnotherChangesNothing) {
+    SosResetCounterResp noKind;
+    noKind.set_costlan(10);
+    SosResetCounterResp otherKind;
+    otherKind.set_sostype(3);
+    otherKind.set_costlan(10);
+    struct Case {
+        const char* what;
+        SosResetCounterResp reply;
+    } cases[] = {{"no sosType", noKind}, {"another kind", otherKind}};
+    logIn(challenger(58, 1, 3));
+    login()->mutable_characters()->set_lancoin(100);
+    SosLayer* screen = open(status(3));
+    press(kindButton(screen, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("sos", "reset", Reply::ok(c.reply));
+        const std::string before = login()->SerializeAsString();
+        const int fought = screen->kind(0).iFightedTimes;
+        press(screen->hardPanel()->getChildByTag(SosLayer::kResetButton));
+        EXPECT_EQ(dialogLine(), "30 (今日重置次数:1/3)") << "the confirmation, not the VIP dialog";
+        screen->oKButtonCallBack(nullptr, 0);
+        settle();
+        EXPECT_EQ(lastRequest("reset")->params, (std::vector<std::string>{"10001", "2"}));
+        EXPECT_EQ(login()->SerializeAsString(), before);
+        EXPECT_EQ(screen->kind(0).iFightedTimes, fought);
+        EXPECT_EQ(screen->resetPrice(0), 30);
+        EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
+        RootLayer::getInstance()->removeTip();
+    }
+    EXPECT_EQ(requestsFor("sos", "reset"), 2u);
+}
+
 TEST_F(SosLayerTest, RepliesRefusedInTheirMessage) {
     logIn(challenger(58, 1, 3));
     SosLayer* screen = open(status());

@@ -4,6 +4,7 @@
 #include "ShoppingLayer.h"
 
 #include "BagTestSupport.h"
+#include "NodeSearch.h"
 #include "Reply.h"
 #include "WzConfirmDialog.h"
 #include "WzLoading.h"
@@ -261,6 +262,7 @@ TEST_F(ShoppingLayerTest, TheCountdownHoldsItsRefreshWhileABuyIsOut) {
     ShoppingLayer* shop = open(reply, 1);
     server.holdReplies();
     shop->selectCell(18);
+    shop->SureBuyAgain();
     shop->oKButtonCallBack(nullptr, 0);
     driver.advanceSeconds(3.0);
     server.waitForRequests(1);
@@ -280,6 +282,70 @@ TEST_F(ShoppingLayerTest, TheCountdownHoldsItsRefreshWhileABuyIsOut) {
     EXPECT_FALSE(shop->state().shop(1).goods[0].isBuy);
 }
 
+// A renewal lands while the buy confirmation is open: its OK buys what it showed, or, when the
+// slot holds other goods (or none) by then, closes with a tip and buys nothing.
+TEST_F(ShoppingLayerTest, AConfirmationBuysWhatItShowedOrNothingAfterARenewal) {
+    struct Case {
+        const char* name;
+        int renewedId;  // the first slot's goods after the renewal; 0: the slot is emptied
+        int renewedPrice;
+        bool buys;
+    } cases[] = {
+        {"other goods", 900, 9000, false},
+        {"an emptied slot", 0, 0, false},
+        {"the same goods", 101, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        GoodsShopResp reply;
+        addShop(reply, 1, 6, 2, 50);
+        addShop(reply, 2, 6, 3600, 50);
+        addShop(reply, 3, 6, 3600, 50);
+        GoodsShopResp renewed;
+        GoodsShop* next = addShop(renewed, 1, c.renewedId ? 6 : 0, 3600, 50);
+        if (c.renewedId) {
+            next->mutable_goods(0)->set_id(c.renewedId);
+            next->mutable_goods(0)->set_price(c.renewedPrice);
+        }
+        server.on("shop", "goodslist", wz::gameserver::Reply::ok(renewed));
+        server.on("shop", "buy", wz::gameserver::Reply::ok(materialBought(10, 1)));
+        ShoppingLayer* shop = open(reply, 1);
+        const std::size_t buys = requestsTo("/meskw/shop/buy").size();
+        const int gold = player()->gold();
+        // The player touches the first goods (101 at 10 gold): its confirmation opens.
+        const CCRect box = cell(shop, 0)->boundingBox();
+        driver.tap(CCPoint(box.origin.x + shop->designOffset.x + 50, box.origin.y + 50));
+        auto* confirm = dynamic_cast<WzConfirmDialog*>(openTip());
+        ASSERT_NE(confirm, nullptr);
+        // The shop's countdown runs out under it and the renewal lands.
+        driver.advanceSeconds(3.0);
+        deliver();
+        ASSERT_EQ(requestsTo("/meskw/shop/goodslist").size(), 1u);
+        EXPECT_EQ(shop->state().shop(1).goods[0].id, c.renewedId);
+        ASSERT_EQ(openTip(), confirm) << "the confirmation still stands";
+        // OK, as the player taps it (its first button).
+        ASSERT_TRUE(headless::tapControl(driver, clienttest::findNode<CCControl>(confirm)));
+        if (c.buys) deliver();
+        EXPECT_EQ(openTip() == confirm, false) << "the confirmation closed";
+        if (c.buys) {
+            ASSERT_EQ(requestsTo("/meskw/shop/buy").size(), buys + 1);
+            EXPECT_EQ(requestsTo("/meskw/shop/buy").back().params,
+                      (std::vector<std::string>{"10001", "101"}));
+            EXPECT_EQ(player()->gold(), gold - 10);
+        } else {
+            EXPECT_EQ(requestsTo("/meskw/shop/buy").size(), buys) << "nothing bought";
+            EXPECT_TRUE(tipShown(ShoppingLayer::kGoodsChangedTip));
+            EXPECT_EQ(player()->gold(), gold);
+            EXPECT_EQ(shop->selectedCell(), -1);
+        }
+        RootLayer::getInstance()->dismissDialog(shop, true);
+        driver.advanceFrames(1);
+        server.clearRequests();
+    }
+}
+
 TEST_F(ShoppingLayerTest, RepliesCopyOnlyWhatTheyCarryAndABuyWithoutItsAwardIsNoBuy) {
     GoodsShopResp reply;
     addShop(reply, 1, 6, 500, 50);
@@ -293,6 +359,7 @@ TEST_F(ShoppingLayerTest, RepliesCopyOnlyWhatTheyCarryAndABuyWithoutItsAwardIsNo
         server.on("shop", "buy", wz::gameserver::Reply::ok(r));
         const std::string before = login()->SerializeAsString();
         shop->selectCell(18);
+        shop->SureBuyAgain();
         shop->oKButtonCallBack(nullptr, 0);
         deliver();
         EXPECT_EQ(login()->SerializeAsString(), before);
@@ -330,6 +397,7 @@ TEST_F(ShoppingLayerTest, ABuyOrAPaidRefreshAnsweredAfterTheShopClosedStillCount
         return 0;
     }();
     shop->selectCell(18);
+    shop->SureBuyAgain();
     shop->oKButtonCallBack(nullptr, 0);
     RootLayer::getInstance()->dismissDialog(shop, true);
     deliver();

@@ -289,6 +289,40 @@ TEST_F(WzBagLayerTest, TheAttributeResetNeedsTwoCoinsAndShowsEachValuesRiseOrFal
     EXPECT_EQ(text(equip, 7), "+35");
 }
 
+// A reset answered with a piece that carries no rolled value, or names another piece, is no
+// reset: the tip, no coins taken, no value stored, and the panels stay as they stood.
+TEST_F(WzBagLayerTest, AResetWithoutRolledValuesOrOfAnotherPieceChargesNothing) {
+    EquipResetAttrResp noValues;
+    noValues.mutable_equip()->set_id(502);
+    EquipResetAttrResp otherPiece;
+    otherPiece.mutable_equip()->set_id(501);
+    otherPiece.mutable_equip()->set_hp(99);
+    struct Case {
+        const char* what;
+        EquipResetAttrResp reply;
+    } cases[] = {{"only the id", noValues}, {"another piece", otherPiece}};
+    WzBagLayer* bag = open();
+    select(bag, BagModel::kTabEquip, BagModel::kEquipment, 502);
+    tap(bag->panel(WzBagLayer::kEquipPanel), 16);
+    CCNode* reset = bag->panel(WzBagLayer::kResetPanel);
+    ASSERT_EQ(bag->panelStack().front(), reset);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on("equip", "resetAttr", wz::gameserver::Reply::ok(c.reply));
+        const std::string before = login()->SerializeAsString();
+        const std::size_t panels = bag->panelStack().size();
+        tap(reset, 15);
+        deliver();
+        ASSERT_EQ(requestsTo("/meskw/equip/resetAttr").back().params,
+                  (std::vector<std::string>{"10001", "502"}));
+        EXPECT_EQ(login()->SerializeAsString(), before);
+        EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
+        EXPECT_EQ(bag->panelStack().size(), panels);
+        EXPECT_EQ(bag->panelStack().front(), reset);
+    }
+    EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
 TEST_F(WzBagLayerTest, ASaleOfAMaterialLeavesAPieceOfEquipmentOfTheSameNumber) {
     // Piece 2001 (an Equip id) and material 2001 (an item id).
     Equip* lookAlike = login()->add_equips();

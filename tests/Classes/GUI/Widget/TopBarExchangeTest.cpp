@@ -4,6 +4,7 @@
 
 #include "WidgetTestSupport.h"
 #include "WzConfirmDialog.h"
+#include "WzModel.h"
 
 namespace {
 
@@ -86,6 +87,30 @@ TEST_F(TopBarExchangeTest, AConfirmedExchangeChangesTheNumbersOnTheBar) {
     EXPECT_EQ(requestsFor("user", "exchange"), 1u);
     EXPECT_EQ(widgettest::text(currency->getChildByTag(WzCommonUI::kGoldLabelTag)), "11000");
     EXPECT_EQ(widgettest::text(currency->getChildByTag(WzCommonUI::kLancoinLabelTag)), "90");
+}
+
+// Accepted, but with none of the four balances: nothing is known to have been exchanged. The
+// tip, no balance or count changes, and the dialog stays for another try.
+TEST_F(TopBarExchangeTest, AnExchangeAnsweredWithoutABalanceChangesNothing) {
+    player(100, 0, {{COUNTER_BUY_GOLD, 5, 5}});
+    UserExchangeResp bare;
+    bare.set_result(0);
+    bare.set_consumelan(10);
+    bare.set_gainnum(10000);
+    server.on("user", "exchange", Reply::ok(bare));
+    WzCommonUI* bar = framedScreen();
+    CCNode* currency = bar->getSceneRoot()->getChildByTag(WzCommonUI::kCurrencyGroupTag);
+    ASSERT_TRUE(tap(plus(bar, WzCommonUI::kCurrencyGroupTag, WzCommonUI::kGoldAddTagA)));
+    ASSERT_EQ(dialogs().size(), 1u);
+    const std::string before = login()->SerializeAsString();
+    ASSERT_TRUE(tap(control(panel(dialogs()[0], WzConfirmDialog::kGoldPanel), WzConfirmDialog::kOkTag)));
+    deliver();
+    EXPECT_EQ(requestsFor("user", "exchange"), 1u);
+    EXPECT_EQ(login()->SerializeAsString(), before) << "the day's count stays 5/5";
+    EXPECT_TRUE(tipShowing(WzModel::kUnreadableReplyTip));
+    EXPECT_FALSE(tipShowing(WzConfirmDialog::kGoldTip));
+    EXPECT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(widgettest::text(currency->getChildByTag(WzCommonUI::kGoldLabelTag)), "1000");
 }
 
 }  // namespace

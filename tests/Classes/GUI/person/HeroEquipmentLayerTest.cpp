@@ -4,6 +4,7 @@
 #include "HeroEquipmentLayer.h"
 #include "HeroModel.h"
 #include "PersonTestSupport.h"
+#include "WzModel.h"
 #include "heros_heros.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
@@ -144,12 +145,21 @@ TEST_F(HeroEquipmentLayerTest, RepliesThatRefuseInTheMessageOrLeaveFieldsOut) {
     EquipResp sparse = dressed();
     sparse.mutable_equip(0)->clear_hp();
     sparse.mutable_equip(0)->clear_equipid();
+    // Hero 12 in place of the hero 11 sent: copied, two heroes would share one id.
+    EquipResp otherHero = dressed();
+    otherHero.mutable_robot()->mutable_robot()->set_id(12);
+    // The hero without the pieces that changed hands: 502 would stay free, to be worn twice.
+    EquipResp noPieces = dressed();
+    noPieces.clear_equip();
     struct Case {
         const char* what;
         EquipResp reply;
         bool applies;
-    } cases[] = {
-        {"result 7", refused, false}, {"no robot", noHero, false}, {"a piece of few values", sparse, true}};
+    } cases[] = {{"result 7", refused, false},
+                 {"no robot", noHero, false},
+                 {"another hero", otherHero, false},
+                 {"no equip list", noPieces, false},
+                 {"a piece of few values", sparse, true}};
     HeroEquipmentLayer* screen = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +172,9 @@ TEST_F(HeroEquipmentLayerTest, RepliesThatRefuseInTheMessageOrLeaveFieldsOut) {
         if (!c.applies) {
             EXPECT_EQ(login()->SerializeAsString(), before);
             EXPECT_EQ(screen->wornId(1), 0);
+            if (c.reply.result() == 0) {
+                EXPECT_TRUE(tipShowing(WzModel::kUnreadableReplyTip));
+            }
             continue;
         }
         EXPECT_EQ(login()->equips(1).robotid(), 11);

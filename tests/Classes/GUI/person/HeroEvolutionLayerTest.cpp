@@ -178,12 +178,19 @@ TEST_F(HeroEvolutionLayerTest, ARefusalInTheMessageOrAReplyWithoutTheHeroKeepsTh
     gone->set_id(2);
     gone->set_itemid(3001);
     gone->set_count(0);
+    // The server speaks of hero 12, not the hero 11 sent: copied, two heroes would share one id.
+    EvolveResp otherHero;
+    otherHero.set_cost(500);
+    otherHero.mutable_robotf()->mutable_robot()->set_id(12);
+    otherHero.mutable_robotf()->mutable_robot()->set_robotid(3);
+    *otherHero.add_consumeditems() = *gone;
     struct Case {
         const char* what;
         EvolveResp reply;
         const char* tip;
     } cases[] = {{"result 7", refused, WzModel::kRefusedTip},
-                 {"no robotF", noHero, WzModel::kUnreadableReplyTip}};
+                 {"no robotF", noHero, WzModel::kUnreadableReplyTip},
+                 {"another hero", otherHero, WzModel::kUnreadableReplyTip}};
     heroRecord()->mutable_robot()->set_level(10);
     HeroEvolutionLayer* screen = open();
     for (const Case& c : cases) {
@@ -199,7 +206,7 @@ TEST_F(HeroEvolutionLayerTest, ARefusalInTheMessageOrAReplyWithoutTheHeroKeepsTh
         EXPECT_EQ(model->getHeroRecord()._id, 1);
         EXPECT_TRUE(tipShowing(c.tip));
     }
-    EXPECT_EQ(requestsFor("hero", "evolve"), 2u);
+    EXPECT_EQ(requestsFor("hero", "evolve"), 3u);
 }
 
 TEST_F(HeroEvolutionLayerTest, AConsumedItemWithoutItsCountLeavesTheBagEntry) {

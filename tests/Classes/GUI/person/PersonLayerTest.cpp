@@ -1,6 +1,7 @@
 // The hero roster: server order within the level's cap, the snap and the centring, the
 // lineup's join and quit with their refusals, and decomposition with its rewards.
 #include "CarouselSnap.h"
+#include "FormationGrid.h"
 #include "HeroModel.h"
 #include "PersonDetailLayer.h"
 #include "PersonLayer.h"
@@ -8,6 +9,7 @@
 #include "WzConfirmDialog.h"
 #include "WzModel.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "testing/WidgetDriver.h"
 
 namespace {
 
@@ -76,6 +78,19 @@ update heros_heros set item_xml_id = 9002 where id = 2;
     }
     bool hasSign(PersonLayer* roster) {
         return roster->selectedCell && roster->selectedCell->getChildByTag(PersonLayer::kLineupSignTag);
+    }
+    // The OK button of an open confirm dialog, as a player finds it.
+    static CCControl* okOf(CCNode* node) {
+        if (!node || !node->isVisible()) return nullptr;
+        if (auto* c = dynamic_cast<CCControl*>(node); c && c->getTag() == WzConfirmDialog::kOkTag) return c;
+        if (node->getChildrenCount() == 0) return nullptr;
+        for (CCObject* child : node->getChildren()->data())
+            if (CCControl* found = okOf(static_cast<CCNode*>(child))) return found;
+        return nullptr;
+    }
+    int selectedId(PersonLayer* roster) {
+        HeroModel* hero = roster->selectedHero();
+        return hero ? hero->getRobotNet()->robot().id() : 0;
     }
 };
 
@@ -277,6 +292,42 @@ TEST_F(PersonLayerTest, RepliesAfterTheRosterClosedStillReachTheStoredLogin) {
     roster->release();
 }
 
+// A lineup reply's formation replaces the stored one as it comes, an empty list too (the
+// formation screen then places the lineup); a hero it repeats or that is not stored leaves its
+// hole empty, with a log line, and the other heroes keep their holes.
+TEST_F(PersonLayerTest, ALineupReplysFormationReplacesTheStoredOneHeroesItNamesTwiceOrNotAtAllLeft) {
+    // 12 joins: its reply's formation repeats 12 and names 999, which is no stored hero.
+    JoinArmyResp join = joined(12);
+    join.clear_formationarr();
+    for (int id : {12, 12, 999, 11}) join.add_formationarr(id);
+    // 11 quits: its reply carries no formation at all.
+    JoinArmyResp quit = joined(11);
+    quit.clear_formationarr();
+    server.on("hero", "joinArmy", Reply::ok(join));
+    server.on("hero", "quitArmy", Reply::ok(quit));
+    login()->add_formationarr(11);
+    PersonLayer* roster = open();
+    select(roster, 1);
+    ASSERT_TRUE(tap(roster->joinButton));
+    deliver();
+    ASSERT_EQ(login()->fightqarr_size(), 2);
+    EXPECT_EQ(std::vector<int>(login()->formationarr().begin(), login()->formationarr().end()),
+              (std::vector<int>{12, 0, 0, 11}));
+    EXPECT_TRUE(logged("repeats hero 12 in hole 2"));
+    EXPECT_TRUE(logged("names an unknown hero 999 in hole 3"));
+
+    select(roster, 0);
+    ASSERT_TRUE(roster->joinButton->isTouchEnabled()) << "two in the lineup: 11 may leave";
+    ASSERT_TRUE(tap(roster->joinButton));
+    deliver();
+    EXPECT_EQ(login()->robotfs(0).robot().fightable(), 0);
+    EXPECT_EQ(login()->formationarr_size(), 0) << "the reply's empty formation is the formation";
+    FormationGrid grid;
+    grid.load(*login());
+    EXPECT_EQ(grid.cellOf(11), -1) << "the hero that left stands nowhere";
+    EXPECT_EQ(grid.at(0), 12) << "the lineup is placed";
+}
+
 TEST_F(PersonLayerTest, TheLastLineupHeroAndAFullLineupRefuseWithTips) {
     PersonLayer* roster = open();
     ASSERT_EQ(roster->selectedIndex, 0);
@@ -402,6 +453,7 @@ TEST_F(PersonLayerTest, DecomposingTheFirstCentresTheNextAndAnExistingEntryGrows
     PersonLayer* roster = open();
     ASSERT_EQ(roster->selectedIndex, 0);
     const int bagSize = login()->bagitems_size();
+    ASSERT_TRUE(tap(roster->decomposeButton));
     roster->oKButtonCallBack(nullptr, 0);
     deliver();
     driver.advanceSeconds(1);
@@ -412,6 +464,58 @@ TEST_F(PersonLayerTest, DecomposingTheFirstCentresTheNextAndAnExistingEntryGrows
     EXPECT_EQ(bagCount(9002), 4);
     ASSERT_NE(roster->selectedHero(), nullptr);
     EXPECT_EQ(roster->selectedHero()->getRobotNet()->robot().id(), 12);
+}
+
+// A player flings the roster and taps decompose at once; the carousel glides on under the
+// dialog and settles on another hero (the leader, a lineup hero, a neighbour). Nothing is
+// decomposed that the player did not confirm: the tap is refused while the carousel moves,
+// and once it stands the dialog's OK sends the hero it showed.
+TEST_F(PersonLayerTest, AFlungRosterDecomposesOnlyTheHeroTheDialogShowed) {
+    struct Case {
+        int startHero;
+        float fling;
+    } cases[] = {
+        {13, 460},   // glides back to the leader
+        {12, 460},   // the same from the middle
+        {12, -460},  // on to the last hero
+        {13, 200},   // a short fling to the neighbour
+    };
+    // The server refuses each decomposition, so every case starts from the same heroes; what
+    // the client sent is what counts.
+    server.on("hero", "decompose", Reply::failure(500, "not now"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from hero " << c.startHero << ", fling " << c.fling);
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->setChooseRole(c.startHero);
+        PersonLayer* roster = open();
+        ASSERT_EQ(selectedId(roster), c.startHero);
+        const std::size_t sent = requestsFor("hero", "decompose");
+        ASSERT_TRUE(headless::dragScrollView(driver, roster->heroTable, CCPoint(c.fling, 0), 3));
+        ASSERT_TRUE(tap(roster->decomposeButton));
+        EXPECT_TRUE(dialogs().empty()) << "refused while the carousel moves";
+        driver.advanceSeconds(0.5);
+        driver.advanceSeconds(2);
+        if (CCControl* ok = okOf(tips())) {
+            ASSERT_TRUE(tap(ok));
+            if (WzLoading::getCount() > 0) deliver();
+        }
+        EXPECT_EQ(requestsFor("hero", "decompose"), sent) << "nothing the player confirmed";
+        EXPECT_EQ(login()->robotfs_size(), 4);
+
+        // Now that it stands: the hero the dialog shows is the one sent.
+        const int shown = selectedId(roster);
+        ASSERT_NE(shown, 0);
+        ASSERT_FALSE(roster->carouselMoving());
+        if (shown == 11) continue;  // the leader: the button is off
+        ASSERT_TRUE(tap(roster->decomposeButton));
+        CCControl* ok = okOf(tips());
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(tap(ok));
+        deliver();
+        ASSERT_EQ(requestsFor("hero", "decompose"), sent + 1);
+        EXPECT_EQ(server.requests().back().params, (std::vector<std::string>{"4321", std::to_string(shown)}));
+    }
 }
 
 TEST_F(PersonLayerTest, GoldShortKeepsTheConfirmOpenAndSendsNothing) {

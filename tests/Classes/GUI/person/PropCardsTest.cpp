@@ -28,7 +28,10 @@ insert into props_props (id, name, type, unlock_lv, level, next_id, consume_num,
   (12, 'Fire', 1, 1, 2, 0, 4, 0, 0, 0, 'burns most', '', 'fire.png', 'bg_red.png'),
   (31, 'Storm', 1, 1, 1, 32, 2, 3002, 1, 1000, 'blows', 'blows more', 'storm.png', 'bg_red.png'),
   (32, 'Storm', 1, 1, 2, 0, 2, 0, 0, 0, 'blows most', '', 'storm.png', 'bg_red.png'),
-  (21, 'Ice', 2, 9, 1, 22, 5, 3001, 1, 100, 'freezes', 'freezes more', 'ice.png', 'bg_blue.png');
+  (21, 'Ice', 2, 9, 1, 22, 5, 3001, 1, 100, 'freezes', 'freezes more', 'ice.png', 'bg_blue.png'),
+  (41, 'Wind', 1, 1, 1, 42, 2, 3001, 1, 100, 'gusts', 'gusts more', 'storm.png', 'bg_red.png'),
+  (42, 'Wind', 1, 1, 2, 43, 2, 3002, 1, 200, 'gusts more', 'gusts most', 'storm.png', 'bg_red.png'),
+  (43, 'Wind', 1, 1, 3, 0, 2, 0, 0, 0, 'gusts most', '', 'storm.png', 'bg_red.png');
 )sql";
 
 class PropCardsTest : public persontest::PersonTest {
@@ -356,6 +359,32 @@ TEST_F(PropCardsTest, AnAcceptedUpgradeLandsAfterOneSecondWhateverIsTappedOrRebu
     EXPECT_TRUE(shown(card(screen, 0), WzSkillCell::kLastLevelSign1)) << "the list shows the new row";
     EXPECT_TRUE(screen->materialPlacedAt(1)) << "the other card's material stays placed";
     EXPECT_FALSE(screen->materialPlacedAt(0));
+}
+
+// Wind 41 -> 42 takes a stone and 100 gold, 42 -> 43 a gem and 200 gold. The player upgrades
+// it twice within the second the first upgrade takes to land: each upgrade is charged its own
+// level's material and gold.
+TEST_F(PropCardsTest, TwoUpgradesWithinTheSecondEachChargeTheirOwnLevel) {
+    login()->clear_props();
+    addProp(105, 41, 1);
+    server.onSequence("props", "evolve", {Reply::ok(upgraded(42, -1)), Reply::ok(upgraded(43, -1))});
+    WzSkillLayer* screen = open();
+    ASSERT_NO_FATAL_FAILURE(placeMaterial(screen, 0));
+    ASSERT_TRUE(tap(button(card(screen, 0), WzSkillCell::kUpgradeButton)));
+    deliver();
+    driver.advanceSeconds(0.5);  // the sparkle has refilled the card
+    ASSERT_EQ(login()->props(0).prop().propxmlid(), 41) << "the first has not landed yet";
+    ASSERT_NO_FATAL_FAILURE(placeMaterial(screen, 0));
+    ASSERT_TRUE(tap(button(card(screen, 0), WzSkillCell::kUpgradeButton)));
+    deliver();
+    ASSERT_EQ(requestsFor("props", "evolve"), 2u);
+    driver.advanceSeconds(0.5);
+    driver.advanceSeconds(2);
+    EXPECT_EQ(login()->props(0).prop().propxmlid(), 43);
+    EXPECT_EQ(bagCount(3001), 2) << "one stone, for 41 -> 42";
+    EXPECT_EQ(bagCount(3002), -1) << "the only gem, for 42 -> 43";
+    EXPECT_EQ(gold(), 1000 - 100 - 200);
+    EXPECT_TRUE(shown(card(screen, 0), WzSkillCell::kLastLevelSign1));
 }
 
 TEST_F(PropCardsTest, TheLastOfAMaterialLeavesTheBagAndTheFormerLastEntryTakesItsPlace) {

@@ -7,6 +7,8 @@
 #include "heros_heros.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace cocos2d;
@@ -190,20 +192,32 @@ TEST_F(UpgradeLayerTest, ARefusalInTheMessageOrAReplyWithoutTheHeroChangesNothin
     refused.set_result(7);
     UpgradeResp noHero;
     noHero.set_cost(50);
+    // A robot that is not stored (999), or another stored hero (12) than the one fed.
+    UpgradeResp unknown = levelUp(6, 20, 50);
+    unknown.mutable_robotf()->mutable_robot()->set_id(999);
+    UpgradeResp otherHero = levelUp(6, 20, 50);
+    otherHero.mutable_robotf()->mutable_robot()->set_id(12);
     struct Case {
         const char* what;
         UpgradeResp reply;
         const char* tip;
     } cases[] = {{"result 7", refused, WzModel::kRefusedTip},
-                 {"no robotF", noHero, WzModel::kUnreadableReplyTip}};
+                 {"no robotF", noHero, WzModel::kUnreadableReplyTip},
+                 {"a robot not stored", unknown, WzModel::kUnreadableReplyTip},
+                 {"another hero", otherHero, WzModel::kUnreadableReplyTip}};
     UpgradeLayer* screen = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.on("hero", "upgrade", wz::gameserver::Reply::ok(c.reply));
         const std::string before = login()->SerializeAsString();
+        const std::vector<std::string> soundsBefore = played();
         ASSERT_TRUE(tap(slot(screen, 0)));
         deliver();
         EXPECT_EQ(login()->SerializeAsString(), before);
+        const std::vector<std::string> sounds = played();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "music/ui/get_material.mp3"),
+                  std::count(soundsBefore.begin(), soundsBefore.end(), "music/ui/get_material.mp3"))
+            << "no level-up plays";
         EXPECT_TRUE(tipShowing(c.tip));
         EXPECT_EQ(screen->getPendingSlot(), -1);
         EXPECT_TRUE(slot(screen, 0)->isEnabled());

@@ -86,9 +86,9 @@ void ClientTest::SetUp() {
     const wz::gameserver::Hostility mode = HostileWatch::fromEnvironment();
     if (mode != wz::gameserver::Hostility::kNone) {
         server.setHostility(mode, [](const wz::gameserver::RecordedRequest& r) {
-            return wz::gameserver::afterLogIn(r.module, r.action);
+            return HostileWatch::pickedByEnvironment(r.module, r.action);
         });
-        hostile = std::make_unique<HostileWatch>(mode, &wz::gameserver::afterLogIn);
+        hostile = std::make_unique<HostileWatch>(mode, &HostileWatch::pickedByEnvironment);
         setAside = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(
             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &setAsideResults);
     }

@@ -89,9 +89,10 @@ protected:
 
 private:
     // With WZ_HOSTILE set ("refuse", "empty"), the run plays against a hostile server: every
-    // reply after the log-in is turned hostile and checked as it is handled (HostileWatch). The
-    // test's own expectations, written for a friendly server, are set aside for the run; the
-    // watch's findings are what it reports.
+    // reply after the log-in (or of the actions listed after a ":", as "empty:sos/reset") is
+    // turned hostile and checked as it is handled (HostileWatch). The test's own expectations,
+    // written for a friendly server, are set aside for the run; the watch's findings are what
+    // it reports.
     std::unique_ptr<HostileWatch> hostile;
     ::testing::TestPartResultArray setAsideResults;
     std::unique_ptr<::testing::ScopedFakeTestPartResultReporter> setAside;

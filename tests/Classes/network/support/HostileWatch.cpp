@@ -86,8 +86,20 @@ void HostileWatch::checkLogin(const std::string& where) {
 
 Hostility HostileWatch::fromEnvironment() {
     Hostility mode = Hostility::kNone;
-    if (const char* name = std::getenv("WZ_HOSTILE")) wz::gameserver::parseHostility(name, &mode);
+    if (const char* value = std::getenv("WZ_HOSTILE")) {
+        const std::string name(value);
+        wz::gameserver::parseHostility(name.substr(0, name.find(':')), &mode);
+    }
     return mode;
+}
+
+bool HostileWatch::pickedByEnvironment(const std::string& module, const std::string& action) {
+    const char* value = std::getenv("WZ_HOSTILE");
+    const std::string name = value ? value : "";
+    const std::size_t colon = name.find(':');
+    if (colon == std::string::npos) return wz::gameserver::afterLogIn(module, action);
+    const std::string list = "," + name.substr(colon + 1) + ",";
+    return list.find("," + module + "/" + action + ",") != std::string::npos;
 }
 
 void HostileWatch::observe(void* raw, bool done) {
@@ -106,6 +118,10 @@ void HostileWatch::observe(void* raw, bool done) {
             if (hero.robot().id() == 0) ++id.zeroHeroes;
         for (const CharBag& entry : l.bagitems())
             if (entry.itemid() == 0 && entry.equipid() == 0) ++id.emptyEntries;
+        id.gold = l.characters().gold();
+        id.lancoin = l.characters().lancoin();
+        id.robcoin = l.characters().robcoin();
+        for (const CharDailyCounter& c : l.dailycounterlist()) id.counters.emplace_back(c.type(), c.value());
         return id;
     };
     if (!done) {
@@ -134,6 +150,11 @@ void HostileWatch::observe(void* raw, bool done) {
             m_findings.push_back(where + "an empty reply added a hero of id 0");
         if (after.emptyEntries > m_identity.emptyEntries)
             m_findings.push_back(where + "an empty reply added an empty bag entry");
+        if (after.gold != m_identity.gold || after.lancoin != m_identity.lancoin ||
+            after.robcoin != m_identity.robcoin)
+            m_findings.push_back(where + "an empty reply changed a currency");
+        if (after.counters != m_identity.counters)
+            m_findings.push_back(where + "an empty reply changed a daily counter");
     }
 }
 

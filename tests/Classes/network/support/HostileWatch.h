@@ -2,13 +2,16 @@
 // A run against a hostile server (the game server's Hostile.h): every reply the server turns
 // hostile is checked as the client handles it. A refusal inside the message must leave the
 // stored login byte for byte as it was and show a tip on the running scene; a reply that leaves
-// its message out must never turn the character, a hero or a bag entry into zeros, and after any
-// login or role creation the stored login names its character. Findings are
+// its message out must never turn the character, a hero or a bag entry into zeros, nor lower a
+// daily counter or change the gold, premium coin or rob coin (nothing is known to have been
+// done, so nothing is charged or counted), and after any login or role creation the stored
+// login names its character. Findings are
 // kept, one line each, for the test to report. Installs itself as the HTTP client's dispatch
 // observer for its lifetime; one at a time, main thread only.
 #include "Hostile.h"
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,8 +27,13 @@ public:
     HostileWatch(const HostileWatch&) = delete;
     HostileWatch& operator=(const HostileWatch&) = delete;
 
-    // The mode named by the environment variable WZ_HOSTILE ("refuse", "empty"); kNone when unset.
+    // The mode named by the environment variable WZ_HOSTILE ("refuse", "empty", either followed
+    // by ":" and a list of actions); kNone when unset.
     static wz::gameserver::Hostility fromEnvironment();
+    // The actions a run turns hostile: those WZ_HOSTILE lists after its ":" ("module/action",
+    // comma separated), so that a road reaches the handlers behind the others; every action
+    // after the log-in when it lists none.
+    static bool pickedByEnvironment(const std::string& module, const std::string& action);
 
     const std::vector<std::string>& findings() const { return m_findings; }
     // Hostile replies handled, and of them refusals inside the message.
@@ -37,6 +45,10 @@ private:
         int charId = 0;
         int zeroHeroes = 0;
         int emptyEntries = 0;
+        int gold = 0;
+        int lancoin = 0;
+        int robcoin = 0;
+        std::vector<std::pair<int, int>> counters;  // (type, value) in list order
     };
     void observe(void* response, bool done);  // a CCHttpResponse
     // After any login or role creation, whether hostile or not, the stored login names its
