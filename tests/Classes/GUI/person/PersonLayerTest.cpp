@@ -79,15 +79,6 @@ update heros_heros set item_xml_id = 9002 where id = 2;
     bool hasSign(PersonLayer* roster) {
         return roster->selectedCell && roster->selectedCell->getChildByTag(PersonLayer::kLineupSignTag);
     }
-    // The OK button of an open confirm dialog, as a player finds it.
-    static CCControl* okOf(CCNode* node) {
-        if (!node || !node->isVisible()) return nullptr;
-        if (auto* c = dynamic_cast<CCControl*>(node); c && c->getTag() == WzConfirmDialog::kOkTag) return c;
-        if (node->getChildrenCount() == 0) return nullptr;
-        for (CCObject* child : node->getChildren()->data())
-            if (CCControl* found = okOf(static_cast<CCNode*>(child))) return found;
-        return nullptr;
-    }
     int selectedId(PersonLayer* roster) {
         HeroModel* hero = roster->selectedHero();
         return hero ? hero->getRobotNet()->robot().id() : 0;
