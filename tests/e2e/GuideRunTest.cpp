@@ -3,15 +3,21 @@
 // tests/e2e/guides/scenario (over the demo's replies), the progress value as the client starts
 // each guide, on 960 x 640 and 1136 x 640. The run taps only where the ring points (the talks
 // anywhere, the hidden steps that let the whole screen be used where the screen waits for a
-// touch), step after step, until the guide ends. At each step it checks that the screen the
-// step names is up and that the ring lies inside the control the step names; at the end, the
-// stored progress value; and that no step needed the overlay's ten-second give-up.
+// touch), step after step, until the guide ends, and after each tap lets the clock run on as a
+// player's hand would: half a second, and the whole table again with two seconds. A run that
+// reaches a fight plays it under many seeds of the one random source. At each step it checks
+// that the screen the step names is up and that the ring lies inside the control the step
+// names; at every look, that no guide layer stands beside another and that the fight stands
+// still while a sun step waits; at the end, the stored progress value; and that no step needed
+// the overlay's ten-second give-up.
+#include "BattleFighter.h"
 #include "BattleGuideLayer.h"
 #include "BattleSceneLayer.h"
 #include "BattleSkillLayer.h"
 #include "CCNewHeroAniLayer.h"
 #include "DatabaseHelper.h"
 #include "DemoPackageSupport.h"
+#include "GameRandom.h"
 #include "FormationLayer.h"
 #include "HeroEquipmentLayer.h"
 #include "HeroEvolutionLayer.h"
@@ -434,28 +440,53 @@ struct GuideRun {
 
 // The guides after the tutorial, walked by a player who has just created a role: the leader
 // alone in hole 2 of the lineup and only stage 1-1 open.
-void newPlayer(LoginResp& l, bool withSummonedHeroes) {
+// How far the new player has come: what each guide before the run's has left behind.
+enum class Team {
+    Leader,         // the leader alone in hole 2
+    Summoned,       // and the two heroes the summon guide bought, outside the lineup
+    LinedUp,        // and those two in holes 5 and 8, as the line-up guide put them
+    AfterFormation  // and the leader moved to hole 1, as the formation guide dragged it
+};
+
+// The guides after the tutorial, walked by a player who has just created a role: only stage
+// 1-1 open, and the team the guides so far have left.
+void newPlayer(LoginResp& l, Team team) {
     RobotF leader = l.robotfs(0);
     l.clear_robotfs();
     *l.add_robotfs() = leader;
-    l.clear_fightqarr();
-    l.add_fightqarr(leader.robot().id());
-    l.clear_formationarr();
-    for (int i = 0; i < 9; ++i) l.add_formationarr(i == 1 ? leader.robot().id() : 0);
     l.clear_stagesstatuslist();
     StagesOfChapterStatus* stages = l.add_stagesstatuslist();
     stages->set_chapterid(1);
     stages->add_commonstatustypes(UNLOCK_STAGE);
     stages->add_difficultystatustypes(LOCK_STAGE);
-    if (!withSummonedHeroes) return;
-    // What the summon guide bought: two heroes outside the lineup.
-    for (int id : {21, 22}) {
-        Robot* r = l.add_robotfs()->mutable_robot();
-        r->set_id(id);
-        r->set_charid(l.characters().charid());
-        r->set_robotid(id == 21 ? 2 : 3);
-        r->set_level(1);
-        r->set_fightable(0);
+    const bool linedUp = team == Team::LinedUp || team == Team::AfterFormation;
+    if (team != Team::Leader) {
+        // What the summon guide bought, as the summon replies bring them.
+        for (int id : {21, 22}) {
+            Robot* r = l.add_robotfs()->mutable_robot();
+            r->set_id(id);
+            r->set_charid(l.characters().charid());
+            r->set_robotid(id == 21 ? 2 : 3);
+            r->set_level(1);
+            r->set_expmax(100);
+            r->set_atk(150);
+            r->set_hp(800);
+            r->set_spd(60);
+            r->set_fightable(linedUp ? 1 : 0);
+        }
+    }
+    const int leaderId = leader.robot().id();
+    std::vector<int> holes(9, 0);
+    holes[team == Team::AfterFormation ? 0 : 1] = leaderId;
+    if (linedUp) {
+        holes[4] = 21;
+        holes[7] = 22;
+    }
+    l.clear_formationarr();
+    l.clear_fightqarr();
+    for (int id : holes) {
+        l.add_formationarr(id);
+        if (id) l.add_fightqarr(id);
     }
 }
 
@@ -520,6 +551,22 @@ std::vector<Stop> formationStops() {
         battle(1, 3, Kind::Point, "FormationLayer", formationStart()),
     };
 }
+// The props lesson of the first campaign fight: the three suns, the first prop, the results.
+std::vector<Stop> propsLessonStops() {
+    return {
+        battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
+        battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
+        battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
+        battle(1, 3, Kind::Point, "BattleSkillLayer", propButton(1)),
+        battle(1, 3, Kind::Point, "BattleFinish", resultsContinue()),
+    };
+}
+// From the formation guide through the fight it starts.
+std::vector<Stop> formationToLesson() {
+    std::vector<Stop> stops = formationStops();
+    for (Stop& s : propsLessonStops()) stops.push_back(std::move(s));
+    return stops;
+}
 std::vector<Stop> equipWearStops() {
     return {
         talk(7, 0, kHub),
@@ -565,21 +612,15 @@ std::vector<GuideRun> runs() {
              battle(1, 5, Kind::Talk, "BattleSkillLayer"),
          },
          1},
-        {"Summon", 2, Start::Hub, joined(joined(summonStops(), lineUpStops()), firstFightStops()), 14},
-        {"LineUp", 3, Start::Hub, joined(lineUpStops(), firstFightStops()), 14},
-        {"FirstFight", 4, Start::Hub, firstFightStops(), 14},
-        {"PropsLesson",
-         5,
-         Start::PropsLesson,
-         {
-             battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
-             battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
-             battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
-             battle(1, 3, Kind::Point, "BattleSkillLayer", propButton(1)),
-             battle(1, 3, Kind::Point, "BattleFinish", resultsContinue()),
-         },
-         0,
-         kHub},
+        // Guides 2 to 4 lead into the first campaign fight: the formation guide, the props
+        // lesson, the results and back on the stage list.
+        {"Summon", 2, Start::Hub,
+         joined(joined(joined(summonStops(), lineUpStops()), firstFightStops()), formationToLesson()), 0,
+         "WzPassLayer"},
+        {"LineUp", 3, Start::Hub, joined(joined(lineUpStops(), firstFightStops()), formationToLesson()), 0,
+         "WzPassLayer"},
+        {"FirstFight", 4, Start::Hub, joined(firstFightStops(), formationToLesson()), 0, "WzPassLayer"},
+        {"PropsLesson", 5, Start::PropsLesson, propsLessonStops(), 0, kHub},
         {"EquipAttribute", 6, Start::Hub, joined(equipAttribute, equipWearStops()), 0},
         {"EquipWear", 7, Start::Hub, equipWearStops(), 0},
         {"Props",
@@ -656,7 +697,7 @@ std::vector<GuideRun> runs() {
              talk(13, 17, "HeroEvolutionLayer"),
          },
          0},
-        {"Formation", 14, Start::Formation, formationStops(), 5},
+        {"Formation", 14, Start::Formation, formationToLesson(), 0, kHub},
     };
 }
 
@@ -664,14 +705,17 @@ std::vector<GuideRun> runs() {
 void prepare(int progress, LoginResp& l) {
     switch (progress) {
         case 2:
+            newPlayer(l, Team::Leader);
+            break;
         case 3:
+            newPlayer(l, Team::Summoned);
+            break;
         case 4:
         case 14:
-            newPlayer(l, progress == 3 || progress == 4);
+            newPlayer(l, Team::LinedUp);
             break;
         case 5:
-            // The lineup the formation guide leaves: the leader alone.
-            newPlayer(l, false);
+            newPlayer(l, Team::AfterFormation);
             break;
         case 12:
             // Enough of the swordsman's fragments to compose him.
@@ -690,13 +734,22 @@ void prepare(int progress, LoginResp& l) {
 // ---------------------------------------------------------------------------
 // The run
 
+// Whether the run plays a fight (its stops name the in-battle bar).
+bool fights(const GuideRun& run) {
+    for (const Stop& stop : run.stops)
+        if (std::string(stop.screen) == "BattleSkillLayer") return true;
+    return false;
+}
+
 struct Param {
     int width;
+    float pace;  // seconds the clock runs on after each tap
     GuideRun run;
+    unsigned seed;  // of the one random source
 };
 
 void PrintTo(const Param& p, std::ostream* os) {
-    *os << p.run.name << " at " << p.width;
+    *os << p.run.name << " at " << p.width << ", " << p.pace << " s after each tap, seed " << p.seed;
 }
 
 headless::TestDriver::Options window(int width) {
@@ -775,15 +828,15 @@ protected:
         driver.advanceFrames(2);
         if (how == Start::PropsLesson) {
             // The formation guide's last press, made here by the player, not the guide.
-            FormationLayer* formation = battle->getFormationLayer();
-            ASSERT_NE(formation, nullptr);
-            auto* go = dynamic_cast<CCControl*>(child(formation->getSceneRoot(), FormationLayer::kStartTag));
-            ASSERT_NE(go, nullptr);
-            go->sendActionsForControlEvents(CCControlEventTouchUpInside);
+            const CCRect go = formationStart()();
+            ASSERT_GT(go.size.width, 0) << "the formation's start button";
+            driver.tap(CCPoint(go.getMidX(), go.getMidY()));
         }
     }
 
-    bool ended(const GuideRun& run) {
+    bool ended(const GuideRun& run, size_t reached) {
+        // A run into a fight ends when the fight's scene has gone after its last stop.
+        if (fights(run)) return reached == run.stops.size() && !BattleSceneLayer::existing();
         switch (run.start) {
             case Start::Hub:
                 // A hub's guide lives in the root layer's guide slot until its script ends it.
@@ -796,6 +849,61 @@ protected:
         }
         return false;
     }
+
+    // No guide layer stands beside another.
+    void checkOneOverlay(const char* name) {
+        int count = 0;
+        std::function<void(CCNode*)> walk = [&](CCNode* n) {
+            if (dynamic_cast<NewbieguideLayer*>(n)) ++count;
+            if (n->getChildrenCount() == 0) return;
+            for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+        };
+        if (running()) walk(running());
+        ASSERT_LE(count, 1) << name << ": " << count << " guide layers at once; " << trace;
+    }
+    // What moves while a fight runs: the bar's clock and every fighter's hit points, place,
+    // death and whether it shows.
+    static std::vector<float> fightNow() {
+        std::vector<float> now;
+        if (BattleSkillLayer* bar = onStage<BattleSkillLayer>())
+            now.push_back(static_cast<float>(bar->getCountTime()));
+        std::function<void(CCNode*)> walk = [&](CCNode* n) {
+            if (auto* f = dynamic_cast<BattleFighter*>(n)) {
+                now.push_back(f->life.hp);
+                now.push_back(f->getPositionX());
+                now.push_back(f->getPositionY());
+                now.push_back(f->life.dead ? 1 : 0);
+                now.push_back(f->isVisible() ? 1 : 0);
+            }
+            if (n->getChildrenCount() == 0) return;
+            for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+        };
+        if (running()) walk(running());
+        return now;
+    }
+    // From the first sun step of the props lesson to the tap on the last, the fight stands
+    // still (the taps hand one sun step to the next at once).
+    void checkStandingStill(bool& underSunSteps, std::vector<float>& stood) {
+        BattleSceneLayer* scene = BattleSceneLayer::existing();
+        CCNode* g = scene ? scene->getGuideLayer() : nullptr;
+        const bool sunStep = g && g->getTag() == kSunStepTag;
+        if (sunStep && !underSunSteps) stood = fightNow();
+        if (sunStep && underSunSteps) {
+            const std::vector<float> now = fightNow();
+            std::string moved;
+            for (size_t i = 0; i < std::max(now.size(), stood.size()); ++i)
+                if (i >= now.size() || i >= stood.size() || now[i] != stood[i])
+                    moved += " [" + std::to_string(i) + "] " +
+                             (i < stood.size() ? std::to_string(stood[i]) : std::string("-")) + " -> " +
+                             (i < now.size() ? std::to_string(now[i]) : std::string("-"));
+            underSunSteps = sunStep;
+            ASSERT_EQ(moved, "") << "the fight moved under the sun steps (the clock, then each fighter's hit "
+                                    "points, x, y, death and showing); "
+                                 << trace;
+        }
+        underSunSteps = sunStep;
+    }
+    static constexpr int kSunStepTag = 10;
 
     // Checks the stop the overlay has reached against the next one of the table.
     void arrive(const GuideRun& run, size_t index, NewbieguideLayer* g, CCSprite* hint) {
@@ -838,6 +946,7 @@ protected:
 
 TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
     const GuideRun& run = GetParam().run;
+    GameRandom::seed(GetParam().seed);
     prepare(run.progress, *login());
     login()->mutable_characters()->set_guidestatus(run.progress);
     ASSERT_NO_FATAL_FAILURE(start(run.start));
@@ -849,16 +958,31 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
     int lastStep = -1;
     int lastMode = -1;
     bool passTapped = false;
-    constexpr int kLooks = 2000;  // 0.1 s each: a cap far above any guide's length
-    int look = 0;
-    for (; look < kLooks && !ended(run); ++look) {
+    int tapsHere = 0;  // taps on the ring of the stop reached last
+    // Whether a sun step was up at the last look, and how the fight stood at the first.
+    bool underSunSteps = false;
+    std::vector<float> stood;
+    constexpr double kLook = 0.1;        // seconds between two looks at the screen
+    constexpr double kCapSeconds = 900;  // of play: far above any guide's length
+    constexpr int kTapsOnOneRing = 4;    // a player tries a ring that often, then gives up
+    const double began = driver.elapsedSeconds();
+    // A player's tap, then the clock runs on at the player's pace.
+    auto tap = [&](const CCPoint& at) {
+        driver.tap(at);
+        settle();
+        driver.advanceSeconds(GetParam().pace);
+    };
+    while (driver.elapsedSeconds() - began < kCapSeconds && !ended(run, reached)) {
         ASSERT_NO_FATAL_FAILURE(settle());
-        driver.advanceSeconds(0.1);
+        driver.advanceSeconds(kLook);
+        ASSERT_NO_FATAL_FAILURE(checkOneOverlay(run.name));
+        ASSERT_NO_FATAL_FAILURE(checkStandingStill(underSunSteps, stood));
         if (CCSprite* hint = dragHint()) {
             ASSERT_NO_FATAL_FAILURE(arrive(run, reached++, nullptr, hint));
             CCNode* holeOne = onStage<FormationLayer>()->getPlayerCell(0);
             driver.drag(hint->getParent()->convertToWorldSpace(hint->getPosition()),
                         holeOne->getParent()->convertToWorldSpace(holeOne->getPosition()));
+            driver.advanceSeconds(GetParam().pace);
             continue;
         }
         NewbieguideLayer* g = overlay();
@@ -869,7 +993,7 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
         const bool pointing = g && !g->isConversationMode();
         // A stage's own talk (not the guide's) takes a touch anywhere.
         if ((!g || !pointing) && onStage<BattleGuideLayer>() && !(g && g->getTalkBox()->isVisible())) {
-            driver.tap(CCPoint(width() / 2, 320));
+            tap(CCPoint(width() / 2, 320));
             continue;
         }
         if (!g) continue;
@@ -885,15 +1009,29 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
             lastStep = g->getStep();
             lastMode = mode;
             passTapped = false;
+            tapsHere = 0;
             ASSERT_NO_FATAL_FAILURE(arrive(run, reached++, g, nullptr));
         }
+        SCOPED_TRACE(trace);
         if (mode == 0) {
-            driver.tap(CCPoint(width() / 2, 600));
+            tap(CCPoint(width() / 2, 600));
         } else if (mode == 1) {
-            driver.tap(g->convertToWorldSpace(g->getRing()->getPosition()));
+            ASSERT_LT(tapsHere++, kTapsOnOneRing)
+                << run.name << ": guide " << g->getGuideId() << " step " << g->getStep()
+                << ": the control under the ring takes no tap";
+            BattleSkillLayer* bar = onStage<BattleSkillLayer>();
+            const bool sunStep = g->getGuideId() == 5;
+            const int sunBefore = bar ? bar->getSun() : 0;
+            tap(g->convertToWorldSpace(g->getRing()->getPosition()));
+            if (sunStep) {
+                // The tap on a sun step's ring collects the sun under it.
+                bar = onStage<BattleSkillLayer>();
+                ASSERT_NE(bar, nullptr) << "the fight went on under the sun step and ended";
+                EXPECT_GT(bar->getSun(), sunBefore) << "the tap on the sun step's ring collected no sun";
+            }
         } else if (!passTapped && screenUp(running(), run.stops[reached - 1].screen)) {
             // The screen that waits for the touch is up: the player touches it.
-            driver.tap(CCPoint(width() / 2, 320));
+            tap(CCPoint(width() / 2, 320));
             passTapped = true;
         }
     }
@@ -901,8 +1039,8 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
     ASSERT_NO_FATAL_FAILURE(settle());
     driver.advanceFrames(1);
     SCOPED_TRACE(trace);
-    ASSERT_LT(look, kLooks) << run.name << ": the guide did not end; " << reached << " of "
-                            << run.stops.size() << " steps reached";
+    ASSERT_TRUE(ended(run, reached)) << run.name << ": the guide did not end; " << reached << " of "
+                                     << run.stops.size() << " steps reached";
     EXPECT_EQ(reached, run.stops.size()) << run.name;
     EXPECT_EQ(login()->characters().guidestatus(), run.endProgress) << run.name;
     if (run.endScreen) EXPECT_TRUE(screenUp(running(), run.endScreen)) << run.name << ": " << run.endScreen;
@@ -955,17 +1093,26 @@ INSTANTIATE_TEST_SUITE_P(Widths, HubLayoutTest, ::testing::Values(960, 1136),
                              return "At" + std::to_string(info.param);
                          });
 
-std::vector<Param> params() {
+// A run that reaches a fight plays it under this many seeds of the random source.
+constexpr unsigned kFightSeeds = 20;
+
+std::vector<Param> params(float pace) {
     std::vector<Param> all;
     for (int width : {960, 1136})
-        for (const GuideRun& run : runs()) all.push_back({width, run});
+        for (const GuideRun& run : runs()) {
+            const unsigned seeds = fights(run) ? kFightSeeds : 1;
+            for (unsigned seed = 1; seed <= seeds; ++seed) all.push_back({width, pace, run, seed});
+        }
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Guides, GuideRunTest, ::testing::ValuesIn(params()),
-                         [](const ::testing::TestParamInfo<Param>& info) {
-                             return std::string(info.param.run.name) + "At" +
-                                    std::to_string(info.param.width);
-                         });
+std::string paramName(const ::testing::TestParamInfo<Param>& info) {
+    return std::string(info.param.run.name) + "At" + std::to_string(info.param.width) + "Seed" +
+           std::to_string(info.param.seed);
+}
+
+// After each tap the clock runs on half a second, and the whole table again with two.
+INSTANTIATE_TEST_SUITE_P(HalfASecond, GuideRunTest, ::testing::ValuesIn(params(0.5f)), paramName);
+INSTANTIATE_TEST_SUITE_P(TwoSeconds, GuideRunTest, ::testing::ValuesIn(params(2.0f)), paramName);
 
 }  // namespace
