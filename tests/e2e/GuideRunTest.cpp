@@ -1093,16 +1093,22 @@ INSTANTIATE_TEST_SUITE_P(Widths, HubLayoutTest, ::testing::Values(960, 1136),
                              return "At" + std::to_string(info.param);
                          });
 
-// A run that reaches a fight plays it under this many seeds of the random source.
+// A run that reaches a fight plays it under this many seeds of the random source. The long
+// roads from the summon and line-up guides reach the same first fight as the first-fight,
+// formation and props-lesson runs, which play it under every seed; they play it under a few.
 constexpr unsigned kFightSeeds = 20;
+constexpr unsigned kLongRoadSeeds = 5;
+
+unsigned seedsFor(const GuideRun& run) {
+    if (!fights(run)) return 1;
+    return run.progress == 2 || run.progress == 3 ? kLongRoadSeeds : kFightSeeds;
+}
 
 std::vector<Param> params(float pace) {
     std::vector<Param> all;
     for (int width : {960, 1136})
-        for (const GuideRun& run : runs()) {
-            const unsigned seeds = fights(run) ? kFightSeeds : 1;
-            for (unsigned seed = 1; seed <= seeds; ++seed) all.push_back({width, pace, run, seed});
-        }
+        for (const GuideRun& run : runs())
+            for (unsigned seed = 1; seed <= seedsFor(run); ++seed) all.push_back({width, pace, run, seed});
     return all;
 }
 
