@@ -22,8 +22,10 @@
 #include "FormationLayer.h"
 #include "HeroEquipmentLayer.h"
 #include "HeroEvolutionLayer.h"
+#include "LevelUpPanel.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
+#include "NewFounctionLayer.h"
 #include "NewbieguideLayer.h"
 #include "NodeSearch.h"
 #include "PipedClient.h"
@@ -432,7 +434,9 @@ struct Stop {
     int subStep = -1;    // the overlay's entry point, when it tells the battle's overlays apart
 };
 
-enum class Start { Hub, Formation, PropsLesson, Tutorial };
+// Where a run starts: the hub; the formation screen of stage 1-1; the fight of stage 1-1
+// (its formation's start tapped); the tutorial fight.
+enum class Start { Hub, Formation, Stage, Tutorial };
 
 struct GuideRun {
     const char* name;
@@ -625,7 +629,7 @@ std::vector<GuideRun> runs() {
         {"LineUp", 3, Start::Hub, joined(joined(lineUpStops(), firstFightStops()), formationToLesson()), 0,
          "WzPassLayer"},
         {"FirstFight", 4, Start::Hub, joined(firstFightStops(), formationToLesson()), 0, "WzPassLayer"},
-        {"PropsLesson", 5, Start::PropsLesson, propsLessonStops(), 0, kHub},
+        {"PropsLesson", 5, Start::Stage, propsLessonStops(), 0, kHub},
         {"EquipAttribute", 6, Start::Hub, joined(equipAttribute, equipWearStops()), 0},
         {"EquipWear", 7, Start::Hub, equipWearStops(), 0},
         {"Props",
@@ -764,9 +768,11 @@ headless::TestDriver::Options window(int width) {
     return o;
 }
 
-class GuideRunTest : public clienttest::DemoPackageTest, public ::testing::WithParamInterface<Param> {
+// A player's road on the demo client at one window width: the hub, the battle scene and the
+// checks every look makes.
+class GuideRoad : public clienttest::DemoPackageTest {
 protected:
-    GuideRunTest() : DemoPackageTest(window(GetParam().width)) {}
+    explicit GuideRoad(int width) : DemoPackageTest(window(width)), windowWidth(width) {}
 
     void SetUp() override {
         DemoPackageTest::SetUp();
@@ -796,7 +802,8 @@ protected:
 
     LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
     std::string trace;  // the stops reached, for the failure messages
-    float width() const { return static_cast<float>(GetParam().width); }
+    const int windowWidth;
+    float width() const { return static_cast<float>(windowWidth); }
 
     // Replies in flight are answered before the next look.
     void settle() {
@@ -831,28 +838,13 @@ protected:
         }
         CCDirector::sharedDirector()->pushScene(scene);
         driver.advanceFrames(2);
-        if (how == Start::PropsLesson) {
-            // The formation guide's last press, made here by the player, not the guide.
+        if (how == Start::Stage) {
+            // The formation's start, pressed by the player (after the formation guide, or
+            // without one).
             const CCRect go = formationStart()();
             ASSERT_GT(go.size.width, 0) << "the formation's start button";
             driver.tap(CCPoint(go.getMidX(), go.getMidY()));
         }
-    }
-
-    bool ended(const GuideRun& run, size_t reached) {
-        // A run into a fight ends when the fight's scene has gone after its last stop.
-        if (fights(run)) return reached == run.stops.size() && !BattleSceneLayer::existing();
-        switch (run.start) {
-            case Start::Hub:
-                // A hub's guide lives in the root layer's guide slot until its script ends it.
-                return !RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag);
-            case Start::Formation:
-                return !overlay() && !dragHint() && login()->characters().guidestatus() == run.endProgress;
-            case Start::PropsLesson:
-            case Start::Tutorial:
-                return !BattleSceneLayer::existing();
-        }
-        return false;
     }
 
     // No guide layer stands beside another.
@@ -909,6 +901,27 @@ protected:
         underSunSteps = sunStep;
     }
     static constexpr int kSunStepTag = 10;
+};
+
+class GuideRunTest : public GuideRoad, public ::testing::WithParamInterface<Param> {
+protected:
+    GuideRunTest() : GuideRoad(GetParam().width) {}
+
+    bool ended(const GuideRun& run, size_t reached) {
+        // A run into a fight ends when the fight's scene has gone after its last stop.
+        if (fights(run)) return reached == run.stops.size() && !BattleSceneLayer::existing();
+        switch (run.start) {
+            case Start::Hub:
+                // A hub's guide lives in the root layer's guide slot until its script ends it.
+                return !RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag);
+            case Start::Formation:
+                return !overlay() && !dragHint() && login()->characters().guidestatus() == run.endProgress;
+            case Start::Stage:
+            case Start::Tutorial:
+                return !BattleSceneLayer::existing();
+        }
+        return false;
+    }
 
     // Checks the stop the overlay has reached against the next one of the table.
     void arrive(const GuideRun& run, size_t index, NewbieguideLayer* g, CCSprite* hint) {
@@ -1303,5 +1316,127 @@ TEST_F(GuidePipeTest, TheFirstFightsGuidePlayedThroughThePipeEndsOnTheStageList)
 
 INSTANTIATE_TEST_SUITE_P(HalfASecond, GuideRunTest, ::testing::ValuesIn(params(0.5f)), paramName);
 INSTANTIATE_TEST_SUITE_P(TwoSeconds, GuideRunTest, ::testing::ValuesIn(params(2.0f)), paramName);
+
+// ---------------------------------------------------------------------------
+// The new-function popup
+
+// A fight of stage 1-1 won at one level below 7, 14 or 24, whose end reply raises the player
+// to it; the player taps the results' continue and the level-up panel's, and the hub's popup
+// leads with its one button to the function the level opens.
+struct NewFunctionParam {
+    int width;
+    float pace;
+    int level;
+    unsigned seed;
+};
+
+void PrintTo(const NewFunctionParam& p, std::ostream* os) {
+    *os << "level " << p.level << " at " << p.width << ", " << p.pace << " s after each tap, seed " << p.seed;
+}
+
+class NewFunctionRunTest : public GuideRoad, public ::testing::WithParamInterface<NewFunctionParam> {
+protected:
+    NewFunctionRunTest() : GuideRoad(GetParam().width) {}
+
+    // The demo's end of stage 1-1, raising the player from the level below to `level`.
+    void serveLevelUp(int level) {
+        std::string reply = wztest::readFile(kDemoScenario + "/scene/endFight.txt");
+        const std::string demoLevel = "level: 10";
+        const size_t at = reply.find(demoLevel);
+        ASSERT_NE(at, std::string::npos) << "the demo's end reply names the player's level";
+        reply.replace(at, demoLevel.size(), "level: " + std::to_string(level));
+        reply += "isUpgrade: true\nupgradeInfo { userId: 10001 previousLv: " + std::to_string(level - 1) +
+                 " upgradedLv: " + std::to_string(level) + " upgradedExp: 0 }\n";
+        dir.write("levelup/scene/endFight.txt", reply);
+        ASSERT_TRUE(wz::gameserver::Scenario::install(dir.str() + "/levelup", server, server.port()));
+    }
+    // A shown control button with this tag, in a panel with that tag, below `node`.
+    static CCNode* button(CCNode* node, int panelTag, int tag) {
+        if (!node) return nullptr;
+        if (dynamic_cast<CCControlButton*>(node) && node->getTag() == tag && node->getParent() &&
+            node->getParent()->getTag() == panelTag && shown(node))
+            return node;
+        if (node->getChildrenCount() == 0) return nullptr;
+        for (CCObject* c : node->getChildren()->data())
+            if (CCNode* found = button(static_cast<CCNode*>(c), panelTag, tag)) return found;
+        return nullptr;
+    }
+};
+
+TEST_P(NewFunctionRunTest, TheLevelUpsContinueOpensThePopupWhoseButtonLeadsToTheFunction) {
+    const NewFunctionParam& param = GetParam();
+    GameRandom::seed(param.seed);
+    ASSERT_NO_FATAL_FAILURE(serveLevelUp(param.level));
+    login()->mutable_characters()->set_level(param.level - 1);
+    login()->mutable_characters()->set_guidestatus(0);
+    ASSERT_NO_FATAL_FAILURE(start(Start::Stage));
+
+    const char* const target = param.level == 7 ? "ShoppingLayer" : "WzSkillLayer";
+    auto tap = [&](const CCRect& at, const char* what) {
+        trace += std::string(what) + " ";
+        driver.tap(CCPoint(at.getMidX(), at.getMidY()));
+        settle();
+        driver.advanceSeconds(param.pace);
+    };
+    bool popupSeen = false;
+    const double began = driver.elapsedSeconds();
+    while (driver.elapsedSeconds() - began < 600 && !screenUp(running(), target)) {
+        ASSERT_NO_FATAL_FAILURE(settle());
+        driver.advanceSeconds(0.1);
+        ASSERT_NO_FATAL_FAILURE(checkOneOverlay("new function"));
+        SCOPED_TRACE(trace);
+        if (NewFounctionLayer* popup = onStage<NewFounctionLayer>()) {
+            popupSeen = true;
+            const int type = param.level == 7 ? 1 : param.level == 14 ? 2 : 3;
+            EXPECT_EQ(popup->getType(), type);
+            CCNode* panels = child(popup->getSceneRoot(), NewFounctionLayer::kPanelTag);
+            EXPECT_TRUE(shown(child(panels, NewFounctionLayer::panelTagFor(type))))
+                << "the panel of its function";
+            const CCRect go = box(popup->getGoButton());
+            ASSERT_GT(go.size.width, 0) << "the popup's go button";
+            tap(go, "go");
+            continue;
+        }
+        if (onStage<BattleGuideLayer>()) {
+            tap(CCRect(width() / 2, 320, 0, 0), "stage-talk");
+            continue;
+        }
+        CCNode* finish = named(running(), "BattleFinish");
+        if (!finish) continue;
+        if (CCNode* levelUp = button(finish, LevelUpPanel::kPanelTag, LevelUpPanel::kContinueTag)) {
+            tap(box(levelUp), "level-up");
+            continue;
+        }
+        const CCRect won = resultsContinue()();
+        if (won.size.width > 0) tap(won, "results");
+    }
+    SCOPED_TRACE(trace);
+    EXPECT_TRUE(popupSeen) << "level " << param.level << ": the popup";
+    EXPECT_TRUE(screenUp(running(), target)) << "level " << param.level << ": " << target;
+    EXPECT_FALSE(BattleSceneLayer::existing()) << "the fight's scene has gone";
+    EXPECT_EQ(login()->characters().level(), param.level);
+}
+
+// The popup's fight is stage 1-1 without a guide, the fight the guide runs play under every
+// seed; here a few seeds each.
+constexpr unsigned kPopupSeeds = 5;
+
+std::vector<NewFunctionParam> newFunctionParams() {
+    std::vector<NewFunctionParam> all;
+    for (float pace : {0.5f, 2.0f})
+        for (int width : {960, 1136})
+            for (int level : {7, 14, 24})
+                for (unsigned seed = 1; seed <= kPopupSeeds; ++seed)
+                    all.push_back({width, pace, level, seed});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, NewFunctionRunTest, ::testing::ValuesIn(newFunctionParams()),
+                         [](const ::testing::TestParamInfo<NewFunctionParam>& info) {
+                             return "Level" + std::to_string(info.param.level) + "At" +
+                                    std::to_string(info.param.width) +
+                                    (info.param.pace < 1 ? "HalfASecond" : "TwoSeconds") + "Seed" +
+                                    std::to_string(info.param.seed);
+                         });
 
 }  // namespace
