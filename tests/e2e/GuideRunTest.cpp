@@ -878,29 +878,31 @@ protected:
         if (running()) walk(running());
         return now;
     }
-    // From the first sun step of the props lesson to the tap on the last, the fight stands
-    // still (the taps hand one sun step to the next at once).
-    void checkStandingStill(bool& underSunSteps, std::vector<float>& stood) {
+    // While a props-lesson step that pauses the fight is up, the fight stands still: from the
+    // first sun step to the tap on the last (the taps hand one sun step to the next at once),
+    // and under the prop step. `under` is the tag of the step up at the last look, 0 for none.
+    void checkStandingStill(int& under, std::vector<float>& stood) {
         BattleSceneLayer* scene = BattleSceneLayer::existing();
         CCNode* g = scene ? scene->getGuideLayer() : nullptr;
-        const bool sunStep = g && g->getTag() == kSunStepTag;
-        if (sunStep && !underSunSteps) stood = fightNow();
-        if (sunStep && underSunSteps) {
-            const std::vector<float> now = fightNow();
-            std::string moved;
-            for (size_t i = 0; i < std::max(now.size(), stood.size()); ++i)
-                if (i >= now.size() || i >= stood.size() || now[i] != stood[i])
-                    moved += " [" + std::to_string(i) + "] " +
-                             (i < stood.size() ? std::to_string(stood[i]) : std::string("-")) + " -> " +
-                             (i < now.size() ? std::to_string(now[i]) : std::string("-"));
-            underSunSteps = sunStep;
-            ASSERT_EQ(moved, "") << "the fight moved under the sun steps (the clock, then each fighter's hit "
-                                    "points, x, y, death and showing); "
-                                 << trace;
+        const int tag = g && (g->getTag() == kSunStepTag || g->getTag() == kPropStepTag) ? g->getTag() : 0;
+        if (tag == 0 || tag != under) {
+            under = tag;
+            if (tag) stood = fightNow();
+            return;
         }
-        underSunSteps = sunStep;
+        const std::vector<float> now = fightNow();
+        std::string moved;
+        for (size_t i = 0; i < std::max(now.size(), stood.size()); ++i)
+            if (i >= now.size() || i >= stood.size() || now[i] != stood[i])
+                moved += " [" + std::to_string(i) + "] " +
+                         (i < stood.size() ? std::to_string(stood[i]) : std::string("-")) + " -> " +
+                         (i < now.size() ? std::to_string(now[i]) : std::string("-"));
+        ASSERT_EQ(moved, "") << "the fight moved under the guide step of tag " << tag
+                             << " (the clock, then each fighter's hit points, x, y, death and showing); "
+                             << trace;
     }
     static constexpr int kSunStepTag = 10;
+    static constexpr int kPropStepTag = 100;
 };
 
 class GuideRunTest : public GuideRoad, public ::testing::WithParamInterface<Param> {
@@ -977,8 +979,8 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
     int lastMode = -1;
     bool passTapped = false;
     int tapsHere = 0;  // taps on the ring of the stop reached last
-    // Whether a sun step was up at the last look, and how the fight stood at the first.
-    bool underSunSteps = false;
+    // The pausing guide step up at the last look, and how the fight stood when it came.
+    int underStep = 0;
     std::vector<float> stood;
     constexpr double kLook = 0.1;        // seconds between two looks at the screen
     constexpr double kCapSeconds = 900;  // of play: far above any guide's length
@@ -994,7 +996,7 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
         ASSERT_NO_FATAL_FAILURE(settle());
         driver.advanceSeconds(kLook);
         ASSERT_NO_FATAL_FAILURE(checkOneOverlay(run.name));
-        ASSERT_NO_FATAL_FAILURE(checkStandingStill(underSunSteps, stood));
+        ASSERT_NO_FATAL_FAILURE(checkStandingStill(underStep, stood));
         if (CCSprite* hint = dragHint()) {
             ASSERT_NO_FATAL_FAILURE(arrive(run, reached++, nullptr, hint));
             CCNode* holeOne = onStage<FormationLayer>()->getPlayerCell(0);
