@@ -2,6 +2,7 @@
 
 #include "Accessplatform.h"
 #include "AnalyticsReporter.h"
+#include "GameRandom.h"
 #include "GameScene.h"
 #include "PlatformSettings.h"
 #include "RootLayer.h"
@@ -36,6 +37,8 @@ int AppDelegate::resolutionPolicyFor(float frameHeight) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Before anything draws from it, so that a given seed replays the whole run.
+    GameRandom::seedFromSettings();
     CCDirector* director = CCDirector::sharedDirector();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     director->setOpenGLView(view);

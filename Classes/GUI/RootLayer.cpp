@@ -192,6 +192,13 @@ void RootLayer::dismissAllDialog() {
 
 void RootLayer::addGuide(CCNode* node) {
     if (!node) return;
+    if (CCNode* old = getChildByTag(kGuideTag)) {
+        if (old == node) return;
+        // Two guides would both take touches, the older one swallowing what the new one lets
+        // through: the older goes.
+        CCLog("root layer: a new guide replaces the one still in the guide slot");
+        removeChild(old, true);
+    }
     addChild(node, kGuideZ, kGuideTag);
 }
 

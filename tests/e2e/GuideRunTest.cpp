@@ -3,22 +3,32 @@
 // tests/e2e/guides/scenario (over the demo's replies), the progress value as the client starts
 // each guide, on 960 x 640 and 1136 x 640. The run taps only where the ring points (the talks
 // anywhere, the hidden steps that let the whole screen be used where the screen waits for a
-// touch), step after step, until the guide ends. At each step it checks that the screen the
-// step names is up and that the ring lies inside the control the step names; at the end, the
-// stored progress value; and that no step needed the overlay's ten-second give-up.
+// touch), step after step, until the guide ends, and after each tap lets the clock run on as a
+// player's hand would: half a second, and the whole table again with two seconds. A run that
+// reaches a fight plays it under many seeds of the one random source. At each step it checks
+// that the screen the step names is up and that the ring lies inside the control the step
+// names; at every look, that no guide layer stands beside another and that the fight stands
+// still while a sun step waits; at the end, the stored progress value; and that no step needed
+// the overlay's ten-second give-up.
+#include "BattleFighter.h"
 #include "BattleGuideLayer.h"
 #include "BattleSceneLayer.h"
 #include "BattleSkillLayer.h"
 #include "CCNewHeroAniLayer.h"
+#include "ClientProcessSupport.h"
 #include "DatabaseHelper.h"
 #include "DemoPackageSupport.h"
+#include "GameRandom.h"
 #include "FormationLayer.h"
 #include "HeroEquipmentLayer.h"
 #include "HeroEvolutionLayer.h"
+#include "LevelUpPanel.h"
 #include "MainLayer.h"
 #include "MainUILayer.h"
+#include "NewFounctionLayer.h"
 #include "NewbieguideLayer.h"
 #include "NodeSearch.h"
+#include "PipedClient.h"
 #include "PersonLayer.h"
 #include "RootLayer.h"
 #include "Settings.h"
@@ -45,6 +55,7 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +66,8 @@ using namespace cocos2d::extension;
 
 const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tests/e2e/guides/scenario";
 const std::string kDemoScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
+// The first fight's guide as the guides before it leave a new player (over kScenario).
+const std::string kFirstFightScenario = std::string(WZ_SOURCE_DIR) + "/tests/e2e/guides/firstfight";
 
 // ---------------------------------------------------------------------------
 // Finding what a step names
@@ -421,7 +434,9 @@ struct Stop {
     int subStep = -1;    // the overlay's entry point, when it tells the battle's overlays apart
 };
 
-enum class Start { Hub, Formation, PropsLesson, Tutorial };
+// Where a run starts: the hub; the formation screen of stage 1-1; the fight of stage 1-1
+// (its formation's start tapped); the tutorial fight.
+enum class Start { Hub, Formation, Stage, Tutorial };
 
 struct GuideRun {
     const char* name;
@@ -434,28 +449,53 @@ struct GuideRun {
 
 // The guides after the tutorial, walked by a player who has just created a role: the leader
 // alone in hole 2 of the lineup and only stage 1-1 open.
-void newPlayer(LoginResp& l, bool withSummonedHeroes) {
+// How far the new player has come: what each guide before the run's has left behind.
+enum class Team {
+    Leader,         // the leader alone in hole 2
+    Summoned,       // and the two heroes the summon guide bought, outside the lineup
+    LinedUp,        // and those two in holes 5 and 8, as the line-up guide put them
+    AfterFormation  // and the leader moved to hole 1, as the formation guide dragged it
+};
+
+// The guides after the tutorial, walked by a player who has just created a role: only stage
+// 1-1 open, and the team the guides so far have left.
+void newPlayer(LoginResp& l, Team team) {
     RobotF leader = l.robotfs(0);
     l.clear_robotfs();
     *l.add_robotfs() = leader;
-    l.clear_fightqarr();
-    l.add_fightqarr(leader.robot().id());
-    l.clear_formationarr();
-    for (int i = 0; i < 9; ++i) l.add_formationarr(i == 1 ? leader.robot().id() : 0);
     l.clear_stagesstatuslist();
     StagesOfChapterStatus* stages = l.add_stagesstatuslist();
     stages->set_chapterid(1);
     stages->add_commonstatustypes(UNLOCK_STAGE);
     stages->add_difficultystatustypes(LOCK_STAGE);
-    if (!withSummonedHeroes) return;
-    // What the summon guide bought: two heroes outside the lineup.
-    for (int id : {21, 22}) {
-        Robot* r = l.add_robotfs()->mutable_robot();
-        r->set_id(id);
-        r->set_charid(l.characters().charid());
-        r->set_robotid(id == 21 ? 2 : 3);
-        r->set_level(1);
-        r->set_fightable(0);
+    const bool linedUp = team == Team::LinedUp || team == Team::AfterFormation;
+    if (team != Team::Leader) {
+        // What the summon guide bought, as the summon replies bring them.
+        for (int id : {21, 22}) {
+            Robot* r = l.add_robotfs()->mutable_robot();
+            r->set_id(id);
+            r->set_charid(l.characters().charid());
+            r->set_robotid(id == 21 ? 2 : 3);
+            r->set_level(1);
+            r->set_expmax(100);
+            r->set_atk(150);
+            r->set_hp(800);
+            r->set_spd(60);
+            r->set_fightable(linedUp ? 1 : 0);
+        }
+    }
+    const int leaderId = leader.robot().id();
+    std::vector<int> holes(9, 0);
+    holes[team == Team::AfterFormation ? 0 : 1] = leaderId;
+    if (linedUp) {
+        holes[4] = 21;
+        holes[7] = 22;
+    }
+    l.clear_formationarr();
+    l.clear_fightqarr();
+    for (int id : holes) {
+        l.add_formationarr(id);
+        if (id) l.add_fightqarr(id);
     }
 }
 
@@ -520,6 +560,22 @@ std::vector<Stop> formationStops() {
         battle(1, 3, Kind::Point, "FormationLayer", formationStart()),
     };
 }
+// The props lesson of the first campaign fight: the three suns, the first prop, the results.
+std::vector<Stop> propsLessonStops() {
+    return {
+        battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
+        battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
+        battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
+        battle(1, 3, Kind::Point, "BattleSkillLayer", propButton(1)),
+        battle(1, 3, Kind::Point, "BattleFinish", resultsContinue()),
+    };
+}
+// From the formation guide through the fight it starts.
+std::vector<Stop> formationToLesson() {
+    std::vector<Stop> stops = formationStops();
+    for (Stop& s : propsLessonStops()) stops.push_back(std::move(s));
+    return stops;
+}
 std::vector<Stop> equipWearStops() {
     return {
         talk(7, 0, kHub),
@@ -565,21 +621,15 @@ std::vector<GuideRun> runs() {
              battle(1, 5, Kind::Talk, "BattleSkillLayer"),
          },
          1},
-        {"Summon", 2, Start::Hub, joined(joined(summonStops(), lineUpStops()), firstFightStops()), 14},
-        {"LineUp", 3, Start::Hub, joined(lineUpStops(), firstFightStops()), 14},
-        {"FirstFight", 4, Start::Hub, firstFightStops(), 14},
-        {"PropsLesson",
-         5,
-         Start::PropsLesson,
-         {
-             battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
-             battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
-             battle(5, 0, Kind::Point, "BattleSkillLayer", sunAt()),
-             battle(1, 3, Kind::Point, "BattleSkillLayer", propButton(1)),
-             battle(1, 3, Kind::Point, "BattleFinish", resultsContinue()),
-         },
-         0,
-         kHub},
+        // Guides 2 to 4 lead into the first campaign fight: the formation guide, the props
+        // lesson, the results and back on the stage list.
+        {"Summon", 2, Start::Hub,
+         joined(joined(joined(summonStops(), lineUpStops()), firstFightStops()), formationToLesson()), 0,
+         "WzPassLayer"},
+        {"LineUp", 3, Start::Hub, joined(joined(lineUpStops(), firstFightStops()), formationToLesson()), 0,
+         "WzPassLayer"},
+        {"FirstFight", 4, Start::Hub, joined(firstFightStops(), formationToLesson()), 0, "WzPassLayer"},
+        {"PropsLesson", 5, Start::Stage, propsLessonStops(), 0, kHub},
         {"EquipAttribute", 6, Start::Hub, joined(equipAttribute, equipWearStops()), 0},
         {"EquipWear", 7, Start::Hub, equipWearStops(), 0},
         {"Props",
@@ -656,7 +706,7 @@ std::vector<GuideRun> runs() {
              talk(13, 17, "HeroEvolutionLayer"),
          },
          0},
-        {"Formation", 14, Start::Formation, formationStops(), 5},
+        {"Formation", 14, Start::Formation, formationToLesson(), 0, kHub},
     };
 }
 
@@ -664,14 +714,17 @@ std::vector<GuideRun> runs() {
 void prepare(int progress, LoginResp& l) {
     switch (progress) {
         case 2:
+            newPlayer(l, Team::Leader);
+            break;
         case 3:
+            newPlayer(l, Team::Summoned);
+            break;
         case 4:
         case 14:
-            newPlayer(l, progress == 3 || progress == 4);
+            newPlayer(l, Team::LinedUp);
             break;
         case 5:
-            // The lineup the formation guide leaves: the leader alone.
-            newPlayer(l, false);
+            newPlayer(l, Team::AfterFormation);
             break;
         case 12:
             // Enough of the swordsman's fragments to compose him.
@@ -690,13 +743,22 @@ void prepare(int progress, LoginResp& l) {
 // ---------------------------------------------------------------------------
 // The run
 
+// Whether the run plays a fight (its stops name the in-battle bar).
+bool fights(const GuideRun& run) {
+    for (const Stop& stop : run.stops)
+        if (std::string(stop.screen) == "BattleSkillLayer") return true;
+    return false;
+}
+
 struct Param {
     int width;
+    float pace;  // seconds the clock runs on after each tap
     GuideRun run;
+    unsigned seed;  // of the one random source
 };
 
 void PrintTo(const Param& p, std::ostream* os) {
-    *os << p.run.name << " at " << p.width;
+    *os << p.run.name << " at " << p.width << ", " << p.pace << " s after each tap, seed " << p.seed;
 }
 
 headless::TestDriver::Options window(int width) {
@@ -706,9 +768,11 @@ headless::TestDriver::Options window(int width) {
     return o;
 }
 
-class GuideRunTest : public clienttest::DemoPackageTest, public ::testing::WithParamInterface<Param> {
+// A player's road on the demo client at one window width: the hub, the battle scene and the
+// checks every look makes.
+class GuideRoad : public clienttest::DemoPackageTest {
 protected:
-    GuideRunTest() : DemoPackageTest(window(GetParam().width)) {}
+    explicit GuideRoad(int width) : DemoPackageTest(window(width)), windowWidth(width) {}
 
     void SetUp() override {
         DemoPackageTest::SetUp();
@@ -738,7 +802,8 @@ protected:
 
     LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
     std::string trace;  // the stops reached, for the failure messages
-    float width() const { return static_cast<float>(GetParam().width); }
+    const int windowWidth;
+    float width() const { return static_cast<float>(windowWidth); }
 
     // Replies in flight are answered before the next look.
     void settle() {
@@ -773,24 +838,87 @@ protected:
         }
         CCDirector::sharedDirector()->pushScene(scene);
         driver.advanceFrames(2);
-        if (how == Start::PropsLesson) {
-            // The formation guide's last press, made here by the player, not the guide.
-            FormationLayer* formation = battle->getFormationLayer();
-            ASSERT_NE(formation, nullptr);
-            auto* go = dynamic_cast<CCControl*>(child(formation->getSceneRoot(), FormationLayer::kStartTag));
-            ASSERT_NE(go, nullptr);
-            go->sendActionsForControlEvents(CCControlEventTouchUpInside);
+        if (how == Start::Stage) {
+            // The formation's start, pressed by the player (after the formation guide, or
+            // without one).
+            const CCRect go = formationStart()();
+            ASSERT_GT(go.size.width, 0) << "the formation's start button";
+            driver.tap(CCPoint(go.getMidX(), go.getMidY()));
         }
     }
 
-    bool ended(const GuideRun& run) {
+    // No guide layer stands beside another.
+    void checkOneOverlay(const char* name) {
+        int count = 0;
+        std::function<void(CCNode*)> walk = [&](CCNode* n) {
+            if (dynamic_cast<NewbieguideLayer*>(n)) ++count;
+            if (n->getChildrenCount() == 0) return;
+            for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+        };
+        if (running()) walk(running());
+        ASSERT_LE(count, 1) << name << ": " << count << " guide layers at once; " << trace;
+    }
+    // What moves while a fight runs: the bar's clock and every fighter's hit points, place,
+    // death and whether it shows.
+    static std::vector<float> fightNow() {
+        std::vector<float> now;
+        if (BattleSkillLayer* bar = onStage<BattleSkillLayer>())
+            now.push_back(static_cast<float>(bar->getCountTime()));
+        std::function<void(CCNode*)> walk = [&](CCNode* n) {
+            if (auto* f = dynamic_cast<BattleFighter*>(n)) {
+                now.push_back(f->life.hp);
+                now.push_back(f->getPositionX());
+                now.push_back(f->getPositionY());
+                now.push_back(f->life.dead ? 1 : 0);
+                now.push_back(f->isVisible() ? 1 : 0);
+            }
+            if (n->getChildrenCount() == 0) return;
+            for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+        };
+        if (running()) walk(running());
+        return now;
+    }
+    // While a props-lesson step that pauses the fight is up, the fight stands still: from the
+    // first sun step to the tap on the last (the taps hand one sun step to the next at once),
+    // and under the prop step. `under` is the tag of the step up at the last look, 0 for none.
+    void checkStandingStill(int& under, std::vector<float>& stood) {
+        BattleSceneLayer* scene = BattleSceneLayer::existing();
+        CCNode* g = scene ? scene->getGuideLayer() : nullptr;
+        const int tag = g && (g->getTag() == kSunStepTag || g->getTag() == kPropStepTag) ? g->getTag() : 0;
+        if (tag == 0 || tag != under) {
+            under = tag;
+            if (tag) stood = fightNow();
+            return;
+        }
+        const std::vector<float> now = fightNow();
+        std::string moved;
+        for (size_t i = 0; i < std::max(now.size(), stood.size()); ++i)
+            if (i >= now.size() || i >= stood.size() || now[i] != stood[i])
+                moved += " [" + std::to_string(i) + "] " +
+                         (i < stood.size() ? std::to_string(stood[i]) : std::string("-")) + " -> " +
+                         (i < now.size() ? std::to_string(now[i]) : std::string("-"));
+        ASSERT_EQ(moved, "") << "the fight moved under the guide step of tag " << tag
+                             << " (the clock, then each fighter's hit points, x, y, death and showing); "
+                             << trace;
+    }
+    static constexpr int kSunStepTag = 10;
+    static constexpr int kPropStepTag = 100;
+};
+
+class GuideRunTest : public GuideRoad, public ::testing::WithParamInterface<Param> {
+protected:
+    GuideRunTest() : GuideRoad(GetParam().width) {}
+
+    bool ended(const GuideRun& run, size_t reached) {
+        // A run into a fight ends when the fight's scene has gone after its last stop.
+        if (fights(run)) return reached == run.stops.size() && !BattleSceneLayer::existing();
         switch (run.start) {
             case Start::Hub:
                 // A hub's guide lives in the root layer's guide slot until its script ends it.
                 return !RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag);
             case Start::Formation:
                 return !overlay() && !dragHint() && login()->characters().guidestatus() == run.endProgress;
-            case Start::PropsLesson:
+            case Start::Stage:
             case Start::Tutorial:
                 return !BattleSceneLayer::existing();
         }
@@ -838,6 +966,7 @@ protected:
 
 TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
     const GuideRun& run = GetParam().run;
+    GameRandom::seed(GetParam().seed);
     prepare(run.progress, *login());
     login()->mutable_characters()->set_guidestatus(run.progress);
     ASSERT_NO_FATAL_FAILURE(start(run.start));
@@ -849,16 +978,31 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
     int lastStep = -1;
     int lastMode = -1;
     bool passTapped = false;
-    constexpr int kLooks = 2000;  // 0.1 s each: a cap far above any guide's length
-    int look = 0;
-    for (; look < kLooks && !ended(run); ++look) {
+    int tapsHere = 0;  // taps on the ring of the stop reached last
+    // The pausing guide step up at the last look, and how the fight stood when it came.
+    int underStep = 0;
+    std::vector<float> stood;
+    constexpr double kLook = 0.1;        // seconds between two looks at the screen
+    constexpr double kCapSeconds = 900;  // of play: far above any guide's length
+    constexpr int kTapsOnOneRing = 4;    // a player tries a ring that often, then gives up
+    const double began = driver.elapsedSeconds();
+    // A player's tap, then the clock runs on at the player's pace.
+    auto tap = [&](const CCPoint& at) {
+        driver.tap(at);
+        settle();
+        driver.advanceSeconds(GetParam().pace);
+    };
+    while (driver.elapsedSeconds() - began < kCapSeconds && !ended(run, reached)) {
         ASSERT_NO_FATAL_FAILURE(settle());
-        driver.advanceSeconds(0.1);
+        driver.advanceSeconds(kLook);
+        ASSERT_NO_FATAL_FAILURE(checkOneOverlay(run.name));
+        ASSERT_NO_FATAL_FAILURE(checkStandingStill(underStep, stood));
         if (CCSprite* hint = dragHint()) {
             ASSERT_NO_FATAL_FAILURE(arrive(run, reached++, nullptr, hint));
             CCNode* holeOne = onStage<FormationLayer>()->getPlayerCell(0);
             driver.drag(hint->getParent()->convertToWorldSpace(hint->getPosition()),
                         holeOne->getParent()->convertToWorldSpace(holeOne->getPosition()));
+            driver.advanceSeconds(GetParam().pace);
             continue;
         }
         NewbieguideLayer* g = overlay();
@@ -869,7 +1013,7 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
         const bool pointing = g && !g->isConversationMode();
         // A stage's own talk (not the guide's) takes a touch anywhere.
         if ((!g || !pointing) && onStage<BattleGuideLayer>() && !(g && g->getTalkBox()->isVisible())) {
-            driver.tap(CCPoint(width() / 2, 320));
+            tap(CCPoint(width() / 2, 320));
             continue;
         }
         if (!g) continue;
@@ -885,15 +1029,29 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
             lastStep = g->getStep();
             lastMode = mode;
             passTapped = false;
+            tapsHere = 0;
             ASSERT_NO_FATAL_FAILURE(arrive(run, reached++, g, nullptr));
         }
+        SCOPED_TRACE(trace);
         if (mode == 0) {
-            driver.tap(CCPoint(width() / 2, 600));
+            tap(CCPoint(width() / 2, 600));
         } else if (mode == 1) {
-            driver.tap(g->convertToWorldSpace(g->getRing()->getPosition()));
+            ASSERT_LT(tapsHere++, kTapsOnOneRing)
+                << run.name << ": guide " << g->getGuideId() << " step " << g->getStep()
+                << ": the control under the ring takes no tap";
+            BattleSkillLayer* bar = onStage<BattleSkillLayer>();
+            const bool sunStep = g->getGuideId() == 5;
+            const int sunBefore = bar ? bar->getSun() : 0;
+            tap(g->convertToWorldSpace(g->getRing()->getPosition()));
+            if (sunStep) {
+                // The tap on a sun step's ring collects the sun under it.
+                bar = onStage<BattleSkillLayer>();
+                ASSERT_NE(bar, nullptr) << "the fight went on under the sun step and ended";
+                EXPECT_GT(bar->getSun(), sunBefore) << "the tap on the sun step's ring collected no sun";
+            }
         } else if (!passTapped && screenUp(running(), run.stops[reached - 1].screen)) {
             // The screen that waits for the touch is up: the player touches it.
-            driver.tap(CCPoint(width() / 2, 320));
+            tap(CCPoint(width() / 2, 320));
             passTapped = true;
         }
     }
@@ -901,8 +1059,8 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
     ASSERT_NO_FATAL_FAILURE(settle());
     driver.advanceFrames(1);
     SCOPED_TRACE(trace);
-    ASSERT_LT(look, kLooks) << run.name << ": the guide did not end; " << reached << " of "
-                            << run.stops.size() << " steps reached";
+    ASSERT_TRUE(ended(run, reached)) << run.name << ": the guide did not end; " << reached << " of "
+                                     << run.stops.size() << " steps reached";
     EXPECT_EQ(reached, run.stops.size()) << run.name;
     EXPECT_EQ(login()->characters().guidestatus(), run.endProgress) << run.name;
     if (run.endScreen) EXPECT_TRUE(screenUp(running(), run.endScreen)) << run.name << ": " << run.endScreen;
@@ -955,17 +1113,332 @@ INSTANTIATE_TEST_SUITE_P(Widths, HubLayoutTest, ::testing::Values(960, 1136),
                              return "At" + std::to_string(info.param);
                          });
 
-std::vector<Param> params() {
+// A run that reaches a fight plays it under this many seeds of the random source. The long
+// roads from the summon and line-up guides reach the same first fight as the first-fight,
+// formation and props-lesson runs, which play it under every seed; they play it under a few.
+constexpr unsigned kFightSeeds = 20;
+constexpr unsigned kLongRoadSeeds = 5;
+
+unsigned seedsFor(const GuideRun& run) {
+    if (!fights(run)) return 1;
+    return run.progress == 2 || run.progress == 3 ? kLongRoadSeeds : kFightSeeds;
+}
+
+std::vector<Param> params(float pace) {
     std::vector<Param> all;
     for (int width : {960, 1136})
-        for (const GuideRun& run : runs()) all.push_back({width, run});
+        for (const GuideRun& run : runs())
+            for (unsigned seed = 1; seed <= seedsFor(run); ++seed) all.push_back({width, pace, run, seed});
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Guides, GuideRunTest, ::testing::ValuesIn(params()),
-                         [](const ::testing::TestParamInfo<Param>& info) {
-                             return std::string(info.param.run.name) + "At" +
-                                    std::to_string(info.param.width);
+std::string paramName(const ::testing::TestParamInfo<Param>& info) {
+    return std::string(info.param.run.name) + "At" + std::to_string(info.param.width) + "Seed" +
+           std::to_string(info.param.seed);
+}
+
+// After each tap the clock runs on half a second, and the whole table again with two.
+// ---------------------------------------------------------------------------
+// Guide 4 through the executable's pipe
+
+// One node of a dump: its depth, its class, its line, whether it and every parent show, and
+// its box in world points.
+struct DumpNode {
+    int depth = 0;
+    std::string type;
+    std::string line;
+    bool shown = false;
+    CCRect world;
+};
+
+std::vector<DumpNode> parseDump(const std::string& text) {
+    std::vector<DumpNode> nodes;
+    std::vector<bool> shownAt;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t at = line.find(" world=(");
+        const size_t start = line.find_first_not_of(' ');
+        if (at == std::string::npos || start == std::string::npos) continue;
+        DumpNode node;
+        node.depth = static_cast<int>(start / 2);
+        node.type = line.substr(start, line.find(' ', start) - start);
+        node.line = line;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::sscanf(line.c_str() + at, " world=(%f,%f,%f,%f)", &x0, &y0, &x1, &y1);
+        node.world = CCRect(x0, y0, x1 - x0, y1 - y0);
+        shownAt.resize(static_cast<size_t>(node.depth));
+        const bool visible = line.find(" visible=1 ") != std::string::npos;
+        node.shown = visible;
+        for (bool parent : shownAt) node.shown = node.shown && parent;
+        shownAt.push_back(visible);
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+CCPoint centre(const CCRect& r) {
+    return CCPoint(r.getMidX(), r.getMidY());
+}
+
+class GuidePipeTest : public e2echeck::ClientProcessTest {};
+
+// A new player's first fight, as a program plays it through `wzclient --script -`: it logs in
+// as the demo does, then reads each dump and taps only where the guide's ring points (the talks
+// anywhere, the stage's own talk anywhere, the formation's hint dragged to hole 1), letting the
+// clock run on half a second after each tap, from the hub through the props lesson and the
+// results to the stage list. The seed makes the run one that can be replayed.
+TEST_F(GuidePipeTest, TheFirstFightsGuidePlayedThroughThePipeEndsOnTheStageList) {
+    constexpr int kSeed = 3;
+    constexpr double kPace = 0.5;
+    ASSERT_TRUE(wz::gameserver::Scenario::install(kDemoScenario, server, server.port()));
+    ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
+    ASSERT_TRUE(wz::gameserver::Scenario::install(kFirstFightScenario, server, server.port()));
+    e2echeck::PipedClient client(
+        {WZ_CLIENT_EXE, "--manual-clock", "--screen", "1136x640", "--resources", kDemoFolder + "/Resources",
+         "--settings", kDemoFolder + "/demo.ini", "--writable", dir.str() + "/writable", "--script", "-"},
+        {"WZ_SERVER_GATE_HOST=" + std::string(wz::gameserver::kLoopbackHost),
+         "WZ_SERVER_GATE_PORT=" + std::to_string(server.port()), "WZ_DEBUG_SCENE_LOOKUPS=true",
+         "WZ_DEBUG_RANDOM_SEED=" + std::to_string(kSeed)},
+        dir.str() + "/client.log");
+    ASSERT_TRUE(client.started());
+    // The login as the demo's script does it: the server bar, its second row, the login button.
+    client.send(
+        "settle\nwait 1\ntap 568 146\nwait 0.5\ntap 568 290\nwait 0.5\ntap 568 80\nsettle\nwait 0.5\n"
+        "echo logged in\n");
+    ASSERT_NE(client.readUntil("logged in\n"), "") << clientLog();
+
+    auto tap = [&](const CCPoint& at) {
+        char line[96];
+        std::snprintf(line, sizeof line, "tap %.1f %.1f\nsettle\nwait %g\n", at.x, at.y, kPace);
+        client.send(line);
+    };
+    std::string trace;  // what the player did, for the failure messages
+    bool fought = false;
+    bool ended = false;
+    constexpr int kLooks = 3000;  // 0.1 s each: far above the guide's length
+    for (int look = 0; look < kLooks && !ended; ++look) {
+        client.send("settle\nwait 0.1\ndump\n");
+        const std::string dump = client.readUntil("\n---\n");
+        ASSERT_NE(dump, "") << "the client stopped answering; " << trace << clientLog();
+        const std::vector<DumpNode> nodes = parseDump(dump);
+        auto up = [&](const char* type) {
+            for (const DumpNode& n : nodes)
+                if (n.type == type && n.shown) return true;
+            return false;
+        };
+        bool battle = false;
+        for (const DumpNode& n : nodes) battle = battle || n.type == "BattleSceneLayer";
+        fought = fought || up("BattleSkillLayer");
+        if (fought && !battle && up("WzPassLayer")) {
+            ended = true;
+            break;
+        }
+        // The guide on top: the last overlay in drawing order, its talk box and its ring.
+        int guides = 0;
+        const DumpNode* talkBox = nullptr;
+        const DumpNode* ring = nullptr;
+        const DumpNode* hint = nullptr;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].type != "NewbieguideLayer") continue;
+            ++guides;
+            talkBox = ring = nullptr;
+            for (size_t k = i + 1; k < nodes.size() && nodes[k].depth > nodes[i].depth; ++k) {
+                if (nodes[k].depth != nodes[i].depth + 1 || !nodes[k].shown) continue;
+                if (nodes[k].line.find("texture=boot/boot_talk_bg.png") != std::string::npos)
+                    talkBox = &nodes[k];
+                if (nodes[k].line.find("frame=ydgx_") != std::string::npos) ring = &nodes[k];
+            }
+        }
+        if (guides > 1) {
+            std::string layers;
+            for (const DumpNode& n : nodes)
+                if (n.type == "NewbieguideLayer") layers += n.line + "\n";
+            FAIL() << "seed " << kSeed << ": " << guides << " guide layers at once; " << trace << "\n"
+                   << layers;
+        }
+        if (guides == 0) {
+            // The formation guide's hint: its ring, outside any overlay.
+            for (const DumpNode& n : nodes)
+                if (n.shown && n.line.find("frame=ydgx_") != std::string::npos) hint = &n;
+        }
+        if (talkBox) {
+            trace += "talk ";
+            tap(CCPoint(568, 600));
+        } else if (ring) {
+            trace += "ring(" + std::to_string(static_cast<int>(ring->world.getMidX())) + "," +
+                     std::to_string(static_cast<int>(ring->world.getMidY())) + ") ";
+            tap(centre(ring->world));
+        } else if (hint) {
+            const DumpNode* holeOne = nullptr;
+            for (const DumpNode& n : nodes)
+                if (n.shown && n.line.find("frame=fight_cell.png") != std::string::npos &&
+                    n.line.find(" tag=1 ") != std::string::npos)
+                    holeOne = &n;
+            ASSERT_NE(holeOne, nullptr) << "the formation's hole 1; " << dump;
+            trace += "drag ";
+            char line[128];
+            const CCPoint from = centre(hint->world);
+            const CCPoint to = centre(holeOne->world);
+            std::snprintf(line, sizeof line, "drag %.1f %.1f %.1f %.1f\nsettle\nwait %g\n", from.x, from.y,
+                          to.x, to.y, kPace);
+            client.send(line);
+        } else if (up("BattleGuideLayer")) {
+            trace += "stage-talk ";
+            tap(CCPoint(568, 320));
+        }
+    }
+    client.send("quit\n");
+    EXPECT_EQ(client.wait(), 0);
+    const std::string log = clientLog();
+    ASSERT_TRUE(ended) << "seed " << kSeed << ": the player did not come back to the stage list; " << trace
+                       << "\n"
+                       << log;
+    auto count = [&log](const std::string& text) {
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("battle scene: guide step 9\n"), 3)
+        << "a sun step for each of the lesson's suns; " << trace;
+    EXPECT_EQ(count("battle scene: guide step 11\n"), 1) << trace;
+    EXPECT_EQ(count("battle scene: guide step 10\n"), 1) << trace;
+    EXPECT_EQ(count("replaces the guide layer"), 0) << "no guide layer had to make room for another";
+    // The suns, then the prop, then the fight won, then the results' step.
+    const size_t prop = log.find("battle scene: guide step 11");
+    const size_t won = log.find("battle scene: the fight ends, result 1");
+    EXPECT_LT(log.rfind("battle scene: guide step 9"), prop);
+    EXPECT_LT(prop, won);
+    EXPECT_LT(won, log.find("battle scene: guide step 10"));
+    std::vector<std::string> paths;
+    for (const wz::gameserver::RecordedRequest& r : server.requests()) paths.push_back(r.path);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/meskw/scene/startFight"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/meskw/scene/endFight"), paths.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(HalfASecond, GuideRunTest, ::testing::ValuesIn(params(0.5f)), paramName);
+INSTANTIATE_TEST_SUITE_P(TwoSeconds, GuideRunTest, ::testing::ValuesIn(params(2.0f)), paramName);
+
+// ---------------------------------------------------------------------------
+// The new-function popup
+
+// A fight of stage 1-1 won at one level below 7, 14 or 24, whose end reply raises the player
+// to it; the player taps the results' continue and the level-up panel's, and the hub's popup
+// leads with its one button to the function the level opens.
+struct NewFunctionParam {
+    int width;
+    float pace;
+    int level;
+    unsigned seed;
+};
+
+void PrintTo(const NewFunctionParam& p, std::ostream* os) {
+    *os << "level " << p.level << " at " << p.width << ", " << p.pace << " s after each tap, seed " << p.seed;
+}
+
+class NewFunctionRunTest : public GuideRoad, public ::testing::WithParamInterface<NewFunctionParam> {
+protected:
+    NewFunctionRunTest() : GuideRoad(GetParam().width) {}
+
+    // The demo's end of stage 1-1, raising the player from the level below to `level`.
+    void serveLevelUp(int level) {
+        std::string reply = wztest::readFile(kDemoScenario + "/scene/endFight.txt");
+        const std::string demoLevel = "level: 10";
+        const size_t at = reply.find(demoLevel);
+        ASSERT_NE(at, std::string::npos) << "the demo's end reply names the player's level";
+        reply.replace(at, demoLevel.size(), "level: " + std::to_string(level));
+        reply += "isUpgrade: true\nupgradeInfo { userId: 10001 previousLv: " + std::to_string(level - 1) +
+                 " upgradedLv: " + std::to_string(level) + " upgradedExp: 0 }\n";
+        dir.write("levelup/scene/endFight.txt", reply);
+        ASSERT_TRUE(wz::gameserver::Scenario::install(dir.str() + "/levelup", server, server.port()));
+    }
+    // A shown control button with this tag, in a panel with that tag, below `node`.
+    static CCNode* button(CCNode* node, int panelTag, int tag) {
+        if (!node) return nullptr;
+        if (dynamic_cast<CCControlButton*>(node) && node->getTag() == tag && node->getParent() &&
+            node->getParent()->getTag() == panelTag && shown(node))
+            return node;
+        if (node->getChildrenCount() == 0) return nullptr;
+        for (CCObject* c : node->getChildren()->data())
+            if (CCNode* found = button(static_cast<CCNode*>(c), panelTag, tag)) return found;
+        return nullptr;
+    }
+};
+
+TEST_P(NewFunctionRunTest, TheLevelUpsContinueOpensThePopupWhoseButtonLeadsToTheFunction) {
+    const NewFunctionParam& param = GetParam();
+    GameRandom::seed(param.seed);
+    ASSERT_NO_FATAL_FAILURE(serveLevelUp(param.level));
+    login()->mutable_characters()->set_level(param.level - 1);
+    login()->mutable_characters()->set_guidestatus(0);
+    ASSERT_NO_FATAL_FAILURE(start(Start::Stage));
+
+    const char* const target = param.level == 7 ? "ShoppingLayer" : "WzSkillLayer";
+    auto tap = [&](const CCRect& at, const char* what) {
+        trace += std::string(what) + " ";
+        driver.tap(CCPoint(at.getMidX(), at.getMidY()));
+        settle();
+        driver.advanceSeconds(param.pace);
+    };
+    bool popupSeen = false;
+    const double began = driver.elapsedSeconds();
+    while (driver.elapsedSeconds() - began < 600 && !screenUp(running(), target)) {
+        ASSERT_NO_FATAL_FAILURE(settle());
+        driver.advanceSeconds(0.1);
+        ASSERT_NO_FATAL_FAILURE(checkOneOverlay("new function"));
+        SCOPED_TRACE(trace);
+        if (NewFounctionLayer* popup = onStage<NewFounctionLayer>()) {
+            popupSeen = true;
+            const int type = param.level == 7 ? 1 : param.level == 14 ? 2 : 3;
+            EXPECT_EQ(popup->getType(), type);
+            CCNode* panels = child(popup->getSceneRoot(), NewFounctionLayer::kPanelTag);
+            EXPECT_TRUE(shown(child(panels, NewFounctionLayer::panelTagFor(type))))
+                << "the panel of its function";
+            const CCRect go = box(popup->getGoButton());
+            ASSERT_GT(go.size.width, 0) << "the popup's go button";
+            tap(go, "go");
+            continue;
+        }
+        if (onStage<BattleGuideLayer>()) {
+            tap(CCRect(width() / 2, 320, 0, 0), "stage-talk");
+            continue;
+        }
+        CCNode* finish = named(running(), "BattleFinish");
+        if (!finish) continue;
+        if (CCNode* levelUp = button(finish, LevelUpPanel::kPanelTag, LevelUpPanel::kContinueTag)) {
+            tap(box(levelUp), "level-up");
+            continue;
+        }
+        const CCRect won = resultsContinue()();
+        if (won.size.width > 0) tap(won, "results");
+    }
+    SCOPED_TRACE(trace);
+    EXPECT_TRUE(popupSeen) << "level " << param.level << ": the popup";
+    EXPECT_TRUE(screenUp(running(), target)) << "level " << param.level << ": " << target;
+    EXPECT_FALSE(BattleSceneLayer::existing()) << "the fight's scene has gone";
+    EXPECT_EQ(login()->characters().level(), param.level);
+}
+
+// The popup's fight is stage 1-1 without a guide, the fight the guide runs play under every
+// seed; here a few seeds each.
+constexpr unsigned kPopupSeeds = 5;
+
+std::vector<NewFunctionParam> newFunctionParams() {
+    std::vector<NewFunctionParam> all;
+    for (float pace : {0.5f, 2.0f})
+        for (int width : {960, 1136})
+            for (int level : {7, 14, 24})
+                for (unsigned seed = 1; seed <= kPopupSeeds; ++seed)
+                    all.push_back({width, pace, level, seed});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, NewFunctionRunTest, ::testing::ValuesIn(newFunctionParams()),
+                         [](const ::testing::TestParamInfo<NewFunctionParam>& info) {
+                             return "Level" + std::to_string(info.param.level) + "At" +
+                                    std::to_string(info.param.width) +
+                                    (info.param.pace < 1 ? "HalfASecond" : "TwoSeconds") + "Seed" +
+                                    std::to_string(info.param.seed);
                          });
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "sceneSays_sceneSays.h"
 #include "soss_soss.h"
 #include "CCDirector.h"
+#include "CCScheduler.h"
+#include "actions/CCActionManager.h"
 #include "dragonbones/Cocos2dxFactory.h"
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "network/CCHttpResponse.h"
@@ -461,6 +463,10 @@ void BattleSceneLayer::pauseFight() {
     if (heroLayer) {
         heroLayer->fightNode()->pauseSchedulerAndActions();
         heroLayer->guidePauseAllChild();
+        // The battle layer pauses its living fighters only; a fighter that is dying, its bar
+        // and figure, and the effects under way would go on and could end the fight under
+        // the step. The tutorial's script resumes its battle layer itself.
+        if (battleType != kTutorial) holdRunning(heroLayer->fightNode());
     }
     if (skillLayer) {
         skillLayer->pauseSchedulerAndActions();
@@ -468,7 +474,38 @@ void BattleSceneLayer::pauseFight() {
     }
 }
 
+void BattleSceneLayer::holdRunning(CCNode* node) {
+    CCScheduler* scheduler = node->getScheduler();
+    CCActionManager* actions = node->getActionManager();
+    Held entry{node, false, false};
+    if (scheduler && !scheduler->isTargetPaused(node)) {
+        scheduler->pauseTarget(node);
+        entry.timers = scheduler->isTargetPaused(node);  // false: it had no timers
+    }
+    if (actions && !actions->isTargetPaused(node) && node->numberOfRunningActions() > 0) {
+        actions->pauseTarget(node);
+        entry.actions = true;
+    }
+    if (entry.timers || entry.actions) {
+        node->retain();
+        held.push_back(entry);
+    }
+    if (node->getChildrenCount() == 0) return;
+    for (CCObject* child : node->getChildren()->data()) holdRunning(static_cast<CCNode*>(child));
+}
+
+void BattleSceneLayer::releaseHeld() {
+    std::vector<Held> released;
+    released.swap(held);
+    for (const Held& entry : released) {
+        if (entry.timers) entry.node->getScheduler()->resumeTarget(entry.node);
+        if (entry.actions) entry.node->getActionManager()->resumeTarget(entry.node);
+        entry.node->release();
+    }
+}
+
 void BattleSceneLayer::resumeFight() {
+    releaseHeld();
     if (heroLayer) {
         heroLayer->fightNode()->resumeSchedulerAndActions();
         heroLayer->guideResumeAllChild();
@@ -485,6 +522,13 @@ void BattleSceneLayer::showGuide(int guide, int subStep, int z, int tag, bool us
     if (!overlay) {
         CCLog("battle scene: guide %d.%d cannot be shown", guide, subStep);
         return;
+    }
+    if (guideLayer) {
+        // Two guide layers would both take touches, the older one swallowing what the new one
+        // lets through: the older goes.
+        CCLog("battle scene: guide %d.%d replaces the guide layer still up (tag %d)", guide, subStep,
+              guideLayer->getTag());
+        removeGuideLayer(nullptr);
     }
     addChild(overlay, z);
     guideLayer = overlay;
@@ -629,6 +673,7 @@ void BattleSceneLayer::resumeHud() {
 // Teardown.
 
 void BattleSceneLayer::clearBattleScene() {
+    releaseHeld();
     if (WzModelCenter::getSingleton()->guideEnabled) removeGuideLayer(nullptr);
     if (mapLayer) {
         mapLayer->removeFromParentAndCleanup(true);

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cocos2d {
 class CCScene;
@@ -174,6 +175,10 @@ private:
     // Pausing and resuming the fight under a guide step.
     void pauseFight();
     void resumeFight();
+    // What still runs below `node` after the pause (a dying fighter's bar and fade, figures,
+    // effects, projectiles) is held as well, and only that is let go again.
+    void holdRunning(cocos2d::CCNode* node);
+    void releaseHeld();
     void showGuide(int guide, int subStep, int z, int tag, bool usePoint, float x, float y,
                    void (BattleSceneLayer::*onEnd)(cocos2d::CCObject*));
     void leaveScene();
@@ -204,4 +209,12 @@ private:
     WzLoading* loading = nullptr;
     BattleGuideLayer* talkLayer = nullptr;
     cocos2d::CCNode* guideLayer = nullptr;
+    // Nodes the guide pause holds beyond the battle layer's own pause (retained), with what
+    // of each it paused: its timers, its actions.
+    struct Held {
+        cocos2d::CCNode* node;
+        bool timers;
+        bool actions;
+    };
+    std::vector<Held> held;
 };

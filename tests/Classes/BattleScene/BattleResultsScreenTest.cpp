@@ -7,6 +7,7 @@
 #include "LevelUpPanel.h"
 #include "NodeSearch.h"
 #include "FormationLayer.h"
+#include "NewbieguideLayer.h"
 #include "SceneTestSupport.h"
 #include "ShareBridge.h"
 #include "ShareLayer.h"
@@ -256,11 +257,18 @@ TEST_F(BattleResultsScreenTest, GuideStepsThatWaitForAFreeSceneDoNothingWhileOne
     layer->addGuideLayer(0, 1, 1);
     layer->addGuideLayer(3, 1, 1);
     EXPECT_EQ(layer->getGuideLayer(), first);
+    first->retain();
     layer->addGuideLayer(10, 606.8f, 51.8f);
     EXPECT_NE(layer->getGuideLayer(), first) << "step 10 does not test for a guide";
+    EXPECT_EQ(first->getParent(), nullptr) << "but never stands beside one: the older goes";
+    first->release();
+    EXPECT_TRUE(logged("battle scene: guide 1.3 replaces the guide layer still up (tag 5)"));
+    int overlays = 0;
+    for (CCObject* child : layer->getChildren()->data())
+        if (dynamic_cast<NewbieguideLayer*>(child)) ++overlays;
+    EXPECT_EQ(overlays, 1);
     EXPECT_EQ(fight->count("guidePauseAllChild"), 1) << "and pauses nothing";
     layer->removeGuideLayer(nullptr);
-    first->removeFromParentAndCleanup(true);
 }
 
 TEST_F(BattleResultsScreenTest, TheTutorialBarHoldsFourteenSunAndNoPauseOrTips) {

@@ -84,8 +84,18 @@ TEST_F(RootLayerTest, FullScreensGuideAndCampaignMap) {
     root()->removeLayChild();
     EXPECT_EQ(root()->getLayerContainerCount(), 0);
 
-    root()->addGuide(node());
+    CCNode* guide = node();
+    guide->retain();
+    root()->addGuide(guide);
     EXPECT_EQ(root()->getChildByTag(RootLayer::kGuideTag)->getZOrder(), RootLayer::kGuideZ);
+    root()->addGuide(guide);
+    EXPECT_FALSE(logged("replaces")) << "the same guide again changes nothing";
+    CCNode* next = node();
+    root()->addGuide(next);
+    EXPECT_EQ(guide->getParent(), nullptr) << "one guide in the slot: the older goes";
+    guide->release();
+    EXPECT_EQ(root()->getChildByTag(RootLayer::kGuideTag), next);
+    EXPECT_TRUE(logged("root layer: a new guide replaces the one still in the guide slot"));
     root()->removeGuide();
     EXPECT_EQ(root()->getChildByTag(RootLayer::kGuideTag), nullptr);
 
