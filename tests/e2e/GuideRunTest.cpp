@@ -1063,7 +1063,9 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
                                      << run.stops.size() << " steps reached";
     EXPECT_EQ(reached, run.stops.size()) << run.name;
     EXPECT_EQ(login()->characters().guidestatus(), run.endProgress) << run.name;
-    if (run.endScreen) EXPECT_TRUE(screenUp(running(), run.endScreen)) << run.name << ": " << run.endScreen;
+    if (run.endScreen) {
+        EXPECT_TRUE(screenUp(running(), run.endScreen)) << run.name << ": " << run.endScreen;
+    }
     // The guide's own complaints: its art or lines missing, a control missing, the give-up.
     for (const std::string& line : logs) EXPECT_EQ(line.find("newbie guide: "), std::string::npos) << line;
 }
