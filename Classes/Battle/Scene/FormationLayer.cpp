@@ -534,10 +534,15 @@ void FormationLayer::onHttpRequestStartBattle(CCHttpClient*, CCHttpResponse* res
     StartFightResp reply;
     const float tipX = visibleOrigin.x + winSize.width / 2;
     const float tipY = visibleOrigin.y + winSize.height / 2;
-    const bool ok = WzModel::acceptReply(&reply, body, nullptr, tipX, tipY);
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, tipX, tipY);
     // Without a round length the clock would lose the fight a second later. The server has
     // opened the fight and charged for it all the same: what it carries is kept, and the
-    // fight is withdrawn at once.
+    // fight is withdrawn at once. Without its fight id there is no fight to withdraw: the
+    // reply is a failure and the formation stays.
+    if (ok && reply.countdown() <= 0 && !reply.has_fightid()) {
+        WzModel::incompleteReply("startFight", "fightId", nullptr, tipX, tipY);
+        ok = false;
+    }
     const bool withoutClock = ok && reply.countdown() <= 0;
     if (withoutClock)
         CCLog("formation: the start reply has no positive countDown (%d); the fight is withdrawn",

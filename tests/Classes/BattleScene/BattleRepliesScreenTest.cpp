@@ -65,6 +65,7 @@ TEST_F(BattleRepliesScreenTest, ARefusedOrUnusableStartKeepsTheFormationAndItsPr
     } cases[] = {
         {"header refusal", Reply::failure(500, "体力不足"), "体力不足"},
         {"result 7", Reply::ok(refused), WzModel::kRefusedTip},
+        {"no fight id and no countdown", Reply::ok(StartFightResp()), WzModel::kUnreadableReplyTip},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
