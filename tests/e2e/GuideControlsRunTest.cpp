@@ -618,8 +618,9 @@ protected:
     // the control the step guides: the fragment `itemId`'s cell, its compose, the compose's button.
     std::vector<int> playToTheCompose(int itemId) {
         return play([&, itemId](int, int step, CCPoint at) {
+            if (step < 2) return;  // the hub's bag button
             WzBagLayer* bag = find<WzBagLayer>(RootLayer::getInstance());
-            if (!bag || step < 2) return;
+            ASSERT_NE(bag, nullptr) << "step " << step << " guides a control of the bag";
             CCRect control;
             if (step == 2) {
                 const int index = bag->guideIndex();
