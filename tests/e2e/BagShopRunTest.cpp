@@ -52,9 +52,7 @@ protected:
 };
 
 TEST_F(BagShopRunTest, TheBagSellsBuysAndComposesAndTheGoldShopBuysAtTheServer) {
-    // Twenty fragments of the swordsman, and three purchases left today.
-    for (CharBag& e : *login()->mutable_bagitems())
-        if (e.itemid() == 2101) e.set_count(20);
+    // Three purchases left today.
     addCounter(5, 3, 5);
 
     WzBagLayer* bag = WzBagLayer::openFromHub();
@@ -73,31 +71,35 @@ TEST_F(BagShopRunTest, TheBagSellsBuysAndComposesAndTheGoldShopBuysAtTheServer) 
     EXPECT_EQ(stored(2, 2001)->count(), 2);
     EXPECT_EQ(player()->gold(), 12560);
 
-    // Buy one swordsman fragment, then compose the hero.
+    // Buy one swordsman fragment (7 of his 20), then compose the archer, of whose ten
+    // fragments the demo's bag holds twelve.
     selectItem(bag, 2101);
     CCNode* soul = bag->panel(WzBagLayer::kSoulPanel);
     tap(soul, 7);
     tap(bag->panel(WzBagLayer::kBuyPanel), 10);
     deliver();
-    EXPECT_EQ(stored(1, 2101)->count(), 21);
+    EXPECT_EQ(stored(1, 2101)->count(), 8);
     EXPECT_EQ(player()->gold(), 12460);
     EXPECT_EQ(WzModelCenter::getSingleton()->getDailyCounter(5)->value(), 2);
     tap(bag->panel(WzBagLayer::kBuyPanel), 11);
-    tap(soul, 6);
+    selectItem(bag, 2102);
+    tap(bag->panel(WzBagLayer::kSoulPanel), 6);
     tap(bag->panel(WzBagLayer::kComposePanel), 10);
     deliver();
-    EXPECT_EQ(stored(1, 2101)->count(), 21) << "the pieces go at the end of the show";
+    EXPECT_EQ(stored(1, 2102)->count(), 12) << "the pieces go at the end of the show";
     EXPECT_EQ(player()->gold(), 11460);
     ASSERT_EQ(login()->robotfs_size(), 4);
     EXPECT_EQ(login()->robotfs(3).robot().id(), 14);
+    EXPECT_EQ(login()->robotfs(3).robot().robotid(), 2) << "the archer";
     driver.advanceSeconds(0.5);
     driver.advanceSeconds(2.0);  // the compose show to its end
-    EXPECT_EQ(stored(1, 2101)->count(), 1);
-    EXPECT_TRUE(logged("bag: new hero 1 revealed"));
+    EXPECT_EQ(stored(1, 2102)->count(), 2);
+    EXPECT_EQ(stored(1, 2101)->count(), 8);
+    EXPECT_TRUE(logged("bag: new hero 2 revealed"));
     ASSERT_NE(dynamic_cast<CCNewHeroAniLayer*>(openTip()), nullptr) << "the new hero's reveal";
     driver.tap(CCPoint(480, 630));  // a touch anywhere closes the reveal
     EXPECT_EQ(openTip(), nullptr);
-    EXPECT_EQ(text(bag->panel(WzBagLayer::kComposePanel), 5), "1/20");
+    EXPECT_EQ(text(bag->panel(WzBagLayer::kComposePanel), 5), "2/10");
 
     tap(bag->sceneRoot(), WzBagLayer::kExitButton);
     EXPECT_TRUE(RootLayer::getInstance()->getDialogStack().empty());
@@ -129,7 +131,7 @@ TEST_F(BagShopRunTest, TheBagSellsBuysAndComposesAndTheGoldShopBuysAtTheServer) 
                                                "/meskw/shop/goodslist", "/meskw/shop/buy"}));
     EXPECT_EQ(requests[0].params, (std::vector<std::string>{"10001", "2", "2001", "0", "3"}));
     EXPECT_EQ(requests[1].params, (std::vector<std::string>{"10001", "1", "2101", "1"}));
-    EXPECT_EQ(requests[2].params, (std::vector<std::string>{"10001", "1", "2101"}));
+    EXPECT_EQ(requests[2].params, (std::vector<std::string>{"10001", "1", "2102"}));
     EXPECT_EQ(requests[3].params, (std::vector<std::string>{"10001", "0"}));
     EXPECT_EQ(requests[4].params, (std::vector<std::string>{"10001", "101"}));
     EXPECT_EQ(requests[0].header("version"), "1.1");

@@ -65,7 +65,7 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     EXPECT_EQ(requests[1].params, (std::vector<std::string>{"2", token}));
     EXPECT_EQ(requests[1].header("version"), "1.1");
 
-    EXPECT_NE(clientLog().find("login: logged in at level 10 with 3 heroes and 4 bag items"),
+    EXPECT_NE(clientLog().find("login: logged in at level 12 with 3 heroes and 5 bag items"),
               std::string::npos);
     EXPECT_EQ(requests[2].path, "/meskw/gm/notices");
     EXPECT_EQ(requests[2].params, (std::vector<std::string>{"10001"}));
@@ -94,7 +94,7 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
     EXPECT_NE(hub.find("text=\"12500\""), std::string::npos);
     EXPECT_NE(hub.find("text=\"48/58\""), std::string::npos);
     EXPECT_NE(hub.find("text=\"演示玩家\""), std::string::npos);
-    EXPECT_NE(hub.find("text=\"EXP:320/800\""), std::string::npos);
+    EXPECT_NE(hub.find("text=\"EXP:320/1100\""), std::string::npos);
     EXPECT_NE(hub.find("text=\"02:00\""), std::string::npos) << "the energy countdown";
     for (const char* at : {"pos=(322,310)", "pos=(486,310)", "pos=(650,310)"}) {
         const std::string figure = std::string("dragonBones::CCDragonBones tag=-1 z=2 visible=1 ") + at;
@@ -103,9 +103,10 @@ TEST_F(DemoRunTest, TheDemoWalksTheHubTheMailboxAndAClaimAndComesBack) {
         EXPECT_NE(hub.substr(found, hub.find('\n', found) - found).find("movement=stand playing"),
                   std::string::npos);
     }
-    for (const char* padlock : {"CCSprite tag=205 ", "CCSprite tag=206 ", "CCSprite tag=207 "})
-        EXPECT_NE(hub.find(padlock), std::string::npos) << padlock;
-    EXPECT_EQ(hub.find("CCSprite tag=204 "), std::string::npos);
+    // Level 12 opens seven slots: a padlock on the last one only.
+    EXPECT_NE(hub.find("CCSprite tag=207 "), std::string::npos);
+    for (const char* open : {"CCSprite tag=204 ", "CCSprite tag=205 ", "CCSprite tag=206 "})
+        EXPECT_EQ(hub.find(open), std::string::npos) << open;
     EXPECT_NE(hub.find("CCSprite tag=1993 z=0 visible=1"), std::string::npos) << "missions badge";
     EXPECT_NE(hub.find("CCSprite tag=1998 z=0 visible=1"), std::string::npos) << "sign-in badge";
     EXPECT_NE(hub.find("CCSprite tag=1994 z=0 visible=0"), std::string::npos);
@@ -245,7 +246,7 @@ TEST_F(DemoRunTest, TheDemoSweepsTheClearedStageAndTheCacheHoldsTheSweep) {
     // (7 at login, 2 from the fight, 2 from the sweep), no new entry, and the reply's player.
     const std::string log = clientLog();
     EXPECT_NE(log.find("sweep result: 2 of item 2101, 11 in the bag"), std::string::npos) << log;
-    EXPECT_NE(log.find("sweep result: gold 12900, premium coin 75, energy 43, 4 bag entries"),
+    EXPECT_NE(log.find("sweep result: gold 12900, premium coin 75, energy 43, 5 bag entries"),
               std::string::npos);
     EXPECT_LT(log.find("battle scene: the fight ends, result 1"), log.find("request: scene/wipeOut"));
 }

@@ -1,7 +1,8 @@
 // The guided controls on the demo, played as a player plays them: a copy of the demo's scenario
 // whose login carries the guide's progress (and, where a case needs it, what the server would
 // send instead), the hub started on it, taps only where the ring points (the talks anywhere),
-// and the clock run on half a second or two seconds after each tap, at 960 and 1136 wide. A
+// and the clock run on half a second or two seconds after each tap, at 960 and 1136 wide. On the
+// demo's own data, with only the progress changed, guides 8, 9, 10 and 12 play to their end. A
 // guided control either lies under its ring and lets the guide go on, or refuses with its
 // dialog or tip usable and the guide gone with a log line; the player is never left behind the
 // overlay. Also the hired-friend picker's touches: which one starts the fight, which one hires.
@@ -417,11 +418,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string kRobCounter =
     "dailyCounterList { id: 5 charId: 10001 type: 11 count: 1 value: 2 maxValue: 3 }";
-// The server starts the rob guide once robs open, at level 12; the demo's player is level 10.
-const std::pair<std::string, std::string> kRobLevel{"level: 10\n", "level: 12\n"};
 
 TEST_P(GuideControlsRunTest, TheRobGuideRobsTheFirstTargetOnTheDemo) {
-    ASSERT_NO_FATAL_FAILURE(serveDemo(9, {{kRobLevel}, {}}));
+    // The demo's level-12 player, robs open: only the progress value is the guide's.
+    ASSERT_NO_FATAL_FAILURE(serveDemo(9));
     ASSERT_NO_FATAL_FAILURE(startHub());
     std::vector<int> steps = play();
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 4})) << complaints();
@@ -478,15 +478,14 @@ TEST_P(RobRefusalTest, ARefusedRobEndsTheGuideAndLeavesItsDialogOrTipUsable) {
 std::vector<Refusal> robRefusals() {
     const std::string targets = readText(kDemoScenario + "/social/robTargets.txt");
     return {
-        {"NoRobCounter", {{kRobLevel, {kRobCounter + "\n", ""}}, {}}, nullptr},
+        {"NoRobCounter", {{{kRobCounter + "\n", ""}}, {}}, nullptr},
         {"NoRobsLeft",
-         {{kRobLevel,
-           {kRobCounter, "dailyCounterList { id: 5 charId: 10001 type: 11 count: 3 value: 0 maxValue: 3 }"}},
+         {{{kRobCounter, "dailyCounterList { id: 5 charId: 10001 type: 11 count: 3 value: 0 maxValue: 3 }"}},
           {}},
          nullptr},
-        {"RobEnergy3", {{kRobLevel, {"robEnergy: 7 ", "robEnergy: 3 "}}, {}}, CCRobLayer::kNoRobEnergyTip},
+        {"RobEnergy3", {{{"robEnergy: 7 ", "robEnergy: 3 "}}, {}}, CCRobLayer::kNoRobEnergyTip},
         {"CoolDown",
-         {{kRobLevel}, {{"social/robTargets", replaced(targets, "robCD: 0", "robCD: 600")}}},
+         {{}, {{"social/robTargets", replaced(targets, "robCD: 0", "robCD: 600")}}},
          CCRobLayer::kCooldownTip},
     };
 }
@@ -499,8 +498,8 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RobRefusalTest,
                          });
 
 TEST_P(GuideControlsRunTest, BelowTheRobLevelTheRobGuideEndsOnTheMapWithItsTipShown) {
-    // The demo's level-10 player: the map's raid button refuses.
-    ASSERT_NO_FATAL_FAILURE(serveDemo(9));
+    // A level-11 player: the map's raid button refuses.
+    ASSERT_NO_FATAL_FAILURE(serveDemo(9, {{{"level: 12\n", "level: 11\n"}}, {}}));
     ASSERT_NO_FATAL_FAILURE(startHub());
     std::vector<int> steps = play();
     EXPECT_EQ(steps, (std::vector<int>{1, 2}));
@@ -605,26 +604,77 @@ INSTANTIATE_TEST_SUITE_P(Refusals, SosRefusalTest,
 // ---------------------------------------------------------------------------
 // Guide 12: the fragment in the bag
 
-TEST_P(GuideControlsRunTest, TheFragmentGuidePointsAtTheDemosFragmentAndItsCompose) {
+// The demo's fragment entries: 7 of the swordsman's 20, 12 of the archer's 10.
+const char* const kSwordsmanFragments = "category: 1 itemId: 2101 type: 1 count: 7 ";
+const char* const kArcherFragments = "category: 1 itemId: 2102 type: 1 count: 12 ";
+
+std::string fragments(int itemId, int count) {
+    return "category: 1 itemId: " + std::to_string(itemId) + " type: 1 count: " + std::to_string(count) + " ";
+}
+
+class FragmentGuideTest : public GuideControlsRunTest {
+protected:
+    // Plays the guide, and at each of its pointing steps in the bag checks that the ring lies on
+    // the control the step guides: the fragment `itemId`'s cell, its compose, the compose's button.
+    std::vector<int> playToTheCompose(int itemId) {
+        return play([&, itemId](int, int step, CCPoint at) {
+            if (step < 2) return;  // the hub's bag button
+            WzBagLayer* bag = find<WzBagLayer>(RootLayer::getInstance());
+            ASSERT_NE(bag, nullptr) << "step " << step << " guides a control of the bag";
+            CCRect control;
+            if (step == 2) {
+                const int index = bag->guideIndex();
+                ASSERT_GE(index, 0);
+                const std::vector<CharBag>& list = bag->model().list(bag->currentTab());
+                ASSERT_LT(static_cast<size_t>(index), list.size());
+                EXPECT_EQ(list[static_cast<size_t>(index)].itemid(), itemId);
+                control = worldBox(bag->grid()->GetItemInCell(index));
+            }
+            if (step == 3) control = worldBox(child(bag->panel(WzBagLayer::kSoulPanel), 6));
+            if (step == 4) control = worldBox(child(bag->panel(WzBagLayer::kComposePanel), 10));
+            EXPECT_TRUE(control.containsPoint(at))
+                << "step " << step << ": the ring at " << at.x << "," << at.y << ", the control from "
+                << control.getMinX() << "," << control.getMinY() << " to " << control.getMaxX() << ","
+                << control.getMaxY();
+        });
+    }
+    const CharBag* stored(int itemId) {
+        for (const CharBag& e : login()->bagitems())
+            if (e.category() == BagModel::kSoul && e.itemid() == itemId) return &e;
+        return nullptr;
+    }
+};
+
+TEST_P(FragmentGuideTest, TheFragmentGuideComposesTheDemosArcher) {
+    // The demo's bag as it is: the swordsman's fragments come first but are too few; the guide
+    // goes to the archer's, which can be composed, and his compose.
     ASSERT_NO_FATAL_FAILURE(serveDemo(12));
     ASSERT_NO_FATAL_FAILURE(startHub());
-    std::vector<int> steps = play([&](int, int step, CCPoint at) {
-        WzBagLayer* bag = find<WzBagLayer>(RootLayer::getInstance());
-        if (!bag) return;
-        CCRect control;
-        if (step == 2)
-            control =
-                bag->guideIndex() >= 0 ? worldBox(bag->grid()->GetItemInCell(bag->guideIndex())) : CCRect();
-        if (step == 3) control = worldBox(child(bag->panel(WzBagLayer::kSoulPanel), 6));
-        if (step == 4) control = worldBox(child(bag->panel(WzBagLayer::kComposePanel), 10));
-        EXPECT_TRUE(control.containsPoint(at))
-            << "step " << step << ": the ring at " << at.x << "," << at.y << ", the control from "
-            << control.getMinX() << "," << control.getMinY() << " to " << control.getMaxX() << ","
-            << control.getMaxY();
-    });
+    std::vector<int> steps = playToTheCompose(2102);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4})) << complaints();
+    expectTheGuideGoneWithProgress(0);
+    EXPECT_TRUE(guideComplaints().empty()) << complaints();
+    ASSERT_EQ(sent("bag/compose"), 1u);
+    EXPECT_EQ(paramsOf("bag/compose"), (std::vector<std::string>{"10001", "1", "2102"}));
+    // The compose show to its end: ten pieces taken, the archer among the heroes.
+    driver.advanceSeconds(3.0);
+    ASSERT_NE(stored(2102), nullptr);
+    EXPECT_EQ(stored(2102)->count(), 2);
+    ASSERT_NE(stored(2101), nullptr);
+    EXPECT_EQ(stored(2101)->count(), 7) << "the swordsman's fragments are left alone";
+    bool archer = false;
+    for (const RobotF& hero : login()->robotfs())
+        archer = archer || (hero.robot().id() == 14 && hero.robot().robotid() == 2);
+    EXPECT_TRUE(archer) << "the composed archer is stored";
+}
+
+TEST_P(FragmentGuideTest, WithNoFragmentThatCanBeComposedTheComposeRefusesAndTheGuideEnds) {
+    // Nine of the archer's ten: the guide points at the first fragment, the swordsman's, and
+    // its compose, which refuses with its tip; the guide ends rather than point at it for ever.
+    ASSERT_NO_FATAL_FAILURE(serveDemo(12, {{{kArcherFragments, fragments(2102, 9)}}, {}}));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    std::vector<int> steps = playToTheCompose(2101);
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4}));
-    // 7 of the 20 fragments cannot be composed: the compose refuses with its tip and the guide
-    // ends rather than pointing at it for ever.
     expectTheGuideGoneWithProgress(0);
     ASSERT_EQ(guideComplaints().size(), 1u) << complaints();
     EXPECT_NE(guideComplaints()[0].find("refused"), std::string::npos) << complaints();
@@ -632,11 +682,10 @@ TEST_P(GuideControlsRunTest, TheFragmentGuidePointsAtTheDemosFragmentAndItsCompo
     EXPECT_TRUE(tipShown("召唤条件不足!"));
 }
 
-TEST_P(GuideControlsRunTest, ABagWithoutFragmentsEndsTheFragmentGuide) {
-    // The fragments' entry holds none: the bag lists no fragment to point at.
+TEST_P(FragmentGuideTest, ABagWithoutFragmentsEndsTheFragmentGuide) {
+    // Both fragment entries hold none: the bag lists no fragment to point at.
     ASSERT_NO_FATAL_FAILURE(serveDemo(
-        12, {{{"category: 1 itemId: 2101 type: 1 count: 7 ", "category: 1 itemId: 2101 type: 1 count: 0 "}},
-             {}}));
+        12, {{{kSwordsmanFragments, fragments(2101, 0)}, {kArcherFragments, fragments(2102, 0)}}, {}}));
     ASSERT_NO_FATAL_FAILURE(startHub());
     std::vector<int> steps = play();
     EXPECT_EQ(steps, (std::vector<int>{1}));
@@ -649,24 +698,20 @@ TEST_P(GuideControlsRunTest, ABagWithoutFragmentsEndsTheFragmentGuide) {
     EXPECT_EQ(bag->currentTab(), BagModel::kTabSoul);
 }
 
-TEST_P(GuideControlsRunTest, TheFragmentGuideComposesAFragmentThatCanBeComposed) {
-    ASSERT_NO_FATAL_FAILURE(serveDemo(
-        12, {{{"category: 1 itemId: 2101 type: 1 count: 7 ", "category: 1 itemId: 2101 type: 1 count: 22 "}},
-             {}}));
+TEST_P(FragmentGuideTest, OfTwoFragmentsThatCanBeComposedTheGuideComposesTheFirst) {
+    // Twenty-two of the swordsman's twenty as well: his entry comes first in the bag.
+    ASSERT_NO_FATAL_FAILURE(serveDemo(12, {{{kSwordsmanFragments, fragments(2101, 22)}}, {}}));
     ASSERT_NO_FATAL_FAILURE(startHub());
-    std::vector<int> steps = play([&](int, int step, CCPoint at) {
-        if (step != 2) return;
-        WzBagLayer* bag = find<WzBagLayer>(RootLayer::getInstance());
-        ASSERT_NE(bag, nullptr);
-        ASSERT_GE(bag->guideIndex(), 0);
-        const CCRect cell = worldBox(bag->grid()->GetItemInCell(bag->guideIndex()));
-        EXPECT_TRUE(cell.containsPoint(at)) << "the ring at " << at.x << "," << at.y;
-    });
+    std::vector<int> steps = playToTheCompose(2101);
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4}));
     expectTheGuideGoneWithProgress(0);
     EXPECT_TRUE(guideComplaints().empty()) << complaints();
-    EXPECT_EQ(sent("bag/compose"), 1u);
+    ASSERT_EQ(sent("bag/compose"), 1u);
+    EXPECT_EQ(paramsOf("bag/compose"), (std::vector<std::string>{"10001", "1", "2101"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, FragmentGuideTest, ::testing::ValuesIn(paces()),
+                         [](const ::testing::TestParamInfo<Pace>& info) { return paceName(info.param); });
 
 // ---------------------------------------------------------------------------
 // The hired-friend picker: a refused hire keeps the picker and its tip; only a touch outside

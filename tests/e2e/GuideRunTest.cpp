@@ -1345,7 +1345,7 @@ protected:
     // The demo's end of stage 1-1, raising the player from the level below to `level`.
     void serveLevelUp(int level) {
         std::string reply = wztest::readFile(kDemoScenario + "/scene/endFight.txt");
-        const std::string demoLevel = "level: 10";
+        const std::string demoLevel = "level: 12";
         const size_t at = reply.find(demoLevel);
         ASSERT_NE(at, std::string::npos) << "the demo's end reply names the player's level";
         reply.replace(at, demoLevel.size(), "level: " + std::to_string(level));

@@ -90,11 +90,15 @@ TEST_F(ShoppingLayerTest, TheRobCoinShopOpensFromLevelTwelveAndTabsRedrawTheChos
     EXPECT_EQ(text(cell(shop, 0), 4), "经验药水 x1");
     EXPECT_EQ(text(cell(shop, 5), 2), "60");
 
-    // The demo player is level 5.
+    // One level short of the rob-coin shop, its tab refuses; the demo player's own level 12
+    // opens it.
+    const int demoLevel = player()->level();
+    EXPECT_EQ(demoLevel, 12);
+    player()->set_level(11);
     ASSERT_TRUE(headless::tapControl(driver, button(root, 7)));
     EXPECT_TRUE(tipShown("12级开启"));
     EXPECT_EQ(shop->chosenShop(), 1);
-    player()->set_level(12);
+    player()->set_level(demoLevel);
     ASSERT_TRUE(headless::tapControl(driver, button(root, 7)));
     EXPECT_EQ(shop->chosenShop(), 3);
     EXPECT_FALSE(button(root, 7)->isEnabled());

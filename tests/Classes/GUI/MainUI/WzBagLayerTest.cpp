@@ -77,8 +77,9 @@ TEST_F(WzBagLayerTest, EachCategoryOpensItsPanelAndEveryTabPadsItsGrid) {
     WzBagLayer* bag = open();
     ASSERT_NE(bag, nullptr);
     EXPECT_FALSE(logged("the bag shows no cells")) << allLogs();
-    // The all tab opens with the unworn piece 502 (armour, row 1002, hp 60).
-    ASSERT_EQ(bag->model().all().size(), 4u);
+    // The all tab opens with the unworn piece 502 (armour, row 1002, hp 60); then the two
+    // materials and the swordsman's and the archer's fragments.
+    ASSERT_EQ(bag->model().all().size(), 5u);
     EXPECT_EQ(bag->current().equipid(), 502);
     CCNode* equip = bag->panel(WzBagLayer::kEquipPanel);
     ASSERT_EQ(bag->panelStack().size(), 1u);
@@ -595,6 +596,9 @@ TEST_F(WzBagLayerTest, TheComposedFragmentsGoAtTheEndOfTheShow) {
         int owned;
         int left;
     } cases[] = {{20, 0}, {22, 2}};
+    // The swordsman's entry, first of the soul tab, stays in its place in the stored bag.
+    int place = 0;
+    while (login()->bagitems(place).itemid() != 2101) ++place;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.owned);
         stored(1, 2101)->set_count(c.owned);
@@ -617,7 +621,8 @@ TEST_F(WzBagLayerTest, TheComposedFragmentsGoAtTheEndOfTheShow) {
         driver.advanceSeconds(2.0);
         if (c.left == 0) {
             EXPECT_EQ(stored(1, 2101), nullptr);
-            EXPECT_TRUE(bag->model().souls().empty());
+            ASSERT_EQ(bag->model().souls().size(), 1u) << "the archer's fragments are left";
+            EXPECT_EQ(bag->model().souls()[0].itemid(), 2102);
             EXPECT_FALSE(compose->isVisible()) << "the emptied entry's panels close after the show";
         } else {
             ASSERT_NE(stored(1, 2101), nullptr);
@@ -628,36 +633,47 @@ TEST_F(WzBagLayerTest, TheComposedFragmentsGoAtTheEndOfTheShow) {
         RootLayer::getInstance()->removeTip();
         RootLayer::getInstance()->dismissAllDialog();
         driver.advanceFrames(1);
-        if (!stored(1, 2101)) *login()->add_bagitems() = bagEntry(3, 1, 2101, 0);
+        if (!stored(1, 2101)) {
+            *login()->add_bagitems() = bagEntry(3, 1, 2101, 0);
+            for (int i = login()->bagitems_size() - 1; i > place; --i)
+                login()->mutable_bagitems()->SwapElements(i, i - 1);
+        }
     }
 }
 
 TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheListOrElseTheFirstFragment) {
     player()->set_guidestatus(12);
-    stored(1, 2101)->set_count(20);
+    // The all tab lists the piece, the two materials, then the swordsman's fragments (20 to
+    // compose) and the archer's (10 to compose), the archer's first in the grid's second row.
+    struct Case {
+        int swordsman, archer;  // the fragments held
+        int index;              // where the hand points; -1: no hand
+        const char* what;
+    } cases[] = {
+        {20, 12, 3, "the first of two that can be composed"},
+        {3, 12, 4, "the archer's, the one that can be composed"},
+        {3, 9, 3, "none can be composed: still the first fragment, never an empty cell"},
+        {0, 0, -1, "no fragment at all: no hand"},
+    };
     bagtest::PostCounter hands("PosGuideHand");
-    WzBagLayer* bag = open();
-    EXPECT_EQ(bag->guideIndex(), 3) << "after the piece and two materials";
-    ASSERT_EQ(hands.objects.size(), 1u);
-    auto* pos = static_cast<sGuideHandPos*>(hands.objects[0]);
-    EXPECT_FLOAT_EQ(pos->x, bag->winSize.width * 0.505f + 50 + 3 * 100);
-    EXPECT_FLOAT_EQ(pos->y, 476);
-    RootLayer::getInstance()->dismissAllDialog();
-
-    // Too few to compose: the hand still points at the fragment, never at an empty cell.
-    stored(1, 2101)->set_count(3);
-    WzBagLayer* again = open();
-    EXPECT_EQ(again->guideIndex(), 3);
-    ASSERT_EQ(hands.objects.size(), 2u);
-    EXPECT_FLOAT_EQ(static_cast<sGuideHandPos*>(hands.objects[1])->x,
-                    again->winSize.width * 0.505f + 50 + 3 * 100);
-    RootLayer::getInstance()->dismissAllDialog();
-
-    // No fragment at all: no hand.
-    stored(1, 2101)->set_count(0);
-    WzBagLayer* none = open();
-    EXPECT_EQ(none->guideIndex(), -1);
-    EXPECT_EQ(hands.objects.size(), 2u) << "no hand without a fragment";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stored(1, 2101)->set_count(c.swordsman);
+        stored(1, 2102)->set_count(c.archer);
+        const size_t before = hands.objects.size();
+        WzBagLayer* bag = open();
+        EXPECT_EQ(bag->guideIndex(), c.index);
+        if (c.index < 0) {
+            EXPECT_EQ(hands.objects.size(), before);
+        } else {
+            ASSERT_EQ(hands.objects.size(), before + 1);
+            auto* pos = static_cast<sGuideHandPos*>(hands.objects.back());
+            EXPECT_FLOAT_EQ(pos->x, bag->winSize.width * 0.505f + 50 + (c.index % 4) * 100);
+            EXPECT_FLOAT_EQ(pos->y, 476);
+        }
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+    }
 }
 
 TEST_F(WzBagLayerTest, WhileAGuideRunsTheComposeButtonsCountAsItsClicks) {
