@@ -1455,12 +1455,13 @@ class PropStepHoldTest : public GuideRoad, public ::testing::WithParamInterface<
 protected:
     PropStepHoldTest() : GuideRoad(1136) {}
 
-    // The living fighters on the field (the prop holds both sides) and whether each is held.
+    // The fighters still in the fight (the prop holds both sides; the side that has won
+    // stands celebrating) and whether each is held.
     static std::vector<bool> fightersHeld() {
         std::vector<bool> held;
         std::function<void(CCNode*)> walk = [&](CCNode* n) {
             if (auto* f = dynamic_cast<BattleFighter*>(n))
-                if (!f->life.dead && f->isVisible()) held.push_back(f->getPropPause());
+                if (!f->life.dead && f->isVisible() && !f->isWined) held.push_back(f->getPropPause());
             if (n->getChildrenCount() == 0) return;
             for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
         };
