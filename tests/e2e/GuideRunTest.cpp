@@ -1468,6 +1468,17 @@ protected:
         if (running()) walk(running());
         return held;
     }
+    static std::vector<BattleFighter*> heroes() {
+        std::vector<BattleFighter*> out;
+        std::function<void(CCNode*)> walk = [&](CCNode* n) {
+            if (auto* f = dynamic_cast<BattleFighter*>(n))
+                if (f->isHero() && !f->life.dead && f->isVisible() && !f->isWined) out.push_back(f);
+            if (n->getChildrenCount() == 0) return;
+            for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+        };
+        if (running()) walk(running());
+        return out;
+    }
     // The prop's overlay on the fight: up for the prop's own time.
     static bool propUp() {
         BattleSceneLayer* scene = BattleSceneLayer::existing();
@@ -1531,6 +1542,61 @@ TEST_P(PropStepHoldTest, TheFightersStayHeldUntilThePropsOwnEnd) {
             for (size_t i = 0; i < held.size(); ++i)
                 EXPECT_FALSE(held[i]) << "fighter " << i << " still held after the prop's end";
         }
+    }
+    EXPECT_TRUE(ended) << "the prop never ended";
+}
+
+// The tutorial's prop step: the press comes while an earlier step still holds the fight, and
+// the step's end resumes it. The prop's hold on both sides lasts its own time; then the
+// heroes go on (the script keeps the enemies for its next volley).
+TEST_P(PropStepHoldTest, TheTutorialsPropHoldsTheFightersForItsOwnTime) {
+    GameRandom::seed(GetParam().seed);
+    prepare(1, *login());
+    login()->mutable_characters()->set_guidestatus(1);
+    ASSERT_NO_FATAL_FAILURE(start(Start::Tutorial));
+    const double began = driver.elapsedSeconds();
+    NewbieguideLayer* step = nullptr;
+    while (!step && driver.elapsedSeconds() - began < 300) {
+        ASSERT_NO_FATAL_FAILURE(settle());
+        driver.advanceSeconds(0.1);
+        ASSERT_TRUE(BattleSceneLayer::existing()) << "the fight ended before the prop step";
+        NewbieguideLayer* g = overlay();
+        if (!g) continue;
+        if (g->isConversationMode()) {
+            if (!g->getTalkBox()->isVisible()) continue;
+            driver.tap(CCPoint(width() / 2, 600));
+        } else {
+            if (!g->getRing()->isVisible()) continue;
+            const CCPoint at = g->convertToWorldSpace(g->getRing()->getPosition());
+            if (propButton(2)().containsPoint(at)) {
+                step = g;
+                break;
+            }
+            driver.tap(at);
+        }
+        settle();
+        driver.advanceSeconds(GetParam().pace);
+    }
+    ASSERT_NE(step, nullptr) << "the prop step never came";
+    driver.tap(step->convertToWorldSpace(step->getRing()->getPosition()));
+    settle();
+    ASSERT_TRUE(propUp()) << "the press at the prop step fired no prop";
+    double sincePress = 0;
+    bool ended = false;
+    while (sincePress < GetParam().pace || (!ended && sincePress < 20)) {
+        const std::vector<bool> held = fightersHeld();
+        if (propUp()) {
+            for (size_t i = 0; i < held.size(); ++i)
+                ASSERT_TRUE(held[i]) << "fighter " << i << " let go " << sincePress
+                                     << " s after the press, while the prop still holds";
+        } else if (!ended) {
+            ended = true;
+            for (BattleFighter* f : heroes())
+                EXPECT_FALSE(f->getPropPause()) << "a hero still held after the prop's end";
+        }
+        driver.advanceSeconds(0.1);
+        sincePress += 0.1;
+        if (!BattleSceneLayer::existing()) break;
     }
     EXPECT_TRUE(ended) << "the prop never ended";
 }
