@@ -500,7 +500,9 @@ void BattleHeroLayer::guidePauseAllChild() {
 }
 
 void BattleHeroLayer::guideResumeAllChild() {
-    if (battleType == kTutorial) {
+    if (battleType == kTutorial && !propOverlays.empty()) {
+        // A prop pressed at the step holds the fight: its own end lets the fighters go.
+    } else if (battleType == kTutorial) {
         for (BattleFighter* f : activeNpcs()) {
             f->resumeSchedulerAndActions();
             f->propResume();
