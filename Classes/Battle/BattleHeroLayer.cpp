@@ -481,7 +481,7 @@ void BattleHeroLayer::guideVolleyTick(float) {
 
 void BattleHeroLayer::guidePauseAllChild() {
     if (battleType == kTutorial) {
-        // The tutorial's script lets its fighters go through the props' own ends.
+        // The tutorial's script holds its fighters with the props' hold and lets them go itself.
         for (BattleFighter* f : activeNpcs()) {
             f->pauseSchedulerAndActions();
             f->propPause(true);
@@ -500,16 +500,17 @@ void BattleHeroLayer::guidePauseAllChild() {
 }
 
 void BattleHeroLayer::guideResumeAllChild() {
-    if (battleType == kTutorial && !propOverlays.empty()) {
-        // A prop pressed at the step holds the fight: its own end lets the fighters go.
-    } else if (battleType == kTutorial) {
-        for (BattleFighter* f : activeNpcs()) {
-            f->resumeSchedulerAndActions();
-            f->propResume();
-        }
-        for (BattleFighter* f : activeHeroes()) {
-            f->resumeSchedulerAndActions();
-            f->propResume();
+    if (battleType == kTutorial) {
+        // A prop pressed at the step holds the fight on: its own end lets the fighters go.
+        if (propOverlays.empty()) {
+            for (BattleFighter* f : activeNpcs()) {
+                f->resumeSchedulerAndActions();
+                f->propResume();
+            }
+            for (BattleFighter* f : activeHeroes()) {
+                f->resumeSchedulerAndActions();
+                f->propResume();
+            }
         }
     } else {
         // Only the step's own hold ends here: a prop's, begun before the step or under it,
