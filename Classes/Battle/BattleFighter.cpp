@@ -354,7 +354,35 @@ void BattleFighter::onBodyEvent(bool complete, const std::string& movement, cons
 }
 
 void BattleFighter::propPause(bool showFigure) {
-    if (isDie() || !isVisible() || isWined || isPropPause) return;
+    if (isDie() || !isVisible() || isWined || propHeld) return;
+    propHeld = true;
+    hold(showFigure);
+}
+
+void BattleFighter::propResume() {
+    if (isDie() || !isVisible() || isWined || !propHeld) return;
+    propHeld = false;
+    // A guide step up now lets the fighter go at its own end.
+    if (!guideHeld) letGo();
+}
+
+void BattleFighter::guidePause() {
+    pauseSchedulerAndActions();
+    if (guideHeld) return;
+    guideHeld = true;
+    if (!isPropPause && !isDie() && isVisible() && !isWined) hold(true);
+}
+
+void BattleFighter::guideResume() {
+    if (!guideHeld) return;
+    guideHeld = false;
+    // A prop's hold, begun before the step or under it, ends with the prop.
+    if (propHeld) return;
+    resumeSchedulerAndActions();
+    if (isPropPause && !isDie()) letGo();
+}
+
+void BattleFighter::hold(bool showFigure) {
     isPropPause = true;
     if (armature) {
         armature->stop();
@@ -383,8 +411,7 @@ void BattleFighter::propPause(bool showFigure) {
     pauseSchedulerAndActions();
 }
 
-void BattleFighter::propResume() {
-    if (isDie() || !isVisible() || isWined || !isPropPause) return;
+void BattleFighter::letGo() {
     isPropPause = false;
     if (armature) {
         armature->play();
@@ -486,6 +513,7 @@ void BattleFighter::die() {
     // must not join a held fighter's paused actions; what the fighter was doing (its entrance,
     // the boss's drop, a sheep's puff) ends here.
     isPropPause = false;
+    propHeld = false;
     sheepPuffPending = false;
     stopAllActions();
     resumeSchedulerAndActions();

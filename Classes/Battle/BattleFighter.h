@@ -77,6 +77,9 @@ public:
     void skill();
     void propPause(bool showFigure);
     void propResume();
+    // A guide step's hold, kept apart from the props' so that neither ends the other's.
+    void guidePause();
+    void guideResume();
     void propVisible(bool visible);
 
     // Reactions.
@@ -101,7 +104,9 @@ public:
     AttackRhythm rhythm;
     HitPoints life;
     bool isWined = false;
-    bool isPropPause = false;
+    bool isPropPause = false;  // stopped, by a prop or a guide step
+    bool propHeld = false;     // a prop holds the fighter
+    bool guideHeld = false;    // a guide step holds the fighter
     std::string actionName;
     int poisonings = 0;             // running poison tickers
     bool sheepPuffPending = false;  // a sheep's puff is on its way to the sleep
@@ -114,6 +119,8 @@ protected:
     void barRun(float seconds);
     void barRunEnded();
     void die();
+    void hold(bool showFigure);  // stops the fighter where it stands
+    void letGo();
     void poisonTick(std::shared_ptr<PoisonTicker> ticker, cocos2d::CCNode* node);
     void playHitEffect(const std::string& name, bool front, bool boss, bool onSelf);
     float bodyHeight() const;

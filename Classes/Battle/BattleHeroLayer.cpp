@@ -395,6 +395,7 @@ void BattleHeroLayer::endRoundOne() {
     // layer, nobody raised above an overlay.
     stopActionByTag(kSheepWakeTag);
     if (sheepClock) sheepClock->stopAllActions();
+    pawHolding = false;
     sheepSleeping = false;
     guideSheepPending = false;
     resumeSchedulerAndActions();
@@ -479,28 +480,46 @@ void BattleHeroLayer::guideVolleyTick(float) {
 }
 
 void BattleHeroLayer::guidePauseAllChild() {
-    for (BattleFighter* f : activeNpcs()) {
-        f->pauseSchedulerAndActions();
-        f->propPause(true);
-    }
-    for (BattleFighter* f : activeHeroes()) {
-        f->pauseSchedulerAndActions();
-        f->propPause(true);
+    if (battleType == kTutorial) {
+        // The tutorial's script holds its fighters with the props' hold and lets them go itself.
+        for (BattleFighter* f : activeNpcs()) {
+            f->pauseSchedulerAndActions();
+            f->propPause(true);
+        }
+        for (BattleFighter* f : activeHeroes()) {
+            f->pauseSchedulerAndActions();
+            f->propPause(true);
+        }
+    } else {
+        for (BattleFighter* f : activeNpcs()) f->guidePause();
+        for (BattleFighter* f : activeHeroes()) f->guidePause();
+        guideHolding = true;
     }
     pasueWeaponeArray();
     if (sheepClock) sheepClock->pauseSchedulerAndActions();
 }
 
 void BattleHeroLayer::guideResumeAllChild() {
-    for (BattleFighter* f : activeNpcs()) {
-        f->resumeSchedulerAndActions();
-        f->propResume();
+    if (battleType == kTutorial) {
+        // A prop pressed at the step holds the fight on: its own end lets the fighters go.
+        if (propOverlays.empty()) {
+            for (BattleFighter* f : activeNpcs()) {
+                f->resumeSchedulerAndActions();
+                f->propResume();
+            }
+            for (BattleFighter* f : activeHeroes()) {
+                f->resumeSchedulerAndActions();
+                f->propResume();
+            }
+        }
+    } else {
+        // Only the step's own hold ends here: a prop's, begun before the step or under it,
+        // ends with the prop.
+        for (BattleFighter* f : all(npcArray)) f->guideResume();
+        for (BattleFighter* f : all(heroArray)) f->guideResume();
+        guideHolding = false;
     }
-    for (BattleFighter* f : activeHeroes()) {
-        f->resumeSchedulerAndActions();
-        f->propResume();
-    }
-    resumeWeaponArray();
+    if (!pawHolding) resumeWeaponArray();
     if (sheepClock) sheepClock->resumeSchedulerAndActions();
 }
 
@@ -954,6 +973,7 @@ void BattleHeroLayer::propCatAttack(int factor) {
     }
     for (BattleFighter* f : activeHeroes()) f->propPause(true);
     pasueWeaponeArray();
+    pawHolding = true;
     if (CCNode* running = CCDirector::sharedDirector()->getRunningScene())
         running->runAction(CCSequence::create(
             CCMoveBy::create(0.05f, CCPoint(30, 0)), CCMoveBy::create(0.1f, CCPoint(-60, 0)),
@@ -969,7 +989,8 @@ void BattleHeroLayer::propCatAttack(int factor) {
                 raise(f, -20);
             }
         for (BattleFighter* f : activeHeroes()) f->propResume();
-        resumeWeaponArray();
+        pawHolding = false;
+        if (!guideHolding) resumeWeaponArray();
     };
     if (!overlay) {
         // Without the overlay there is no paw to end the prop: it ends at once.

@@ -135,6 +135,8 @@ public:
     int effectZOrder = 30;
     int guideAttackStep = 0;
     bool guideSheepPending = false;
+    bool pawHolding = false;    // a paw holds the shots in flight
+    bool guideHolding = false;  // a guide step holds the fight
     bool sheepSleeping = false;
 
 private:
