@@ -278,7 +278,7 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
     }
     if (!ok || !login || sentItemId == 0) {
         settle();
-        WzLoading::stopLoading();
+        WzModel::releaseOverlay(response->getHttpRequest());
         return;
     }
     // The server has fed the item: the stored login takes it even when the screen has gone
@@ -301,7 +301,7 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
     CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);
     if (!isRunning() || pendingSlot < 0) {
         pendingSlot = -1;
-        WzLoading::stopLoading();
+        WzModel::releaseOverlay(response->getHttpRequest());
         return;
     }
     const RobotF* after = hero->getRobotNet();
@@ -355,7 +355,7 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
     WzModelCenter::getSingleton()->SetGuideShow();
     postGuide(newLevel);
     WzModelCenter::getSingleton()->SetGuideShow();
-    WzLoading::stopLoading();
+    WzModel::releaseOverlay(response->getHttpRequest());
 }
 
 void UpgradeLayer::RemoveNode(CCNode* node) {

@@ -112,6 +112,28 @@ TEST_F(UpgradeLayerTest, ATapSendsQuietlyOneAtATimeAndTheReplyUpdatesTheStoredLo
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
+// The upgrade raises no overlay, so its reply, good or refused, must not lower the count of
+// another request that did (here one raised while the upgrade was out).
+TEST_F(UpgradeLayerTest, TheReplyLowersNoOverlayCountItDidNotRaise) {
+    for (const wz::gameserver::Reply& reply :
+         {wz::gameserver::Reply::ok(levelUp(6, 20, 50)), wz::gameserver::Reply::failure(500, "busy")}) {
+        server.clearRequests();
+        server.on("hero", "upgrade", reply);
+        UpgradeLayer* screen = open();
+        ASSERT_NE(screen, nullptr);
+        server.holdReplies();
+        ASSERT_TRUE(tap(slot(screen, 0)));
+        ASSERT_TRUE(server.waitForRequests(1));
+        WzLoading::startLoading();
+        server.releaseReplies();
+        deliver();
+        driver.advanceSeconds(0.5);
+        EXPECT_EQ(WzLoading::getCount(), 1) << "the other request's overlay stays";
+        WzLoading::stopLoading();
+        EXPECT_EQ(WzLoading::getCount(), 0);
+    }
+}
+
 TEST_F(UpgradeLayerTest, TheReplyLowersEveryBagEntryOfTheItem) {
     CharBag* second = login()->add_bagitems();
     second->set_id(9);
