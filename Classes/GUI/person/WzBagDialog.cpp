@@ -355,14 +355,18 @@ void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     if (!strcasecmp(tag, kBuyTag)) {
         BuyItemResp reply;
         LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-        if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login) {
+        bool accepted = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+        if (accepted && !(reply.has_cost() && reply.has_currency())) {
+            // Without its price nothing is known to have been bought: no piece, no purchase counted.
+            WzModel::incompleteReply("bag/buy", "cost and currency", nullptr, 480, 320);
+            accepted = false;
+        }
+        if (accepted && login) {
             messagelog::logMessage("reply", reply, body->size());
             Characters* c = login->mutable_characters();
-            // A reply that names no price or currency takes nothing.
-            const bool priced = reply.has_cost() && reply.has_currency();
-            if (priced && reply.currency() == 1) {
+            if (reply.currency() == 1) {
                 c->set_gold(c->gold() - reply.cost());
-            } else if (priced && reply.currency() == 2) {
+            } else if (reply.currency() == 2) {
                 wzplatform::AnalyticsReporter::shared().currencySpent("背包购买", reply.cost(), c->lancoin(),
                                                                       "兰钻");
                 c->set_lancoin(c->lancoin() - reply.cost());

@@ -160,7 +160,7 @@ TEST_F(WzBagDialogTest, ABuyRefusedInItsMessageChangesNothing) {
 
 TEST_F(WzBagDialogTest, ABuyAnsweredAfterThePopupClosedStillReachesTheStoredLogin) {
     counter(5, 3, 5);
-    BuyItemResp unpriced;  // no cost, no currency: nothing to take
+    BuyItemResp unpriced;  // no cost, no currency: nothing known to have been bought
     serve({wz::gameserver::Reply::ok(bought(10, 1)), wz::gameserver::Reply::ok(unpriced)});
     WzBagDialog* popup = open(3003, kDialogBuy, 0, kSourceObjectDetail);
     popup->retain();
@@ -173,10 +173,14 @@ TEST_F(WzBagDialogTest, ABuyAnsweredAfterThePopupClosedStillReachesTheStoredLogi
     popup->release();
 
     popup = open(3003, kDialogBuy, 0, kSourceObjectDetail);
+    const std::string before = login()->SerializeAsString();
     ASSERT_TRUE(tap(button(popup, 2, WzBagDialog::kSureBuyTag)));
     deliver();
-    EXPECT_EQ(login()->characters().gold(), 990);
-    EXPECT_EQ(bagCount(3003), 2);
+    EXPECT_EQ(login()->SerializeAsString(), before) << "a buy without its price is no buy";
+    EXPECT_EQ(bagCount(3003), 1);
+    EXPECT_EQ(WzBagDialog::getTimesEveryDay(5), "2/5");
+    EXPECT_TRUE(tipShowing(WzModel::kUnreadableReplyTip));
+    EXPECT_FALSE(popup->isBuying());
 }
 
 TEST_F(WzBagDialogTest, ATouchOutsideThePanelClosesItAndTellsTheOpener) {
