@@ -10,10 +10,11 @@ bool addToBag(LoginResp& login, const Award& award) {
         entry.set_count(entry.count() + award.awardnum());
         return true;
     }
-    // The award's record may come without a count: the new entry holds the award's number.
+    // The award's record may come without a count: the new entry holds the award's number
+    // (an award without its number keeps the record's).
     CharBag* added = login.add_bagitems();
     *added = item;
-    added->set_count(award.awardnum());
+    if (award.has_awardnum()) added->set_count(award.awardnum());
     return true;
 }
 

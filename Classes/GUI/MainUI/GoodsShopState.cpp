@@ -97,10 +97,10 @@ int GoodsShopState::mergeAward(LoginResp& login, const Award& award) {
                 }
             }
             // The award's record comes as the server keeps it, without a count: the new
-            // entry holds what was bought.
+            // entry holds what was bought (an award without its number keeps the record's).
             CharBag* added = login.add_bagitems();
             *added = item;
-            added->set_count(award.awardnum());
+            if (award.has_awardnum()) added->set_count(award.awardnum());
             if (!added->has_category()) added->set_category(category);
             return type;
         }

@@ -72,6 +72,23 @@ protected:
             CCPoint(CheckLayer::kDayWidth * (u % CheckLayer::kDaysPerRow) + 57 + dx, 80 + dy));
     }
     bool isCalendarOpen(CheckLayer* calendar) { return EventsCommon::inDialogs(calendar); }
+    // Claims day 1 with a sign reply of 4 of item 502 (the entry's count or the award's
+    // number left out) into an empty bag, and checks the one entry it makes.
+    void claimNewItem(bool withCount, bool withNumber) {
+        gameData(kRows);
+        ASSERT_EQ(player().bagitems_size(), 0);
+        UserSignResp reply = signReply(AWARD_ENHANCE_MATERIAL, 4, 502);
+        if (!withCount) reply.mutable_award()->mutable_itemaward()->clear_count();
+        if (!withNumber) reply.mutable_award()->clear_awardnum();
+        server.on("user", "sign", Reply::ok(reply));
+        CheckLayer* calendar = open(statusReply(30, 2, AWARD_ENHANCE_MATERIAL));
+        driver.tap(dayPoint(calendar, 1));
+        deliver();
+        settle(0.5);
+        ASSERT_EQ(login()->bagitems_size(), 1);
+        EXPECT_EQ(login()->bagitems(0).itemid(), 502);
+        EXPECT_EQ(login()->bagitems(0).count(), 4);
+    }
 };
 
 TEST_F(CheckLayerTest, DaysRowsAndTodayComeFromTheStatusListWithinTheCalendarsBounds) {
@@ -285,19 +302,15 @@ TEST_F(CheckLayerTest, ItemAndEquipmentClaimsMergeIntoTheBagAndPostNothing) {
     }
 }
 
+// A new entry holds the award's number; an award without its number keeps the entry's count.
+// Claims day 1 with a sign reply of 4 of item 502, the entry's count or the award's number
+// left out, and checks the bag's one entry.
 TEST_F(CheckLayerTest, AnItemNotYetInTheBagIsStoredWithTheAwardsNumber) {
-    gameData(kRows);
-    ASSERT_EQ(player().bagitems_size(), 0);
-    UserSignResp reply = signReply(AWARD_ENHANCE_MATERIAL, 4, 502);
-    reply.mutable_award()->mutable_itemaward()->clear_count();  // the entry comes as it is kept
-    server.on("user", "sign", Reply::ok(reply));
-    CheckLayer* calendar = open(statusReply(30, 2, AWARD_ENHANCE_MATERIAL));
-    driver.tap(dayPoint(calendar, 1));
-    deliver();
-    settle(0.5);
-    ASSERT_EQ(login()->bagitems_size(), 1);
-    EXPECT_EQ(login()->bagitems(0).itemid(), 502);
-    EXPECT_EQ(login()->bagitems(0).count(), 4);
+    claimNewItem(false, true);  // the entry comes as it is kept
+}
+
+TEST_F(CheckLayerTest, AnItemAwardWithoutItsNumberKeepsTheEntrysCount) {
+    claimNewItem(true, false);
 }
 
 TEST_F(CheckLayerTest, TheCloseButtonClosesTheCalendarAndALateRewardIsStillStored) {

@@ -418,14 +418,19 @@ TEST_F(ShoppingLayerTest, ABuyOrAPaidRefreshAnsweredAfterTheShopClosedStillCount
 }
 
 // The award of an item: into its stack when the player has one, else a new entry of the
-// award's number (the award's record comes without a count).
+// award's number (the award's record comes without a count); an award without its number
+// keeps the count its record carries.
 TEST_F(ShoppingLayerTest, AnAwardOfAnItemNotYetInTheBagCountsTheAwardsNumber) {
     struct Case {
         const char* what;
         int itemId;
         int before;
         int after;
-    } cases[] = {{"a material the player has", 2001, 5, 8}, {"one the player has none of", 2003, -1, 3}};
+        int awardNum = 3;      // -1: left out
+        int recordCount = -1;  // -1: left out
+    } cases[] = {{"a material the player has", 2001, 5, 8},
+                 {"one the player has none of", 2003, -1, 3},
+                 {"one the player has none of, the award without its number", 2004, -1, 2, -1, 2}};
     int cellIndex = 0;
     GoodsShopResp reply;
     for (int currency : {1, 2, 3}) addShop(reply, currency, 6, 3600, 50);  // no renewal meanwhile
@@ -434,12 +439,13 @@ TEST_F(ShoppingLayerTest, AnAwardOfAnItemNotYetInTheBagCountsTheAwardsNumber) {
         SCOPED_TRACE(c.what);
         BuyGoodsResp bought;
         bought.mutable_award()->set_awardtype(AWARD_ENHANCE_MATERIAL);
-        bought.mutable_award()->set_awardnum(3);
+        if (c.awardNum >= 0) bought.mutable_award()->set_awardnum(c.awardNum);
         CharBag* item = bought.mutable_award()->mutable_itemaward();
         item->set_id(40 + cellIndex);
         item->set_charid(10001);
         item->set_category(2);
         item->set_itemid(c.itemId);
+        if (c.recordCount >= 0) item->set_count(c.recordCount);
         bought.set_currency(1);
         bought.set_price(10);
         server.on("shop", "buy", wz::gameserver::Reply::ok(bought));
