@@ -4,9 +4,11 @@
 // whose login reply is stored as the demo player's login. Each test ends with the checks of
 // every run on the demo's data (DemoRunChecks.h).
 #include "AppDelegate.h"
+#include "BattleSceneLayer.h"
 #include "ClientTestSupport.h"
 #include "DatabaseHelper.h"
 #include "DemoRunChecks.h"
+#include "RootLayer.h"
 #include "RpResourceManager.h"
 #include "Scenario.h"
 #include "Settings.h"
@@ -29,6 +31,24 @@ protected:
         checks.finish(server, [this] { return allLogs(); });
         cocos2d::CCFileUtils::sharedFileUtils()->setFileSource(nullptr);
         ClientTest::TearDown();
+    }
+    // What a played run leaves behind, taken down before the test's end: a pushed fight, the
+    // guide, tips, dialogs, the map and the screens, and the guide's flag.
+    void leaveTheRun() {
+        cocos2d::CCDirector* director = cocos2d::CCDirector::sharedDirector();
+        director->resume();
+        for (int i = 0; i < 4 && BattleSceneLayer::existing(); ++i) {
+            director->popScene();
+            driver.advanceFrames(2);
+        }
+        RootLayer* root = RootLayer::getInstance();
+        root->removeGuide();
+        root->removeTip();
+        root->dismissAllDialog();
+        root->removeCampainMapLayer();
+        root->removeLayChild();
+        WzModelCenter::getSingleton()->guideEnabled = false;
+        driver.advanceFrames(2);
     }
     // The resource folders as the executable sets them up, with the resource manager installed,
     // and the sheets the hub holds.

@@ -141,19 +141,7 @@ protected:
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
     }
     void TearDown() override {
-        CCDirector* director = CCDirector::sharedDirector();
-        director->resume();
-        for (int i = 0; i < 4 && BattleSceneLayer::existing(); ++i) {
-            director->popScene();
-            driver.advanceFrames(2);
-        }
-        RootLayer::getInstance()->removeGuide();
-        RootLayer::getInstance()->removeTip();
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeCampainMapLayer();
-        RootLayer::getInstance()->removeLayChild();
-        WzModelCenter::getSingleton()->guideEnabled = false;
-        driver.advanceFrames(2);
+        leaveTheRun();
         DemoPackageTest::TearDown();
     }
 

@@ -225,13 +225,7 @@ protected:
     }
 
     void leave() {
-        CCDirector* director = CCDirector::sharedDirector();
-        director->resume();
-        while (BattleSceneLayer::existing() && director->getRunningScene() != rootScene()) {
-            director->popScene();
-            driver.advanceFrames(2);
-        }
-        driver.advanceFrames(2);
+        popToRoot();
         ASSERT_EQ(BattleSceneLayer::existing(), nullptr);
     }
 

@@ -41,13 +41,7 @@ protected:
         driver.advanceFrames(1);
     }
     void leaveBattle() {
-        CCDirector* director = CCDirector::sharedDirector();
-        director->resume();
-        while (BattleSceneLayer::existing() && director->getRunningScene() != rootScene()) {
-            director->popScene();
-            driver.advanceFrames(2);
-        }
-        driver.advanceFrames(2);
+        popToRoot();
         server.clearRequests();
         fight = nullptr;
     }

@@ -153,7 +153,8 @@ protected:
         logIn(login);
     }
 
-    void TearDown() override {
+    // Leaves any pushed battle scene for the root layer's, with the frames the scene change takes.
+    void popToRoot() {
         cocos2d::CCDirector* director = cocos2d::CCDirector::sharedDirector();
         director->resume();
         while (BattleSceneLayer::existing() && director->getRunningScene() != rootScene()) {
@@ -161,6 +162,10 @@ protected:
             driver.advanceFrames(2);
         }
         driver.advanceFrames(2);
+    }
+
+    void TearDown() override {
+        popToRoot();
         EXPECT_EQ(BattleSceneLayer::existing(), nullptr) << "the battle scene outlived its test";
         BattleFightPort::installFactory(nullptr);
         GameRandom::install(nullptr);
