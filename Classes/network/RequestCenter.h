@@ -55,6 +55,21 @@ public:
     // hero-upgrade screen clears it around its upgrade request, the campaign map around its
     // gold report; a request sent without it releases no count when answered.
     bool showLoading = true;
+    // While it lives, requests are built without the waiting overlay; the choice is back as
+    // it was when it goes, whatever becomes of the requests' replies.
+    class WithoutOverlay {
+    public:
+        explicit WithoutOverlay(RequestCenter* center) : m_center(center), m_before(center->showLoading) {
+            center->showLoading = false;
+        }
+        ~WithoutOverlay() { m_center->showLoading = m_before; }
+        WithoutOverlay(const WithoutOverlay&) = delete;
+        WithoutOverlay& operator=(const WithoutOverlay&) = delete;
+
+    private:
+        RequestCenter* m_center;
+        bool m_before;
+    };
 
     // Server addresses. An ip of a server list is a host name, an IPv4 literal or a
     // bracketed IPv6 literal, optionally behind "http://" or "https://", and nothing else;

@@ -734,11 +734,9 @@ void WzCampaignMapLayer::runningRole(float) {
 void WzCampaignMapLayer::sendGoldReport(int amount) {
     // The report runs without the waiting overlay.
     RequestCenter* requests = CCSingleton<RequestCenter>::getSingleton();
-    const bool before = requests->showLoading;
-    requests->showLoading = false;
+    RequestCenter::WithoutOverlay quiet(requests);
     requests->sendoneIntLabelInfo(this, httpresponse_selector(WzCampaignMapLayer::onHttpRequestRunning),
                                   "online", "goldCollect", amount);
-    requests->showLoading = before;
 }
 
 void WzCampaignMapLayer::GoldFlyEffect() {

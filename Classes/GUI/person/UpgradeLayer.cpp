@@ -36,15 +36,12 @@ const char* const kWho = "UpgradeLayer";
 const ccColor3B kShortColour = {156, 24, 30};
 const ccColor3B kCostColour = {95, 49, 12};
 
-// Raises the request's overlay choice for this one request only: the flag is back as it was
-// once the request is built, whatever becomes of its reply.
+// The upgrade goes without the waiting overlay.
 void sendQuietly(UpgradeLayer* screen, int robotId, int itemId) {
     RequestCenter* center = RequestCenter::getSingleton();
-    const bool before = center->showLoading;
-    center->showLoading = false;
+    RequestCenter::WithoutOverlay quiet(center);
     center->sendtwoIntLabelInfo(screen, httpresponse_selector(UpgradeLayer::onHttpUpgradeHeroCallBack),
                                 "hero", "upgrade", robotId, itemId);
-    center->showLoading = before;
 }
 
 void postGuide(int level) {
