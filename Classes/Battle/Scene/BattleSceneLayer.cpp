@@ -367,7 +367,7 @@ void BattleSceneLayer::noEnemySide() {
 void BattleSceneLayer::withdrawUnstarted(int type, int id, const StartFightResp& reply, const char* tip) {
     battleType = type;
     sceneId = id;
-    if (reply.has_fightid()) fightId = reply.fightid();
+    fightId = reply.fightid();  // the formation withdraws only a reply that names its fight
     CCLog("battle scene: fight %lld cannot start; withdrawn", static_cast<long long>(fightId));
     leaveTip = tip ? tip : "";
     if (!sendWithdraw()) CCLog("battle scene: the fight's request has already gone");

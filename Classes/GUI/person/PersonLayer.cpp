@@ -169,6 +169,13 @@ HeroModel* PersonLayer::selectedHero() const {
     return heroList[selectedIndex].get();
 }
 
+HeroModel* PersonLayer::heroWithId(int robotId) const {
+    if (robotId == 0) return nullptr;
+    for (const auto& h : heroList)
+        if (robotIdOf(h.get()) == robotId) return h.get();
+    return nullptr;
+}
+
 bool PersonLayer::carouselMoving() const {
     if (isSnapping) return true;
     auto* self = const_cast<PersonLayer*>(this);
@@ -703,9 +710,7 @@ bool PersonLayer::lineupReply(CCHttpResponse* response, bool join) {
             lineupList.erase(std::remove_if(lineupList.begin(), lineupList.end(),
                                             [&](HeroModel* h) { return robotIdOf(h) == robotId; }),
                              lineupList.end());
-            if (join)
-                for (const auto& h : heroList)
-                    if (robotIdOf(h.get()) == robotId) lineupList.push_back(h.get());
+            if (HeroModel* joined = join ? heroWithId(robotId) : nullptr) lineupList.push_back(joined);
             if (!lineupTable && join) initJoinBattleHerosList();
             if (lineupTable) lineupTable->reloadData();
         }
@@ -768,9 +773,7 @@ void PersonLayer::DecomposeBtnCall(CCObject*, unsigned int) {
 
 void PersonLayer::oKButtonCallBack(CCObject*, unsigned int) {
     // The hero the dialog shows, wherever the carousel stands now.
-    HeroModel* hero = nullptr;
-    for (const auto& h : heroList)
-        if (decomposeShownId != 0 && robotIdOf(h.get()) == decomposeShownId) hero = h.get();
+    HeroModel* hero = heroWithId(decomposeShownId);
     LoginResp* l = login();
     if (decomposeShownId != 0 && l) {
         const char* changed = !hero
