@@ -168,12 +168,12 @@ bool WzSkillLayer::init() {
     materialFlags.assign(slots->props().size(), false);
     if (propTable) propTable->reloadData();
     updateSkillIcon();
-    placeGuidedCard();
     return true;
 }
 
 void WzSkillLayer::onEnter() {
     WzLayer::onEnter();
+    // Placed once the screen stands where it shows, so world points are the guide's.
     placeGuidedCard();
 }
 
