@@ -694,7 +694,7 @@ void BattleFighter::propSheepPauseSmoke() {
     sheepPuffPending = true;
     BattleArt::playOnce(this, "sheep_%d.png", 9, kFrameTime, CCPoint(0, getContentSize().height / 2), 1);
     // The puff's 9 frames, with or without their pictures.
-    runAction(CCSequence::create(CCDelayTime::create(9 * kFrameTime),
+    runAction(CCSequence::create(CCDelayTime::create(kSheepPuffSeconds),
                                  BattleCall::create([this] { propSheepPause(); }), nullptr));
 }
 
@@ -722,6 +722,6 @@ void BattleFighter::propSheepResume() {
     }
     propResume();
     BattleArt::playOnce(this, "sheep_%d.png", 9, kFrameTime, CCPoint(0, getContentSize().height / 2), 1);
-    runAction(CCSequence::create(CCDelayTime::create(9 * kFrameTime),
+    runAction(CCSequence::create(CCDelayTime::create(kSheepPuffSeconds),
                                  BattleCall::create([this] { propResume(); }), nullptr));
 }

@@ -29,6 +29,8 @@ class BattleFighter : public cocos2d::CCNode {
 public:
     static constexpr int kEntranceTag = 100;
     static constexpr int kReadyImageTag = 50;
+    // A sheep's puff, falling asleep or waking: its nine frames at 1/15 s.
+    static constexpr float kSheepPuffSeconds = 9.0f / 15;
 
     ~BattleFighter() override;
     bool init() override;

@@ -34,8 +34,6 @@ namespace {
 constexpr int kCampaign = 1;
 constexpr int kTutorial = 4;
 constexpr float kVolleyTick = 0.5f;
-// The sheep's puff: nine frames at 1/15 s.
-constexpr float kSheepPuffSeconds = 9.0f / 15;
 constexpr int kVolleySteps = 10;
 constexpr float kDegrees = 57.29578f;
 const char* const kSheets[] = {
@@ -1055,7 +1053,7 @@ void BattleHeroLayer::propSheepSkill(int ms) {
     if (sleepers.empty()) {
         propSheepWeakUpHero();
     } else if (battleType != kTutorial) {
-        overlay->runAction(CCSequence::create(CCDelayTime::create(kSheepPuffSeconds),
+        overlay->runAction(CCSequence::create(CCDelayTime::create(BattleFighter::kSheepPuffSeconds),
                                               BattleCall::create([this] { propSheepWeakUpHero(); }),
                                               nullptr));
     }
