@@ -3,6 +3,7 @@
 #include "AnalyticsReporter.h"
 #include "BattleFightPort.h"
 #include "BattleFinish.h"
+#include "FightReplyCheck.h"
 #include "BattleGuideLayer.h"
 #include "BattleMapLayer.h"
 #include "BattleOutcome.h"
@@ -395,7 +396,11 @@ void BattleSceneLayer::onHttpRequestEndBattle(CCHttpClient*, CCHttpResponse* res
     std::vector<char>* body = BattleReplies::body(response, this);
     if (!body) return;
     EndFightResp reply;
-    const bool decoded = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    // A reply about another fight or player, or one without what its win gives, is a failure:
+    // the results screen still comes, so the player can leave, but stores nothing.
+    const bool decoded = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login &&
+                         FightReplyCheck::endUsable(reply, *login, fightId);
     if (!finishLayer) {
         finishLayer = BattleFinish::create(&reply, decoded);
         if (finishLayer) addChild(finishLayer, kResultsZ);
@@ -416,7 +421,7 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     WithdrawFightResp reply;
     if (finishLayer) {
         // The results screen owns the exit now.
-        if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) keepWithdrawal(reply);
+        if (acceptWithdrawal(reply, body)) keepWithdrawal(reply);
         WzLoading::stopLoading();
         return;
     }
@@ -435,7 +440,7 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     retain();
     // The scene goes first, so that a refusal's prompt shows where the player lands.
     leaveScene();
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) keepWithdrawal(reply);
+    if (acceptWithdrawal(reply, body)) keepWithdrawal(reply);
     if (skillLayer) skillLayer->battleEnd();
     clearBattleScene();
     stopBGSound(true);
@@ -449,12 +454,18 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     release();
 }
 
+bool BattleSceneLayer::acceptWithdrawal(WithdrawFightResp& reply, const std::vector<char>* body) const {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    return WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login &&
+           FightReplyCheck::withdrawUsable(reply, *login, fightId);
+}
+
 void BattleSceneLayer::keepWithdrawal(const WithdrawFightResp& reply) {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) return;
     if (reply.has_energycounter()) login->set_energycounter(reply.energycounter());
     if (reply.has_robenergycounter()) login->set_robenergycounter(reply.robenergycounter());
-    if (reply.has_character()) *login->mutable_characters() = reply.character();
+    if (reply.has_character()) WzModel::storeCarried(reply.character(), login->mutable_characters());
 }
 
 // Guide steps.
