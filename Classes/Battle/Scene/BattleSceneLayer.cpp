@@ -298,7 +298,7 @@ void BattleSceneLayer::removeBossSay() {
 void BattleSceneLayer::addBattleAfterSay(scenes_scenes& scene) {
     // The engine asks for the after-talk of a won stage in place of its end request.
     decided = true;
-    decidedResult = BattleOutcome::kWon;
+    winAwaitsTalk = true;
     if (scene.type == kEliteStage || talkLayer) return;
     talkLayer = BattleGuideLayer::create(scene, BattleGuideLayer::kAfterTalk);
     if (talkLayer) addChild(talkLayer, kTalkZ);
@@ -327,14 +327,14 @@ void BattleSceneLayer::goOnBattle() {
 
 void BattleSceneLayer::cancelGame() {
     if (decided && !fightClosed) {
-        // The referee has decided (a won stage's after-talk runs before its end request): quit
-        // reports that decision, never a withdraw.
-        const int result = decidedResult;
-        CCLog("battle scene: quit after the decision (%d); the decision is reported", result);
+        // The referee has decided: quit never withdraws. A won stage's after-talk holds its end
+        // request back, and quit reports the win; any other decision has gone out already.
+        CCLog("battle scene: quit after the decision; %s",
+              winAwaitsTalk ? "the win is reported" : "nothing to send");
         goOnBattle();
-        if (result != BattleOutcome::kLost && result != BattleOutcome::kWon) return;
+        if (!winAwaitsTalk) return;
         removeTalk();
-        sendBattleEnd(result);
+        sendBattleEnd(BattleOutcome::kWon);
         return;
     }
     if (!sendWithdraw()) {
@@ -488,7 +488,7 @@ void BattleSceneLayer::pauseFight() {
 void BattleSceneLayer::holdRunning(CCNode* node) {
     CCScheduler* scheduler = node->getScheduler();
     CCActionManager* actions = node->getActionManager();
-    Held entry{node, false, false};
+    GuideHeldNode entry{node, false, false};
     if (scheduler && !scheduler->isTargetPaused(node)) {
         scheduler->pauseTarget(node);
         entry.timers = scheduler->isTargetPaused(node);  // false: it had no timers
@@ -499,16 +499,16 @@ void BattleSceneLayer::holdRunning(CCNode* node) {
     }
     if (entry.timers || entry.actions) {
         node->retain();
-        held.push_back(entry);
+        guideHeldNodes.push_back(entry);
     }
     if (node->getChildrenCount() == 0) return;
     for (CCObject* child : node->getChildren()->data()) holdRunning(static_cast<CCNode*>(child));
 }
 
 void BattleSceneLayer::releaseHeld() {
-    std::vector<Held> released;
-    released.swap(held);
-    for (const Held& entry : released) {
+    std::vector<GuideHeldNode> released;
+    released.swap(guideHeldNodes);
+    for (const GuideHeldNode& entry : released) {
         if (entry.timers) entry.node->getScheduler()->resumeTarget(entry.node);
         if (entry.actions) entry.node->getActionManager()->resumeTarget(entry.node);
         entry.node->release();

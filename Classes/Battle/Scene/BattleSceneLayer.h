@@ -201,10 +201,10 @@ private:
     int challengeId = 0;  // the challenge asked for (type 2)
     std::int64_t fightId = 0;
     bool fightClosed = false;
-    // The engine has decided the fight; decidedResult is the result it holds back for the
-    // after-talk (1 won), or -1 when the decision went out with the end request.
+    // The engine has decided the fight. Only a won stage's after-talk holds the end request
+    // back (winAwaitsTalk); every other decision sends it at once.
     bool decided = false;
-    int decidedResult = -1;
+    bool winAwaitsTalk = false;
     std::string leaveTip;  // shown once the scene is left
     // Children, owned by the node tree.
     FormationLayer* formationLayer = nullptr;
@@ -218,10 +218,10 @@ private:
     cocos2d::CCNode* guideLayer = nullptr;
     // Nodes the guide pause holds beyond the battle layer's own pause (retained), with what
     // of each it paused: its timers, its actions.
-    struct Held {
+    struct GuideHeldNode {
         cocos2d::CCNode* node;
         bool timers;
         bool actions;
     };
-    std::vector<Held> held;
+    std::vector<GuideHeldNode> guideHeldNodes;
 };
