@@ -285,10 +285,15 @@ void BattleFinish::updateData() {
             }
         }
     }
-    if (!result->has_wininfo()) return;
-    newChapter = login->chapterstatuslist_size() < result->wininfo().chapterstatuslist_size();
-    *login->mutable_chapterstatuslist() = result->wininfo().chapterstatuslist();
-    *login->mutable_stagesstatuslist() = result->wininfo().stagesstatuslist();
+    // Each progress list the win carries replaces the stored one; a player always has chapter
+    // 1, so an empty list is one the reply left out.
+    const FightWinInfo& progress = result->wininfo();
+    if (progress.chapterstatuslist_size() > 0) {
+        newChapter = login->chapterstatuslist_size() < progress.chapterstatuslist_size();
+        *login->mutable_chapterstatuslist() = progress.chapterstatuslist();
+    }
+    if (progress.stagesstatuslist_size() > 0)
+        *login->mutable_stagesstatuslist() = progress.stagesstatuslist();
 }
 
 void BattleFinish::updateLoseData() {

@@ -325,6 +325,44 @@ TEST_F(BattleReplyTableScreenTest, WithdrawRepliesAboutAnotherFightOrPlayerStore
     }
 }
 
+// A win's progress replaces the chapter and the stage lists it carries; a list it leaves out
+// keeps the stored one (a player always has chapter 1: an empty list is no state of the server).
+TEST_F(BattleReplyTableScreenTest, AWinsProgressReplacesOnlyTheListsItCarries) {
+    struct Row {
+        const char* what;
+        bool chapters;
+        bool stages;
+    } table[] = {
+        {"both lists", true, true}, {"the chapters alone", true, false}, {"the stages alone", false, true}};
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        login()->clear_chapterstatuslist();
+        login()->clear_stagesstatuslist();
+        for (int i = 1; i <= 3; ++i) {
+            login()->add_chapterstatuslist()->set_chapterid(i);
+            login()->add_stagesstatuslist()->set_chapterid(i);
+        }
+        EndFightResp end;
+        end.set_fightid(kFight);
+        end.set_fighttype(FIGHT_SCENE);
+        end.set_won(true);
+        end.set_star(3);
+        FightWinInfo* progress = end.mutable_wininfo();
+        for (int i = 1; i <= 4; ++i) {
+            if (row.chapters) progress->add_chapterstatuslist()->set_chapterid(i);
+            if (row.stages) progress->add_stagesstatuslist()->set_chapterid(i);
+        }
+        BattleSceneLayer* layer = endFight(true, end);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(layer->getFinishLayer(), nullptr);
+        EXPECT_TRUE(layer->getFinishLayer()->isDecoded());
+        EXPECT_EQ(login()->chapterstatuslist_size(), row.chapters ? 4 : 3);
+        EXPECT_EQ(login()->stagesstatuslist_size(), row.stages ? 4 : 3);
+        EXPECT_EQ(layer->getFinishLayer()->hasNewChapter(), row.chapters);
+        leave();
+    }
+}
+
 // The player's record as an end or a withdraw reply carries it, one field left out at a time:
 // every field it carries is stored, the one it leaves out keeps the stored value.
 TEST_F(BattleReplyTableScreenTest, AReplysRecordOfThePlayerIsStoredFieldByField) {
