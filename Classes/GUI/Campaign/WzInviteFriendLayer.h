@@ -4,7 +4,8 @@
 // them by hire currency (rob coin, premium coin, then gold) with their hero's strength and
 // price, and starts the stage's fight with the chosen friend, or none on skip. With fewer than
 // three friends it offers the friend search. The hire price is the server's business; the
-// picker only checks that the player holds enough of the friend's currency.
+// picker only checks that the player holds enough of the friend's currency and that the
+// friend's record can fight as it shows (recordRefusal).
 //
 // The fight gets its own copy of the friend (the list goes with the dialogs). Framed in the
 // top bar; swallows every touch at -11, its buttons and table take -12. Main thread only.
