@@ -471,6 +471,11 @@ void FrendLayer::shutButtonCallBack(CCObject*, unsigned int) {
     playButtonSound();
     retain();
     autorelease();
+    // Opened in search mode from the hired-friend picker: closing goes back to the picker.
+    if (m_bSearchMode) {
+        RootLayer::getInstance()->dismissDialog(this, true);
+        return;
+    }
     RootLayer::getInstance()->dismissAllDialog();
 }
 
