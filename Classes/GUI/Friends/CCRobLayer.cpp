@@ -379,9 +379,9 @@ void CCRobLayer::rob(int i, CCObject* sender) {
         if (WzModelCenter::getSingleton()->guideEnabled)
             CCNotificationCenter::sharedNotificationCenter()->postNotification("ClickGuideBack");
     }
-    RequestCenter::getSingleton()->sendtwoIntLabelInfo(this,
-                                                       httpresponse_selector(CCRobLayer::onHttpRequestRob),
-                                                       "social", "startRob", m_robTargets[i].iCharId, 1);
+    m_iSentRobTarget = m_robTargets[i].iCharId;
+    RequestCenter::getSingleton()->sendtwoIntLabelInfo(
+        this, httpresponse_selector(CCRobLayer::onHttpRequestRob), "social", "startRob", m_iSentRobTarget, 1);
 }
 
 void CCRobLayer::onRightRepeatSetBtnCall(CCObject*, unsigned int) {
@@ -455,7 +455,9 @@ void CCRobLayer::onHttpRequestRob(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     StartRobResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning()) FriendFight::startRob(reply);
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) &&
+        FriendFight::robFits(reply, m_iSentRobTarget) && isRunning())
+        FriendFight::startRob(reply);
     WzLoading::stopLoading();
 }
 

@@ -130,6 +130,7 @@ private:
     int m_iRobLeftTimes = 0;
     int m_iRobTotalTimes = 0;
     int m_iResetNeedLanCoin = 0;
+    int m_iSentRobTarget = 0;  // the player of the rob in flight
     int m_iShownCard = -1;
     cocos2d::CCSprite* m_pHeroInfoPanel = nullptr;  // retained; lives in the tip container
     WzConfirmDialog* m_pSkipDialog = nullptr;       // retained while open

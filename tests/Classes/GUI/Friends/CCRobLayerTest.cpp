@@ -12,6 +12,8 @@
 #include "WzModel.h"
 #include "support/CCNotificationCenter.h"
 
+#include <functional>
+
 namespace {
 
 using namespace cocos2d;
@@ -269,9 +271,7 @@ TEST_F(CCRobLayerTest, ResetWithAnEmptyBodyGoesToTheFailureDialogAndChargesNothi
 TEST_F(CCRobLayerTest, ARobThatSucceedsHandsTheFightOverAndTheEndFetchesNewTargets) {
     logIn(robber(9));
     CCRobLayer* screen = open(targets(3));
-    StartRobResp rob;
-    rob.set_result(0);
-    server.on("social", "startRob", Reply::ok(rob));
+    server.on("social", "startRob", Reply::ok(friendtest::robOf(502)));
     server.on("social", "robTargets", Reply::ok(targets(3, 120)));
     const int fights = FriendFight::robFightsStarted();
     press(robButton(screen, 2));
@@ -281,6 +281,73 @@ TEST_F(CCRobLayerTest, ARobThatSucceedsHandsTheFightOverAndTheEndFetchesNewTarge
                                                                        reinterpret_cast<CCObject*>(1));
     settle();
     EXPECT_EQ(screen->robCD(), 120);
+}
+
+}  // namespace
+
+namespace {
+
+// A rob of the second target (character 501) answered by replies that are not that fight.
+TEST_F(CCRobLayerTest, ARobReplyAboutAnotherPlayerOrWithoutDefendersStartsNoFight) {
+    struct Case {
+        const char* name;
+        std::function<void(StartRobResp&)> change;
+        bool fought;
+    };
+    const Case cases[] = {
+        {"the target's fight", [](StartRobResp&) {}, true},
+        {"another target of the screen", [](StartRobResp& r) { r.set_friendcharid(502); }, false},
+        {"a player not on the screen", [](StartRobResp& r) { r.set_friendcharid(930001); }, false},
+        {"no player", [](StartRobResp& r) { r.clear_friendcharid(); }, false},
+        {"an empty message", [](StartRobResp& r) { r = StartRobResp(); }, false},
+        {"no defenders",
+         [](StartRobResp& r) {
+             r.clear_formation();
+             r.clear_robots();
+         },
+         false},
+        {"holes naming heroes it does not carry", [](StartRobResp& r) { r.clear_robots(); }, false},
+        {"defenders without game data",
+         [](StartRobResp& r) {
+             for (RobotF& d : *r.mutable_robots()) d.mutable_robot()->set_robotid(999);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        for (double pace : friendtest::kPaces) {
+            for (unsigned seed : {1u, 77u, 4096u}) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pace) + " s, seed " +
+                             std::to_string(seed));
+                GameRandom::install(nullptr);
+                GameRandom::seed(seed);
+                logIn(robber(9));
+                CCRobLayer* screen = open(targets(3));
+                StartRobResp rob = friendtest::robOf(501);
+                c.change(rob);
+                server.on("social", "startRob", Reply::ok(rob));
+                const std::string before = stored();
+                const int fights = FriendFight::robFightsStarted();
+                // The reply lands after the player's hand has waited.
+                server.holdReplies();
+                tapOn(robButton(screen, 1), pace);
+                server.releaseReplies();
+                settle();
+                EXPECT_EQ(tipShown(WzModel::kUnreadableReplyTip), !c.fought);
+                driver.advanceSeconds(pace);
+                ASSERT_NE(lastRequest("startRob"), nullptr);
+                EXPECT_EQ(lastRequest("startRob")->params, (std::vector<std::string>{"10001", "501", "1"}));
+                EXPECT_EQ(FriendFight::robFightsStarted(), fights + (c.fought ? 1 : 0));
+                EXPECT_EQ(BattleSceneLayer::existing() != nullptr, c.fought);
+                EXPECT_EQ(stored(), before);
+                EXPECT_EQ(WzLoading::getCount(), 0);
+                leaveFight();
+                RootLayer::getInstance()->dismissAllDialog();
+                RootLayer::getInstance()->removeTip();
+                driver.advanceFrames(1);
+                server.clearRequests();
+            }
+        }
+    }
 }
 
 }  // namespace

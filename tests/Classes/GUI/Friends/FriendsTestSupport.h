@@ -4,9 +4,12 @@
 // server's friend replies.
 #include "HubTestSupport.h"
 
+#include "BattleSceneLayer.h"
+#include "CCDirector.h"
 #include "GameServer.h"
 #include "Reply.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
+#include "testing/WidgetDriver.h"
 
 #include <filesystem>
 
@@ -30,6 +33,30 @@ inline Friend person(int charId, const std::string& name, int level = 9) {
     return f;
 }
 
+// A start-rob reply for `charId` as the server sends it: the player's three heroes (rows 1
+// to 3) on holes 2, 5 and 8.
+inline StartRobResp robOf(int charId) {
+    StartRobResp rob;
+    rob.set_result(0);
+    rob.set_friendcharid(charId);
+    rob.set_friendname("Defender");
+    for (int i = 0; i < 9; ++i) rob.add_formation(i % 3 == 1 ? 400 + i / 3 : 0);
+    for (int i = 0; i < 3; ++i) {
+        Robot* r = rob.add_robots()->mutable_robot();
+        r->set_id(400 + i);
+        r->set_charid(charId);
+        r->set_robotid(i + 1);
+        r->set_level(5);
+        r->set_hp(900);
+        r->set_atk(100);
+        r->set_spd(40);
+    }
+    return rob;
+}
+
+// The paces at which a player's hand lets the clock run after a tap.
+inline constexpr double kPaces[] = {0.5, 2.0};
+
 class FriendsTest : public hubtest::HubTest {
 protected:
     void SetUp() override {
@@ -48,6 +75,29 @@ protected:
         auto* button = dynamic_cast<cocos2d::extension::CCControl*>(node);
         ASSERT_NE(button, nullptr);
         button->sendActionsForControlEvents(cocos2d::extension::CCControlEventTouchUpInside);
+    }
+    // A player's tap on the middle of the node as the screen shows it, then the clock run on
+    // for `pace` seconds.
+    void tapOn(cocos2d::CCNode* node, double pace) {
+        ASSERT_NE(node, nullptr);
+        driver.tap(cocos2d::headless::worldCentreOf(node));
+        driver.advanceSeconds(pace);
+    }
+    // The stored login as bytes, to tell whether a reply changed anything of it; the two
+    // stamina countdowns run on with the clock and are left out.
+    std::string stored() {
+        if (!login()) return std::string();
+        LoginResp copy = *login();
+        copy.clear_energycounter();
+        copy.clear_robenergycounter();
+        return copy.SerializeAsString();
+    }
+    // Leaves a rob fight a reply started, as the player's quit would, before the next case.
+    void leaveFight() {
+        if (!BattleSceneLayer::existing()) return;
+        driver.advanceFrames(1);
+        cocos2d::CCDirector::sharedDirector()->popScene();
+        driver.advanceFrames(2);
     }
     const wz::gameserver::RecordedRequest* lastRequest(const std::string& action) const {
         static wz::gameserver::RecordedRequest found;
