@@ -518,13 +518,17 @@ void SosLayer::onHttpRequestSosBuy(CCHttpClient*, CCHttpResponse* response) {
         WzModel::otherRecordReply("sos/reset", "sosType", m_sentResetType, reply.sostype(), nullptr, 480,
                                   320);
         ok = false;
+    } else if (ok && !reply.has_costlan()) {
+        // A reset whose charge is not named is no reset: nothing lowered, nothing charged.
+        WzModel::incompleteReply("sos/reset", "costLan", nullptr, 480, 320);
+        ok = false;
     }
     if (ok) {
         for (int s = 0; s < 3; ++s) {
             if (m_sBtnTypeInfo[s].iSosType != reply.sostype()) continue;
             m_sBtnTypeInfo[s].iColdTime = 0;
             m_sBtnTypeInfo[s].iFightedTimes = 0;
-            if (reply.has_costlan()) m_iCharged[s] = reply.costlan();
+            m_iCharged[s] = reply.costlan();
         }
         if (reply.sostype() >= 1 && reply.sostype() <= 3) setInfo(slotOf(reply.sostype()) + 1);
         if (CharDailyCounter* counter = WzModelCenter::getSingleton()->getDailyCounter(kCounterResetSos))

@@ -235,6 +235,7 @@ TEST_F(CCRobLayerTest, SkippingTheCooldownChecksCoinsAndClosesOnlyItsDialog) {
     RootLayer::getInstance()->BounchTip(nullptr, "other tip", 100, 100, false);
     SocialFindRobTargetResp reset;
     reset.set_robcd(0);
+    reset.set_resetneedlancoin(20);
     server.on("social", "resetRobCD", Reply::ok(reset));
     screen->oKRightEnterBack(nullptr, 0);
     EXPECT_EQ(screen->skipDialog(), nullptr);
@@ -347,6 +348,89 @@ TEST_F(CCRobLayerTest, ARobReplyAboutAnotherPlayerOrWithoutDefendersStartsNoFigh
                 server.clearRequests();
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The cool-down skipped through its confirmation: a reply charges the figure it names; one
+// without it is no skip.
+TEST_F(CCRobLayerTest, ASkipChargesTheFigureItsReplyNamesAndOneWithoutItChargesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(SocialFindRobTargetResp&)> change;
+        int charged;  // -1: refused
+    };
+    const Case cases[] = {
+        {"the server's reply", [](SocialFindRobTargetResp&) {}, 20},
+        {"another figure", [](SocialFindRobTargetResp& r) { r.set_resetneedlancoin(25); }, 25},
+        {"no cool-down named", [](SocialFindRobTargetResp& r) { r.clear_robcd(); }, 20},
+        {"an empty message", [](SocialFindRobTargetResp& r) { r = SocialFindRobTargetResp(); }, -1},
+        {"no figure", [](SocialFindRobTargetResp& r) { r.clear_resetneedlancoin(); }, -1},
+    };
+    for (const Case& c : cases) {
+        for (double pace : friendtest::kPaces) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pace) + " s");
+            logIn(robber(9));
+            CCRobLayer* screen = open(targets(3, 600));
+            SocialFindRobTargetResp reset = targets(3, 0);
+            c.change(reset);
+            server.on("social", "resetRobCD", Reply::ok(reset));
+            tapOn(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton), pace);
+            ASSERT_NE(screen->skipDialog(), nullptr);
+            const std::string before = stored();
+            server.holdReplies();
+            tapOn(okOf(screen->skipDialog()), pace);
+            server.releaseReplies();
+            settle();
+            EXPECT_EQ(tipShown(WzModel::kUnreadableReplyTip), c.charged < 0);
+            driver.advanceSeconds(pace);
+            EXPECT_EQ(requestsFor("social", "resetRobCD"), 1u);
+            EXPECT_EQ(screen->skipDialog(), nullptr);
+            if (c.charged < 0) {
+                EXPECT_EQ(stored(), before);
+                EXPECT_GT(screen->robCD(), 590);
+                EXPECT_TRUE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton)->isVisible());
+            } else {
+                EXPECT_EQ(login()->characters().lancoin(), 50 - c.charged);
+                EXPECT_EQ(screen->robCD(), 0);
+                EXPECT_TRUE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kChangeButton)->isVisible());
+            }
+            EXPECT_EQ(WzLoading::getCount(), 0);
+            RootLayer::getInstance()->dismissAllDialog();
+            RootLayer::getInstance()->removeTip();
+            driver.advanceFrames(1);
+            server.clearRequests();
+        }
+    }
+}
+
+// The confirmation left open while the cool-down runs out: OK skips nothing and charges
+// nothing.
+TEST_F(CCRobLayerTest, ASkipConfirmedAfterTheCooldownRanOutSendsNothing) {
+    for (double pace : friendtest::kPaces) {
+        SCOPED_TRACE(pace);
+        logIn(robber(9));
+        CCRobLayer* screen = open(targets(3, 3));
+        server.on("social", "resetRobCD", Reply::ok(targets(3, 0)));
+        tapOn(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton), pace);
+        ASSERT_NE(screen->skipDialog(), nullptr);
+        driver.advanceSeconds(4);
+        EXPECT_EQ(screen->robCD(), 0);
+        ASSERT_NE(screen->skipDialog(), nullptr) << "the confirmation stays while the clock runs";
+        const std::string before = stored();
+        driver.tap(headless::worldCentreOf(okOf(screen->skipDialog())));
+        EXPECT_TRUE(tipShown(CCRobLayer::kCooldownOverTip));
+        driver.advanceSeconds(pace);
+        settle();
+        EXPECT_EQ(requestsFor("social", "resetRobCD"), 0u);
+        EXPECT_EQ(screen->skipDialog(), nullptr);
+        EXPECT_EQ(stored(), before);
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        driver.advanceFrames(1);
     }
 }
 

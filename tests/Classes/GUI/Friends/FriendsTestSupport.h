@@ -8,6 +8,7 @@
 #include "CCDirector.h"
 #include "GameServer.h"
 #include "Reply.h"
+#include "WzConfirmDialog.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "testing/WidgetDriver.h"
 
@@ -82,6 +83,17 @@ protected:
         ASSERT_NE(node, nullptr);
         driver.tap(cocos2d::headless::worldCentreOf(node));
         driver.advanceSeconds(pace);
+    }
+    // The OK button of a scene-file confirmation: on the panel the dialog shows.
+    static cocos2d::CCNode* okOf(WzConfirmDialog* dialog) {
+        cocos2d::CCNode* root = dialog ? dialog->getSceneRoot() : nullptr;
+        if (!root || root->getChildrenCount() == 0) return nullptr;
+        for (cocos2d::CCObject* child : root->getChildren()->data()) {
+            auto* shown = static_cast<cocos2d::CCNode*>(child);
+            if (shown->isVisible() && shown->getChildByTag(WzConfirmDialog::kOkTag))
+                return shown->getChildByTag(WzConfirmDialog::kOkTag);
+        }
+        return nullptr;
     }
     // The stored login as bytes, to tell whether a reply changed anything of it; the two
     // stamina countdowns run on with the clock and are left out.

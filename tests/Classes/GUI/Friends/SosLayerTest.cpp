@@ -226,7 +226,7 @@ TEST_F(SosLayerTest, ResetShowsThePriceThatIsChargedAndChecksTheCounter) {
     EXPECT_EQ(screen->resetPrice(0), 40);
 }
 
-TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounterAndKeepsAPriceItLeavesOut) {
+TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounter) {
     LoginResp login = challenger(58, 5, 5);
     CharDailyCounter* last = login.add_dailycounterlist();
     last->set_id(9);
@@ -240,6 +240,7 @@ TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounterAndKeepsAPriceItLeavesOu
     EXPECT_EQ(dialogLine(), "30 (今日重置次数:2/3)");
     SosResetCounterResp reset;
     reset.set_sostype(2);
+    reset.set_costlan(30);
     server.on("sos", "reset", Reply::ok(reset));
     screen->oKButtonCallBack(nullptr, 0);
     settle();
@@ -247,21 +248,24 @@ TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounterAndKeepsAPriceItLeavesOu
     EXPECT_EQ(this->login()->dailycounterlist(0).value(), 5);
     EXPECT_EQ(this->login()->dailycounterlist(1).value(), 1);
     EXPECT_EQ(screen->kind(0).iFightedTimes, 0);
-    EXPECT_EQ(screen->resetPrice(0), 30);
+    EXPECT_EQ(this->login()->characters().lancoin(), 20);
 }
 
-// A reset of kind 2 answered without its kind, or naming kind 3: no reset is known to have
-// happened, so nothing is charged or counted and the next tap asks again (not the VIP dialog).
-TEST_F(SosLayerTest, AResetAnsweredForNoKindOrAnotherChangesNothing) {
+// A reset of kind 2 answered without its kind, naming kind 3, or without its price: no reset
+// is known to have happened, so nothing is charged or counted and the next tap asks again (not
+// the VIP dialog).
+TEST_F(SosLayerTest, AResetAnsweredForNoKindOrAnotherOrWithoutItsPriceChangesNothing) {
     SosResetCounterResp noKind;
     noKind.set_costlan(10);
     SosResetCounterResp otherKind;
     otherKind.set_sostype(3);
     otherKind.set_costlan(10);
+    SosResetCounterResp noPrice;
+    noPrice.set_sostype(2);
     struct Case {
         const char* what;
         SosResetCounterResp reply;
-    } cases[] = {{"no sosType", noKind}, {"another kind", otherKind}};
+    } cases[] = {{"no sosType", noKind}, {"another kind", otherKind}, {"no costLan", noPrice}};
     logIn(challenger(58, 1, 3));
     login()->mutable_characters()->set_lancoin(100);
     SosLayer* screen = open(status(3));
@@ -282,7 +286,7 @@ TEST_F(SosLayerTest, AResetAnsweredForNoKindOrAnotherChangesNothing) {
         EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
         RootLayer::getInstance()->removeTip();
     }
-    EXPECT_EQ(requestsFor("sos", "reset"), 2u);
+    EXPECT_EQ(requestsFor("sos", "reset"), 3u);
 }
 
 TEST_F(SosLayerTest, RepliesRefusedInTheirMessage) {
