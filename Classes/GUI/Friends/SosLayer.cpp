@@ -33,6 +33,9 @@ namespace {
 // The challenge guide (its progress value and id).
 constexpr int kSosGuide = 10;
 
+// The kind each slot shows, whatever a status lists.
+const int kSlotTypes[3] = {2, 1, 3};
+
 const char* const kTitles[3] = {"夺回宝藏", "升级魔药", "变身高富帅"};
 const char* const kDescriptions[3] = {"金矿藏在很隐蔽的地方，有几个渣渣在看守着~", "疯狂升级的必备材料！",
                                       "一夜变身高富帅从此脱离屌丝称号！"};
@@ -103,6 +106,18 @@ int SosLayer::resetVipLevel() {
         return kFallbackResetVip;
     }
     return rows.front().vip_lv;
+}
+
+int SosLayer::unlockLevel(int slot, int d) const {
+    if (m_iSosIds[slot][d] != 0) return soss_soss::findDataById(m_iSosIds[slot][d]).need_user_lv;
+    const int type = kSlotTypes[slot];
+    const std::vector<soss_soss> rows = soss_soss::queryTableByCondition(
+        StringUtil::Format("type=%d and difficult_lv=%d", type, d + 1).c_str());
+    if (rows.empty()) {
+        CCLog("SosLayer: no soss_soss row for challenge kind %d, difficulty %d; it is not open", type, d + 1);
+        return 0;
+    }
+    return rows.front().need_user_lv;
 }
 
 int SosLayer::resetPrice(int slot) const {
@@ -308,8 +323,8 @@ void SosLayer::LanbiBoxButtonCallBack(CCObject* sender, unsigned int) {
 void SosLayer::chooseKind(int s, CCObject* sender) {
     if (m_sBtnTypeInfo[s].iunLockid < 1) {
         playTipSound();
-        const int need = soss_soss::findDataById(m_iSosIds[s][0]).need_user_lv;
-        const std::string tip = StringUtil::Format(kLockFormat, need);
+        const int need = unlockLevel(s, 0);
+        const std::string tip = need > 0 ? StringUtil::Format(kLockFormat, need) : std::string(kNotOpenTip);
         tipOn(m_pKindPanel, sender, tip.c_str());
         // The challenge guide points at the first kind: locked, it ends the guide.
         if (s == 0) NewbieguideLayer::endForRefusal(kSosGuide, "the first challenge kind", tip.c_str());
@@ -350,9 +365,9 @@ void SosLayer::chooseHard(int d, CCObject* sender) {
     };
     if (k.iunLockid < d + 1) {
         playSound("ui/lock.mp3", false);
-        const int need = soss_soss::findDataById(m_iSosIds[s][d]).need_user_lv;
+        const int need = unlockLevel(s, d);
         const CCPoint at = button ? button->getPosition() + CCPoint(-126, 105) : CCPoint(480, 320);
-        const std::string tip = StringUtil::Format(kLockFormat, need);
+        const std::string tip = need > 0 ? StringUtil::Format(kLockFormat, need) : std::string(kNotOpenTip);
         RootLayer::getInstance()->BounchTip(m_pHardPanel, tip.c_str(), at.x, at.y, false);
         refused(tip.c_str());
         return;

@@ -332,3 +332,77 @@ TEST_F(SosLayerTest, NoResetAllowedNamesTheFallbackVipLevelWithoutGameDataRows) 
 }
 
 }  // namespace
+
+namespace {
+
+// Kinds the status lists nothing for: the lock tip names the level of the kind's first
+// difficulty in the game data.
+TEST_F(SosLayerTest, AKindTheStatusLeavesOutNamesItsLevelFromTheGameData) {
+    GetSosStatusResp onlyGold;
+    onlyGold.set_result(0);
+    for (int d = 0; d < 4; ++d) {
+        StageStatus* s = onlyGold.add_status();
+        s->set_sostype(2);
+        s->set_sosid(201 + d);
+    }
+    for (double pace : friendtest::kPaces) {
+        SCOPED_TRACE(pace);
+        logIn(challenger(58, 1, 3));
+        login()->mutable_characters()->set_level(0);
+        SosLayer* screen = open(onlyGold);
+        for (auto [slot, tip] : {std::pair{1, "玩家等级达到10解锁"}, {2, "玩家等级达到1解锁"}}) {
+            tapOn(kindButton(screen, slot), 0);
+            EXPECT_TRUE(tipShown(tip, screen->kindPanel())) << slot;
+            driver.advanceSeconds(pace);
+            EXPECT_TRUE(screen->kindPanel()->isVisible());
+        }
+        EXPECT_FALSE(tipShown("玩家等级达到0解锁"));
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        driver.advanceFrames(1);
+    }
+}
+
+// A difficulty the status leaves out is locked with its level from the game data.
+TEST_F(SosLayerTest, ADifficultyTheStatusLeavesOutNamesItsLevelFromTheGameData) {
+    GetSosStatusResp twoOfGold;
+    twoOfGold.set_result(0);
+    for (int d = 0; d < 2; ++d) {
+        StageStatus* s = twoOfGold.add_status();
+        s->set_sostype(2);
+        s->set_sosid(201 + d);
+        if (d == 0) s->set_fightedtimes(0);
+    }
+    for (double pace : friendtest::kPaces) {
+        SCOPED_TRACE(pace);
+        logIn(challenger(58, 1, 3));
+        SosLayer* screen = open(twoOfGold);
+        tapOn(kindButton(screen, 0), pace);
+        ASSERT_TRUE(screen->hardPanel()->isVisible());
+        tapOn(hard(screen, 3), 0);
+        EXPECT_TRUE(tipShown("玩家等级达到20解锁", screen->hardPanel()));
+        driver.advanceSeconds(pace);
+        settle();
+        EXPECT_EQ(requestsFor("sos", "getNpc"), 0u);
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        driver.advanceFrames(1);
+    }
+}
+
+// Without any game-data row for a kind there is no level to name.
+TEST_F(FriendsTest, AChallengeKindWithoutGameDataSaysItIsNotOpen) {
+    installScene("sos");
+    logIn(player());
+    GetSosStatusResp none;
+    none.set_result(0);
+    SosLayer* screen = SosLayer::show(none);
+    ASSERT_NE(screen, nullptr);
+    driver.advanceFrames(1);
+    tapOn(screen->kindPanel()->getChildByTag(3), 0);
+    EXPECT_TRUE(tipShown(SosLayer::kNotOpenTip, screen->kindPanel()));
+    EXPECT_TRUE(logged("no soss_soss row for challenge kind 3, difficulty 1"));
+    EXPECT_FALSE(tipShown("玩家等级达到0解锁"));
+}
+
+}  // namespace
