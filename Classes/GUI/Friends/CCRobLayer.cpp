@@ -156,8 +156,9 @@ void CCRobLayer::takeReply(const SocialFindRobTargetResp& reply) {
 }
 
 void CCRobLayer::initLabel() {
-    shift(node(kRobCoins), designOffset.x);
-    shift(node(kFightPower), designOffset.x);
+    // The top row and the bottom strip keep their places against the cards on a wider window.
+    for (int tag : {kRobCoins, kFightPower, kRobs, kCooldownCaption, kCooldown, kSkipButton, kChangeButton})
+        shift(node(tag), designOffset.x);
     LoginResp* login = loginInfo();
     int power = 0;
     if (login) {

@@ -47,6 +47,8 @@ SocialFindRobTargetResp targets(int count, int cd = 0, int heroes = 3) {
 
 class CCRobLayerTest : public FriendsTest {
 protected:
+    CCRobLayerTest() = default;
+    explicit CCRobLayerTest(const headless::TestDriver::Options& window) : FriendsTest(window) {}
     void SetUp() override {
         FriendsTest::SetUp();
         installScene("rob");
@@ -433,5 +435,49 @@ TEST_F(CCRobLayerTest, ASkipConfirmedAfterTheCooldownRanOutSendsNothing) {
         driver.advanceFrames(1);
     }
 }
+
+}  // namespace
+
+namespace {
+
+class CCRobLayerWidthTest : public CCRobLayerTest, public ::testing::WithParamInterface<int> {
+protected:
+    CCRobLayerWidthTest() : CCRobLayerTest(friendtest::window(GetParam())) {}
+};
+
+// The rows of the screen keep their places against the target cards on every width: the top
+// row (rob coins, fight power, robs) and the bottom strip (the cool-down, skip and new targets).
+TEST_P(CCRobLayerWidthTest, TheTopRowAndTheBottomStripMoveWithTheCards) {
+    logIn(robber(9));
+    for (int cd : {0, 600}) {
+        CCRobLayer* screen = open(targets(3, cd));
+        const float cards = headless::worldCentreOf(screen->card(0)).x;
+        // Places in the scene file, against the first card at 232.
+        for (auto [tag, x] : {std::pair{CCRobLayer::kRobCoins, 120},
+                              {CCRobLayer::kFightPower, 560},
+                              {CCRobLayer::kRobs, 760},
+                              {CCRobLayer::kCooldownCaption, 600},
+                              {CCRobLayer::kCooldown, 700},
+                              {CCRobLayer::kSkipButton, 840},
+                              {CCRobLayer::kChangeButton, 840}}) {
+            CCNode* node = screen->getSceneRoot()->getChildByTag(tag);
+            ASSERT_NE(node, nullptr) << tag;
+            const float at = node->getParent()->convertToWorldSpace(node->getPosition()).x;
+            EXPECT_FLOAT_EQ(at - cards, x - 232.0f) << "tag " << tag << " at " << GetParam();
+        }
+        // At its place the new-targets button takes the player's tap.
+        if (cd == 0) {
+            server.on("social", "robTargets", Reply::ok(targets(3)));
+            tapOn(screen->getSceneRoot()->getChildByTag(CCRobLayer::kChangeButton), 0.5);
+            settle();
+            EXPECT_EQ(requestsFor("social", "robTargets"), 1u);
+        }
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        driver.advanceFrames(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CCRobLayerWidthTest, ::testing::Values(960, 1136));
 
 }  // namespace
