@@ -329,7 +329,9 @@ CCSize FrendLayer::tableCellSizeForIndex(CCTableView*, unsigned int) {
 }
 
 CCTableViewCell* FrendLayer::tableCellAtIndex(CCTableView* t, unsigned int index) {
-    FriendItemCell* cell = FriendItemCell::create(touchPriority - 1);
+    // A table's cells all hold its tab's kind of row: a freed one is filled again.
+    auto* cell = dynamic_cast<FriendItemCell*>(t->dequeueCell());
+    if (!cell) cell = FriendItemCell::create(touchPriority - 1);
     if (!cell) return nullptr;
     const int self = loginInfo() ? loginInfo()->characters().charid() : 0;
     // Every tab checks its bounds: a table asks only within its list, but a list replaced
