@@ -476,6 +476,16 @@ void FrendLayer::shutButtonCallBack(CCObject*, unsigned int) {
     RootLayer::getInstance()->dismissAllDialog();
 }
 
+namespace {
+
+// A row whose reply leaves out what its actions name is left out of its list.
+bool carries(bool has, const char* row, const char* field) {
+    if (!has) CCLog("friend list: a %s row without %s; left out", row, field);
+    return has;
+}
+
+}  // namespace
+
 void FrendLayer::initFriendData(const GetRankingResp& reply) {
     m_pFriendInfo.clear();
     m_iFriendCount = 0;
@@ -489,6 +499,7 @@ void FrendLayer::initFriendData(const GetRankingResp& reply) {
         }
         const Rank& rank = reply.rank(i);
         const Friend& f = rank.friend_();
+        if (!carries(f.has_charid(), "friend", "charId")) continue;
         sFriendInfo row;
         row.bSendRobEnergy = f.sendrobenergy();
         row.bSendEnergy = f.sendenergy();
@@ -508,6 +519,9 @@ void FrendLayer::initFriendData(const GetRankingResp& reply) {
 void FrendLayer::initGiftData(const VisitsResp& reply) {
     m_pGiftInfo.clear();
     for (const Friend& f : reply.friends()) {
+        if (!carries(f.has_charid(), "gift", "charId") || !carries(f.has_visitid(), "gift", "visitId") ||
+            !carries(f.has_itemtype(), "gift", "itemType") || !carries(f.has_amount(), "gift", "amount"))
+            continue;
         sGiftInfo row;
         row.iGiftlistID = f.visitid();
         row.iLeaderXmlId = f.leaderxmlid();
@@ -526,6 +540,7 @@ void FrendLayer::initGiftData(const VisitsResp& reply) {
 void FrendLayer::initVisitorData(const VisitsResp& reply) {
     m_pVisitorInfo.clear();
     for (const Friend& f : reply.friends()) {
+        if (!carries(f.has_charid(), "visitor", "charId")) continue;
         sVisitorInfo row;
         row.iLeaderXmlId = f.leaderxmlid();
         row.iLevel = f.level();
@@ -541,6 +556,7 @@ void FrendLayer::initVisitorData(const VisitsResp& reply) {
 void FrendLayer::initSearchData(const GetSearchResp& reply) {
     m_pSearchInfo.clear();
     for (const Friend& f : reply.players()) {
+        if (!carries(f.has_charid(), "player", "charId")) continue;
         sSearchInfo row;
         row.bIsFriend = f.status() != NOT_FRIEND;
         row.iLeaderXmlId = f.leaderxmlid();

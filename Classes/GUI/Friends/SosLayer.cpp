@@ -155,22 +155,27 @@ bool SosLayer::initInfo(const GetSosStatusResp& reply) {
 void SosLayer::httpSosInfo(const GetSosStatusResp& reply) {
     CCLog("pSosResphttpInfo%d", reply.status_size());
     const int level = loginInfo() ? loginInfo()->characters().level() : 0;
+    // Each kind takes the fields its entries carry; what an entry leaves out stays as it was.
     for (int g = 0; g < 4 && 4 * g < reply.status_size(); ++g) {
         const StageStatus& first = reply.status(4 * g);
+        if (!first.has_sostype()) {
+            CCLog("SosLayer: status group %d names no kind; left as it was", g + 1);
+            continue;
+        }
         const int slot = slotOf(first.sostype());
         sBtnTypeInfo& kind = m_sBtnTypeInfo[slot];
         kind.iSosType = first.sostype();
-        kind.iFightedTimes = first.fightedtimes();
-        kind.iColdTime = first.cd();
+        if (first.has_fightedtimes()) kind.iFightedTimes = first.fightedtimes();
+        if (first.has_cd()) kind.iColdTime = first.cd();
         for (int d = 0; d < 4 && 4 * g + d < reply.status_size(); ++d) {
             const StageStatus& entry = reply.status(4 * g + d);
-            const soss_soss row = soss_soss::findDataById(entry.sosid());
+            if (entry.has_sosid()) m_iSosIds[slot][d] = entry.sosid();
+            const soss_soss row = soss_soss::findDataById(m_iSosIds[slot][d]);
             if (level >= row.need_user_lv && kind.iunLockid < d + 1) {
                 kind.iunLockid = d + 1;
                 CCLog("m_sBtnTypeInfo[iBtnIndex].iunLockid%d", kind.iunLockid);
             }
             kind.iMaxTimes = row.times_max;
-            m_iSosIds[slot][d] = entry.sosid();
             m_iEnergyCost[slot][d] = row.need_energy;
         }
     }
@@ -514,8 +519,12 @@ void SosLayer::onHttpRequestSosBattle(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetNpcResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning())
-        FriendFight::startSos(m_iFightSosId, reply);
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && reply.has_sosid() && reply.sosid() != m_iFightSosId) {
+        WzModel::otherRecordReply("sos/getNpc", "challenge", m_iFightSosId, reply.sosid(), nullptr, 480, 320);
+        ok = false;
+    }
+    if (ok && isRunning()) FriendFight::startSos(m_iFightSosId, reply);
     WzLoading::stopLoading();
 }
 

@@ -24,6 +24,15 @@ insert into userLevels_userLevels (id, level, exp, robots_max, fightq_max, frien
 insert into maps_maps (id, left_points, right_points, map_file) values (1001, '', '', 'rob_map.jpg');
 )sql";
 
+// Kind 2 (slot 0): levels 1, 1, 10, 20; kind 1 (slot 1): all at level 10; kind 3 (slot 2):
+// all at level 1. Energy 5 to 8, three fights a day, a reset at 30.
+inline const char* const kSosRows = R"sql(
+insert into soss_soss (id, sos_id, type, difficult_lv, need_user_lv, need_energy, times_max, reset_need_lan) values
+  (201, 201, 2, 1, 1, 5, 3, 30), (202, 202, 2, 2, 1, 6, 3, 30), (203, 203, 2, 3, 10, 7, 3, 30), (204, 204, 2, 4, 20, 8, 3, 30),
+  (101, 101, 1, 1, 10, 5, 3, 30), (102, 102, 1, 2, 10, 6, 3, 30), (103, 103, 1, 3, 10, 7, 3, 30), (104, 104, 1, 4, 10, 8, 3, 30),
+  (301, 301, 3, 1, 1, 50, 3, 30), (302, 302, 3, 2, 1, 60, 3, 30), (303, 303, 3, 3, 1, 70, 3, 30), (304, 304, 3, 4, 1, 80, 3, 30);
+)sql";
+
 inline Friend person(int charId, const std::string& name, int level = 9) {
     Friend f;
     f.set_charid(charId);

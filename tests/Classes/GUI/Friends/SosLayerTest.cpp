@@ -19,15 +19,6 @@ using namespace cocos2d::extension;
 using friendtest::FriendsTest;
 using wz::gameserver::Reply;
 
-// Kind 2 (slot 0): levels 1, 1, 10, 20; kind 1 (slot 1): all at level 10; kind 3 (slot 2):
-// all at level 1. Energy 5 to 8, three fights a day, a reset at 30.
-const char* const kSosRows = R"sql(
-insert into soss_soss (id, sos_id, type, difficult_lv, need_user_lv, need_energy, times_max, reset_need_lan) values
-  (201, 201, 2, 1, 1, 5, 3, 30), (202, 202, 2, 2, 1, 6, 3, 30), (203, 203, 2, 3, 10, 7, 3, 30), (204, 204, 2, 4, 20, 8, 3, 30),
-  (101, 101, 1, 1, 10, 5, 3, 30), (102, 102, 1, 2, 10, 6, 3, 30), (103, 103, 1, 3, 10, 7, 3, 30), (104, 104, 1, 4, 10, 8, 3, 30),
-  (301, 301, 3, 1, 1, 50, 3, 30), (302, 302, 3, 2, 1, 60, 3, 30), (303, 303, 3, 3, 1, 70, 3, 30), (304, 304, 3, 4, 1, 80, 3, 30);
-)sql";
-
 GetSosStatusResp status(int fought2 = 0, int cd2 = 0, int fought3 = 0, int cd3 = 0) {
     GetSosStatusResp reply;
     reply.set_result(0);
@@ -54,7 +45,7 @@ protected:
         wzdbtest::ToolRun run =
             wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
                                "--sql", dir.write("rows.sql", hubtest::kRows).string(), "--sql",
-                               dir.write("sos.sql", kSosRows).string()},
+                               dir.write("sos.sql", friendtest::kSosRows).string()},
                               wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
         ASSERT_EQ(run.status, 0) << run.output;
         DatabaseHelper::getSingleton()->reopen();
