@@ -13,6 +13,8 @@
 #include "FriendHomeTipsLayer.h"
 #include "FriendItemCell.h"
 #include "HubScreens.h"
+#include "MainUILayer.h"
+#include "UserInfoParam.h"
 #include "SosLayer.h"
 #include "WzConfirmDialog.h"
 #include "WzLoading.h"
@@ -52,13 +54,14 @@ struct Row {
     Outcome outcome;
     std::function<void(SocialRepliesTest&)> holds;
     // What sends the action when no tap does (a fight's end); null: the tap on play's control.
-    std::function<void()> fire = nullptr;
+    std::function<void(SocialRepliesTest&)> fire = nullptr;
 };
 
 // The end of a fight, as the battle scene reports it to the screen below.
-std::function<void()> fightEnds(const char* note, CCObject* object) {
-    return
-        [note, object] { CCNotificationCenter::sharedNotificationCenter()->postNotification(note, object); };
+std::function<void(SocialRepliesTest&)> fightEnds(const char* note, CCObject* object) {
+    return [note, object](SocialRepliesTest&) {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(note, object);
+    };
 }
 
 class SocialRepliesTest : public FriendsTest {
@@ -85,6 +88,7 @@ protected:
         login.mutable_characters()->set_level(12);
         login.mutable_characters()->set_robenergy(7);
         login.mutable_characters()->set_maxrobenergy(10);
+        login.set_robenergycounter(600);
         login.add_fightqarr(100);
         for (auto [type, value, max] : {std::tuple{8, 1, 3}, {11, 2, 3}}) {
             CharDailyCounter* counter = login.add_dailycounterlist();
@@ -119,6 +123,34 @@ protected:
         home = find<FriendHomeLayer>(RootLayer::getInstance());
         return home;
     }
+    // The hub with the friend requests its fetch brought (a reply header reports them pending).
+    MainUILayer* hubWithRequests(const FriendRequestsResp& requests) {
+        server.on("social", "reqList", Reply::ok(requests));
+        hub = pushHub(robber());
+        if (hub) reportPending();
+        settle();
+        return hub;
+    }
+    void reportPending() {
+        UserInfoParam* param = UserInfoParam::create();
+        param->head.set_result(200);
+        HeadNum* pending = param->head.add_headnumlist();
+        pending->set_type(FRIENDS_REQ_NUM);
+        pending->set_num(1);
+        CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_WARN", param);
+    }
+    CCNode* requestButton(int tag) {
+        CCNode* window = hub ? hub->getFriendWindow() : nullptr;
+        CCNode* panel = window ? window->getChildByTag(MainUILayer::kWindowPanel) : nullptr;
+        return panel ? panel->getChildByTag(tag) : nullptr;
+    }
+    std::vector<int> askers() {
+        std::vector<int> ids;
+        if (hub && hub->getFriendRequests())
+            for (const FriendRequestInfo& asker : *hub->getFriendRequests()) ids.push_back(asker.charId);
+        return ids;
+    }
+
     CCRobLayer* robScreen(int cd = 0) {
         rob = CCRobLayer::show(targets(cd));
         driver.advanceFrames(1);
@@ -176,6 +208,18 @@ protected:
             Rank* rank = reply.add_rank();
             *rank->mutable_friend_() = person(id, "F" + std::to_string(id));
             rank->set_score(50);
+        }
+        return reply;
+    }
+    static FriendRequestsResp requests() {
+        FriendRequestsResp reply;
+        reply.set_result(0);
+        for (int id : {701, 702, 703}) {
+            FriendBasic* asker = reply.add_friends();
+            asker->set_charid(id);
+            asker->set_nickname("A" + std::to_string(id));
+            asker->set_level(9);
+            asker->set_leaderxmlid(1);
         }
         return reply;
     }
@@ -271,6 +315,7 @@ protected:
     // The table.
     static std::vector<Row> rows();
 
+    MainUILayer* hub = nullptr;
     FrendLayer* list = nullptr;
     FriendHomeLayer* home = nullptr;
     CCRobLayer* rob = nullptr;
@@ -521,7 +566,37 @@ std::vector<Row> SocialRepliesTest::rows() {
     StartRobResp homeFight = friendtest::robOf(601);
     GetRankingResp friendsFresh = Self::ranking();
 
+    // The hub up; a reply header then reports friend requests pending.
+    auto hubUp = [](Self& t, double) -> CCNode* {
+        t.hub = t.pushHub(Self::robber());
+        return nullptr;
+    };
+    auto pendingReported = [](Self& t) { t.reportPending(); };
+    auto askersHeld = [](std::vector<int> ids) { return [ids](Self& t) { EXPECT_EQ(t.askers(), ids); }; };
+    auto answer = [](int tag) {
+        return [tag](Self& t, double) -> CCNode* {
+            if (!t.hubWithRequests(Self::requests())) return nullptr;
+            return t.requestButton(tag);
+        };
+    };
+    const auto askerList = Self::requests();
+
     return {
+        // The hub's friend requests: every asker names a player; an answer keeps the request
+        // it answered until the server accepts it.
+        {"social", "reqList", "an asker without charId", hubUp,
+         ok(askerList, {[](FriendRequestsResp& r) { r.mutable_friends(1)->clear_charid(); }}),
+         Outcome::kTaken, both(askersHeld({701, 703}), leftOut("charId")), pendingReported},
+        {"social", "reqList", "refused", hubUp, ok(refused(askerList)), Outcome::kRefused, askersHeld({}),
+         pendingReported},
+        {"social", "addFriend", "taken", answer(MainUILayer::kWindowAccept), ok(AddFriendResp()),
+         Outcome::kTaken, askersHeld({701, 702})},
+        {"social", "addFriend", "refused", answer(MainUILayer::kWindowAccept), ok(refused(AddFriendResp())),
+         Outcome::kRefused, askersHeld({701, 702, 703})},
+        {"social", "refuseFriend", "taken", answer(MainUILayer::kWindowRefuse), ok(AddFriendResp()),
+         Outcome::kTaken, askersHeld({701, 702})},
+        {"social", "refuseFriend", "refused", answer(MainUILayer::kWindowRefuse),
+         ok(refused(AddFriendResp())), Outcome::kRefused, askersHeld({701, 702, 703})},
         // The friend list's lists: every row names its player, a gift its id, kind and amount.
         {"social", "friends", "a rank whose friend has no charId", friendsAgain,
          ok(friendsFresh, {[](GetRankingResp& r) { r.mutable_rank(1)->mutable_friend_()->clear_charid(); }}),
@@ -711,7 +786,7 @@ TEST_F(SocialRepliesTest, EveryActionTakesOnlyTheReplyThatFitsItsRequest) {
             // The reply lands after the player's hand has waited.
             server.holdReplies();
             if (r.fire) {
-                r.fire();
+                r.fire(*this);
                 driver.advanceSeconds(pace);
             } else {
                 tapOn(control, pace);
@@ -731,7 +806,9 @@ TEST_F(SocialRepliesTest, EveryActionTakesOnlyTheReplyThatFitsItsRequest) {
             leaveFight();
             RootLayer::getInstance()->dismissAllDialog();
             RootLayer::getInstance()->removeTip();
+            RootLayer::getInstance()->clearLayerContainer();
             driver.advanceFrames(1);
+            hub = nullptr;
             list = nullptr;
             home = nullptr;
             rob = nullptr;
