@@ -114,9 +114,7 @@ TEST_F(CCRobLayerTest, RobChecksEnergyCountAndCooldownBeforeSending) {
         if (sent) {
             EXPECT_EQ(lastRequest("startRob")->params, (std::vector<std::string>{"10001", "501", "1"}));
         }
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 
@@ -143,9 +141,7 @@ TEST_F(CCRobLayerTest, TheThresholdIsTheClientsFourWhateverTheReplyNames) {
             CCDirector::sharedDirector()->popScene();
             driver.advanceFrames(2);
         }
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 
@@ -292,31 +288,8 @@ namespace {
 
 // A rob of the second target (character 501) answered by replies that are not that fight.
 TEST_F(CCRobLayerTest, ARobReplyAboutAnotherPlayerOrWithoutDefendersStartsNoFight) {
-    struct Case {
-        const char* name;
-        std::function<void(StartRobResp&)> change;
-        bool fought;
-    };
-    const Case cases[] = {
-        {"the target's fight", [](StartRobResp&) {}, true},
-        {"another target of the screen", [](StartRobResp& r) { r.set_friendcharid(502); }, false},
-        {"a player not on the screen", [](StartRobResp& r) { r.set_friendcharid(930001); }, false},
-        {"no player", [](StartRobResp& r) { r.clear_friendcharid(); }, false},
-        {"an empty message", [](StartRobResp& r) { r = StartRobResp(); }, false},
-        {"no defenders",
-         [](StartRobResp& r) {
-             r.clear_formation();
-             r.clear_robots();
-         },
-         false},
-        {"holes naming heroes it does not carry", [](StartRobResp& r) { r.clear_robots(); }, false},
-        {"defenders without game data",
-         [](StartRobResp& r) {
-             for (RobotF& d : *r.mutable_robots()) d.mutable_robot()->set_robotid(999);
-         },
-         false},
-    };
-    for (const Case& c : cases) {
+    const std::vector<friendtest::RobReply> cases = friendtest::robReplies({502, 930001});
+    for (const friendtest::RobReply& c : cases) {
         for (double pace : friendtest::kPaces) {
             for (unsigned seed : {1u, 77u, 4096u}) {
                 SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pace) + " s, seed " +
@@ -343,10 +316,7 @@ TEST_F(CCRobLayerTest, ARobReplyAboutAnotherPlayerOrWithoutDefendersStartsNoFigh
                 EXPECT_EQ(BattleSceneLayer::existing() != nullptr, c.fought);
                 EXPECT_EQ(stored(), before);
                 EXPECT_EQ(WzLoading::getCount(), 0);
-                leaveFight();
-                RootLayer::getInstance()->dismissAllDialog();
-                RootLayer::getInstance()->removeTip();
-                driver.advanceFrames(1);
+                nextCase();
                 server.clearRequests();
             }
         }
@@ -401,9 +371,7 @@ TEST_F(CCRobLayerTest, ASkipChargesTheFigureItsReplyNamesAndOneWithoutItChargesN
                 EXPECT_TRUE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kChangeButton)->isVisible());
             }
             EXPECT_EQ(WzLoading::getCount(), 0);
-            RootLayer::getInstance()->dismissAllDialog();
-            RootLayer::getInstance()->removeTip();
-            driver.advanceFrames(1);
+            nextCase();
             server.clearRequests();
         }
     }
@@ -430,9 +398,7 @@ TEST_F(CCRobLayerTest, ASkipConfirmedAfterTheCooldownRanOutSendsNothing) {
         EXPECT_EQ(requestsFor("social", "resetRobCD"), 0u);
         EXPECT_EQ(screen->skipDialog(), nullptr);
         EXPECT_EQ(stored(), before);
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 
@@ -472,9 +438,7 @@ TEST_P(CCRobLayerWidthTest, TheTopRowAndTheBottomStripMoveWithTheCards) {
             settle();
             EXPECT_EQ(requestsFor("social", "robTargets"), 1u);
         }
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 

@@ -465,15 +465,8 @@ class LongFriendListTest : public FrendLayerTest {
 protected:
     void SetUp() override {
         FrendLayerTest::SetUp();
-        std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
-        wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql",
-             dir.write("rows.sql", hubtest::kRows).string(), "--sql",
-             dir.write("friends.sql", friendtest::kFriendRows).string(), "--sql",
-             dir.write("long.sql", "update userLevels_userLevels set friends_max = 10;").string()},
-            wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
-        ASSERT_EQ(run.status, 0) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(
+            gameData({friendtest::kFriendRows, "update userLevels_userLevels set friends_max = 10;"}));
     }
 };
 
@@ -622,9 +615,7 @@ TEST_F(LongFriendListTest, RowsDraggedAwayAndBackReuseTheirCellsAndShowOnlyTheir
                 << shown << " shown, " << table->freeCellCount() << " free";
             EXPECT_GT(compared, 10) << "rows came back in reused cells ";
         }
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 

@@ -109,9 +109,7 @@ TEST_F(FriendHomeTest, RobChecksRunInOrderAndTheFirstFailingOneTips) {
             EXPECT_EQ(panel()->mode(), FriendHomeTipsLayer::kRob);
             EXPECT_EQ(hubtest::text(at(panel(), FriendHomeTipsLayer::kCount)), "3/5");
         }
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 
@@ -365,24 +363,8 @@ namespace {
 
 // A rob from the home of player 700, answered by replies that are not that fight.
 TEST_F(FriendHomeTest, ARobReplyAboutAnotherPlayerOrWithoutDefendersStartsNoFight) {
-    struct Case {
-        const char* name;
-        std::function<void(StartRobResp&)> change;
-        bool fought;
-    };
-    const Case cases[] = {
-        {"the home's fight", [](StartRobResp&) {}, true},
-        {"another player", [](StartRobResp& r) { r.set_friendcharid(930001); }, false},
-        {"no player", [](StartRobResp& r) { r.clear_friendcharid(); }, false},
-        {"an empty message", [](StartRobResp& r) { r = StartRobResp(); }, false},
-        {"no defenders",
-         [](StartRobResp& r) {
-             r.clear_formation();
-             r.clear_robots();
-         },
-         false},
-    };
-    for (const Case& c : cases) {
+    const std::vector<friendtest::RobReply> cases = friendtest::robReplies({930001});
+    for (const friendtest::RobReply& c : cases) {
         for (double pace : friendtest::kPaces) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pace) + " s");
             logIn(robber(7, 12));
@@ -409,10 +391,7 @@ TEST_F(FriendHomeTest, ARobReplyAboutAnotherPlayerOrWithoutDefendersStartsNoFigh
             EXPECT_EQ(panel(), nullptr) << "a reply closes the panel";
             EXPECT_EQ(stored(), before);
             EXPECT_EQ(WzLoading::getCount(), 0);
-            leaveFight();
-            RootLayer::getInstance()->dismissAllDialog();
-            RootLayer::getInstance()->removeTip();
-            driver.advanceFrames(1);
+            nextCase();
             server.clearRequests();
         }
     }

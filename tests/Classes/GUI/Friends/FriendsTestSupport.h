@@ -13,6 +13,9 @@
 #include "testing/WidgetDriver.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace friendtest {
 
@@ -64,6 +67,39 @@ inline StartRobResp robOf(int charId) {
     return rob;
 }
 
+// A start-rob reply as a case of a table: the fight asked for, or one that is not it.
+struct RobReply {
+    std::string name;
+    std::function<void(StartRobResp&)> change;  // on robOf of the player robbed
+    bool fought;
+};
+
+// The fight asked for, and the replies that are not it: about `other` (a player the screen also
+// shows, or one it does not), about no player, an empty message, and defenders the grid cannot
+// place.
+inline std::vector<RobReply> robReplies(std::vector<int> others) {
+    std::vector<RobReply> cases = {{"the fight asked for", [](StartRobResp&) {}, true}};
+    for (int other : others)
+        cases.push_back({"player " + std::to_string(other),
+                         [other](StartRobResp& r) { r.set_friendcharid(other); }, false});
+    cases.push_back({"no player", [](StartRobResp& r) { r.clear_friendcharid(); }, false});
+    cases.push_back({"an empty message", [](StartRobResp& r) { r = StartRobResp(); }, false});
+    cases.push_back({"no defenders",
+                     [](StartRobResp& r) {
+                         r.clear_formation();
+                         r.clear_robots();
+                     },
+                     false});
+    cases.push_back(
+        {"holes naming heroes it does not carry", [](StartRobResp& r) { r.clear_robots(); }, false});
+    cases.push_back({"defenders without game data",
+                     [](StartRobResp& r) {
+                         for (RobotF& d : *r.mutable_robots()) d.mutable_robot()->set_robotid(999);
+                     },
+                     false});
+    return cases;
+}
+
 // The paces at which a player's hand lets the clock run after a tap.
 inline constexpr double kPaces[] = {0.5, 2.0};
 
@@ -82,15 +118,23 @@ protected:
 
     void SetUp() override {
         hubtest::HubTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(gameData({kFriendRows}));
+        for (const char* scene : {"friend_social", "friendshome", "friendhometip"}) installScene(scene);
+    }
+    // The game data again: the hub's rows and these statements after them.
+    void gameData(const std::vector<const char*>& statements) {
         std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
+        std::vector<std::string> args = {"--out", dir.str() + "/res/Wz.sqlite",
+                                         "--sql", wzdbtest::schemaPath(),
+                                         "--sql", dir.write("rows.sql", hubtest::kRows).string()};
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            args.push_back("--sql");
+            args.push_back(dir.write("more" + std::to_string(i) + ".sql", statements[i]).string());
+        }
         wzdbtest::ToolRun run =
-            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
-                               "--sql", dir.write("rows.sql", hubtest::kRows).string(), "--sql",
-                               dir.write("friends.sql", kFriendRows).string()},
-                              wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
+            wzdbtest::runWzdb(args, wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
         ASSERT_EQ(run.status, 0) << run.output;
         DatabaseHelper::getSingleton()->reopen();
-        for (const char* scene : {"friend_social", "friendshome", "friendhometip"}) installScene(scene);
     }
     static void press(cocos2d::CCNode* node) {
         auto* button = dynamic_cast<cocos2d::extension::CCControl*>(node);
@@ -130,6 +174,14 @@ protected:
         driver.advanceFrames(1);
         cocos2d::CCDirector::sharedDirector()->popScene();
         driver.advanceFrames(2);
+    }
+    // What a table's case left on screen goes before the next case: a fight it started, the
+    // screens and the tips.
+    void nextCase() {
+        leaveFight();
+        RootLayer::getInstance()->dismissAllDialog();
+        RootLayer::getInstance()->removeTip();
+        driver.advanceFrames(1);
     }
     const wz::gameserver::RecordedRequest* lastRequest(const std::string& action) const {
         static wz::gameserver::RecordedRequest found;

@@ -68,16 +68,8 @@ class SocialRepliesTest : public FriendsTest {
 protected:
     void SetUp() override {
         FriendsTest::SetUp();
-        std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
-        wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql",
-             dir.write("rows.sql", hubtest::kRows).string(), "--sql",
-             dir.write("friends.sql", friendtest::kFriendRows).string(), "--sql",
-             dir.write("sos.sql", friendtest::kSosRows).string(), "--sql",
-             dir.write("limit.sql", "update userLevels_userLevels set friends_max = 10;").string()},
-            wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
-        ASSERT_EQ(run.status, 0) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(gameData({friendtest::kFriendRows, friendtest::kSosRows,
+                                          "update userLevels_userLevels set friends_max = 10;"}));
         for (const char* scene : {"rob", "sos", "window"}) installScene(scene);
     }
 

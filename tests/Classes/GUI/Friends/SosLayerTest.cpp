@@ -41,14 +41,7 @@ class SosLayerTest : public FriendsTest {
 protected:
     void SetUp() override {
         FriendsTest::SetUp();
-        std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
-        wzdbtest::ToolRun run =
-            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
-                               "--sql", dir.write("rows.sql", hubtest::kRows).string(), "--sql",
-                               dir.write("sos.sql", friendtest::kSosRows).string()},
-                              wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
-        ASSERT_EQ(run.status, 0) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(gameData({friendtest::kSosRows}));
         installScene("sos");
         installScene("window");
     }
@@ -348,9 +341,7 @@ TEST_F(SosLayerTest, AKindTheStatusLeavesOutNamesItsLevelFromTheGameData) {
             EXPECT_TRUE(screen->kindPanel()->isVisible());
         }
         EXPECT_FALSE(tipShown("玩家等级达到0解锁"));
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 
@@ -375,9 +366,7 @@ TEST_F(SosLayerTest, ADifficultyTheStatusLeavesOutNamesItsLevelFromTheGameData) 
         driver.advanceSeconds(pace);
         settle();
         EXPECT_EQ(requestsFor("sos", "getNpc"), 0u);
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 
