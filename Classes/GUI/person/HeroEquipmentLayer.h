@@ -99,6 +99,7 @@ public:
     const std::vector<equips_equips>& candidates(int slot) const { return candidateLists[slot]; }
     int wornId(int slot) const { return wornIds[slot]; }
     const equips_equips* wornRow(int slot) const { return wornRows[slot].get(); }
+    HeroModel* getHero() const { return hero; }
     cocos2d::CCNode* getListPanel() const { return listPanel; }
     cocos2d::extension::CCTableView* getListTable() const { return listTable; }
     cocos2d::CCNode* getPanelFrame() const { return panelFrame; }

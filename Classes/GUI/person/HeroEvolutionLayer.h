@@ -103,6 +103,7 @@ public:
     void registerWithTouchDispatcher() override;
 
     // What the screen holds (tests).
+    HeroModel* getHero() const { return hero; }
     const heroEvolves_heroEvolves& getRecipe() const { return recipe; }
     bool hasRecipe() const { return recipe._id != kRecordNotFound && recipe._id != 0; }
     // The filled boxes; never above the recipe's slot count.

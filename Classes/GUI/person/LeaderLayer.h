@@ -51,6 +51,10 @@ public:
     // The stored robots' leader mark moved to `newLeaderId`: false (nothing changes) when no
     // stored robot has that id.
     static bool moveLeaderMark(LoginResp* login, int newLeaderId);
+    // The hero of the lit cell, or null while none is lit.
+    HeroModel* litHero() const;
+    // Whether the carousel still moves (a finger, a glide, a snap or a pending snap).
+    bool carouselMoving() const;
 
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
     void ccTouchMoved(cocos2d::CCTouch*, cocos2d::CCEvent*) override {}
@@ -80,6 +84,9 @@ public:
     int selectedIndex = -1;
     cocos2d::CCLabelTTF* heroCountLabel = nullptr;
     bool rosterReopened = false;
+    cocos2d::extension::CCControlButton* selectButton = nullptr;  // child
+    // The candidate the leader request in flight names (Robot.id); 0 when none was sent.
+    int sentLeaderId = 0;
 
 private:
     int endCells() const;

@@ -166,6 +166,11 @@ int PersonLayer::endCellCount() const {
 
 HeroModel* PersonLayer::selectedHero() const {
     if (selectedIndex < 0 || selectedIndex >= static_cast<int>(heroList.size())) return nullptr;
+    // Only the lit hero is selected: once its cell has lost the light (or been reused for
+    // another hero) no hero is, until the carousel lights one again.
+    if (!selectedCell || !selectedCell->getChildByTag(kLightTag) ||
+        selectedCell->getTag() - endCellCount() != selectedIndex)
+        return nullptr;
     return heroList[selectedIndex].get();
 }
 
@@ -406,8 +411,15 @@ void PersonLayer::scrollViewDidScroll(CCScrollView*) {
 
 void PersonLayer::CheckTableAniUpdate(float) {
     unschedule(schedule_selector(PersonLayer::CheckTableAniUpdate));
-    if (isSnapping || !heroTable) return;
-    CarouselSnap::snapToCentre(heroTable, CarouselSnap::kRoster, winSize.width);
+    if (isSnapping || !heroTable || heroList.empty()) return;
+    if (CarouselSnap::heldOrGliding(heroTable)) {
+        // A glide would carry the carousel past the snap point: wait until it stops.
+        scheduleOnce(schedule_selector(PersonLayer::CheckTableAniUpdate), CarouselSnap::kRoster.settle);
+        return;
+    }
+    const int e = endCellCount();
+    CarouselSnap::snapToCentre(heroTable, CarouselSnap::kRoster, winSize.width, e,
+                               e + static_cast<int>(heroList.size()) - 1);
     scheduleOnce(schedule_selector(PersonLayer::TableAniFinish), CarouselSnap::kRoster.finish);
     isSnapping = true;
 }
@@ -415,6 +427,11 @@ void PersonLayer::CheckTableAniUpdate(float) {
 void PersonLayer::TableAniFinish(float) {
     unschedule(schedule_selector(PersonLayer::TableAniFinish));
     isSnapping = false;
+    if (heroTable && !heroList.empty() && !CarouselSnap::restsCentred(heroTable, winSize.width)) {
+        // Moved off the snap point meanwhile (a finger, a fling): no hero is lit until it rests.
+        scheduleOnce(schedule_selector(PersonLayer::CheckTableAniUpdate), CarouselSnap::kRoster.settle);
+        return;
+    }
     onSetChooseCell();
 }
 
@@ -583,7 +600,7 @@ void PersonLayer::updateButtonBySelectHero() {
 void PersonLayer::openGrowth(int kind) {
     playButtonSound();
     HeroModel* hero = selectedHero();
-    if (isSnapping || !hero) return;
+    if (carouselMoving() || !hero) return;
     if (kind == 1 && hero->getHeroRecord()._next_id == 0) {
         RootLayer::getInstance()->BounchTip(this, kTopEvolutionTip, evolutionButton->getPositionX(),
                                             evolutionButton->getPositionY(), false);
@@ -646,7 +663,7 @@ void PersonLayer::reloadinfo(CCObject*) {
 void PersonLayer::joinBattleButtonCallBack(CCObject*, unsigned int) {
     HeroModel* hero = selectedHero();
     LoginResp* l = login();
-    if (isSnapping || !hero || !l) return;
+    if (carouselMoving() || !hero || !l) return;
     RequestCenter* center = RequestCenter::getSingleton();
     lineupRobotId = robotIdOf(hero);
     if (inLineup(hero)) {

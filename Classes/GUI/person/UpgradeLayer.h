@@ -92,6 +92,7 @@ public:
                                                           unsigned int index) override;
     unsigned int numberOfCellsInTableView(cocos2d::extension::CCTableView* table) override;
 
+    HeroModel* getHero() const { return hero; }
     int getPendingSlot() const { return pendingSlot; }
     int getNextLevelGold() const { return nextLevelGold; }
     WzHeroInfo* getInfoPanel() const { return heroInfo; }
