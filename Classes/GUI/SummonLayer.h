@@ -118,6 +118,8 @@ public:
     int nextStar4 = 0;
     int selectedHeroId = 0;
     int refreshKind = 0;
+    // The kind (heros_heros id) of the hero the produce request in flight buys; 0 for none.
+    int buyingKind = 0;
     bool restartCountdown = true;
     cocos2d::CCNode* detailFigure = nullptr;
 

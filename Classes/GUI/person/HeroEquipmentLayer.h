@@ -109,6 +109,10 @@ public:
 
 private:
     void closePanel();
+    // Whether a piece of an equip reply is one the request moved: a stored piece of the same
+    // kind, now on the hero when the request put it on, free when the request took it off the
+    // hero. The tip otherwise.
+    bool pieceFits(const Equip& piece, const LoginResp& login) const;
     const Equip* ownedPiece(int id) const;
 
     static const char* const kSlotImages[kSlots];
@@ -128,5 +132,6 @@ private:
     cocos2d::CCNode* panelFrame = nullptr;
     cocos2d::extension::CCTableViewCell* touchedCell = nullptr;
     bool equipping = false;
-    int sentRobotId = 0;  // the hero the request in flight dresses
+    int sentRobotId = 0;                   // the hero the request in flight dresses
+    std::array<int, kSlots> sentPieces{};  // the Equip ids it is to wear, by slot
 };

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class HeroModel;
 class WzHeroInfo;
@@ -73,7 +74,14 @@ public:
     void evolutionButtonCallBack(cocos2d::CCObject* sender, unsigned int* event);
     void onHttpEvoHeroCallBack(cocos2d::extension::CCHttpClient* client,
                                cocos2d::extension::CCHttpResponse* response);
+    // A used stack of the reply into the stored bag: the stack with the entry's id takes its
+    // count, or goes at 0 (the last stack taking its place).
     void changeItemInBag(const CharBag& item);
+    // Whether every used stack of an evolution reply is one the evolution can have used: a
+    // stored stack (by id) of one of `materials`, of the item the entry names, with the count
+    // it is left with. The first that is not is logged and given the tip.
+    static bool usedStacksFit(const google::protobuf::RepeatedPtrField<CharBag>& used,
+                              const std::vector<int>& materials);
     void RefreshEvolutionAni();
     void RefreshEffect(int slot);
     void RemoveNode(cocos2d::CCNode* node);
@@ -136,7 +144,9 @@ private:
     WzHeroSprite* currentFigure = nullptr;
     WzHeroSprite* nextFigure = nullptr;
     int selectedSlot = -1;
-    int sentRobotId = 0;  // the hero the evolution in flight names
+    int sentRobotId = 0;             // the hero the evolution in flight names
+    int sentNextForm = 0;            // the form it is to take (heros_heros id)
+    std::vector<int> sentMaterials;  // the item ids its recipe uses
     cocos2d::extension::CCControlButton* currentSlotBox = nullptr;
     std::array<bool, kMaxSlots> filled{};
 };

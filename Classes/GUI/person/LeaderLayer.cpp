@@ -385,27 +385,32 @@ void LeaderLayer::onHttpLeaderCallBack(CCHttpClient*, CCHttpResponse* response) 
     if (!body) return;
     HeroLeaderResp reply;
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    const float x = WzLayer::kDesignCenterX;
+    const float y = WzLayer::kDesignCenterY;
     if (ok && !reply.has_newleaderid()) {
-        WzModel::incompleteReply("hero/leader", "newLeaderId", nullptr, WzLayer::kDesignCenterX,
-                                 WzLayer::kDesignCenterY);
+        WzModel::incompleteReply("hero/leader", "newLeaderId", nullptr, x, y);
         ok = false;
     }
-    if (!ok) {
-        WzLoading::stopLoading();
-        return;
+    const RobotF* chosen = personui::storedHero(sentLeaderId);
+    // Another hero than the candidate sent, or one not stored, keeps the leader where it was.
+    if (ok && (reply.newleaderid() != sentLeaderId || !chosen)) {
+        WzModel::otherRecordReply("hero/leader", "robot", sentLeaderId, reply.newleaderid(), nullptr, x, y);
+        ok = false;
     }
+    if (ok && reply.has_newleaderxmlid() && reply.newleaderxmlid() != chosen->robot().robotid()) {
+        WzModel::otherRecordReply("hero/leader", "hero kind", chosen->robot().robotid(),
+                                  reply.newleaderxmlid(), nullptr, x, y);
+        ok = false;
+    }
+    const int kind = ok ? chosen->robot().robotid() : 0;
     // The stored login takes the new leader even when the screen has gone meanwhile.
-    if (!moveLeaderMark(login(), reply.newleaderid())) {
-        // The mark stays where it was rather than leaving the player with no leader.
-        CCLog("leader: robot %d of the reply is not among the stored heroes; the leader stays",
-              reply.newleaderid());
+    if (!ok || !moveLeaderMark(login(), reply.newleaderid())) {
         WzLoading::stopLoading();
         return;
     }
-    if (reply.has_newleaderxmlid())
-        CCNotificationCenter::sharedNotificationCenter()->postNotification(
-            "UPDATE_HEADIMG",
-            reinterpret_cast<CCObject*>(static_cast<std::intptr_t>(reply.newleaderxmlid())));
+    // The head portrait shows the stored leader's kind.
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "UPDATE_HEADIMG", reinterpret_cast<CCObject*>(static_cast<std::intptr_t>(kind)));
     RootLayer::getInstance()->setChooseRole(reply.newleaderid());
     WzLoading::stopLoading();
     if (!isRunning()) return;

@@ -137,6 +137,7 @@ public:
     cocos2d::extension::CCControlButton* equipmentButton = nullptr;
     cocos2d::extension::CCControlButton* joinButton = nullptr;
     cocos2d::extension::CCControlButton* decomposeButton = nullptr;
+    cocos2d::extension::CCControlButton* leaderButton = nullptr;
     cocos2d::CCArray* carouselCells = nullptr;
     cocos2d::extension::CCTableView* heroTable = nullptr;
     cocos2d::extension::CCTableView* lineupTable = nullptr;
@@ -157,6 +158,8 @@ public:
     // The heroes the lineup and the decomposition requests in flight name (Robot.id).
     int lineupRobotId = 0;
     int decomposeRobotId = 0;
+    // The fragment (items_items id) the decomposition in flight is to give; 0 when its row names none.
+    int decomposeFragmentId = 0;
     // The hero the open decomposition confirm shows (Robot.id); 0 when none is open. Its OK
     // acts on this hero, never on whatever is selected by then.
     int decomposeShownId = 0;
