@@ -4,8 +4,9 @@
 // hero's level allows; the player picks one, sees its bonuses and confirms, and the screen
 // sends "hero"/"equip" with the ids of the five pieces the hero is to wear. Nothing moves
 // before the reply: a successful reply replaces the hero's record and the changed pieces in
-// the stored login reply and the slots are rebuilt from it; a refused one leaves both as
-// they were. A worn piece is only ever replaced.
+// the stored login reply and the slots are rebuilt from it; a refused one, or one about
+// another hero, kind or piece than the request moved, leaves both as they were. A worn piece
+// is only ever replaced.
 //
 // A framed dialog (PersonBase), modal at -19; the slot buttons, the panel's buttons and its
 // table at -20. The list panel lives in the root layer's tip container and closes with the

@@ -4,9 +4,11 @@
 // item popup on its material; using the item there fills the box (nothing is sent). The
 // evolve button checks, in order, the hero's level, the gold, the filled boxes against the
 // recipe and the player level's stage allowance, then sends "hero"/"evolve"; the reply
-// replaces the hero's record, takes the gold, sets the consumed items' counts, plays the
-// evolution effects, opens the reveal of the new form and rebuilds the screen for the
-// following form. A hero whose recipe row is missing is refused locally.
+// replaces the hero's record, takes the gold, sets the counts of the stacks it names, plays
+// the evolution effects, opens the reveal of the new form and rebuilds the screen for the
+// following form. A reply is an evolution only with the hero sent in its next form, its cost
+// and its used stacks (stored stacks of the recipe's materials, told apart by id); any other
+// is a failure with the tip. A hero whose recipe row is missing is refused locally.
 //
 // A framed dialog (PersonBase), modal at -10, its buttons at -11. Observes
 // "RefreshEatButton" from the item popup. The hero model is borrowed from the opener (or
