@@ -65,6 +65,14 @@ protected:
         const auto& stack = RootLayer::getInstance()->getDialogStack();
         return stack.empty() ? nullptr : findNode<Screen>(stack.front());
     }
+    // The hub as the login screen pushes it.
+    MainUILayer* pushHub() {
+        MainLayer* main = MainLayer::create();
+        if (!main) return nullptr;
+        RootLayer::getInstance()->pushLayer(main, 5);
+        driver.advanceFrames(1);
+        return main->getHub();
+    }
     void press(MainUILayer* hub, int tag) {
         auto* control = dynamic_cast<CCControl*>(hub->getSceneRoot()->getChildByTag(tag));
         ASSERT_NE(control, nullptr) << "hub button " << tag;
@@ -88,11 +96,7 @@ protected:
 };
 
 TEST_F(SummonRosterRunTest, AHeroSummonedFromTheHubStandsInTheRosterAndIsDecomposed) {
-    MainLayer* main = MainLayer::create();
-    ASSERT_NE(main, nullptr);
-    RootLayer::getInstance()->pushLayer(main, 5);
-    driver.advanceFrames(1);
-    MainUILayer* hub = main->getHub();
+    MainUILayer* hub = pushHub();
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->getSceneRoot(), nullptr) << "the hub's scene comes from the demo package";
 
@@ -166,11 +170,7 @@ TEST_F(SummonRosterRunTest, AHeroSummonedFromTheHubStandsInTheRosterAndIsDecompo
 
 // Replies that store nothing: the summon offer and the album, read by the screens they open.
 TEST_F(SummonRosterRunTest, TheHubsOfferAndAlbumRepliesOpenWithWhatTheyCarryAndStoreNothing) {
-    MainLayer* main = MainLayer::create();
-    ASSERT_NE(main, nullptr);
-    RootLayer::getInstance()->pushLayer(main, 5);
-    driver.advanceFrames(1);
-    MainUILayer* hub = main->getHub();
+    MainUILayer* hub = pushHub();
     ASSERT_NE(hub, nullptr);
     PreviousRefreshResp offer;
     offer.set_result(0);
@@ -182,8 +182,8 @@ TEST_F(SummonRosterRunTest, TheHubsOfferAndAlbumRepliesOpenWithWhatTheyCarryAndS
     offer.set_nextstar4(-1);
     GetCollectionResp album;
     album.set_result(0);
-    for (const auto& [category, id, target, status] : {std::tuple{1, 1, 1, 1}, std::tuple{1, 2, 2, 0},
-                                                      std::tuple{2, 3, 1001, 1}}) {
+    for (const auto& [category, id, target, status] :
+         {std::tuple{1, 1, 1, 1}, std::tuple{1, 2, 2, 0}, std::tuple{2, 3, 1001, 1}}) {
         CollectionItemStatus* e = category == 1 ? album.add_robotstatus() : album.add_equipstatus();
         e->set_category(category);
         e->set_collectionid(id);
@@ -199,11 +199,13 @@ TEST_F(SummonRosterRunTest, TheHubsOfferAndAlbumRepliesOpenWithWhatTheyCarryAndS
     std::vector<Case> cases;
     const auto* d = PreviousRefreshResp::descriptor();
     for (int i = 0; i < d->field_count(); ++i)
-        cases.push_back({"offer without " + d->field(i)->name(), "previousRefresh",
-                         [f = d->field(i)](google::protobuf::Message& m) { m.GetReflection()->ClearField(&m, f); },
-                         true});
+        cases.push_back(
+            {"offer without " + d->field(i)->name(), "previousRefresh",
+             [f = d->field(i)](google::protobuf::Message& m) { m.GetReflection()->ClearField(&m, f); },
+             true});
     cases.push_back({"offer refused", "previousRefresh",
-                     [](google::protobuf::Message& m) { static_cast<PreviousRefreshResp&>(m).set_result(7); }, false});
+                     [](google::protobuf::Message& m) { static_cast<PreviousRefreshResp&>(m).set_result(7); },
+                     false});
     for (const char* list : {"robotStatus", "equipStatus"})
         cases.push_back({std::string("album without ") + list, "status",
                          [list](google::protobuf::Message& m) {
@@ -218,13 +220,14 @@ TEST_F(SummonRosterRunTest, TheHubsOfferAndAlbumRepliesOpenWithWhatTheyCarryAndS
                          },
                          true});
     cases.push_back({"album refused", "status",
-                     [](google::protobuf::Message& m) { static_cast<GetCollectionResp&>(m).set_result(7); }, false});
+                     [](google::protobuf::Message& m) { static_cast<GetCollectionResp&>(m).set_result(7); },
+                     false});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool summon = std::string(c.action) == "previousRefresh";
-        std::unique_ptr<google::protobuf::Message> reply(summon ? static_cast<google::protobuf::Message*>(
-                                                                      new PreviousRefreshResp(offer))
-                                                                : new GetCollectionResp(album));
+        std::unique_ptr<google::protobuf::Message> reply(
+            summon ? static_cast<google::protobuf::Message*>(new PreviousRefreshResp(offer))
+                   : new GetCollectionResp(album));
         c.edit(*reply);
         server.on(summon ? "lab" : "collection", c.action, wz::gameserver::Reply::ok(*reply));
         const LoginResp before = *login();

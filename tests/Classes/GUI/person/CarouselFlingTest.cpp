@@ -113,14 +113,6 @@ insert into heroDecomposes_heroDecomposes (id, hero_star, need_gold, decompose_n
         }
         return lit;
     }
-    int countLabels(CCNode* root, const std::string& text) {
-        if (!root) return 0;
-        int n = widgettest::text(root) == text ? 1 : 0;
-        if (root->getChildrenCount() == 0) return n;
-        for (CCObject* child : root->getChildren()->data())
-            n += countLabels(static_cast<CCNode*>(child), text);
-        return n;
-    }
     int tipsOf(const char* text) { return countLabels(RootLayer::getInstance(), text); }
     template <typename T>
     T* topScreen() {
@@ -207,15 +199,6 @@ insert into heroDecomposes_heroDecomposes (id, hero_star, need_gold, decompose_n
         }
         driver.advanceSeconds(pace);
         return did;
-    }
-    static CCControl* okOf(CCNode* node) {
-        if (!node || !node->isVisible()) return nullptr;
-        if (auto* c = dynamic_cast<CCControl*>(node))
-            if (c->getTag() == WzConfirmDialog::kOkTag) return c;
-        if (node->getChildrenCount() == 0) return nullptr;
-        for (CCObject* child : node->getChildren()->data())
-            if (CCControl* found = okOf(static_cast<CCNode*>(child))) return found;
-        return nullptr;
     }
 
     // Every roster button pressed in turn: each acts on the hero lit at its press, or, when

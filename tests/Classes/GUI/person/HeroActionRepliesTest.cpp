@@ -154,19 +154,7 @@ protected:
     std::string extraRows() const override { return kRows; }
     void SetUp() override {
         persontest::PersonTest::SetUp();
-        std::vector<std::pair<std::string, CCSize>> card = {{"skill_card_bg.png", CCSize(331, 438)}};
-        sheet("skill/skill_item.plist", "skill/skill_item.png", card);
-        sheet("skill/skill_ungrade.plist", "skill/skill_ungrade.png",
-              {{"skill_upbg.png", CCSize(90, 90)},
-               {"skill_back_btn.png", CCSize(120, 60)},
-               {"skill_save_btn.png", CCSize(120, 60)},
-               {"skill_battle_btn.png", CCSize(148, 75)},
-               {"bg_red.png", CCSize(90, 90)}});
-        sheet("fight/fight.plist", "fight/fight.png", {{"fire.png", CCSize(80, 80)}});
-        png("public/levelNumber.png", 190, 25);
-        png("public/bag_num_bg.png", 30, 24);
-        installScene("skill");
-        installScene("skill_item");
+        installSkillsScreen();
         logIn(player());
         RootLayer::getInstance()->setChooseRole(0);
     }
@@ -247,15 +235,6 @@ protected:
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(tap(dynamic_cast<CCControl*>(panel->getChildByTag(WzBagDialog::kUseTag))));
         driver.advanceSeconds(0.5);
-    }
-    static CCControl* okOf(CCNode* node) {
-        if (!node || !node->isVisible()) return nullptr;
-        if (auto* c = dynamic_cast<CCControl*>(node))
-            if (c->getTag() == WzConfirmDialog::kOkTag) return c;
-        if (node->getChildrenCount() == 0) return nullptr;
-        for (CCObject* child : node->getChildren()->data())
-            if (CCControl* found = okOf(static_cast<CCNode*>(child))) return found;
-        return nullptr;
     }
 
     // The roads of the player, one per action.
@@ -414,14 +393,6 @@ protected:
         return report;
     }
     int tipCount(const std::string& text) { return countLabels(RootLayer::getInstance(), text); }
-    int countLabels(CCNode* root, const std::string& text) {
-        if (!root) return 0;
-        int n = widgettest::text(root) == text ? 1 : 0;
-        if (root->getChildrenCount() == 0) return n;
-        for (CCObject* child : root->getChildren()->data())
-            n += countLabels(static_cast<CCNode*>(child), text);
-        return n;
-    }
     void playAll(const Action& a) {
         for (const Row& row : a.rows) play(a, row);
     }
