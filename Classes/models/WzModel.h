@@ -78,6 +78,13 @@ public:
     static void otherRecordReply(const char* action, const char* what, long long sent, long long named,
                                  cocos2d::CCNode* tipParent, float x, float y);
 
+    // The money of a reply whose success takes or gives it (a price, a sale's money): true
+    // when the reply carries it (`carried`: its amount and currency are set) in `expected`
+    // (1 gold, 2 premium coin, 3 rob coin; 0: any of them). Otherwise incompleteReply or
+    // otherRecordReply has logged it and shown the tip, and the caller applies nothing.
+    static bool moneyCarried(const char* action, bool carried, int currency, int expected,
+                             cocos2d::CCNode* tipParent, float x, float y);
+
     // The first steps of a reply handler. Null when the handler has nothing more to do:
     // - a null response;
     // - a reply to a request sent in an earlier login (a logout or another login since, see

@@ -113,6 +113,7 @@ TEST_F(ShoppingLayerTest, AShorterListClearsTheCellsItNoLongerFills) {
     EXPECT_TRUE(cell(shop, 5)->isVisible());
     GoodsShopResp four;
     addShop(four, 1, 4, 100, 50);
+    four.set_iscost(false);
     server.on("shop", "resetCD", wz::gameserver::Reply::ok(four));
     ASSERT_TRUE(headless::tapControl(driver, button(shop->sceneRoot(), 16)));
     auto* dialog = dynamic_cast<WzConfirmDialog*>(openTip());
@@ -124,7 +125,7 @@ TEST_F(ShoppingLayerTest, AShorterListClearsTheCellsItNoLongerFills) {
     EXPECT_FALSE(cell(shop, 4)->isVisible());
     EXPECT_FALSE(cell(shop, 5)->isVisible());
     EXPECT_EQ(shop->state().shop(1).goods[5].id, 0);
-    EXPECT_EQ(player()->gold(), 12500) << "a list without isCost charges nothing";
+    EXPECT_EQ(player()->gold(), 12500) << "a refresh the server did not charge charges nothing";
 }
 
 TEST_F(ShoppingLayerTest, APaidRefreshDeductsThePriceShownAndIsRefusedShortOfMoney) {

@@ -42,6 +42,11 @@ CharBag bagEntry(int id, int category, int itemId, int count) {
 
 class WzBagLayerTest : public bagtest::DemoClientTest {
 protected:
+    void SetUp() override {
+        bagtest::DemoClientTest::SetUp();
+        // The demo's compose names the archer; each compose here is answered for its fragment.
+        server.on("bag", "compose", bagtest::composeForTheFragmentAsked());
+    }
     WzBagLayer* open() {
         WzBagLayer* bag = WzBagLayer::openFromHub();
         driver.advanceFrames(1);
@@ -472,14 +477,15 @@ TEST_F(WzBagLayerTest, RepliesThatLeaveFieldsOutCopyOnlyWhatTheyCarry) {
     EXPECT_EQ(login()->SerializeAsString(), before);
     EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
 
-    // A sale that names no money still sold the piece; the balances stay.
+    // A sale that names no money is no sale: the piece stays and nothing is paid.
     select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2001);
     tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+    before = login()->SerializeAsString();
     tap(bag->panel(WzBagLayer::kSellPanel), 10);
     deliver();
-    EXPECT_EQ(stored(2, 2001)->count(), 4);
-    EXPECT_EQ(player()->gold(), 12500);
-    EXPECT_EQ(player()->lancoin(), 80);
+    EXPECT_EQ(login()->SerializeAsString(), before);
+    EXPECT_EQ(stored(2, 2001)->count(), 5);
+    EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
 
     // A reset that carries only the attack keeps the other two values.
     select(bag, BagModel::kTabEquip, BagModel::kEquipment, 502);
