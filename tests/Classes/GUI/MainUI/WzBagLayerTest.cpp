@@ -647,6 +647,54 @@ TEST_F(WzBagLayerTest, TheComposedFragmentsGoAtTheEndOfTheShow) {
     }
 }
 
+// A second compose tap while the show of the first plays is refused with a tip (the panel
+// still shows the count before the pieces go); once the show has ended the button composes
+// again. Taps at a player's two paces.
+TEST_F(WzBagLayerTest, AComposeTapDuringTheShowIsRefusedAndTheNextOneAfterItComposes) {
+    stored(1, 2102)->set_count(20);
+    for (double pace : {0.5, 2.0}) {
+        SCOPED_TRACE(pace);
+        const std::size_t sent = requestsTo("/meskw/bag/compose").size();
+        WzBagLayer* bag = open();
+        tap(bag->sceneRoot(), WzBagLayer::kTabSoulButton);
+        driver.advanceSeconds(pace);
+        int archer = -1;
+        const std::vector<CharBag>& list = bag->model().souls();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].itemid() == 2102) archer = static_cast<int>(i);
+        ASSERT_GE(archer, 0);
+        driver.tap(headless::worldCentreOf(bag->grid()->GetItemInCell(archer)));
+        driver.advanceSeconds(pace);
+        tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+        driver.advanceSeconds(pace);
+        CCNode* compose = bag->panel(WzBagLayer::kComposePanel);
+        tap(compose, 10);
+        deliver();
+        ASSERT_EQ(requestsTo("/meskw/bag/compose").size(), sent + 1);
+        // The show plays; a tap on the same button is refused, with its tip.
+        driver.advanceSeconds(0.2);
+        tap(compose, 10);
+        EXPECT_TRUE(tipShown(WzBagLayer::kComposeBusy));
+        EXPECT_EQ(requestsTo("/meskw/bag/compose").size(), sent + 1) << "nothing more sent";
+        driver.advanceSeconds(2.0);
+        ASSERT_NE(stored(1, 2102), nullptr);
+        EXPECT_EQ(stored(1, 2102)->count(), 10);
+        // The show has ended with the new hero's reveal, which a tap anywhere closes: ten
+        // pieces left, and the next compose goes.
+        driver.tap(CCPoint(bag->winSize.width / 2, bag->winSize.height / 2));
+        driver.advanceSeconds(pace);
+        tap(compose, 10);
+        deliver();
+        EXPECT_EQ(requestsTo("/meskw/bag/compose").size(), sent + 2);
+        driver.advanceSeconds(2.0);
+        EXPECT_EQ(stored(1, 2102), nullptr);
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+        if (!stored(1, 2102)) *login()->add_bagitems() = bagEntry(5, 1, 2102, 20);
+    }
+}
+
 TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheListOrElseTheFirstFragment) {
     player()->set_guidestatus(12);
     // The all tab lists the piece, the two materials, then the swordsman's fragments (20 to
