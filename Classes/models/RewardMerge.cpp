@@ -13,8 +13,6 @@ bool carries(const Award& award) {
                    (award.has_awardnum() || award.itemaward().has_count());
         case AWARD_EQUIP:
             return award.has_equipaward() && award.equipaward().id() != 0;
-        case AWARD_ROBOT:
-            return award.has_robotf() && award.robotf().robot().id() != 0;
         case AWARD_GOLD:
         case AWARD_LAN:
         case AWARD_EXP:
@@ -47,7 +45,8 @@ bool usable(const LoginResp& login, const Award& award) {
         cocos2d::CCLog("award: the new piece carries the id %d of a stored piece", award.equipaward().id());
         return false;
     }
-    if (award.awardtype() == AWARD_ROBOT && holdsHero(login, award.robotf().robot().id())) {
+    if (award.awardtype() == AWARD_ROBOT && award.has_robotf() &&
+        (award.robotf().robot().id() == 0 || holdsHero(login, award.robotf().robot().id()))) {
         cocos2d::CCLog("award: the new hero carries the id %d of a stored hero", award.robotf().robot().id());
         return false;
     }

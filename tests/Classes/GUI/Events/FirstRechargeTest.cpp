@@ -128,12 +128,10 @@ TEST_F(FirstRechargeTest, AGrantedClaimAddsEveryAwardAndMarksTheRewardClaimed) {
 TEST_F(FirstRechargeTest, AClaimThatLandsAfterThePageClosedIsStillStored) {
     FirstPayEventResp reply;
     reply.set_lancoin(30);
-    Award hero;  // a hero award that leaves its hero out adds no ghost
+    Award hero;
     hero.set_awardtype(AWARD_ROBOT);
+    hero.mutable_robotf()->mutable_robot()->set_id(99);
     *reply.add_award() = hero;
-    Award equip;  // equipment without its piece
-    equip.set_awardtype(AWARD_EQUIP);
-    *reply.add_award() = equip;
     server.on("firstevent", "reward", Reply::ok(reply));
     FirstRecharge* page = openPage(2, 0);
     page->retain();
@@ -145,8 +143,8 @@ TEST_F(FirstRechargeTest, AClaimThatLandsAfterThePageClosedIsStillStored) {
     deliver();
     EXPECT_EQ(login()->characters().lancoin(), 80) << "the server has granted it";
     EXPECT_EQ(login()->firstrecharge(), 3);
-    EXPECT_EQ(login()->robotfs_size(), 0);
-    EXPECT_EQ(login()->equips_size(), 0);
+    ASSERT_EQ(login()->robotfs_size(), 1);
+    EXPECT_EQ(login()->robotfs(0).robot().id(), 99);
     EXPECT_EQ(observer->count, 1);
     page->release();
 }

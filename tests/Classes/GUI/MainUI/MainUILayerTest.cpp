@@ -11,6 +11,7 @@
 #include "SettingLayer.h"
 #include "WzCampaignMapLayer.h"
 #include "WzCommonUI.h"
+#include "WzModel.h"
 #include "dragonbones/CCDragonBones.h"
 #include "Reply.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
@@ -674,10 +675,20 @@ TEST_F(MainUILayerTest, TheOnlineRewardGrantsOnAGoodReplyAndAFailedOneChangesNot
     EXPECT_EQ(login()->onlinerewardlv(), 2);
     EXPECT_EQ(login()->onlinerewardcd(), 0);
     EXPECT_EQ(hub->getOnlineRewardCountdown(), 0);
-    EXPECT_TRUE(dynamic_cast<extension::CCControl*>(button)->isEnabled()) << "the button stays usable";
-    EXPECT_NE(node(hub, MainUILayer::kRewardFlash), nullptr);
+    EXPECT_FALSE(dynamic_cast<extension::CCControl*>(button)->isEnabled())
+        << "off until the hub is built again";
+    EXPECT_EQ(node(hub, MainUILayer::kRewardFlash), nullptr);
     EXPECT_TRUE(openedScreens().empty());
+    driver.advanceSeconds(2);
+    EXPECT_FALSE(dynamic_cast<extension::CCControl*>(button)->isEnabled());
 
+    // The hub built again lights it: the reward is still due.
+    RootLayer::getInstance()->clearLayerContainer();
+    driver.advanceFrames(1);
+    hub = pushHub(*login());
+    button = node(hub, MainUILayer::kOnlineRewardButton);
+    ASSERT_NE(node(hub, MainUILayer::kRewardFlash), nullptr);
+    EXPECT_TRUE(dynamic_cast<extension::CCControl*>(button)->isEnabled());
     OnlineTimeReward reward;
     Award* gold = reward.add_award();
     gold->set_awardtype(AWARD_GOLD);
@@ -750,8 +761,10 @@ TEST_F(MainUILayerTest, AnOnlineRewardThatLeavesFieldsOutAddsNoEmptyEntries) {
         settle();
         EXPECT_EQ(login()->bagitems_size(), 0);
         EXPECT_EQ(login()->equips_size(), 0);
-        EXPECT_EQ(login()->onlinerewardlv(), 1) << "the claim went through";
-        EXPECT_EQ(login()->onlinerewardcd(), 0) << "no new period given: the stored one stands";
+        EXPECT_EQ(login()->onlinerewardlv(), 2) << "nothing granted: the day's rewards are all left";
+        EXPECT_EQ(login()->onlinerewardcd(), 0);
+        EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
+        EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u) << "no reward dialog";
         RootLayer::getInstance()->removeTip();
         RootLayer::getInstance()->clearLayerContainer();
         driver.advanceFrames(1);
