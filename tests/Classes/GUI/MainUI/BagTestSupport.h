@@ -15,10 +15,12 @@
 #include "support/CCNotificationCenter.h"
 
 #include <google/protobuf/text_format.h>
+#include <google/protobuf/util/message_differencer.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,6 +59,33 @@ Message demoReply(const std::string& action) {
     Message m;
     EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text.str(), &m)) << action;
     return m;
+}
+
+// The demo's reply of an action with a change, as a server answers it.
+template <typename Message>
+std::function<wz::gameserver::Reply()> demoWith(const char* action,
+                                                std::function<void(Message&)> edit = nullptr) {
+    return [action, edit] {
+        Message m = demoReply<Message>(action);
+        if (edit) edit(m);
+        return wz::gameserver::Reply::ok(m);
+    };
+}
+
+// The stored login without what the clock changes (the stamina countdowns the hub and the
+// top bar keep).
+inline LoginResp withoutTheClock(LoginResp l) {
+    l.clear_energycounter();
+    l.clear_robenergycounter();
+    return l;
+}
+// "" when the two logins agree but for the clock, else what differs.
+inline std::string differences(const LoginResp& expected, const LoginResp& actual) {
+    std::string report;
+    google::protobuf::util::MessageDifferencer differ;
+    differ.ReportDifferencesToString(&report);
+    differ.Compare(withoutTheClock(expected), withoutTheClock(actual));
+    return report;
 }
 
 // A compose reply for the fragment the request names (p2): the demo's, with that fragment's

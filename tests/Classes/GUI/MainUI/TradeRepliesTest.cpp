@@ -15,8 +15,6 @@
 #include "network/CCHttpClient.h"
 #include "testing/WidgetDriver.h"
 
-#include <google/protobuf/util/message_differencer.h>
-
 #include <functional>
 #include <ostream>
 #include <string>
@@ -49,21 +47,6 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
 
-// The stored login without what the clock changes (the stamina countdowns the top bar keeps).
-LoginResp withoutTheClock(LoginResp l) {
-    l.clear_energycounter();
-    l.clear_robenergycounter();
-    return l;
-}
-// "" when the two logins agree but for the clock, else what differs.
-std::string differences(const LoginResp& expected, const LoginResp& actual) {
-    std::string report;
-    google::protobuf::util::MessageDifferencer differ;
-    differ.ReportDifferencesToString(&report);
-    differ.Compare(withoutTheClock(expected), withoutTheClock(actual));
-    return report;
-}
-
 Characters& player(LoginResp& l) {
     return *l.mutable_characters();
 }
@@ -87,14 +70,8 @@ void removeEntry(LoginResp& l, int category, int itemId) {
     }
 }
 
-template <typename Message>
-std::function<Reply()> demoWith(const char* action, std::function<void(Message&)> edit = nullptr) {
-    return [action, edit] {
-        Message m = bagtest::demoReply<Message>(action);
-        if (edit) edit(m);
-        return Reply::ok(m);
-    };
-}
+using bagtest::demoWith;
+using bagtest::differences;
 
 class TradeRepliesTest : public bagtest::DemoClientTest,
                          public ::testing::WithParamInterface<std::tuple<Row, double>> {
