@@ -18,6 +18,7 @@
 #include "misc_nodes/CCProgressTimer.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "testing/WidgetDriver.h"
 #include "textures/CCTexture2D.h"
 #include "support/CCNotificationCenter.h"
 
@@ -963,6 +964,47 @@ TEST_F(MainUILayerTest, LeavingTheHubStopsItsObserversAndTimers) {
     CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", nullptr);
     driver.advanceSeconds(400);
     EXPECT_EQ(login()->characters().energy(), energy);
+}
+
+}  // namespace
+
+namespace {
+
+// The online reward's button is off while its countdown runs: a tap on it sends nothing. When
+// the countdown ends it is lit, and a tap claims. At a player's two paces.
+TEST_F(MainUILayerTest, TheOnlineRewardButtonIsLitOnlyWhenItsCountdownEnds) {
+    OnlineTimeReward reward;
+    Award* gold = reward.add_award();
+    gold->set_awardtype(AWARD_GOLD);
+    gold->set_awardnum(200);
+    reward.set_time(600);
+    server.on("online", "timereward", Reply::ok(reward));
+    for (double pace : {0.5, 2.0}) {
+        SCOPED_TRACE(pace);
+        LoginResp reply = player();
+        reply.set_onlinerewardcd(3);
+        reply.set_onlinerewardlv(2);
+        MainUILayer* hub = pushHub(reply);
+        auto* button = dynamic_cast<extension::CCControl*>(node(hub, MainUILayer::kOnlineRewardButton));
+        ASSERT_NE(button, nullptr);
+        const CCPoint at = headless::worldCentreOf(button);
+        EXPECT_FALSE(button->isEnabled()) << "the countdown runs";
+        driver.tap(at);
+        driver.advanceSeconds(pace);
+        EXPECT_EQ(requestsFor("online", "timereward"), 0u) << "nothing is due yet";
+        driver.advanceSeconds(4.0 - pace);
+        EXPECT_TRUE(button->isEnabled()) << "the countdown has ended";
+        EXPECT_NE(node(hub, MainUILayer::kRewardFlash), nullptr);
+        driver.tap(at);
+        settle();
+        driver.advanceSeconds(pace);
+        EXPECT_EQ(requestsFor("online", "timereward"), 1u);
+        EXPECT_EQ(login()->onlinerewardlv(), 1);
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->clearLayerContainer();
+        driver.advanceFrames(1);
+        server.clearRequests();
+    }
 }
 
 }  // namespace
