@@ -271,17 +271,6 @@ void WzBagDialog::onGotoPass(CCObject* sender, unsigned int*) {
 void WzBagDialog::onUse(CCObject*, unsigned int*) {
     if (m_buying) return;
     playButtonSound();
-    if (storedCount() != m_curCharBag.count()) {
-        // The count shown is not what the player holds now (a reply of the screen below took
-        // some): nothing is handed over.
-        CCLog("%s: item %d shows %d, the bag holds %d; nothing used", kWho, m_itemId, m_curCharBag.count(),
-              storedCount());
-        playTipSound();
-        RootLayer::getInstance()->BounchTip(nullptr, WzConfirmDialog::kShownChangedTip, winSize.width / 2,
-                                            winSize.height / 2, false);
-        close(true);
-        return;
-    }
     retain();
     m_useDelegate(m_curCharBag.count());
     close(false);
@@ -382,9 +371,7 @@ void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
                 c->set_lancoin(c->lancoin() - reply.cost());
             }
             wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", 1, "背包购买获得");
-            // The piece joins the stack as it stands now: another screen may have used some of it
-            // while the popup was up.
-            m_curCharBag.set_count(storedCount() + 1);
+            m_curCharBag.set_count(m_curCharBag.count() + 1);
             insertBuyTimes(kBuyCounterType);
             storeCount();
             if (open && !m_panelStack.empty())
@@ -398,13 +385,6 @@ void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO");
     WzLoading::stopLoading();
     if (bought && open) updateUI();
-}
-
-int WzBagDialog::storedCount() const {
-    if (const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo())
-        for (const CharBag& bag : login->bagitems())
-            if (bag.itemid() == m_curCharBag.itemid() && bag.status() == 0) return bag.count();
-    return 0;
 }
 
 void WzBagDialog::storeCount() {

@@ -85,8 +85,6 @@ public:
     // Writes the owned count into the stored bag and rebuilds the panels.
     // The stored bag entry of the item takes the popup's count (added, changed or removed).
     void storeCount();
-    // The count of the stored stack of the item; 0 without one.
-    int storedCount() const;
     // The panels follow the popup's count.
     void updateUI();
     void dissmissDialogStatck();
