@@ -46,6 +46,10 @@ insert into scenes_scenes (id, name, type, chapter, stage) values (1001, 'Forest
 
 class PersonTest : public widgettest::WidgetTest {
 protected:
+    PersonTest() = default;
+    // A run on another window.
+    explicit PersonTest(const cocos2d::headless::TestDriver::Options& window) : WidgetTest(window) {}
+
     void SetUp() override {
         widgettest::WidgetTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, std::string(kRows) + extraRows()));

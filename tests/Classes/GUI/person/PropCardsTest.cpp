@@ -367,7 +367,7 @@ TEST_F(PropCardsTest, AnAcceptedUpgradeLandsAfterOneSecondWhateverIsTappedOrRebu
 TEST_F(PropCardsTest, TwoUpgradesWithinTheSecondEachChargeTheirOwnLevel) {
     login()->clear_props();
     addProp(105, 41, 1);
-    server.onSequence("props", "evolve", {Reply::ok(upgraded(42, -1)), Reply::ok(upgraded(43, -1))});
+    server.onSequence("props", "evolve", {Reply::ok(upgraded(42, 100)), Reply::ok(upgraded(43, 200))});
     WzSkillLayer* screen = open();
     ASSERT_NO_FATAL_FAILURE(placeMaterial(screen, 0));
     ASSERT_TRUE(tap(button(card(screen, 0), WzSkillCell::kUpgradeButton)));
@@ -420,8 +420,7 @@ TEST_F(PropCardsTest, TheLastOfAMaterialLeavesTheBagAndTheFormerLastEntryTakesIt
 }
 
 TEST_F(PropCardsTest, AScreenClosedWithinTheSecondStillAppliesTheServersChange) {
-    // No cost in the reply: the row's gold is taken.
-    server.on("props", "evolve", Reply::ok(upgraded(12, -1)));
+    server.on("props", "evolve", Reply::ok(upgraded(12, 300)));
     std::weak_ptr<void> alive;
     {
         WzSkillLayer* screen = open();
