@@ -5,6 +5,7 @@
 #include "DataBaseTable.h"
 #include "EventsCommon.h"
 #include "RequestCenter.h"
+#include "NewHeroRecord.h"
 #include "RewardMerge.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -123,10 +124,13 @@ void FirstRecharge::onHttpRequestRecive(CCHttpClient*, CCHttpResponse* response)
     }
     for (int i = 0; granted && i < reply.award_size(); ++i) {
         const Award& award = reply.award(i);
-        const bool hero = award.awardtype() == AWARD_ROBOT;
-        if (RewardMerge::usable(*login, award) && (!hero || award.has_robotf())) continue;
-        WzModel::incompleteReply("firstevent/reward", "usable award", nullptr, 480, 320);
-        granted = false;
+        if (award.awardtype() == AWARD_ROBOT) {
+            granted =
+                NewHeroRecord::accepted("firstevent/reward", award.robotf(), *login, 0, nullptr, 480, 320);
+        } else if (!RewardMerge::usable(*login, award)) {
+            WzModel::incompleteReply("firstevent/reward", "usable award", nullptr, 480, 320);
+            granted = false;
+        }
     }
     if (granted) {
         // The server has granted the reward: it is stored even when the page has closed

@@ -3,6 +3,7 @@
 #include "AnalyticsReporter.h"
 #include "CCNewHeroAniLayer.h"
 #include "RequestCenter.h"
+#include "NewHeroRecord.h"
 #include "RewardMerge.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -804,24 +805,14 @@ int WzBagLayer::saleCurrency() const {
 
 bool WzBagLayer::composeReplyFits(const ComposeResp& reply) const {
     const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    const Robot& hero = reply.newrobot().robot();
     // No hero or no price, no compose: nothing is taken.
-    if (!reply.has_newrobot() || hero.id() == 0 || !reply.has_cost()) {
+    if (!reply.has_newrobot() || !reply.has_cost()) {
         WzModel::incompleteReply("bag/compose", reply.has_cost() ? "newRobot" : "cost", nullptr, 480, 320);
         return false;
     }
-    if (hero.robotid() != m_sentRecord.robot_id) {
-        WzModel::otherRecordReply("bag/compose", "hero kind", m_sentRecord.robot_id, hero.robotid(), nullptr,
-                                  480, 320);
-        return false;
-    }
-    // A new hero carrying a stored hero's id would make two records of one hero.
-    if (login && RewardMerge::holdsHero(*login, hero.id())) {
-        WzModel::otherRecordReply("bag/compose", "new hero (a stored hero's id)", 0, hero.id(), nullptr, 480,
-                                  320);
-        return false;
-    }
-    return true;
+    // A new hero of the fragment's kind, with an id no stored hero has.
+    return login && NewHeroRecord::accepted("bag/compose", reply.newrobot(), *login, m_sentRecord.robot_id,
+                                            nullptr, 480, 320);
 }
 
 // ---------------------------------------------------------------------------

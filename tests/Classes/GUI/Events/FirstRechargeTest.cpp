@@ -25,7 +25,9 @@ class FirstRechargeTest : public eventstest::EventsTest {
 protected:
     void SetUp() override {
         eventstest::EventsTest::SetUp();
-        gameData("insert into userLevels_userLevels (id, level, robots_max) values (15, 15, 3);");
+        gameData(
+            "insert into userLevels_userLevels (id, level, robots_max) values (15, 15, 3);"
+            "insert into heros_heros (id, name) values (3, 'Archer');");
     }
     FirstRecharge* openPage(int state, int heroes) {
         LoginResp& stored = player(1000, 50, 15);
@@ -88,6 +90,7 @@ TEST_F(FirstRechargeTest, AGrantedClaimAddsEveryAwardAndMarksTheRewardClaimed) {
     Award hero;
     hero.set_awardtype(AWARD_ROBOT);
     hero.mutable_robotf()->mutable_robot()->set_id(99);
+    hero.mutable_robotf()->mutable_robot()->set_robotid(3);
     *reply.add_award() = hero;
     Award exp;
     exp.set_awardtype(AWARD_EXP);
@@ -131,6 +134,7 @@ TEST_F(FirstRechargeTest, AClaimThatLandsAfterThePageClosedIsStillStored) {
     Award hero;
     hero.set_awardtype(AWARD_ROBOT);
     hero.mutable_robotf()->mutable_robot()->set_id(99);
+    hero.mutable_robotf()->mutable_robot()->set_robotid(3);
     *reply.add_award() = hero;
     server.on("firstevent", "reward", Reply::ok(reply));
     FirstRecharge* page = openPage(2, 0);
