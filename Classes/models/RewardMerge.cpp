@@ -45,11 +45,6 @@ bool usable(const LoginResp& login, const Award& award) {
         cocos2d::CCLog("award: the new piece carries the id %d of a stored piece", award.equipaward().id());
         return false;
     }
-    if (award.awardtype() == AWARD_ROBOT && award.has_robotf() &&
-        (award.robotf().robot().id() == 0 || holdsHero(login, award.robotf().robot().id()))) {
-        cocos2d::CCLog("award: the new hero carries the id %d of a stored hero", award.robotf().robot().id());
-        return false;
-    }
     return true;
 }
 

@@ -15,10 +15,9 @@ namespace RewardMerge {
 // Whether the award carries what its type adds: an item with its item id and number (the
 // award's, or its record's for an item not yet owned, see usable), a piece
 // of equipment with an id, an amount of gold, premium coin, experience, energy or rob energy
-// (also as granted by a factor). Other types (a hero among them: the screens that store one
-// say what it needs) pass.
+// (also as granted by a factor). Other types pass; a hero goes through NewHeroRecord.
 bool carries(const Award& award);
-// carries, a piece or hero the award adds has an id none the login already holds, and an item
+// carries, a piece the award adds has an id none the login already holds, and an item
 // without the award's number is none the login owns (logged).
 bool usable(const LoginResp& login, const Award& award);
 // Every award usable, and at least one award: what a claim whose success gives needs.
