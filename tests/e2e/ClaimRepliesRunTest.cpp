@@ -45,6 +45,7 @@ using wz::gameserver::Reply;
 enum class Play {
     kOnlineReward,
     kMailList,
+    kMailRead,
     kMailClaim,
     kMissionList,
     kMissionClaim,
@@ -163,6 +164,12 @@ protected:
                 driver.advanceSeconds(3.0);
                 ASSERT_NE(hubNode(MainUILayer::kRewardFlash), nullptr) << "lit when the countdown ends";
                 break;
+            case Play::kMailRead:
+                press(hubNode(MainUILayer::kMailButton));
+                answer();
+                driver.advanceSeconds(pace());
+                ASSERT_NE(shown<WzSystemMessageLayer>(), nullptr);
+                break;
             case Play::kMailClaim: {
                 press(hubNode(MainUILayer::kMailButton));
                 answer();
@@ -238,6 +245,11 @@ protected:
                 break;
             case Play::kMailList:
                 press(hubNode(MainUILayer::kMailButton));
+                break;
+            case Play::kMailRead:
+                // The unread mail opens, and is marked read at the server.
+                ASSERT_TRUE(headless::tapTableCell(driver, shown<WzSystemMessageLayer>()->getTableView(), 0));
+                driver.advanceSeconds(pace());
                 break;
             case Play::kMailClaim: {
                 CCNode* group = shown<WzNoticeDetailLayer>()->getSceneRoot()->getChildByTag(
@@ -463,6 +475,14 @@ const Row kRows[] = {
          ASSERT_NE(box, nullptr);
          EXPECT_TRUE(box->getShownList().empty());
      }},
+    // gm/read: its reply is not read; whatever it says, nothing is stored
+    {"MailRead", Play::kMailRead, "gm/read", [] {
+         RespHead head;
+         head.set_result(WzModel::kResultOk);
+         return Reply::headOnly(head);
+     }, false, nothingStored},
+    {"MailReadRefused", Play::kMailRead, "gm/read", [] { return Reply::failure(500, WzModel::kRefusedTip); }, false,
+     nothingStored},
     // gm/receive: what the mail carries
     {"MailClaim", Play::kMailClaim, "gm/receive", demoWith<GmReceiveResp>("gm/receive"), false, mailClaimed,
      [](ClaimRepliesRunTest&) {
@@ -603,66 +623,5 @@ INSTANTIATE_TEST_SUITE_P(Claims, ClaimRepliesRunTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) < 1 ? "_Quick" : "_Slow");
                          });
-
-// The energy and rob-energy exchanges open only below a full pool. Left open while the hub's
-// recovery fills the pool, their OK closes with the tip and sends nothing; at both paces.
-class ExchangeOverTheRecoveryRunTest : public bagtest::DemoClientTest {
-protected:
-    void SetUp() override {
-        bagtest::DemoClientTest::SetUp();
-        e2echeck::loadHubSheets();
-    }
-};
-
-TEST_F(ExchangeOverTheRecoveryRunTest, AnExchangeForAPoolThatFilledUnderItsDialogSendsNothing) {
-    struct Case {
-        const char* what;
-        bool energy;
-    } cases[] = {{"energy", true}, {"rob energy", false}};
-    for (double pace : {0.5, 2.0}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (pace < 1 ? ", quick" : ", slow"));
-            // One point below full, two seconds to the next.
-            Characters* p = player();
-            if (c.energy) {
-                p->set_energy(p->maxenergy() - 1);
-                login()->set_energycounter(2);
-            } else {
-                p->set_robenergy(p->maxrobenergy() - 1);
-                login()->set_robenergycounter(2);
-            }
-            MainLayer* screen = MainLayer::create();
-            RootLayer::getInstance()->pushLayer(screen, 5);
-            driver.advanceFrames(1);
-            MainUILayer* hub = screen->getHub();
-            CCNode* group = hub->getSceneRoot()->getChildByTag(MainUILayer::kEnergyGroup);
-            auto* plus = dynamic_cast<CCControl*>(
-                group->getChildByTag(c.energy ? MainUILayer::kEnergyAddA : MainUILayer::kRobEnergyAddA));
-            ASSERT_TRUE(headless::tapControl(driver, plus));
-            driver.advanceSeconds(pace);
-            auto* dialog = dynamic_cast<WzConfirmDialog*>(openTip());
-            ASSERT_NE(dialog, nullptr);
-            // The player reads the dialog; the point comes meanwhile.
-            driver.advanceSeconds(3.0);
-            ASSERT_EQ(c.energy ? p->energy() : p->robenergy(), c.energy ? p->maxenergy() : p->maxrobenergy());
-            const std::string before = login()->SerializeAsString();
-            CCNode* panel = dialog->getSceneRoot()->getChildByTag(WzConfirmDialog::kEnergyPanel);
-            ASSERT_TRUE(headless::tapControl(
-                driver, dynamic_cast<CCControl*>(panel->getChildByTag(WzConfirmDialog::kOkTag))));
-            EXPECT_TRUE(
-                tipShown(c.energy ? WzConfirmDialog::kEnergyFullTip : WzConfirmDialog::kRobEnergyFullTip));
-            EXPECT_EQ(openTip(), nullptr) << "the dialog closed";
-            driver.advanceSeconds(pace);
-            EXPECT_TRUE(requestsTo("/meskw/user/exchange").empty()) << "nothing sent";
-            LoginResp now = *login();
-            LoginResp then;
-            then.ParseFromString(before);
-            EXPECT_EQ(bagtest::differences(then, now), "") << "nothing charged";
-            RootLayer::getInstance()->removeTip();
-            RootLayer::getInstance()->clearLayerContainer();
-            driver.advanceFrames(1);
-        }
-    }
-}
 
 }  // namespace

@@ -545,7 +545,6 @@ bool WzConfirmDialog::initLanToGoldDialog(_MainUIDialogType type) {
             missingart::note(kRobEnergyIconFrame, who, "the rob-energy panel keeps the energy icon");
     }
     const std::string times = getTimesEveryDay(exchange->counterType);
-    shownTimes = times;
     char text[128];
     std::snprintf(text, sizeof text, kTimesFormat, times.c_str());
     setText(panel->getChildByTag(kTimesTag), text);
@@ -588,10 +587,6 @@ void WzConfirmDialog::onSure(CCObject*, unsigned int) {
                           energy ? kEnergyFullTip : kRobEnergyFullTip);
             return;
         }
-    }
-    if (getTimesEveryDay(exchange->counterType) != shownTimes) {
-        refuseChanged("count of exchanges left", kShownChangedTip);
-        return;
     }
     if (left < 1) {
         if (panel) {

@@ -254,6 +254,4 @@ private:
     std::string shownAtOpen;
     const char* shownWhat = "";
     const char* shownTip = "";
-    // The exchanges left today as the exchange panel shows them.
-    std::string shownTimes;
 };

@@ -11,6 +11,7 @@
 #include "SettingLayer.h"
 #include "WzCampaignMapLayer.h"
 #include "WzCommonUI.h"
+#include "WzConfirmDialog.h"
 #include "WzModel.h"
 #include "dragonbones/CCDragonBones.h"
 #include "Reply.h"
@@ -1004,6 +1005,65 @@ TEST_F(MainUILayerTest, TheOnlineRewardButtonIsLitOnlyWhenItsCountdownEnds) {
         RootLayer::getInstance()->clearLayerContainer();
         driver.advanceFrames(1);
         server.clearRequests();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The energy and rob-energy exchanges open only below a full pool. Left open while the hub's
+// recovery fills the pool, their OK closes with the tip and sends nothing; at both paces.
+TEST_F(MainUILayerTest, AnExchangeForAPoolThatFilledUnderItsDialogSendsNothing) {
+    installScene("window");
+    struct Case {
+        const char* what;
+        bool energy;
+    } cases[] = {{"energy", true}, {"rob energy", false}};
+    for (double pace : {0.5, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (pace < 1 ? ", quick" : ", slow"));
+            // One point below full, two seconds to the next.
+            LoginResp reply = player();
+            Characters* p = reply.mutable_characters();
+            if (c.energy) {
+                p->set_energy(p->maxenergy() - 1);
+                reply.set_energycounter(2);
+            } else {
+                p->set_robenergy(p->maxrobenergy() - 1);
+                reply.set_robenergycounter(2);
+            }
+            MainUILayer* hub = pushHub(reply);
+            auto* plus = dynamic_cast<extension::CCControl*>(
+                inGroup(hub, MainUILayer::kEnergyGroup,
+                        c.energy ? MainUILayer::kEnergyAddA : MainUILayer::kRobEnergyAddA));
+            ASSERT_NE(plus, nullptr);
+            ASSERT_TRUE(headless::tapControl(driver, plus));
+            driver.advanceSeconds(pace);
+            CCNode* tips = RootLayer::getInstance()->getTipContainer();
+            ASSERT_EQ(tips->getChildrenCount(), 1u);
+            auto* dialog =
+                dynamic_cast<WzConfirmDialog*>(static_cast<CCNode*>(tips->getChildren()->objectAtIndex(0)));
+            ASSERT_NE(dialog, nullptr);
+            // The player reads the dialog; the point comes meanwhile.
+            driver.advanceSeconds(3.0);
+            const Characters& now = login()->characters();
+            ASSERT_EQ(c.energy ? now.energy() : now.robenergy(),
+                      c.energy ? now.maxenergy() : now.maxrobenergy());
+            const std::string before = login()->characters().SerializeAsString();
+            CCNode* panel = dialog->getSceneRoot()->getChildByTag(WzConfirmDialog::kEnergyPanel);
+            ASSERT_TRUE(headless::tapControl(
+                driver, dynamic_cast<extension::CCControl*>(panel->getChildByTag(WzConfirmDialog::kOkTag))));
+            EXPECT_TRUE(
+                tipShown(c.energy ? WzConfirmDialog::kEnergyFullTip : WzConfirmDialog::kRobEnergyFullTip));
+            EXPECT_EQ(tips->getChildrenCount(), 0u) << "the dialog closed";
+            driver.advanceSeconds(pace);
+            EXPECT_EQ(requestsFor("user", "exchange"), 0u) << "nothing sent";
+            EXPECT_EQ(login()->characters().SerializeAsString(), before) << "nothing charged";
+            RootLayer::getInstance()->removeTip();
+            RootLayer::getInstance()->clearLayerContainer();
+            driver.advanceFrames(1);
+        }
     }
 }
 
