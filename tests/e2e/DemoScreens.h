@@ -25,7 +25,15 @@
 #include "ShoppingLayer.h"
 #include "SosLayer.h"
 #include "CCRobLayer.h"
+#include "FriendHomeTipsLayer.h"
+#include "PersonDetailLayer.h"
+#include "SummonLayer.h"
+#include "WzBagDialog.h"
 #include "WzCampaignMapLayer.h"
+#include "WzSkillCell.h"
+#include "WzHeroSprite.h"
+#include "WzSkillLayer.h"
+#include "CCNewHeroAniLayer.h"
 #include "WzCommonUI.h"
 #include "WzConfirmDialog.h"
 #include "WzInviteFriendLayer.h"
@@ -42,6 +50,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -136,8 +145,13 @@ protected:
 
     float width() const { return static_cast<float>(width_); }
 
+    // Until no request is in flight; while the server holds its replies, one frame.
     void settle() {
         CCHttpClient* http = CCHttpClient::getInstance();
+        if (repliesHeld) {
+            driver.advanceFrames(1);
+            return;
+        }
         for (int i = 0; i < 50 && http->pendingCount() > 0; ++i) {
             ASSERT_TRUE(http->waitForReady(http->pendingCount(), clienttest::kCap));
             driver.advanceFrames(1);
@@ -363,6 +377,124 @@ protected:
         ASSERT_NE(find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer()), nullptr);
     }
 
+    // The campaign map's entries, its frame standing below what they open.
+    WzCampaignMapLayer* map() { return onStage<WzCampaignMapLayer>(); }
+    void openMapChallenge() {
+        ASSERT_NO_FATAL_FAILURE(openMap());
+        ASSERT_NO_FATAL_FAILURE(
+            tapOn(map()->getChildByTag(WzCampaignMapLayer::kSosTag), "the map's challenge"));
+        ASSERT_NE(front<SosLayer>(), nullptr);
+    }
+    void openMapRob() {
+        ASSERT_NO_FATAL_FAILURE(openMap());
+        ASSERT_NO_FATAL_FAILURE(
+            tapOn(child(map()->getUiNode(), WzCampaignMapLayer::kRobTag), "the map's raid"));
+        ASSERT_NE(front<CCRobLayer>(), nullptr);
+    }
+    void openMapRobShop() {
+        ASSERT_NO_FATAL_FAILURE(openMapRob());
+        ASSERT_NO_FATAL_FAILURE(tapOn(child(front<CCRobLayer>()->getSceneRoot(), CCRobLayer::kShopButton),
+                                      "the rob screen's shop"));
+        ASSERT_NE(front<ShoppingLayer>(), nullptr);
+    }
+    // The exchange of the map frame's own gold "+".
+    void openMapExchange() {
+        ASSERT_NO_FATAL_FAILURE(openMap());
+        auto* frame =
+            dynamic_cast<WzCommonUI*>(RootLayer::getInstance()->getChildByTag(RootLayer::kCampainMapTag));
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(tapOn(
+            child(child(frame->getSceneRoot(), WzCommonUI::kCurrencyGroupTag), WzCommonUI::kGoldAddTagA),
+            "the map frame's gold \"+\""));
+        ASSERT_NE(find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer()), nullptr);
+    }
+    // The item popup over the skills screen, from the first card's material button.
+    void openItemPopup() {
+        ASSERT_NO_FATAL_FAILURE(openFromHub(MainUILayer::kSkillsButton));
+        WzSkillLayer* skills = front<WzSkillLayer>();
+        ASSERT_NE(skills, nullptr);
+        auto* card =
+            skills->propTable ? dynamic_cast<WzSkillCell*>(skills->propTable->cellAtIndex(0)) : nullptr;
+        ASSERT_NE(card, nullptr);
+        ASSERT_NO_FATAL_FAILURE(tapOn(card->node(WzSkillCell::kMaterialButton), "the first card's material"));
+        ASSERT_NE(find<WzBagDialog>(RootLayer::getInstance()->getTipContainer()), nullptr);
+    }
+    // The hero card over the roster, from a tap on the lit hero.
+    void openRosterCard() {
+        ASSERT_NO_FATAL_FAILURE(openFromHub(MainUILayer::kHeroesButton));
+        PersonLayer* roster = front<PersonLayer>();
+        ASSERT_NE(roster, nullptr);
+        CCNode* lit = nullptr;
+        CCNode* cells = roster->heroTable ? roster->heroTable->getContainer() : nullptr;
+        if (cells && cells->getChildrenCount() > 0)
+            for (CCObject* c : cells->getChildren()->data())
+                if (static_cast<CCNode*>(c)->getChildByTag(PersonLayer::kLightTag))
+                    lit = static_cast<CCNode*>(c);
+        ASSERT_NE(lit, nullptr) << "the roster lights a hero";
+        ASSERT_NO_FATAL_FAILURE(tapOn(lit->getChildByTag(PersonLayer::kLightTag), "the lit hero"));
+        ASSERT_NE(find<PersonDetailLayer>(RootLayer::getInstance()->getTipContainer()), nullptr);
+    }
+    // The hero card over the hub, from a tap on the first standing hero.
+    void openHubCard() {
+        const CCRect box = MainUILayer::touchBox(0, CCDirector::sharedDirector()->getWinSize());
+        driver.tap(CCPoint(box.getMidX(), box.getMidY()));
+        ASSERT_NO_FATAL_FAILURE(letRun());
+        ASSERT_NE(find<PersonDetailLayer>(RootLayer::getInstance()->getTipContainer()), nullptr);
+    }
+    // The new hero's reveal over the summon screen: the free summon, the hero's card, buy, OK.
+    void openReveal() {
+        ASSERT_NO_FATAL_FAILURE(openFromHub(MainUILayer::kSummonButton));
+        SummonLayer* summon = front<SummonLayer>();
+        ASSERT_NE(summon, nullptr);
+        ASSERT_NO_FATAL_FAILURE(tapOn(summon->freeItem, "the free summon"));
+        ASSERT_NO_FATAL_FAILURE(tapOn(summon->heroFigures[0], "the summoned hero"));
+        ASSERT_NE(summon->detailRoot, nullptr) << "the hero's card";
+        ASSERT_NO_FATAL_FAILURE(tapOn(summon->detailRoot->getChildByTag(SummonLayer::kBuyTag), "buy"));
+        WzConfirmDialog* confirm = find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer());
+        ASSERT_NE(confirm, nullptr);
+        // Its two buttons: cancel on the left, OK on the right.
+        CCNode* ok = nullptr;
+        std::function<void(CCNode*)> look = [&](CCNode* n) {
+            if (!n || !n->isVisible()) return;
+            if (dynamic_cast<CCControlButton*>(n) &&
+                (!ok || headless::worldCentreOf(n).x > headless::worldCentreOf(ok).x))
+                ok = n;
+            if (n->getChildrenCount() > 0)
+                for (CCObject* c : n->getChildren()->data()) look(static_cast<CCNode*>(c));
+        };
+        look(confirm);
+        ASSERT_NO_FATAL_FAILURE(tapOn(ok, "OK"));
+        ASSERT_NE(find<CCNewHeroAniLayer>(RootLayer::getInstance()->getTipContainer()), nullptr);
+    }
+    // The rob panel over the friend's home, from the home's rob button.
+    void openHomeRobPanel() {
+        ASSERT_NO_FATAL_FAILURE(openFriendHome());
+        ASSERT_NO_FATAL_FAILURE(tapOn(
+            child(front<FriendHomeLayer>()->getSceneRoot(), FriendHomeLayer::kRobButton), "the home's rob"));
+        ASSERT_NE(find<FriendHomeTipsLayer>(RootLayer::getInstance()->getTipContainer()), nullptr);
+    }
+
+    // The exchange over the mailbox with its request out: the loading overlay above the dialog.
+    void openExchangeInFlight() {
+        ASSERT_NO_FATAL_FAILURE(openExchange());
+        WzConfirmDialog* dialog = find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer());
+        CCNode* ok = nullptr;
+        std::function<void(CCNode*)> look = [&](CCNode* n) {
+            if (!n || !n->isVisible() || ok) return;
+            if (dynamic_cast<CCControl*>(n) && n->getTag() == WzConfirmDialog::kOkTag) ok = n;
+            if (n->getChildrenCount() > 0)
+                for (CCObject* c : n->getChildren()->data()) look(static_cast<CCNode*>(c));
+        };
+        look(dialog);
+        ASSERT_NE(ok, nullptr) << "the exchange's OK";
+        server.holdReplies();
+        repliesHeld = true;
+        driver.tap(headless::worldCentreOf(ok));
+        driver.advanceFrames(1);
+        ASSERT_GT(WzLoading::getCount(), 0) << "the exchange is out";
+        ASSERT_EQ(find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer()), dialog);
+    }
+
     void open(const std::string& screen) {
         static const std::map<std::string, int> hubScreens = {
             {"heroes", MainUILayer::kHeroesButton},        {"skills", MainUILayer::kSkillsButton},
@@ -395,6 +527,16 @@ protected:
         if (screen == "rob") return openRob();
         if (screen == "friends") return openFriends();
         if (screen == "home") return openFriendHome();
+        if (screen == "mapchallenge") return openMapChallenge();
+        if (screen == "maprob") return openMapRob();
+        if (screen == "maprobshop") return openMapRobShop();
+        if (screen == "mapexchange") return openMapExchange();
+        if (screen == "itempopup") return openItemPopup();
+        if (screen == "rostercard") return openRosterCard();
+        if (screen == "hubcard") return openHubCard();
+        if (screen == "reveal") return openReveal();
+        if (screen == "robpanel") return openHomeRobPanel();
+        if (screen == "exchangeinflight") return openExchangeInFlight();
         FAIL() << "no road to " << screen;
     }
     // The exit the screen's player taps, and whether the screen is gone after.
@@ -411,6 +553,8 @@ protected:
     }
 
     MainLayer* main = nullptr;
+    // The server holds its replies (a request kept in flight): settle waits for none.
+    bool repliesHeld = false;
 
 private:
     int width_;
