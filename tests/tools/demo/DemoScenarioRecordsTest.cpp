@@ -83,9 +83,9 @@ protected:
     // Every hero the demo's roster shows: the login's, the composed ones and the summoned ones.
     std::map<int, int> heroes() {
         std::map<int, int> robotOf;  // id -> robot
-        for (const RobotF& h : list<LoginResp>("user/loginByPPToken").robotfs())
-            robotOf[h.robot().id()] = h.robot().robotid();
-        for (const CharBag& entry : list<LoginResp>("user/loginByPPToken").bagitems()) {
+        const LoginResp login = list<LoginResp>("user/loginByPPToken");
+        for (const RobotF& h : login.robotfs()) robotOf[h.robot().id()] = h.robot().robotid();
+        for (const CharBag& entry : login.bagitems()) {
             if (entry.category() != 1) continue;
             const ComposeResp made = ask<ComposeResp>("bag/compose", {"1", std::to_string(entry.itemid())});
             robotOf[made.newrobot().robot().id()] = made.newrobot().robot().robotid();
@@ -103,11 +103,16 @@ protected:
 
 TEST_F(DemoScenarioRecordsTest, EveryPlayerShownIsVisitedAtHisOwnHomeAndRobbedOfHisOwnHeroes) {
     std::set<int> players;
-    for (const auto& r : list<GetRankingResp>("social/friends").rank()) players.insert(r.friend_().charid());
-    for (const auto& f : list<VisitsResp>("social/listVisits").friends()) players.insert(f.charid());
-    for (const auto& f : list<VisitsResp>("social/listGifts").friends()) players.insert(f.charid());
-    for (const auto& p : list<GetSearchResp>("social/references").players()) players.insert(p.charid());
-    for (const auto& p : list<GetSearchResp>("social/search").players()) players.insert(p.charid());
+    const GetRankingResp friends = list<GetRankingResp>("social/friends");
+    for (const auto& r : friends.rank()) players.insert(r.friend_().charid());
+    for (const char* action : {"social/listVisits", "social/listGifts"}) {
+        const VisitsResp visitors = list<VisitsResp>(action);
+        for (const auto& f : visitors.friends()) players.insert(f.charid());
+    }
+    for (const char* action : {"social/references", "social/search"}) {
+        const GetSearchResp found = list<GetSearchResp>(action);
+        for (const auto& p : found.players()) players.insert(p.charid());
+    }
     ASSERT_GE(players.size(), 4u);
     for (int id : players) {
         SCOPED_TRACE(id);
@@ -129,9 +134,11 @@ TEST_F(DemoScenarioRecordsTest, EveryPlayerShownIsVisitedAtHisOwnHomeAndRobbedOf
 
 TEST_F(DemoScenarioRecordsTest, EveryRobTargetIsRobbedOfItsOwnDefendersOnTheirHoles) {
     std::map<int, std::set<int>> targets;  // charId -> the defenders the list shows
-    for (const char* action : {"social/robTargets", "social/resetRobCD"})
-        for (const auto& t : list<SocialFindRobTargetResp>(action).robtargets())
+    for (const char* action : {"social/robTargets", "social/resetRobCD"}) {
+        const SocialFindRobTargetResp shown = list<SocialFindRobTargetResp>(action);
+        for (const auto& t : shown.robtargets())
             for (const auto& r : t.fightablerobots()) targets[t.charid()].insert(r.id());
+    }
     ASSERT_GE(targets.size(), 3u);
     for (const auto& [id, shown] : targets) {
         SCOPED_TRACE(id);
@@ -152,7 +159,8 @@ TEST_F(DemoScenarioRecordsTest, EveryRobTargetIsRobbedOfItsOwnDefendersOnTheirHo
 
 TEST_F(DemoScenarioRecordsTest, EveryFriendHiredForAStageIsTheOneTheFightNames) {
     std::vector<std::string> hires = {"{}"};
-    for (const auto& f : list<GetFriendsResp>("scene/getFriends").friends())
+    const GetFriendsResp picker = list<GetFriendsResp>("scene/getFriends");
+    for (const auto& f : picker.friends())
         hires.push_back("{hiredFriendCharId:" + std::to_string(f.charid()) + "}");
     for (const std::string& hire : hires) {
         SCOPED_TRACE(hire);
@@ -172,6 +180,9 @@ TEST_F(DemoScenarioRecordsTest, EveryHeroActionNamesTheHeroAsked) {
     ASSERT_GE(robotOf.size(), 5u) << "the login's three, a composed one and the summoned ones";
     const LoginResp login = list<LoginResp>("user/loginByPPToken");
     std::set<int> lineup(login.formationarr().begin(), login.formationarr().end());
+    int leaderId = 0;
+    for (const RobotF& h : login.robotfs())
+        if (h.robot().isleader()) leaderId = h.robot().id();
     for (const auto& [id, robot] : robotOf) {
         SCOPED_TRACE(id);
         const std::string hero = std::to_string(id);
@@ -193,7 +204,7 @@ TEST_F(DemoScenarioRecordsTest, EveryHeroActionNamesTheHeroAsked) {
             EXPECT_EQ(evolved.robotf().robot().id(), id);
             EXPECT_EQ(evolved.robotf().robot().robotid(), kEvolvesTo.at(robot));
         }
-        if (id != login.characters().leaderxmlid() && robot != 0) {
+        if (id != leaderId) {
             const HeroDecomposeResp parts = ask<HeroDecomposeResp>("hero/decompose", {hero});
             EXPECT_EQ(parts.bagitem().itemid(), kFragmentOf.at(robot)) << "the hero's own fragments";
         }
@@ -237,7 +248,8 @@ TEST_F(DemoScenarioRecordsTest, EveryBagRowAndSummonNamesItsOwnRecord) {
 
 TEST_F(DemoScenarioRecordsTest, EveryGoodsBoughtIsTheGoodsShown) {
     int goodsSeen = 0;
-    for (const auto& shop : list<GoodsShopResp>("shop/goodslist").shoplist())
+    const GoodsShopResp shops = list<GoodsShopResp>("shop/goodslist");
+    for (const auto& shop : shops.shoplist())
         for (const auto& goods : shop.goods()) {
             if (goods.isbuy()) continue;
             ++goodsSeen;
@@ -268,7 +280,8 @@ TEST_F(DemoScenarioRecordsTest, EveryMissionAndMailClaimedGivesItsOwnAwards) {
             awardsOf(ask<MissionReceiveResp>("dailyMission/receive", {std::to_string(m.id())}).awards()),
             kDailyAwards.at(m.mxmlid()));
     }
-    for (const auto& mail : list<GmNoticesResp>("gm/notices").mailfs()) {
+    const GmNoticesResp mails = list<GmNoticesResp>("gm/notices");
+    for (const auto& mail : mails.mailfs()) {
         if (!mail.isaward()) continue;
         SCOPED_TRACE(mail.id());
         EXPECT_EQ(awardsOf(ask<GmReceiveResp>("gm/receive",
