@@ -74,6 +74,8 @@ void ShareLayer::GoBtnBack(CCObject* sender, unsigned int*) {
     release();
 }
 
+void ShareLayer::chatShareFailed(int) {}
+
 bool ShareLayer::ccTouchBegan(CCTouch*, CCEvent*) {
     return true;
 }
