@@ -199,7 +199,8 @@ TEST_F(SharePopupRunTest, AChatShareTheAppRefusesShowsTheTipAndReportsNothing) {
     EXPECT_TRUE(showsLabel(RootLayer::getInstance(), ShareLayer::kChatShareFailedTip));
     EXPECT_TRUE(logged("the chat app refused the share (error -2)"));
     driver.advanceSeconds(2.0);
-    EXPECT_FALSE(showsLabel(RootLayer::getInstance(), ShareLayer::kChatShareFailedTip)) << "the tip goes by itself";
+    EXPECT_FALSE(showsLabel(RootLayer::getInstance(), ShareLayer::kChatShareFailedTip))
+        << "the tip goes by itself";
 }
 
 TEST_F(SharePopupRunTest, AMicroblogShareCarriesItsLineAndTheScreenshot) {
