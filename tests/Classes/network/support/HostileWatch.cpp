@@ -74,8 +74,9 @@ std::vector<std::string> valuesOf(extension::CCHttpRequest* request) {
     return values;
 }
 
-// The ids of the stored login that no record of the demo's data reaches: "id" or "...Id" fields
-// at or above the unknown mode's offset, named by their path.
+// The references of the stored login that no record of the demo's data reaches: "...Id" fields
+// (another record: its player, kind, item, chapter) at or above the unknown mode's offset, named
+// by their path. A record's own "id" may be any the server gives a new record.
 void unknownIds(const google::protobuf::Message& message, const std::string& path,
                 std::vector<std::string>& out) {
     using google::protobuf::FieldDescriptor;
@@ -94,7 +95,7 @@ void unknownIds(const google::protobuf::Message& message, const std::string& pat
             continue;
         }
         const std::string& n = field->name();
-        const bool id = n == "id" || (n.size() > 2 && n.compare(n.size() - 2, 2, "Id") == 0);
+        const bool id = n.size() > 2 && n.compare(n.size() - 2, 2, "Id") == 0;
         if (!id || field->is_repeated() || !reflection->HasField(message, field)) continue;
         long long value = 0;
         if (field->cpp_type() == FieldDescriptor::CPPTYPE_INT32) value = reflection->GetInt32(message, field);
