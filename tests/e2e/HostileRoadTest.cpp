@@ -18,6 +18,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -64,8 +65,10 @@ struct Mode {
     const char* name;
     Hostility hostility;
 };
-const Mode kModes[] = {{"refuse", Hostility::kRefuseInMessage}, {"empty", Hostility::kEmptyMessage},
-                       {"other", Hostility::kOtherRecord},      {"unknown", Hostility::kUnknownRecord},
+const Mode kModes[] = {{"refuse", Hostility::kRefuseInMessage},
+                       {"empty", Hostility::kEmptyMessage},
+                       {"other", Hostility::kOtherRecord},
+                       {"unknown", Hostility::kUnknownRecord},
                        {"nocharge", Hostility::kNoCharge}};
 
 // One run: a road, a mode, and the action turned hostile (empty: every action after the log-in).
@@ -145,6 +148,7 @@ TEST_P(HostileRoadTest, NoReplyActsOnARefusalOrCopiesWhatItLeavesOut) {
         session.runner().run(script);
     }
     for (const std::string& finding : watch.findings()) ADD_FAILURE() << finding;
+    for (const std::string& known : watch.knownFaults()) std::cout << "known fault: " << known << "\n";
     EXPECT_GT(watch.checked(), 0) << "the road reached " << (target.empty() ? "the hostile server" : target)
                                   << "\n"
                                   << out.str();

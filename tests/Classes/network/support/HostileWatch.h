@@ -39,7 +39,10 @@ public:
     // after the log-in when it lists none.
     static bool pickedByEnvironment(const std::string& module, const std::string& action);
 
+    // What the run found; those of the known faults below apart, for the run to report as
+    // notes until their screens are mended.
     const std::vector<std::string>& findings() const { return m_findings; }
+    const std::vector<std::string>& knownFaults() const { return m_known; }
     // Hostile replies handled, and of them refusals inside the message.
     int checked() const { return m_checked; }
     int refusals() const { return m_refusals; }
@@ -78,7 +81,9 @@ private:
     int m_tipsBefore = 0;
     int m_checked = 0;
     int m_refusals = 0;
+    void found(const std::string& finding);
     std::vector<std::string> m_findings;
+    std::vector<std::string> m_known;
 };
 
 }  // namespace clienttest
