@@ -7,43 +7,9 @@
 // priority) covers its centre. A screen with an exit is then closed by a tap on the exit's
 // centre, and the tap does nothing else. The top bar's "+" is tapped while the loading overlay
 // is up.
-#include "BattleGuideLayer.h"
-#include "BattlePauseLayer.h"
-#include "BattleSceneLayer.h"
-#include "BattleSkillLayer.h"
-#include "CampaignScreens.h"
-#include "CheckLayer.h"
-#include "DemoPackageSupport.h"
-#include "FormationLayer.h"
-#include "FrendLayer.h"
-#include "FriendHomeLayer.h"
-#include "FriendItemCell.h"
-#include "LoginLayer.h"
-#include "MainLayer.h"
-#include "MainLoop.h"
-#include "MainUILayer.h"
-#include "PersonLayer.h"
-#include "RequestCenter.h"
-#include "RootLayer.h"
-#include "ShoppingLayer.h"
-#include "SosLayer.h"
-#include "CCRobLayer.h"
-#include "WzCampaignMapLayer.h"
-#include "WzCommonUI.h"
-#include "WzConfirmDialog.h"
-#include "WzInviteFriendLayer.h"
-#include "WzLoading.h"
-#include "WzNoticeDetailLayer.h"
-#include "WzPassLayer.h"
-#include "WzSweepLayer.h"
-#include "WzSystemMessageLayer.h"
-#include "extensions/GUI/CCControlExtension/CCControl.h"
-#include "extensions/GUI/CCControlExtension/CCControlButton.h"
-#include "extensions/GUI/CCScrollView/CCTableView.h"
+#include "DemoScreens.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
-#include "network/CCHttpClient.h"
-#include "testing/WidgetDriver.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 #include <functional>
@@ -56,68 +22,7 @@ namespace {
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
-
-const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
-
-headless::TestDriver::Options window(int width) {
-    headless::TestDriver::Options o;
-    o.frameSize = CCSize(static_cast<float>(width), 640);
-    o.policy = width == 960 ? kResolutionShowAll : kResolutionFixedHeight;
-    return o;
-}
-
-bool shown(CCNode* node) {
-    for (CCNode* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
-
-template <typename T>
-T* find(CCNode* node) {
-    if (!node) return nullptr;
-    if (auto* found = dynamic_cast<T*>(node)) return found;
-    if (node->getChildrenCount() == 0) return nullptr;
-    for (CCObject* child : node->getChildren()->data())
-        if (T* found = find<T>(static_cast<CCNode*>(child))) return found;
-    return nullptr;
-}
-
-CCNode* child(CCNode* parent, int tag) {
-    return parent ? parent->getChildByTag(tag) : nullptr;
-}
-
-// The first control with the tag below `node`, depth first.
-CCNode* controlTagged(CCNode* node, int tag) {
-    if (!node) return nullptr;
-    if (dynamic_cast<CCControl*>(node) && node->getTag() == tag) return node;
-    if (node->getChildrenCount() == 0) return nullptr;
-    for (CCObject* c : node->getChildren()->data())
-        if (CCNode* found = controlTagged(static_cast<CCNode*>(c), tag)) return found;
-    return nullptr;
-}
-
-// The first shown button with the title below `node`, depth first.
-CCNode* buttonTitled(CCNode* node, const char* title) {
-    if (!node || !node->isVisible()) return nullptr;
-    if (auto* button = dynamic_cast<CCControlButton*>(node)) {
-        CCString* t = button->getTitleForState(CCControlStateNormal);
-        if (t && t->m_sString == title) return node;
-    }
-    if (node->getChildrenCount() == 0) return nullptr;
-    for (CCObject* c : node->getChildren()->data())
-        if (CCNode* found = buttonTitled(static_cast<CCNode*>(c), title)) return found;
-    return nullptr;
-}
-
-// The node's box in world space.
-CCRect worldBox(CCNode* node) {
-    const CCRect r = node->boundingBox();
-    CCNode* parent = node->getParent();
-    if (!parent) return r;
-    const CCPoint a = parent->convertToWorldSpace(r.origin);
-    const CCPoint b = parent->convertToWorldSpace(CCPoint(r.getMaxX(), r.getMaxY()));
-    return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
+using namespace demoscreens;
 
 // A control as the player meets it: where it is and when the dispatcher serves it.
 struct Control {
@@ -196,87 +101,9 @@ void collect(CCNode* node, const std::string& path, std::vector<Control>& out) {
     for (CCObject* c : node->getChildren()->data()) collect(static_cast<CCNode*>(c), name, out);
 }
 
-struct Param {
-    int width;
-    std::string screen;
-};
-
-void PrintTo(const Param& p, std::ostream* os) {
-    *os << p.screen << " at " << p.width;
-}
-
-class ScreenLayoutTest : public clienttest::DemoPackageTest, public ::testing::WithParamInterface<Param> {
+class ScreenLayoutTest : public DemoScreensTest, public ::testing::WithParamInterface<ScreenAt> {
 protected:
-    ScreenLayoutTest() : DemoPackageTest(window(GetParam().width)) {}
-
-    void SetUp() override {
-        DemoPackageTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(useDemoClient());
-        ASSERT_NO_FATAL_FAILURE(serveScenario(kScenario));
-        main = MainLayer::create();
-        ASSERT_NE(main, nullptr);
-        RootLayer::getInstance()->pushLayer(main, 5);
-        driver.advanceFrames(1);
-    }
-    void TearDown() override {
-        RootLayer::getInstance()->removeTip();
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeCampainMapLayer();
-        RootLayer::getInstance()->removeLayChild();
-        driver.advanceFrames(1);
-        DemoPackageTest::TearDown();
-    }
-
-    float width() const { return static_cast<float>(GetParam().width); }
-
-    void settle() {
-        CCHttpClient* http = CCHttpClient::getInstance();
-        for (int i = 0; i < 50 && http->pendingCount() > 0; ++i) {
-            ASSERT_TRUE(http->waitForReady(http->pendingCount(), clienttest::kCap));
-            driver.advanceFrames(1);
-        }
-    }
-    // The clock runs on after a tap as a player's hand would let it.
-    void letRun() {
-        driver.advanceSeconds(0.5);
-        ASSERT_NO_FATAL_FAILURE(settle());
-        driver.advanceSeconds(2.0);
-        ASSERT_NO_FATAL_FAILURE(settle());
-    }
-    // A tap at the middle of what the screen shows, then the clock.
-    void tapOn(CCNode* node, const std::string& what) {
-        ASSERT_NE(node, nullptr) << what << " is not on the screen";
-        ASSERT_TRUE(shown(node)) << what << " is not shown";
-        driver.tap(headless::worldCentreOf(node));
-        ASSERT_NO_FATAL_FAILURE(letRun());
-    }
-    void tapHub(int tag) {
-        ASSERT_NO_FATAL_FAILURE(
-            tapOn(child(main->getHub()->getSceneRoot(), tag), "hub button " + std::to_string(tag)));
-    }
-    // The front dialog of the screen list, or null.
-    CCNode* frontDialog() {
-        const auto& stack = RootLayer::getInstance()->getDialogStack();
-        return stack.empty() ? nullptr : stack.front();
-    }
-    template <typename T>
-    T* front() {
-        return find<T>(frontDialog());
-    }
-    template <typename T>
-    T* onStage() {
-        return find<T>(CCDirector::sharedDirector()->getRunningScene());
-    }
-    // A reply of the demo server, fetched as the screen's opener fetches it.
-    template <typename Reply>
-    void fetch(Reply* reply, const char* module, const char* action) {
-        recorder->reply = reply;
-        RequestCenter::getSingleton()->sendOnlyLabelInfo(
-            recorder, httpresponse_selector(clienttest::Recorder::onHandled), module, action);
-        ASSERT_NO_FATAL_FAILURE(settle());
-        ASSERT_FALSE(recorder->decoded.empty());
-        ASSERT_TRUE(recorder->decoded.back()) << module << "/" << action;
-    }
+    ScreenLayoutTest() : DemoScreensTest(GetParam().width) {}
 
     // What the player can touch now: the tips, the front dialog (with its top bar), or else
     // the campaign map and the hub; a pushed battle scene as a whole.
@@ -317,233 +144,6 @@ protected:
             }
         }
     }
-
-    // The screens, each opened from the hub as the player opens it.
-    void openMailbox() {
-        ASSERT_NO_FATAL_FAILURE(tapHub(MainUILayer::kMailButton));
-        ASSERT_NE(front<WzSystemMessageLayer>(), nullptr);
-    }
-    void openMail() {
-        ASSERT_NO_FATAL_FAILURE(openMailbox());
-        ASSERT_TRUE(headless::tapTableCell(driver, front<WzSystemMessageLayer>()->getTableView(), 0));
-        ASSERT_NO_FATAL_FAILURE(letRun());
-        ASSERT_NE(front<WzNoticeDetailLayer>(), nullptr);
-    }
-    void openMap() {
-        ASSERT_NO_FATAL_FAILURE(tapHub(MainUILayer::kMapButton));
-        ASSERT_NE(onStage<WzCampaignMapLayer>(), nullptr);
-    }
-    void openStageList() {
-        ASSERT_NO_FATAL_FAILURE(openMap());
-        ASSERT_NO_FATAL_FAILURE(tapOn(child(onStage<WzCampaignMapLayer>()->getMapNode(), 1), "chapter 1"));
-        ASSERT_NE(front<WzPassLayer>(), nullptr);
-    }
-    void openPicker() {
-        ASSERT_NO_FATAL_FAILURE(openStageList());
-        WzPassLayer* list = front<WzPassLayer>();
-        ASSERT_TRUE(headless::tapTableCell(driver, list->getTableView(), 0));
-        ASSERT_NO_FATAL_FAILURE(letRun());
-        ASSERT_GE(list->getSelectedIndex(), 0);
-        CCTableViewCell* cell =
-            list->getTableView()->cellAtIndex(static_cast<unsigned>(list->getSelectedIndex()));
-        CCNode* root = cell && cell->getChildrenCount() > 0
-                           ? static_cast<CCNode*>(cell->getChildren()->objectAtIndex(0))
-                           : nullptr;
-        ASSERT_NO_FATAL_FAILURE(tapOn(child(child(root, 1), 16), "the stage's start"));
-        ASSERT_NE(front<WzInviteFriendLayer>(), nullptr);
-    }
-    void openChallenge() {
-        GetSosStatusResp reply;
-        ASSERT_NO_FATAL_FAILURE(fetch(&reply, "sos", "status"));
-        CampaignScreens::openDailyChallenge(reply);
-        ASSERT_NO_FATAL_FAILURE(letRun());
-        ASSERT_NE(front<SosLayer>(), nullptr);
-    }
-    void openRob() {
-        SocialFindRobTargetResp reply;
-        ASSERT_NO_FATAL_FAILURE(fetch(&reply, "social", "robTargets"));
-        CampaignScreens::openRobScreen(reply);
-        ASSERT_NO_FATAL_FAILURE(letRun());
-        ASSERT_NE(front<CCRobLayer>(), nullptr);
-    }
-    void openFriends() {
-        ASSERT_NO_FATAL_FAILURE(tapHub(MainUILayer::kFriendsButton));
-        ASSERT_NE(front<FrendLayer>(), nullptr);
-    }
-    // A tab of the friend screen, by its title.
-    void openFriendsTab(const char* title) {
-        ASSERT_NO_FATAL_FAILURE(openFriends());
-        ASSERT_NO_FATAL_FAILURE(tapOn(buttonTitled(front<FrendLayer>(), title), title));
-    }
-    void openFriendHome() {
-        ASSERT_NO_FATAL_FAILURE(openFriends());
-        CCTableView* table = front<FrendLayer>()->table(FrendLayer::kFriendsTab);
-        ASSERT_NE(table, nullptr);
-        auto* row = dynamic_cast<FriendItemCell*>(table->cellAtIndex(0));
-        ASSERT_NE(row, nullptr) << "the demo's first friend";
-        CCNode* menu = row->getHeroMenu();
-        ASSERT_NE(menu, nullptr);
-        ASSERT_NO_FATAL_FAILURE(tapOn(
-            menu->getChildrenCount() > 0 ? static_cast<CCNode*>(menu->getChildren()->objectAtIndex(0)) : menu,
-            "the friend's icon"));
-        ASSERT_NE(front<FriendHomeLayer>(), nullptr);
-    }
-
-    // A screen the hub's button opens: a dialog or a tip stands after the tap.
-    void openFromHub(int tag) {
-        ASSERT_NO_FATAL_FAILURE(tapHub(tag));
-        ASSERT_TRUE(frontDialog() || RootLayer::getInstance()->getTipContainer()->getChildrenCount() > 0)
-            << "hub button " << tag << " opened nothing";
-    }
-    void openFormation() {
-        ASSERT_NO_FATAL_FAILURE(openPicker());
-        ASSERT_NO_FATAL_FAILURE(
-            tapOn(child(front<WzInviteFriendLayer>()->getRootNode(), WzInviteFriendLayer::kSkipTag), "skip"));
-        ASSERT_NE(onStage<FormationLayer>(), nullptr);
-    }
-
-    // The stage list with the first stage's detail panel, as its cell's tap opens it.
-    void openStage() {
-        ASSERT_NO_FATAL_FAILURE(openStageList());
-        ASSERT_TRUE(headless::tapTableCell(driver, front<WzPassLayer>()->getTableView(), 0));
-        ASSERT_NO_FATAL_FAILURE(letRun());
-        ASSERT_GE(front<WzPassLayer>()->getSelectedIndex(), 0);
-    }
-    // The fight from the formation's start, a few seconds in.
-    void openFight() {
-        ASSERT_NO_FATAL_FAILURE(openFormation());
-        ASSERT_NO_FATAL_FAILURE(
-            tapOn(child(onStage<FormationLayer>()->getSceneRoot(), FormationLayer::kStartTag),
-                  "the formation's start"));
-        ASSERT_NE(BattleSceneLayer::existing(), nullptr);
-        ASSERT_NE(BattleSceneLayer::existing()->getSkillLayer(), nullptr) << "the fight is on";
-        // The stage's opening talk waits for a touch anywhere.
-        if (onStage<BattleGuideLayer>()) {
-            driver.tap(CCPoint(width() / 2, 320));
-            ASSERT_NO_FATAL_FAILURE(letRun());
-        }
-    }
-    // The results screen at the fight's end.
-    void openResults() {
-        ASSERT_NO_FATAL_FAILURE(openFight());
-        BattleSceneLayer* battle = BattleSceneLayer::existing();
-        // The stage's talks each wait for a touch anywhere.
-        for (int i = 0; i < 240 && !battle->isFightClosed(); ++i) {
-            if (onStage<BattleGuideLayer>()) driver.tap(CCPoint(width() / 2, 320));
-            driver.advanceSeconds(1.0);
-        }
-        ASSERT_TRUE(battle->isFightClosed());
-        ASSERT_NO_FATAL_FAILURE(letRun());
-        ASSERT_NE(battle->getFinishLayer(), nullptr);
-    }
-    // The sweep result from the cleared first stage's sweep button.
-    void openSweep() {
-        ASSERT_NO_FATAL_FAILURE(openStage());
-        ASSERT_NO_FATAL_FAILURE(
-            tapOn(child(front<WzPassLayer>()->getPanel(), WzPassLayer::kSweepTag), "the stage's sweep"));
-        ASSERT_NE(find<WzSweepLayer>(RootLayer::getInstance()->getTipContainer()), nullptr);
-    }
-    // The pause dialog from the fight's pause button.
-    void openPause() {
-        ASSERT_NO_FATAL_FAILURE(openFight());
-        ASSERT_NO_FATAL_FAILURE(
-            tapOn(controlTagged(BattleSceneLayer::existing()->getSkillLayer(), BattleSkillLayer::kPauseTag),
-                  "the fight's pause"));
-        ASSERT_NE(onStage<BattlePauseLayer>(), nullptr);
-    }
-    // A hero screen from the roster's button.
-    void openFromRoster(CCControlButton* PersonLayer::*button) {
-        ASSERT_NO_FATAL_FAILURE(openFromHub(MainUILayer::kHeroesButton));
-        PersonLayer* roster = find<PersonLayer>(RootLayer::getInstance());
-        ASSERT_NE(roster, nullptr);
-        CCNode* before = frontDialog();
-        ASSERT_NO_FATAL_FAILURE(tapOn(roster->*button, "the roster's button"));
-        ASSERT_NE(frontDialog(), before) << "the roster's button opened nothing";
-    }
-    // The login screen as the client starts on it, with the server list from the gate.
-    void openLogin() {
-        RootLayer::getInstance()->removeLayChild();
-        main = nullptr;
-        LoginLayer* screen = LoginLayer::create(false);
-        ASSERT_NE(screen, nullptr);
-        RootLayer::getInstance()->pushLayer(screen, 0);
-        ASSERT_NO_FATAL_FAILURE(letRun());
-        wzplatform::MainLoop::drain();
-        ASSERT_NO_FATAL_FAILURE(letRun());
-        ASSERT_NE(find<LoginLayer>(RootLayer::getInstance()), nullptr);
-    }
-    // The online reward's dialog, once the hub's countdown has run out.
-    void openOnlineReward() {
-        driver.advanceSeconds(MainUILayer::kOnlineRewardStart + 1);
-        ASSERT_NO_FATAL_FAILURE(settle());
-        ASSERT_NO_FATAL_FAILURE(tapHub(MainUILayer::kOnlineRewardButton));
-        ASSERT_GT(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u) << "no reward dialog";
-    }
-    // The goods shop from the rob screen's shop button.
-    void openRobShop() {
-        ASSERT_NO_FATAL_FAILURE(openRob());
-        ASSERT_NO_FATAL_FAILURE(tapOn(child(front<CCRobLayer>()->getSceneRoot(), CCRobLayer::kShopButton),
-                                      "the rob screen's shop"));
-        ASSERT_NE(front<ShoppingLayer>(), nullptr);
-    }
-    // The top bar's premium-coin exchange over the mailbox.
-    void openExchange() {
-        ASSERT_NO_FATAL_FAILURE(openMailbox());
-        CCNode* bar = static_cast<WzCommonUI*>(frontDialog())->getSceneRoot();
-        ASSERT_NO_FATAL_FAILURE(
-            tapOn(child(child(bar, WzCommonUI::kCurrencyGroupTag), WzCommonUI::kGoldAddTagA),
-                  "the top bar's gold \"+\""));
-        ASSERT_NE(find<WzConfirmDialog>(RootLayer::getInstance()->getTipContainer()), nullptr);
-    }
-
-    void open(const std::string& screen) {
-        static const std::map<std::string, int> hubScreens = {
-            {"heroes", MainUILayer::kHeroesButton},        {"skills", MainUILayer::kSkillsButton},
-            {"summon", MainUILayer::kSummonButton},        {"bag", MainUILayer::kBagButton},
-            {"missions", MainUILayer::kMissionsButton},    {"album", MainUILayer::kCollectionButton},
-            {"settings", MainUILayer::kSettingsButton},    {"signin", MainUILayer::kSignInButton},
-            {"activities", MainUILayer::kActivitiesButton}};
-        if (hubScreens.count(screen)) return openFromHub(hubScreens.at(screen));
-        if (screen == "formation") return openFormation();
-        if (screen == "stage") return openStage();
-        if (screen == "fight") return openFight();
-        if (screen == "results") return openResults();
-        if (screen == "sweep") return openSweep();
-        if (screen == "pause") return openPause();
-        if (screen == "login") return openLogin();
-        if (screen == "reward") return openOnlineReward();
-        if (screen == "gifts") return openFriendsTab("礼物");
-        if (screen == "visitors") return openFriendsTab("访客");
-        if (screen == "upgrade") return openFromRoster(&PersonLayer::upgradeButton);
-        if (screen == "evolution") return openFromRoster(&PersonLayer::evolutionButton);
-        if (screen == "equipment") return openFromRoster(&PersonLayer::equipmentButton);
-        if (screen == "robshop") return openRobShop();
-        if (screen == "exchange") return openExchange();
-        if (screen == "mailbox") return openMailbox();
-        if (screen == "mail") return openMail();
-        if (screen == "map") return openMap();
-        if (screen == "stages") return openStageList();
-        if (screen == "picker") return openPicker();
-        if (screen == "challenge") return openChallenge();
-        if (screen == "rob") return openRob();
-        if (screen == "friends") return openFriends();
-        if (screen == "home") return openFriendHome();
-        FAIL() << "no road to " << screen;
-    }
-    // The exit the screen's player taps, and whether the screen is gone after.
-    CCNode* exitOf(const std::string& screen) {
-        if (screen == "mailbox") return child(front<WzSystemMessageLayer>()->getSceneRoot(), 999);
-        if (screen == "mail") return child(front<WzNoticeDetailLayer>()->getSceneRoot(), 999);
-        if (screen == "picker") return child(front<WzInviteFriendLayer>()->getRootNode(), 999);
-        if (screen == "stages") return child(front<WzPassLayer>()->getRootNode(), WzPassLayer::kCloseTag);
-        if (screen == "challenge") return child(front<SosLayer>()->getSceneRoot(), SosLayer::kCloseButton);
-        if (screen == "rob") return child(front<CCRobLayer>()->getSceneRoot(), CCRobLayer::kCloseButton);
-        if (screen == "home")
-            return child(front<FriendHomeLayer>()->getSceneRoot(), FriendHomeLayer::kCloseButton);
-        return nullptr;
-    }
-
-    MainLayer* main = nullptr;
 };
 
 TEST_P(ScreenLayoutTest, EveryControlLiesInsideTheWindowOverNoOtherAndTheExitCloses) {
@@ -590,28 +190,18 @@ TEST_P(TopBarUnderLoadingTest, ThePlusTakesNoTouchWhileTheLoadingOverlayIsUp) {
         << "once the reply is in, the \"+\" opens the exchange";
 }
 
-std::vector<Param> params() {
-    std::vector<Param> all;
-    for (int width : {960, 1136})
-        // The demo's road (the mailbox, the campaign to a fight and a sweep), the hub's other
-        // screens, and the friends' and challenges' screens.
-        for (const char* screen : {
-                 "login",     "mailbox",   "mail",       "map",      "stages",  "stage",    "sweep",
-                 "picker",    "formation", "fight",      "pause",    "results", "heroes",   "upgrade",
-                 "evolution", "equipment", "skills",     "summon",   "bag",     "missions", "album",
-                 "settings",  "signin",    "activities", "exchange", "reward",  "friends",  "gifts",
-                 "visitors",  "home",      "challenge",  "rob",      "robshop",
-             })
-            all.push_back({width, screen});
-    return all;
-}
-
-std::string nameOf(const ::testing::TestParamInfo<Param>& info) {
-    return info.param.screen + "At" + std::to_string(info.param.width);
+// The demo's road (the mailbox, the campaign to a fight and a sweep), the hub's other screens,
+// and the friends' and challenges' screens.
+std::vector<ScreenAt> params() {
+    return atBothWidths({"login",     "mailbox",   "mail",       "map",      "stages",  "stage",    "sweep",
+                         "picker",    "formation", "fight",      "pause",    "results", "heroes",   "upgrade",
+                         "evolution", "equipment", "skills",     "summon",   "bag",     "missions", "album",
+                         "settings",  "signin",    "activities", "exchange", "reward",  "friends",  "gifts",
+                         "visitors",  "home",      "challenge",  "rob",      "robshop"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(params()), nameOf);
 INSTANTIATE_TEST_SUITE_P(Mailbox, TopBarUnderLoadingTest,
-                         ::testing::Values(Param{960, "mailbox"}, Param{1136, "mailbox"}), nameOf);
+                         ::testing::Values(ScreenAt{960, "mailbox"}, ScreenAt{1136, "mailbox"}), nameOf);
 
 }  // namespace

@@ -50,10 +50,12 @@ inline bool shows(cocos2d::CCNode* root, const std::string& wanted) {
     return false;
 }
 
-// The demo scenario's reply of an action ("bag/sell") as its message, for a test to change.
+// The demo scenario's reply of an action ("bag/sell", or a case: "bag/compose.archer") as its
+// message, for a test to change.
 template <typename Message>
 Message demoReply(const std::string& action) {
     std::ifstream in(kScenario + "/" + action + ".txt");
+    EXPECT_TRUE(in.is_open()) << "no demo reply file " << action;
     std::stringstream text;
     text << in.rdbuf();
     Message m;
@@ -93,7 +95,7 @@ inline std::string differences(const LoginResp& expected, const LoginResp& actua
 inline wz::gameserver::GameServer::Handler composeForTheFragmentAsked() {
     auto next = std::make_shared<std::atomic<int>>(901);
     return [next](const wz::gameserver::RecordedRequest& r) {
-        ComposeResp reply = demoReply<ComposeResp>("bag/compose");
+        ComposeResp reply = demoReply<ComposeResp>("bag/compose.archer");
         const int item = r.params.size() > 2 ? std::atoi(r.params[2].c_str()) : 0;
         Robot* hero = reply.mutable_newrobot()->mutable_robot();
         hero->set_id((*next)++);

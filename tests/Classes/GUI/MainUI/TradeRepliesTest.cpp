@@ -272,7 +272,7 @@ void boughtOneStone(LoginResp& l) {
 void composedTheArcher(LoginResp& l) {
     player(l).set_gold(player(l).gold() - 1000);
     entry(l, 1, 2102)->set_count(2);
-    ComposeResp demo = bagtest::demoReply<ComposeResp>("bag/compose");
+    ComposeResp demo = bagtest::demoReply<ComposeResp>("bag/compose.archer");
     *l.add_robotfs() = demo.newrobot();
 }
 // The demo's reset of piece 502, with the values the reply carries (-1: left out).
@@ -328,75 +328,75 @@ const Row kRows[] = {
      demoWith<BuyItemResp>("bag/buy", [](BuyItemResp& m) { m.set_currency(2); }), true},
     {"BuyEmpty", Trade::kBagBuy, "bag/buy", [] { return Reply::ok(BuyItemResp()); }, true},
     // bag/compose: the archer from his fragments, a new hero of his kind, for its price.
-    {"Compose", Trade::kCompose, "bag/compose", demoWith<ComposeResp>("bag/compose"), false, composedTheArcher},
+    {"Compose", Trade::kCompose, "bag/compose", demoWith<ComposeResp>("bag/compose.archer"), false, composedTheArcher},
     {"ComposeWithoutItsCost", Trade::kCompose, "bag/compose",
-     demoWith<ComposeResp>("bag/compose", [](ComposeResp& m) { m.clear_cost(); }), true},
+     demoWith<ComposeResp>("bag/compose.archer", [](ComposeResp& m) { m.clear_cost(); }), true},
     {"ComposeWithoutTheHero", Trade::kCompose, "bag/compose",
-     demoWith<ComposeResp>("bag/compose", [](ComposeResp& m) { m.clear_newrobot(); }), true},
+     demoWith<ComposeResp>("bag/compose.archer", [](ComposeResp& m) { m.clear_newrobot(); }), true},
     {"ComposeOfAHeroWithAStoredHeroesId", Trade::kCompose, "bag/compose",
-     demoWith<ComposeResp>("bag/compose", [](ComposeResp& m) { m.mutable_newrobot()->mutable_robot()->set_id(11); }),
+     demoWith<ComposeResp>("bag/compose.archer", [](ComposeResp& m) { m.mutable_newrobot()->mutable_robot()->set_id(11); }),
      true},
     {"ComposeOfAHeroOfIdZero", Trade::kCompose, "bag/compose",
-     demoWith<ComposeResp>("bag/compose", [](ComposeResp& m) { m.mutable_newrobot()->mutable_robot()->set_id(0); }),
+     demoWith<ComposeResp>("bag/compose.archer", [](ComposeResp& m) { m.mutable_newrobot()->mutable_robot()->set_id(0); }),
      true},
     {"ComposeOfAnotherKind", Trade::kCompose, "bag/compose",
-     demoWith<ComposeResp>("bag/compose",
+     demoWith<ComposeResp>("bag/compose.archer",
                            [](ComposeResp& m) { m.mutable_newrobot()->mutable_robot()->set_robotid(1); }),
      true},
     {"ComposeWithoutTheHerosKind", Trade::kCompose, "bag/compose",
-     demoWith<ComposeResp>("bag/compose", [](ComposeResp& m) { m.mutable_newrobot()->mutable_robot()->clear_robotid(); }),
+     demoWith<ComposeResp>("bag/compose.archer", [](ComposeResp& m) { m.mutable_newrobot()->mutable_robot()->clear_robotid(); }),
      true},
     // equip/resetAttr: the piece sent, with the values rolled; its other fields stay.
-    {"Reset", Trade::kReset, "equip/resetAttr", demoWith<EquipResetAttrResp>("equip/resetAttr"), false,
+    {"Reset", Trade::kReset, "equip/resetAttr", demoWith<EquipResetAttrResp>("equip/resetAttr.leather"), false,
      rolled(85, 5, 2)},
     {"ResetWithoutHp", Trade::kReset, "equip/resetAttr",
-     demoWith<EquipResetAttrResp>("equip/resetAttr", [](EquipResetAttrResp& m) { m.mutable_equip()->clear_hp(); }),
+     demoWith<EquipResetAttrResp>("equip/resetAttr.leather", [](EquipResetAttrResp& m) { m.mutable_equip()->clear_hp(); }),
      false, rolled(-1, 5, 2)},
     {"ResetWithoutAtk", Trade::kReset, "equip/resetAttr",
-     demoWith<EquipResetAttrResp>("equip/resetAttr", [](EquipResetAttrResp& m) { m.mutable_equip()->clear_atk(); }),
+     demoWith<EquipResetAttrResp>("equip/resetAttr.leather", [](EquipResetAttrResp& m) { m.mutable_equip()->clear_atk(); }),
      false, rolled(85, -1, 2)},
     {"ResetWithoutSpd", Trade::kReset, "equip/resetAttr",
-     demoWith<EquipResetAttrResp>("equip/resetAttr", [](EquipResetAttrResp& m) { m.mutable_equip()->clear_spd(); }),
+     demoWith<EquipResetAttrResp>("equip/resetAttr.leather", [](EquipResetAttrResp& m) { m.mutable_equip()->clear_spd(); }),
      false, rolled(85, 5, -1)},
     {"ResetWithoutThePiecesOtherFields", Trade::kReset, "equip/resetAttr",
-     demoWith<EquipResetAttrResp>("equip/resetAttr",
+     demoWith<EquipResetAttrResp>("equip/resetAttr.leather",
                                   [](EquipResetAttrResp& m) {
                                       Equip* e = m.mutable_equip();
                                       e->clear_charid(), e->clear_robotid(), e->clear_equipid(), e->clear_slot();
                                   }),
      false, rolled(85, 5, 2)},
     {"ResetOfAnotherStoredPiece", Trade::kReset, "equip/resetAttr",
-     demoWith<EquipResetAttrResp>("equip/resetAttr", [](EquipResetAttrResp& m) { m.mutable_equip()->set_id(501); }),
+     demoWith<EquipResetAttrResp>("equip/resetAttr.leather", [](EquipResetAttrResp& m) { m.mutable_equip()->set_id(501); }),
      true},
     {"ResetOfAPieceNotStored", Trade::kReset, "equip/resetAttr",
-     demoWith<EquipResetAttrResp>("equip/resetAttr", [](EquipResetAttrResp& m) { m.mutable_equip()->set_id(999); }),
+     demoWith<EquipResetAttrResp>("equip/resetAttr.leather", [](EquipResetAttrResp& m) { m.mutable_equip()->set_id(999); }),
      true},
     {"ResetWithoutTheValues", Trade::kReset, "equip/resetAttr",
-     demoWith<EquipResetAttrResp>("equip/resetAttr",
+     demoWith<EquipResetAttrResp>("equip/resetAttr.leather",
                                   [](EquipResetAttrResp& m) {
                                       m.mutable_equip()->clear_hp(), m.mutable_equip()->clear_atk(),
                                           m.mutable_equip()->clear_spd();
                                   }),
      true},
     {"ResetWithoutThePiece", Trade::kReset, "equip/resetAttr",
-     demoWith<EquipResetAttrResp>("equip/resetAttr", [](EquipResetAttrResp& m) { m.clear_equip(); }), true},
+     demoWith<EquipResetAttrResp>("equip/resetAttr.leather", [](EquipResetAttrResp& m) { m.clear_equip(); }), true},
     // shop/buy: two potions of the gold shop for 300 gold.
-    {"ShopBuy", Trade::kShopBuy, "shop/buy", demoWith<BuyGoodsResp>("shop/buy"), false, boughtTwoPotions,
+    {"ShopBuy", Trade::kShopBuy, "shop/buy", demoWith<BuyGoodsResp>("shop/buy.potions"), false, boughtTwoPotions,
      [](TradeRepliesTest& t) { EXPECT_TRUE(t.shop->state().shop(1).goods[0].isBuy); }},
     {"ShopBuyWithoutItsPrice", Trade::kShopBuy, "shop/buy",
-     demoWith<BuyGoodsResp>("shop/buy", [](BuyGoodsResp& m) { m.clear_price(); }), true},
+     demoWith<BuyGoodsResp>("shop/buy.potions", [](BuyGoodsResp& m) { m.clear_price(); }), true},
     {"ShopBuyWithoutItsCurrency", Trade::kShopBuy, "shop/buy",
-     demoWith<BuyGoodsResp>("shop/buy", [](BuyGoodsResp& m) { m.clear_currency(); }), true},
+     demoWith<BuyGoodsResp>("shop/buy.potions", [](BuyGoodsResp& m) { m.clear_currency(); }), true},
     {"ShopBuyInPremiumCoin", Trade::kShopBuy, "shop/buy",
-     demoWith<BuyGoodsResp>("shop/buy", [](BuyGoodsResp& m) { m.set_currency(2); }), true},
+     demoWith<BuyGoodsResp>("shop/buy.potions", [](BuyGoodsResp& m) { m.set_currency(2); }), true},
     {"ShopBuyWithoutItsAward", Trade::kShopBuy, "shop/buy",
-     demoWith<BuyGoodsResp>("shop/buy", [](BuyGoodsResp& m) { m.clear_award(); }), true},
+     demoWith<BuyGoodsResp>("shop/buy.potions", [](BuyGoodsResp& m) { m.clear_award(); }), true},
     {"ShopBuyOfAnAwardWithoutItsItem", Trade::kShopBuy, "shop/buy",
-     demoWith<BuyGoodsResp>("shop/buy", [](BuyGoodsResp& m) { m.mutable_award()->clear_itemaward(); }), true},
+     demoWith<BuyGoodsResp>("shop/buy.potions", [](BuyGoodsResp& m) { m.mutable_award()->clear_itemaward(); }), true},
     {"ShopBuyOfAnOwnedItemWithoutItsNumber", Trade::kShopBuy, "shop/buy",
-     demoWith<BuyGoodsResp>("shop/buy", [](BuyGoodsResp& m) { m.mutable_award()->clear_awardnum(); }), true},
+     demoWith<BuyGoodsResp>("shop/buy.potions", [](BuyGoodsResp& m) { m.mutable_award()->clear_awardnum(); }), true},
     {"ShopBuyOfAStoredPiece", Trade::kShopBuy, "shop/buy",
-     demoWith<BuyGoodsResp>("shop/buy",
+     demoWith<BuyGoodsResp>("shop/buy.potions",
                             [](BuyGoodsResp& m) {
                                 m.mutable_award()->set_awardtype(AWARD_EQUIP);
                                 m.mutable_award()->mutable_equipaward()->set_id(502);

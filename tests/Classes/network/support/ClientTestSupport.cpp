@@ -16,6 +16,7 @@
 #include "network/CCHttpResponse.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace clienttest {
 
@@ -98,6 +99,7 @@ void ClientTest::TearDown() {
     if (hostile) {
         setAside.reset();
         for (const std::string& finding : hostile->findings()) ADD_FAILURE() << finding;
+        for (const std::string& known : hostile->knownFaults()) std::cout << "known fault: " << known << "\n";
         EXPECT_GT(hostile->checked(), 0) << "the run met no hostile reply";
         hostile.reset();
     }
