@@ -62,9 +62,13 @@ CCSprite* lineImage(const std::string& path) {
     return sprite;
 }
 
+// The sex that picks the player's own figure. Before role creation the login holds an account
+// but no character, whose sex of 0 names no figure the player chose: the talk then shows the
+// first figure, as the tutorial's own hero.
 int playerSex() {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    return login ? login->characters().sex() : 0;
+    if (!login || login->characters().charid() == 0) return NewbieguideLayer::kFigureBeforeRole;
+    return login->characters().sex();
 }
 
 CCAction* handBob() {

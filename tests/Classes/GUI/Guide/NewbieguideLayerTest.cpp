@@ -285,6 +285,23 @@ TEST_F(NewbieguideLayerTest, ThePlayersSexPicksTheOwnFigureAndTheListenerWithout
     EXPECT_TRUE(layer->getSecondPortrait()->isVisible());
 }
 
+TEST_F(NewbieguideLayerTest, BeforeARoleExistsTheOwnFigureIsTheFirstFigureNotAMissingOne) {
+    // The new account's login as the login screen keeps it for the tutorial: an account, no
+    // character yet, so no sex either.
+    png("boot/boot_persong1.png", 200, 300);
+    png("boot/hero1.png", 200, 300);
+    LoginResp account;
+    account.set_result(1005);
+    account.set_accountid(20002);
+    logIn(account);
+    NewbieguideLayer* layer = start(8);
+    settlePolls();
+    EXPECT_NE(layer->getPortrait(), nullptr) << "boot/boot_persong1.png";
+    EXPECT_NE(layer->getSecondPortrait(), nullptr) << "boot/hero1.png";
+    EXPECT_FALSE(logged("boot_persong0.png")) << allLogs();
+    EXPECT_FALSE(logged("hero0.png")) << allLogs();
+}
+
 TEST_F(NewbieguideLayerTest, WhenNoScreenLetsTheGuideShowTouchesPassAfterTenSecondsWithOneLogLine) {
     NewbieguideLayer* layer = start(2);
     finishTalk(layer);
