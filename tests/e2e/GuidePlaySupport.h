@@ -345,6 +345,9 @@ protected:
             }
             if (g && (g->getRing()->isVisible() || g->letsEveryTouchThrough())) {
                 if (g != lastGuide || g->getStep() != lastStep || g->getGuideId() != lastId) {
+                    // Held, so that the next overlay cannot take its place in memory unnoticed.
+                    g->retain();
+                    if (lastGuide) lastGuide->release();
                     lastGuide = g;
                     lastStep = g->getStep();
                     lastId = g->getGuideId();
@@ -378,6 +381,7 @@ protected:
             }
             if (CCNode* won = panelButton(finish, BattleFinish::kPanelTag, 1)) tapCentre(won);
         }
+        if (lastGuide) lastGuide->release();
         return stops;
     }
     static constexpr int kTapsOnOneRing = 4;
