@@ -104,4 +104,51 @@ INSTANTIATE_TEST_SUITE_P(Levels, FirstFightTest,
                                     std::to_string(std::get<2>(info.param));
                          });
 
+// ---------------------------------------------------------------------------
+// The lineup the first fight starts with
+
+// A lineup join as the server answers it: the hero the request named, the lineup it holds now.
+std::string joined(int robotId, const std::string& formation) {
+    return "# type: JoinArmyResp\nresult: 0\neffectedRobotId: " + std::to_string(robotId) + "\n" + formation;
+}
+std::string formationOf(const std::vector<int>& holes) {
+    std::string text;
+    for (int id : holes) text += "formationArr: " + std::to_string(id) + " ";
+    return text + "\n";
+}
+
+class FirstFightLineupTest : public FirstFightTest {};
+
+TEST_P(FirstFightLineupTest, TheFirstFightStartsWithEveryHeroTheGuidesPutInTheLineup) {
+    GameRandom::seed(std::get<2>(GetParam()));
+    // The summon guide buys heroes 21 and 22; the line-up guide puts them in holes 1 and 3, beside
+    // the leader in hole 2, and the picker's friends reply names that lineup as the server holds it.
+    const std::vector<int> after = {21, 11, 22, 0, 0, 0, 0, 0, 0};
+    std::string friends = readText(kDemoScenario + "/scene/getFriends.txt");
+    friends = friends.substr(0, friends.find("formationArr:")) + formationOf(after);
+    Changes changes{{},
+                    {{"hero/joinArmy.1", joined(21, formationOf({21, 11, 0, 0, 0, 0, 0, 0, 0}))},
+                     {"hero/joinArmy.2", joined(22, formationOf(after))},
+                     {"scene/getFriends", friends}},
+                    {kGuidesScenario, kNewPlayer}};
+    ASSERT_NO_FATAL_FAILURE(serveDemo(guideid::kSummon, changes));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    const Stops stops = playRoad([this] { return sent("scene/startFight") > 0; });
+    SCOPED_TRACE("stops:" + trace(stops));
+    ASSERT_EQ(sent("scene/startFight"), 1u);
+    const std::vector<std::string> params = paramsOf("scene/startFight");
+    ASSERT_GE(params.size(), 5u);
+    // The formation guide dragged the leader from hole 2 to hole 1, in the place of hero 21.
+    EXPECT_EQ(params[4], "11,21,22,0,0,0,0,0,0");
+    EXPECT_TRUE(guideComplaints().empty()) << complaints();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, FirstFightLineupTest,
+                         ::testing::Combine(::testing::Values(0), ::testing::ValuesIn(paces()),
+                                            ::testing::Values(1u, 2u)),
+                         [](const ::testing::TestParamInfo<FightParam>& info) {
+                             return paceName(std::get<1>(info.param)) + "Seed" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
+
 }  // namespace
