@@ -27,7 +27,7 @@
 //             4 the stage's start ...... no energy (NoEnergy)
 //             6 the picker's start ..... a hire refused (GuideControlsRunTest's picker)
 //   guide 6   1 hub's bag .............. -
-//             2 the first item ......... no equipment (NoEquipment)
+//             2 the first item ......... no equipment (NoEquipment: the bag opens without it)
 //             3 the piece's reset ...... -
 //             4 the reset's OK ......... too little premium coin (ResetTooLittleCoin), refused
 //                                        (ResetRefused)
@@ -80,6 +80,9 @@ const std::string kLinedUp =
     "formationArr: 0 formationArr: 0 formationArr: 22 formationArr: 0";
 const std::string kArmour =
     "bagItems { id: 4 charId: 10001 category: 3 equipId: 502 type: 3 count: 1 status: 0 }\n";
+// The demo's free leather armour, the one piece the player does not wear.
+const std::string kFreeArmour =
+    "equips { id: 502 charId: 10001 robotId: 0 equipId: 1002 slot: 2 hp: 60 atk: 0 spd: 0 }\n";
 const std::string kLeaderLevel5 = "exp: 40 expMax: 400 level: 5 ";
 
 struct Refusal {
@@ -165,13 +168,12 @@ std::vector<Refusal> refusals() {
         {"NoEnergy", 4, firstFightGuide({{"energy: 48 ", "energy: 0 "}}), 4, 4, "体力不足",
          "scene/getFriends"},
         // Guide 6: equipment attributes.
-        {"NoEquipment", 6, demoGuide({{kArmour, ""}, {"equips { id: 501 ", "equips { id: 509 "}}), 6, 2,
-         nullptr, "equip/resetAttr"},
+        {"NoEquipment", 6, demoGuide({{kArmour, ""}, {kFreeArmour, ""}}), 6, 1, nullptr, "equip/resetAttr"},
         {"ResetTooLittleCoin", 6, demoGuide({{"lancoin: 80 ", "lancoin: 0 "}}), 6, 4, nullptr,
          "equip/resetAttr"},
         {"ResetRefused", 6, demoGuide({}, {{"equip/resetAttr", headRefusal()}}), 6, 4, nullptr, nullptr},
         // Guide 7: wearing equipment.
-        {"NothingToWear", 7, demoGuide({{kArmour, ""}}), 7, 3, nullptr, "hero/equip"},
+        {"NothingToWear", 7, demoGuide({{kArmour, ""}, {kFreeArmour, ""}}), 7, 3, nullptr, "hero/equip"},
         {"EquipRefused", 7, demoGuide({}, {{"hero/equip", headRefusal()}}), 7, 5, nullptr, nullptr},
         // Guide 11: upgrading a hero below the guide's level 5.
         {"NoMaterial", 11,
