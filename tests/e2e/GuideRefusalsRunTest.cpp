@@ -25,7 +25,8 @@
 //   guide 4   2 hub's map .............. -
 //             3 chapter 1 .............. locked (ChapterLocked)
 //             4 the stage's start ...... no energy (NoEnergy)
-//             6 the picker's start ..... a hire refused (GuideControlsRunTest's picker)
+//             6 the picker's start ..... with three friends the third row's hire: too little gold
+//                                        (HireTooLittleGold), no hero to lend (HireFriendWithoutAHero)
 //   guide 6   1 hub's bag .............. -
 //             2 the first item ......... no equipment (NoEquipment: the bag opens without it)
 //             3 the piece's reset ...... -
@@ -108,13 +109,30 @@ Changes lineUpGuide(std::vector<std::pair<std::string, std::string>> replies = {
     if (summoned) login.push_back({kLeaderOnly, kSummoned + kLeaderOnly});
     return {login, std::move(replies), {kGuidesScenario, kNewPlayer}};
 }
-Changes firstFightGuide(std::vector<std::pair<std::string, std::string>> login = {}) {
+// Three friends, so the guide's point at the picker lies on the third row (a gold friend of the
+// demo's), with `from` in that friend's entry made `to`.
+std::string threeFriends(const std::string& from, const std::string& to) {
+    std::string friends = readText(kDemoScenario + "/scene/getFriends.txt");
+    const size_t begin = friends.find("friends {");
+    const std::string third = friends.substr(begin, friends.find("friends {", begin + 1) - begin);
+    std::string changed = replaced(third, from, to);
+    changed = replaced(changed, "charId: 20002", "charId: 20009");
+    // Rob coin first, premium coin next, gold last: the changed gold friend is the third row.
+    std::string first = replaced(third, "hireCurrency: GOLD", "hireCurrency: ROB_COIN");
+    first = replaced(first, "hireMoney: 300", "hireMoney: 1");
+    return replaced(friends, third, first + changed);
+}
+
+Changes firstFightGuide(std::vector<std::pair<std::string, std::string>> login = {},
+                        const std::string& friends = "") {
     std::string heroes = kSummoned;
     for (size_t at = heroes.find("fightable: 0"); at != std::string::npos; at = heroes.find("fightable: 0"))
         heroes.replace(at, 12, "fightable: 1");
     login.insert(login.begin(), {{kLeaderOnly, heroes + "fightqArr: 11 fightqArr: 21 fightqArr: 22\n"},
                                  {kLineUp, kLinedUp}});
-    return {login, {}, {kGuidesScenario, kNewPlayer}};
+    std::vector<std::pair<std::string, std::string>> replies;
+    if (!friends.empty()) replies.push_back({"scene/getFriends", friends});
+    return {login, replies, {kGuidesScenario, kNewPlayer}};
 }
 Changes demoGuide(std::vector<std::pair<std::string, std::string>> login = {},
                   std::vector<std::pair<std::string, std::string>> replies = {}) {
@@ -165,6 +183,15 @@ std::vector<Refusal> refusals() {
          firstFightGuide({{"chapterStatusList { chapterId: 1 statusType: UNLOCK_CHAPTER",
                            "chapterStatusList { chapterId: 1 statusType: LOCK_CHAPTER"}}),
          4, 3, nullptr, nullptr},
+        {"HireTooLittleGold", 4,
+         firstFightGuide(
+             {}, threeFriends("hireMoney: 300 hireCurrency: GOLD", "hireMoney: 90000 hireCurrency: GOLD")),
+         4, 6, "金币不足", "scene/startFight"},
+        {"HireFriendWithoutAHero", 4,
+         firstFightGuide({}, threeFriends(" robotF { robot { id: 801 charId: 20002 robotId: 2 fightable: 1 "
+                                          "level: 8 atk: 210 hp: 1200 spd: 66 } fightPower: 410 }",
+                                          "")),
+         4, 6, nullptr, "scene/startFight"},
         {"NoEnergy", 4, firstFightGuide({{"energy: 48 ", "energy: 0 "}}), 4, 4, "体力不足",
          "scene/getFriends"},
         // Guide 6: equipment attributes.
