@@ -84,6 +84,9 @@ public:
     // The targeted delegates that claimed the last touch to begin, in the order they were asked
     // (tests and diagnostics: compare them, never call them; they may have gone since).
     const std::vector<CCTouchDelegate*>& lastClaimants() const { return m_lastClaimants; }
+    // Whether a targeted handler holds a touch it claimed that has not yet ended or been
+    // cancelled.
+    bool hasTouchesInProgress() const;
 
     void touches(CCSet* pTouches, CCEvent* pEvent, unsigned int uIndex);
     void touchesBegan(CCSet* touches, CCEvent* pEvent) override;

@@ -248,4 +248,20 @@ TEST_F(TouchWindowsTest, InsideAWindowPriorityDecidesAndAPassedTouchGoesDown) {
               (std::vector<CCTouchDelegate*>{dynamic_cast<CCTouchDelegate*>(taker)}));
 }
 
+TEST_F(CCTouchDispatcherTest, ATouchIsInProgressFromItsClaimToItsEndOrCancel) {
+    add("front", -1, false, false);
+    add("back", 0, true, true);
+    EXPECT_FALSE(dispatcher()->hasTouchesInProgress());
+    driver.touchDown(ccp(10, 10));
+    EXPECT_TRUE(dispatcher()->hasTouchesInProgress()) << "claimed by the back handler";
+    driver.touchUp(ccp(10, 10));
+    EXPECT_FALSE(dispatcher()->hasTouchesInProgress());
+    // A touch nobody claims is in no one's hands.
+    dispatcher()->removeAllDelegates();
+    add("passer", 0, false, false);
+    driver.touchDown(ccp(10, 10));
+    EXPECT_FALSE(dispatcher()->hasTouchesInProgress());
+    driver.touchUp(ccp(10, 10));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "WzInviteFriendLayer.h"
 
 #include "CampaignScreens.h"
+#include "GuideIds.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -280,10 +282,13 @@ void WzInviteFriendLayer::tableCellTouched(CCTableView*, CCTableViewCell* touche
     // Refused before the fee: the server charges it when the fight starts.
     if (const char* tip = recordRefusal(m_friendlist[idx])) {
         RootLayer::getInstance()->BounchTip(this, tip, winSize.width / 2, winSize.height / 2, false);
+        NewbieguideLayer::endForRefusal(guideid::kFirstFight, "the friend's hire", tip);
         return;
     }
     if (const char* tip = hireRefusal(info->characters(), cell->mCurrency, cell->mHireCost)) {
         RootLayer::getInstance()->BounchTip(this, tip, winSize.width / 2, winSize.height / 2, false);
+        // The first fight's guide points at the third row when there are three friends.
+        NewbieguideLayer::endForRefusal(guideid::kFirstFight, "the friend's hire", tip);
         return;
     }
     if (WzModelCenter::getSingleton()->guideEnabled)

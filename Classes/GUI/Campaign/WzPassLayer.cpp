@@ -1,6 +1,8 @@
 #include "WzPassLayer.h"
 
 #include "FightReplyCheck.h"
+#include "GuideIds.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RewardMerge.h"
 #include "RootLayer.h"
@@ -734,6 +736,9 @@ void WzPassLayer::onStartEnterGame(CCObject* sender, unsigned int) {
         const CCSize& size = button->getContentSize();
         float y = step == StageEntry::Start::NoAttempts ? size.height / 2 : size.height;
         RootLayer::getInstance()->BounchTip(button, StageEntry::startTip(step), size.width / 2, y, false);
+        // The first fight's guide points at this start.
+        NewbieguideLayer::endForRefusal(guideid::kFirstFight, "the stage's start",
+                                        StageEntry::startTip(step));
         return;
     }
     if (WzModelCenter::getSingleton()->guideEnabled)

@@ -3,6 +3,7 @@
 #include "AnalyticsReporter.h"
 #include "CCDirector.h"
 #include "FriendFight.h"
+#include "GuideIds.h"
 #include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -29,9 +30,6 @@ using namespace cocos2d;
 using namespace cocos2d::extension;
 
 namespace {
-
-// The challenge guide (its progress value and id).
-constexpr int kSosGuide = 10;
 
 // The kind each slot shows, whatever a status lists.
 const int kSlotTypes[3] = {2, 1, 3};
@@ -332,7 +330,7 @@ void SosLayer::chooseKind(int s, CCObject* sender) {
         const std::string tip = need > 0 ? StringUtil::Format(kLockFormat, need) : std::string(kNotOpenTip);
         tipOn(m_pKindPanel, sender, tip.c_str());
         // The challenge guide points at the first kind: locked, it ends the guide.
-        if (s == 0) NewbieguideLayer::endForRefusal(kSosGuide, "the first challenge kind", tip.c_str());
+        if (s == 0) NewbieguideLayer::endForRefusal(guideid::kSos, "the first challenge kind", tip.c_str());
         return;
     }
     if (s == 0 && WzModelCenter::getSingleton()->guideEnabled)
@@ -366,7 +364,7 @@ void SosLayer::chooseHard(int d, CCObject* sender) {
     CCNode* button = dynamic_cast<CCNode*>(sender);
     // The challenge guide's last point is the first difficulty: a refusal there ends it.
     auto refused = [d](const char* why) {
-        if (d == 0) NewbieguideLayer::endForRefusal(kSosGuide, "the first difficulty", why);
+        if (d == 0) NewbieguideLayer::endForRefusal(guideid::kSos, "the first difficulty", why);
     };
     if (k.iunLockid < d + 1) {
         playSound("ui/lock.mp3", false);

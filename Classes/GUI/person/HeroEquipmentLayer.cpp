@@ -1,7 +1,9 @@
 #include "HeroEquipmentLayer.h"
 
 #include "CustomTableViewCell.h"
+#include "GuideIds.h"
 #include "HeroModel.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -168,6 +170,8 @@ void HeroEquipmentLayer::touchWeaponButtonCallBack(CCObject* sender, unsigned in
         playTipSound();
         RootLayer::getInstance()->BounchTip(this, kNoMatchTip, button->getPositionX(), button->getPositionY(),
                                             false);
+        // The wear guide points next at the list's first piece.
+        NewbieguideLayer::endForRefusal(guideid::kEquipWear, "the equipment slot", kNoMatchTip);
     }
 }
 
@@ -329,6 +333,8 @@ void HeroEquipmentLayer::onHttpRequestChangeEquip(CCHttpClient*, CCHttpResponse*
     }
     for (int k = 0; ok && login && k < reply.equip_size(); ++k)
         if (!pieceFits(reply.equip(k), *login)) ok = false;
+    // The wear guide's talk is about the piece worn.
+    if (!ok) NewbieguideLayer::endForRefusal(guideid::kEquipWear, "the equip", "the server refused it");
     // The hero the request named, in the stored login: the screen's model may have gone with
     // the roster when the screen has closed.
     RobotF* record = ok ? personui::storedHero(sentRobotId) : nullptr;
