@@ -457,6 +457,14 @@ const Row kRows[] = {
      demoWith<OnlineTimeReward>("online/timereward",
                                 [](OnlineTimeReward& m) { *m.mutable_award(0) = equipmentOfAStoredPiece(); }),
      true, nullptr, offUntilTheHubIsBuiltAgain},
+    {"OnlineRewardOfAPieceTheGameDataLacks", Play::kOnlineReward, "online/timereward",
+     demoWith<OnlineTimeReward>("online/timereward",
+                                [](OnlineTimeReward& m) {
+                                    *m.mutable_award(0) = equipmentOfAStoredPiece();
+                                    m.mutable_award(0)->mutable_equipaward()->set_id(900502);
+                                    m.mutable_award(0)->mutable_equipaward()->set_equipid(901002);
+                                }),
+     true, nullptr, offUntilTheHubIsBuiltAgain},
     {"OnlineRewardEmpty", Play::kOnlineReward, "online/timereward", [] { return Reply::ok(OnlineTimeReward()); },
      true, nullptr, offUntilTheHubIsBuiltAgain},
     {"OnlineRewardRefused", Play::kOnlineReward, "online/timereward",
@@ -498,6 +506,34 @@ const Row kRows[] = {
     {"MailClaimOfAMaterialWithoutItsItem", Play::kMailClaim, "gm/receive",
      demoWith<GmReceiveResp>("gm/receive.compensation", [](GmReceiveResp& m) { m.mutable_awards(2)->clear_itemaward(); }), true,
      nullptr, mailKept},
+    {"MailClaimOfAnItemTheGameDataLacks", Play::kMailClaim, "gm/receive",
+     demoWith<GmReceiveResp>("gm/receive.compensation",
+                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_itemid(902001); }),
+     true, nullptr, mailKept},
+    {"MailClaimOfAnotherPlayersItem", Play::kMailClaim, "gm/receive",
+     demoWith<GmReceiveResp>("gm/receive.compensation",
+                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_charid(10002); }),
+     true, nullptr, mailKept},
+    {"MailClaimIntoAnEntryOfAnotherItem", Play::kMailClaim, "gm/receive",
+     demoWith<GmReceiveResp>("gm/receive.compensation",
+                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_id(4); }),
+     true, nullptr, mailKept},
+    {"MailClaimIntoTheEntryItNames", Play::kMailClaim, "gm/receive",
+     demoWith<GmReceiveResp>("gm/receive.compensation",
+                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_id(1); }),
+     false, mailClaimed},
+    {"MailClaimIntoANewStack", Play::kMailClaim, "gm/receive",
+     demoWith<GmReceiveResp>("gm/receive.compensation",
+                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_id(9); }),
+     false,
+     [](LoginResp& l) {
+         player(l).set_gold(player(l).gold() + 100);
+         player(l).set_energy(player(l).energy() + 5);
+         CharBag* stack = l.add_bagitems();
+         *stack = *entry(l, 2, 2001);
+         stack->set_id(9);
+         stack->set_count(2);
+     }},
     {"MailClaimOfGoldWithoutItsAmount", Play::kMailClaim, "gm/receive",
      demoWith<GmReceiveResp>("gm/receive.compensation", [](GmReceiveResp& m) { m.mutable_awards(0)->clear_awardnum(); }), true,
      nullptr, mailKept},

@@ -255,6 +255,10 @@ TEST_F(StageListRepliesTest, ASweepAboutAnotherFightOrPlayerOrWithoutWhatItTookC
     noAttempts.clear_elitestagefighttimes();
     EndFightResp noItem = swept();
     noItem.mutable_bagitemawards(0)->clear_itemaward();
+    EndFightResp unknownKind = swept();
+    unknownKind.mutable_bagitemawards(0)->mutable_itemaward()->set_itemid(902101);
+    EndFightResp othersItem = swept();
+    othersItem.mutable_bagitemawards(0)->mutable_itemaward()->set_charid(999);
     struct Row {
         const char* what;
         int mode;
@@ -266,6 +270,8 @@ TEST_F(StageListRepliesTest, ASweepAboutAnotherFightOrPlayerOrWithoutWhatItTookC
         {"without the energy taken", 2, noEnergy, false},
         {"an elite sweep without the attempts left", scenes_scenes::kEliteListMode, noAttempts, false},
         {"an award without its item", 2, noItem, false},
+        {"an award of an item the game data lacks", 2, unknownKind, false},
+        {"an award of another player's item", 2, othersItem, false},
         {"a sweep as given", 2, swept(), true},
         {"an elite sweep as given", scenes_scenes::kEliteListMode, swept(), true},
     };
