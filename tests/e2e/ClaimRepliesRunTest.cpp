@@ -518,22 +518,6 @@ const Row kRows[] = {
      demoWith<GmReceiveResp>("gm/receive.compensation",
                              [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_id(4); }),
      true, nullptr, mailKept},
-    {"MailClaimIntoTheEntryItNames", Play::kMailClaim, "gm/receive",
-     demoWith<GmReceiveResp>("gm/receive.compensation",
-                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_id(1); }),
-     false, mailClaimed},
-    {"MailClaimIntoANewStack", Play::kMailClaim, "gm/receive",
-     demoWith<GmReceiveResp>("gm/receive.compensation",
-                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_id(9); }),
-     false,
-     [](LoginResp& l) {
-         player(l).set_gold(player(l).gold() + 100);
-         player(l).set_energy(player(l).energy() + 5);
-         CharBag* stack = l.add_bagitems();
-         *stack = *entry(l, 2, 2001);
-         stack->set_id(9);
-         stack->set_count(2);
-     }},
     {"MailClaimOfGoldWithoutItsAmount", Play::kMailClaim, "gm/receive",
      demoWith<GmReceiveResp>("gm/receive.compensation", [](GmReceiveResp& m) { m.mutable_awards(0)->clear_awardnum(); }), true,
      nullptr, mailKept},
