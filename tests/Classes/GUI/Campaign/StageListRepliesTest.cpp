@@ -308,6 +308,44 @@ TEST_F(StageListRepliesTest, ASweepAboutAnotherFightOrPlayerOrWithoutWhatItTookC
     }
 }
 
+// Two stacks of one item are two records: a sweep's award joins the stack its record names,
+// and a record that names none (id 0, or an id not stored) the first stack of its item.
+TEST_F(StageListRepliesTest, ASweepsAwardJoinsTheStackItsRecordNames) {
+    struct Row {
+        const char* what;
+        int recordId;
+        int firstCount;
+        int secondCount;
+    } table[] = {{"the second stack", 8, 7, 5},
+                 {"the first stack", 3, 9, 3},
+                 {"no stack", 0, 9, 3},
+                 {"a stack not stored", 12, 9, 3}};
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        player();
+        for (const auto& [id, count] : {std::pair<int, int>{3, 7}, {8, 3}}) {
+            CharBag* stack = login()->add_bagitems();
+            stack->set_id(id);
+            stack->set_category(1);
+            stack->set_itemid(2101);
+            stack->set_count(count);
+        }
+        EndFightResp reply;
+        reply.set_fighttype(FIGHT_SCENE);
+        reply.set_energy(45);
+        *reply.add_bagitemawards() = fragment();
+        reply.mutable_bagitemawards(0)->mutable_itemaward()->set_id(row.recordId);
+        server.on("scene", "wipeOut", Reply::ok(reply));
+        WzPassLayer* list = open(2);
+        ASSERT_TRUE(tapAndWait(panelButton(list, WzPassLayer::kSweepTag)));
+        ASSERT_NE(sweepResult(), nullptr);
+        ASSERT_EQ(login()->bagitems_size(), 2);
+        EXPECT_EQ(login()->bagitems(0).count(), row.firstCount);
+        EXPECT_EQ(login()->bagitems(1).count(), row.secondCount);
+        clear();
+    }
+}
+
 // The player's record as a sweep reply carries it, one field left out at a time: each field it
 // carries is stored, the one it leaves out keeps the stored value (the energy, which the reply
 // also carries beside the record, is the reply's either way).
