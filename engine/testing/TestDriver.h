@@ -64,7 +64,9 @@ public:
 
     // The running scene as text, one node per line, indented by depth, children in drawing
     // order, each as CCNode::describe() gives it followed by its anchor point and its box in
-    // world points ("anchor=(0.5,0.5) world=(x0,y0,x1,y1)"). Empty when no scene runs.
+    // world points ("anchor=(0.5,0.5) world=(x0,y0,x1,y1)"), and for a node that takes touches
+    // its priority and its place in the order targeted handlers are asked ("touch=-128@0", 0
+    // asked first; "@std" for a standard handler). Empty when no scene runs.
     std::string dumpScene() const;
     static std::string dumpNode(CCNode* node);
 
