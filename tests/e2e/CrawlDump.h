@@ -477,54 +477,91 @@ inline std::vector<Layer> screensOf(const SceneDump& dump, float width, float he
     return out;
 }
 
-// The screen on top: the last one of the stack that is shown.
-inline Layer topOf(const SceneDump& dump, const std::vector<Layer>& layers) {
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        if (!dump.at(it->node).shown) continue;
-        // A tip without anything to touch (a floating text) is not a screen.
-        if (it->name.rfind("tip:", 0) == 0 && targetsOf(dump, it->node).empty()) continue;
-        return *it;
+// What holds the window for a screen: the first of it, or of the nodes below it, that takes
+// touches over all of the window (a modal screen's own touch layer); -1 when none does.
+inline int holderOf(const SceneDump& dump, int layer, float width, float height) {
+    int holder = -1;
+    for (int i = layer; i < static_cast<int>(dump.size()) && (i == layer || dump.below(i, layer)); ++i) {
+        const Node& n = dump.at(i);
+        if (!n.shown || !n.takesTouch) continue;
+        if (n.world.x0 > 0.5f || n.world.y0 > 0.5f || n.world.x1 < width - 0.5f || n.world.y1 < height - 0.5f)
+            continue;
+        if (holder < 0 || n.order < dump.at(holder).order) holder = i;
     }
+    return holder;
+}
+
+// Whether a layer is a screen the player meets: a tip is one when it offers something to
+// touch or holds the window (a card that a touch closes), not when it is a floating text.
+inline bool isScreen(const SceneDump& dump, const Layer& layer, float width, float height) {
+    if (!dump.at(layer.node).shown) return false;
+    if (layer.name.rfind("tip:", 0) != 0) return true;
+    return !targetsOf(dump, layer.node).empty() || holderOf(dump, layer.node, width, height) >= 0;
+}
+
+// The screen on top: the last one of the stack that is shown.
+inline Layer topOf(const SceneDump& dump, const std::vector<Layer>& layers, float width, float height) {
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if (isScreen(dump, *it, width, height)) return *it;
     return {};
 }
 
 // Something on the top screen a player cannot use as it shows.
 struct LayoutFault {
-    std::string control;  // its id on the screen
+    std::string control;  // its id on the screen, or the lower control's description
     std::string label;
     Box box;
     std::string what;
 };
 
-// Every target of the top screen inside the window (a list's rows excepted: a list may run
-// past it), and none whose centre another control, menu item or list row takes first: a
-// handler the dispatcher asks before the target's own, not the list the target lies in.
-inline std::vector<LayoutFault> layoutFaults(const SceneDump& dump, int top, float width, float height) {
-    std::vector<LayoutFault> faults;
-    const std::vector<Target> targets = targetsOf(dump, top);
-    // Whatever takes touches on the whole window, with when it is asked.
-    struct Taker {
-        int node;
-        int list;  // the list whose row it is, or -1
-        Box box;
-        int order;
-        std::string label;
-    };
+// Whatever takes touches on the whole window, with when it is asked.
+struct Taker {
+    int node;
+    int list;  // the list whose row it is, or -1
+    Box box;
+    int order;
+    int priority;
+    std::string label;
+};
+
+inline std::vector<Taker> takersOf(const SceneDump& dump) {
     std::vector<Taker> takers;
     for (int i = 0; i < static_cast<int>(dump.size()); ++i) {
         const Node& n = dump.at(i);
         if (!n.shown) continue;
         if (n.control && n.enabled && n.takesTouch) {
-            takers.push_back({i, -1, dump.area(i), n.order, dump.title(i)});
+            takers.push_back({i, -1, dump.area(i), n.order, n.priority, dump.title(i)});
         } else if (n.menuItem && n.enabled && n.parent >= 0 && dump.at(n.parent).takesTouch &&
                    dump.at(n.parent).enabled) {
-            takers.push_back({i, -1, dump.area(i), dump.at(n.parent).order, dump.title(i)});
+            const Node& menu = dump.at(n.parent);
+            takers.push_back({i, -1, dump.area(i), menu.order, menu.priority, dump.title(i)});
         } else if (n.cellIndex >= 0) {
             const int list = dump.touchAncestor(i);
             if (list >= 0 && dump.at(list).scroll)
-                takers.push_back({i, list, dump.area(i), dump.at(list).order, dump.title(i)});
+                takers.push_back(
+                    {i, list, dump.area(i), dump.at(list).order, dump.at(list).priority, dump.title(i)});
         }
     }
+    return takers;
+}
+
+inline std::string describeTaker(const SceneDump& dump, const Taker& o) {
+    std::ostringstream s;
+    s << dump.at(o.node).type << "#" << dump.at(o.node).tag << " \"" << o.label << "\" " << o.box.text()
+      << " (priority " << o.priority << ")";
+    return s.str();
+}
+
+// Every target of the top screen inside the window (a list's rows excepted: a list may run
+// past it), and none whose centre another control, menu item or list row takes first: a
+// handler the dispatcher asks before the target's own, not the list the target lies in. And
+// when the top screen holds the whole window (it takes touches over all of it), no control
+// of a screen below it that the dispatcher asks before it: that control would take a touch
+// through the screen on top.
+inline std::vector<LayoutFault> layoutFaults(const SceneDump& dump, int top, float width, float height) {
+    std::vector<LayoutFault> faults;
+    const std::vector<Target> targets = targetsOf(dump, top);
+    const std::vector<Taker> takers = takersOf(dump);
     const Box window{-0.5f, -0.5f, width + 0.5f, height + 0.5f};
     for (const Target& t : targets) {
         if (!t.row && !t.box.inside(window))
@@ -534,15 +571,31 @@ inline std::vector<LayoutFault> layoutFaults(const SceneDump& dump, int top, flo
             if (dump.below(t.node, o.node) || dump.below(o.node, t.node)) continue;
             if (o.list >= 0 && dump.below(t.node, o.list)) continue;  // a control in a row of its list
             if (!o.box.contains(t.x(), t.y())) continue;
-            std::ostringstream what;
-            what << "lies under " << dump.at(o.node).type << "#" << dump.at(o.node).tag << " \"" << o.label
-                 << "\" " << o.box.text() << " (priority "
-                 << (dump.at(o.node).takesTouch ? dump.at(o.node).priority : 0)
-                 << "), asked for the touch first";
-            faults.push_back({t.id, t.label, t.box, what.str()});
+            faults.push_back({t.id, t.label, t.box,
+                              "lies under " + describeTaker(dump, o) + ", asked for the touch first"});
             break;
         }
     }
+    const int holder = holderOf(dump, top, width, height);
+    if (holder < 0) return faults;
+    std::string through;
+    for (const Taker& o : takers) {
+        if (dump.below(o.node, top) || o.order >= dump.at(holder).order || o.box.clippedTo(window).empty())
+            continue;
+        // A control of the top screen asked before it at its centre takes that touch itself.
+        bool shielded = false;
+        for (const Taker& p : takers)
+            shielded = shielded || (dump.below(p.node, top) && p.order < o.order &&
+                                    p.box.contains(o.box.midX(), o.box.midY()));
+        if (!shielded) through += (through.empty() ? "" : ", ") + describeTaker(dump, o);
+    }
+    if (!through.empty())
+        faults.push_back(
+            {dump.at(holder).type, "", dump.at(holder).world,
+             "holds the window at priority " + std::to_string(dump.at(holder).priority) +
+                 ", but controls of the screens below are asked for a touch before it and take it "
+                 "through this screen: " +
+                 through});
     return faults;
 }
 

@@ -71,6 +71,32 @@ const std::vector<Road>& roads() {
     return all;
 }
 
+// The screens each road is the home of: another road that reaches one checks it and leaves it
+// by its exit, and leaves its controls to the home road. Fights and dialogs belong to all.
+const char* homeRoad(const std::string& screen) {
+    static const std::map<std::string, const char*> homes = {
+        {"map:WzCampaignMapLayer", "campaign"},
+        {"WzPassLayer", "campaign"},
+        {"WzInviteFriendLayer", "campaign"},
+        {"SosLayer", "campaign"},
+        {"CCRobLayer", "campaign"},
+        {"WzMissionLayer", "missions"},
+        {"FrendLayer", "friends"},
+        {"FriendHomeLayer", "friends"},
+        {"PersonLayer", "heroes"},
+        {"LeaderLayer", "heroes"},
+        {"UpgradeLayer", "heroes"},
+        {"HeroEvolutionLayer", "heroes"},
+        {"HeroEquipmentLayer", "heroes"},
+        {"WzSkillLayer", "heroes"},
+        {"SummonLayer", "heroes"},
+        {"WzBagLayer", "heroes"},
+        {"CollectionLayer", "heroes"},
+    };
+    const auto it = homes.find(screen);
+    return it == homes.end() ? nullptr : it->second;
+}
+
 bool onRoad(const Road& road, const std::string& title) {
     if (!road.titles.empty())
         return std::find(road.titles.begin(), road.titles.end(), title) != road.titles.end();
@@ -212,15 +238,19 @@ public:
         for (const Target& t : targetsOn(hub))
             if (onRoad(road_, t.label)) starts.push_back(t);
         std::shuffle(starts.begin(), starts.end(), random_);
+        prelude();
         for (const Target& start : starts) round(start);
         summary_ << "road " << road_.name << ": " << visited_.size() << " screen states, " << taps_
-                 << " taps, " << starts.size() << " rounds from the hub, " << restarts_ << " restarts\n";
+                 << " taps, " << starts.size() << " rounds from the hub, " << fights_
+                 << " fights played out, " << sunsTapped_ << " suns and " << propsPressed_
+                 << " props tapped, " << restarts_ << " restarts\n";
         for (const std::string& s : visitedOrder_) summary_ << "  " << s << "\n";
         for (const auto& [why, times] : relaunchReasons_)
             summary_ << "restarted " << times << "x: " << why << "\n";
     }
 
     const std::vector<std::string>& faults() const { return faults_; }
+    int fights() const { return fights_; }
     std::string summary() const { return summary_.str(); }
     int taps() const { return taps_; }
 
@@ -275,7 +305,7 @@ private:
         }
         look.dump = SceneDump::parse(out.substr(last == std::string::npos ? 0 : last));
         look.layers = e2ecrawl::screensOf(look.dump, static_cast<float>(param_.width), kHeight);
-        look.top = e2ecrawl::topOf(look.dump, look.layers);
+        look.top = e2ecrawl::topOf(look.dump, look.layers, static_cast<float>(param_.width), kHeight);
         look.stack = stackOf(look);
         const std::string offer = " {" + digest(offered(look)) + "}";
         look.signature = look.stack + offer;
@@ -327,9 +357,9 @@ private:
             if (l.name.rfind("loading:", 0) == 0) continue;
             std::string name = l.name;
             if (name.rfind("tip:", 0) == 0) {
+                if (!e2ecrawl::isScreen(look.dump, l, static_cast<float>(param_.width), kHeight)) continue;
                 // Tip dialogs of one type differ by what they offer (an OK alone, or OK and cancel).
                 const std::vector<Target> offered = e2ecrawl::targetsOf(look.dump, l.node);
-                if (offered.empty()) continue;
                 std::string ids;
                 for (const Target& t : offered)
                     ids += (ids.empty() ? "" : ",") + t.id.substr(t.id.rfind('/') + 1);
@@ -458,9 +488,10 @@ private:
              e2ecrawl::layoutFaults(look.dump, look.top.node, static_cast<float>(param_.width), kHeight)) {
             const std::string key = look.top.name + "|" + f.control + "|" + f.what;
             if (!layoutSeen_.insert(key).second) continue;
+            const bool holder = f.what.rfind("holds the window", 0) == 0;
             fault("layout", where,
-                  "on " + look.top.name + ": \"" + f.label + "\" " + f.control + " " + f.box.text() + " " +
-                      f.what);
+                  "on " + look.top.name + ": " + (holder ? "" : "\"" + f.label + "\" ") + f.control + " " +
+                      f.box.text() + " " + f.what);
         }
     }
 
@@ -474,10 +505,13 @@ private:
     }
 
     // A tap, then the clock as a player's hand lets it run: half a second, then two more.
-    Look tap(float x, float y, const std::vector<Step>& path) {
+    // A sun is caught on the run: half a second only, so that the next one is still falling.
+    Look tap(float x, float y, const std::vector<Step>& path, bool onTheRun = false) {
         ++taps_;
         const size_t before = server_.requestCount();
-        Look look = send(tapCommand(x, y) + "wait 0.5\nsettle\ndump\nwait 2\nsettle\n", true);
+        Look look = send(
+            tapCommand(x, y) + (onTheRun ? "wait 0.5\nsettle\n" : "wait 0.5\nsettle\ndump\nwait 2\nsettle\n"),
+            !onTheRun);
         if (!look.alive) {
             crashed(describe(path));
             return look;
@@ -488,16 +522,54 @@ private:
         return look;
     }
 
-    // The fight runs on, a second at a time, a touch on each talk, until it is decided.
+    // A falling sun on the fight's bar layer, whose touch collects it; false when none shows.
+    bool sunOn(const Look& look, float* x, float* y) const {
+        if (look.top.node < 0) return false;
+        for (int c : look.dump.at(look.top.node).children) {
+            const e2ecrawl::Node& n = look.dump.at(c);
+            if (!n.shown || n.frame.rfind("sun_", 0) != 0) continue;
+            *x = n.world.midX();
+            *y = n.world.midY();
+            if (*x >= 0 && *y >= 0 && *x < static_cast<float>(param_.width) && *y < kHeight) return true;
+        }
+        return false;
+    }
+
+    // A prop of the fight's bar that has lit up and is not pressed yet in this fight (a slot's
+    // button: tag slot + 4 in the slot's node).
+    bool litProp(const Look& look, const std::set<std::string>& pressed, Target* prop) const {
+        for (const Target& t : targetsOn(look))
+            for (int slot = 1; slot <= 4; ++slot)
+                if (endsWith(t.id, "CCNode#" + std::to_string(slot) + "/CCControlButton#" +
+                                       std::to_string(slot + 4)) &&
+                    !pressed.count(t.id)) {
+                    *prop = t;
+                    return true;
+                }
+        return false;
+    }
+
+    // The fight runs on, half a second at a time, as a player lets it: a touch on each talk, the
+    // suns collected as they fall, each prop pressed once as it lights up, until it is decided.
     Look playOn(const std::vector<Step>& path) {
         const std::string start = current_.stack;
         const size_t before = server_.requestCount();
         Look look = current_;
-        for (int s = 0; s < kMaxFightSeconds; ++s) {
+        std::set<std::string> pressed;
+        for (double played = 0; played < kMaxFightSeconds; played += 0.5) {
+            float x = 0, y = 0;
+            Target prop;
             if (look.top.name == "BattleGuideLayer") {
                 look = tap(static_cast<float>(param_.width) / 2, kHeight / 2, path);
+            } else if (sunOn(look, &x, &y)) {
+                ++sunsTapped_;
+                look = tap(x, y, path, true);
+            } else if (litProp(look, pressed, &prop)) {
+                pressed.insert(prop.id);
+                ++propsPressed_;
+                look = tap(prop.x(), prop.y(), path);
             } else {
-                look = send("wait 1\nsettle\n", false);
+                look = send("wait 0.5\nsettle\n", false);
             }
             if (!look.alive) return look;
             if (look.stack != start && look.top.name != "BattleGuideLayer") break;
@@ -506,6 +578,7 @@ private:
         if (look.stack == start)
             fault("stuck", describe(path),
                   "the fight did not end in " + std::to_string(kMaxFightSeconds) + " s");
+        ++fights_;
         return look;
     }
 
@@ -522,12 +595,23 @@ private:
                 }
             return false;
         }
+        const std::vector<Target> offered = targetsOn(look);
+        if (offered.empty() && look.top.node >= 0) {
+            exit->kind = ExitKind::kOutside;  // a card that a touch beside it closes
+            return true;
+        }
         int best = 0;
-        for (const Target& t : targetsOn(look)) {
+        for (const Target& t : offered) {
             const int reads = readsAsExit(t);
             if (reads <= best) continue;
             best = reads;
             *exit = {ExitKind::kTap, t.id, t.label, t.x(), t.y()};
+        }
+        // A dialog with one button is left by it.
+        if (best == 0 && offered.size() == 1 && look.top.name.rfind("tip:", 0) == 0) {
+            const Target& t = offered.front();
+            *exit = {ExitKind::kTap, t.id, t.label, t.x(), t.y()};
+            return true;
         }
         return best > 0;
     }
@@ -614,7 +698,9 @@ private:
         Step exit;
         const bool hasExit = exitOf(current_, &exit);
         std::vector<Target> targets;
-        for (const Target& t : targetsOn(current_)) {
+        const char* home = homeRoad(current_.top.name);
+        const bool ours = !home || road_.name == std::string(home);
+        for (const Target& t : ours ? targetsOn(current_) : std::vector<Target>()) {
             if (hasExit && exit.kind == ExitKind::kTap && t.id == exit.id) continue;
             if (!onWindow(t)) continue;  // scrolled out of sight: no tap reaches it
             targets.push_back(t);
@@ -661,6 +747,29 @@ private:
         if (current_.top.name != "LoginLayer" && !visited(current_)) explore(next);
     }
 
+    // Before the walk, as a player would: the first prop card sent to a battle slot on the
+    // skills screen and the screen left by its back, which keeps the arrangement, so that the
+    // fights have a prop to press.
+    void prelude() {
+        const char* const kSteps[] = {"技能", "CCControlButton#102", "CCControlButton#11"};
+        std::vector<Step> path;
+        for (const char* want : kSteps) {
+            const Target* found = nullptr;
+            const std::vector<Target> offered = targetsOn(current_);
+            for (const Target& t : offered)
+                if (t.label == want || endsWith(t.id, want)) found = &t;
+            if (!found) {
+                summary_ << "prelude: no \"" << want << "\" on " << current_.stack
+                         << "; the fights have no prop\n";
+                break;
+            }
+            path.push_back({ExitKind::kTap, found->id, found->label, found->x(), found->y()});
+            current_ = tap(found->x(), found->y(), path);
+            if (!current_.alive) break;
+        }
+        toHub();
+    }
+
     // One of the hub's controls explored, then opened and left twice more: the hub's node
     // count after each must be the same.
     void round(const Target& start) {
@@ -695,6 +804,9 @@ private:
     int markers_ = 0;
     int restarts_ = 0;
     int taps_ = 0;
+    int fights_ = 0;
+    int propsPressed_ = 0;
+    int sunsTapped_ = 0;
     size_t unanswered_ = 0;
     Look current_;
     std::string hubStack_;
