@@ -24,6 +24,7 @@ using namespace cocos2d::extension;
 CCNetDialogLayer::CCNetDialogLayer() = default;
 
 CCNetDialogLayer::~CCNetDialogLayer() {
+    CCDirector::sharedDirector()->getTouchDispatcher()->setWindowRaised(this, false);
     if (request) request->release();
 }
 
@@ -123,11 +124,15 @@ void CCNetDialogLayer::AgainconnectionCall(CCObject*, unsigned int*) {
 
 void CCNetDialogLayer::onEnter() {
     CCLayer::onEnter();
+    // Answerable whatever stands above it, the waiting overlay of other requests included.
+    CCDirector::sharedDirector()->getTouchDispatcher()->setWindowRaised(this, true);
 }
 
 void CCNetDialogLayer::onExit() {
     CCLayer::onExit();
-    CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+    CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher();
+    touches->removeDelegate(this);
+    touches->setWindowRaised(this, false);
 }
 
 bool CCNetDialogLayer::ccTouchBegan(CCTouch*, CCEvent*) {

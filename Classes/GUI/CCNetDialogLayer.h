@@ -1,7 +1,8 @@
 #pragma once
 // The network-failure dialog, opened by a reply handler when a reply brings nothing usable
 // (an empty body, a failed transfer, an error page). It keeps its own copy of the failed
-// request, sits in the root layer's tip container, swallows every touch at -999999 and
+// request, sits in the root layer's tip container as a raised window (answerable above the
+// waiting overlay of other requests), swallows every touch at -999999 and
 // offers one button that sends the copy again: there is no automatic retry. Opening it
 // releases the failed request's count of the waiting overlay; the retry raises a count of
 // its own for the request it sends, and removes this dialog alone, so a second failure

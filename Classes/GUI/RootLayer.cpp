@@ -19,6 +19,7 @@
 #include "sprite_nodes/CCSprite.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
 
 #include <cstdint>
 #include <cstring>
@@ -50,6 +51,10 @@ RootLayer::RootLayer() {
 }
 
 RootLayer::~RootLayer() {
+    CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher();
+    for (CCNode* host :
+         {static_cast<CCNode*>(this), layerContainer, topContainer, loadingContainer, tipContainer})
+        if (host) touches->removeWindowHost(host);
     for (CCNode* entry : dialogStack) entry->release();
     dialogStack.clear();
     if (m_gameRootInstance == this) m_gameRootInstance = nullptr;
@@ -80,6 +85,12 @@ bool RootLayer::init() {
     addChild(loadingContainer, kLoadingContainerZ);
     tipContainer = CCNode::create();
     addChild(tipContainer, kTipContainerZ);
+    // Each screen, dialog, tip dialog and overlay, the guide and the map's frame is a window: one
+    // drawn above takes the touches it claims before anything beneath, whatever the priorities.
+    CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher();
+    for (CCNode* host :
+         {static_cast<CCNode*>(this), layerContainer, topContainer, loadingContainer, tipContainer})
+        touches->addWindowHost(host);
     return true;
 }
 

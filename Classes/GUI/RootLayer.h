@@ -4,7 +4,10 @@
 // tip dialogs (8) and the waiting overlay (10); beside them, as direct children, the
 // newbie-guide overlay (tag 100) and the campaign-map frame (tag 101). It keeps the dialog
 // stack (opening a dialog hides the one below, closing shows it again), draws the floating
-// text tips every screen uses, and carries a few values the screens share.
+// text tips every screen uses, and carries a few values the screens share. Each screen, dialog,
+// tip dialog and overlay in the containers, the guide and the map's frame is a touch window
+// (CCTouchDispatcher): a window drawn above takes the touches it claims before any control
+// beneath, whatever the priorities.
 //
 // The game scene retains the layer as its child; getInstance only remembers it. Every
 // operation that needs a container does nothing before init, and every operation that

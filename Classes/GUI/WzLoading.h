@@ -12,8 +12,9 @@ class CCSprite;
 
 class WzLoading : public cocos2d::CCLayer {
 public:
-    // Ahead of the top bar's "+" buttons (-10000), which frame every screen; the guide and the
-    // network-failure dialog still come first.
+    // Its container is drawn above every screen and dialog, so it takes their touches whatever
+    // their priorities (the root layer's windows); the guide above it and the network-failure
+    // dialog, an alert, still come first.
     static constexpr int kTouchPriority = -10001;
     static constexpr int kZOrder = 2;
     static constexpr const char* kBackgroundImage = "loading/loading_bg.png";

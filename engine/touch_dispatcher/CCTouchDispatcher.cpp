@@ -1,7 +1,9 @@
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "base_nodes/CCNode.h"
 #include "cocoa/CCSet.h"
 #include "platform/CCCommon.h"
 #include "touch_dispatcher/CCTouch.h"
@@ -45,6 +47,27 @@ struct CCTouchDispatcher::Handler {
     bool removed = false;
     std::vector<CCTouch*> claimed;  // retained
 };
+
+namespace {
+
+bool shown(const CCNode* node) {
+    for (const CCNode* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+// The node's place in the draw order: (z-order, arrival) of each node from the topmost
+// ancestor down to it. Of two places, the greater is drawn later, that is above; a node is
+// drawn after (above) its ancestors.
+std::vector<std::pair<int, unsigned>> drawPlace(const CCNode* node) {
+    std::vector<std::pair<int, unsigned>> place;
+    for (const CCNode* n = node; n; n = n->getParent())
+        place.emplace_back(n->getZOrder(), n->getOrderOfArrival());
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+}  // namespace
 
 CCTouchDispatcher::CCTouchDispatcher() = default;
 
@@ -129,6 +152,62 @@ void CCTouchDispatcher::setPriority(int nPriority, CCTouchDelegate* pDelegate) {
     insertHandler(list, handler);
 }
 
+void CCTouchDispatcher::addWindowHost(CCNode* host) {
+    if (host && std::find(m_windowHosts.begin(), m_windowHosts.end(), host) == m_windowHosts.end())
+        m_windowHosts.push_back(host);
+}
+
+void CCTouchDispatcher::removeWindowHost(CCNode* host) {
+    m_windowHosts.erase(std::remove(m_windowHosts.begin(), m_windowHosts.end(), host), m_windowHosts.end());
+}
+
+void CCTouchDispatcher::setWindowRaised(CCNode* window, bool raised) {
+    m_raisedWindows.erase(std::remove(m_raisedWindows.begin(), m_raisedWindows.end(), window),
+                          m_raisedWindows.end());
+    if (raised && window) m_raisedWindows.push_back(window);
+}
+
+CCNode* CCTouchDispatcher::windowOf(CCNode* node) const {
+    if (m_windowHosts.empty()) return nullptr;
+    for (CCNode* n = node; n; n = n->getParent()) {
+        CCNode* parent = n->getParent();
+        if (parent && std::find(m_windowHosts.begin(), m_windowHosts.end(), parent) != m_windowHosts.end())
+            return n;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<CCTouchDispatcher::Handler>> CCTouchDispatcher::servingOrder() const {
+    std::vector<std::shared_ptr<Handler>> order = m_targeted;
+    if (m_windowHosts.empty()) return order;
+    struct Windowed {
+        std::shared_ptr<Handler> handler;
+        CCNode* window;
+        bool shown;
+        bool raised;
+        std::vector<std::pair<int, unsigned>> place;
+    };
+    std::vector<std::size_t> slots;
+    std::vector<Windowed> windowed;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        CCNode* window = windowOf(dynamic_cast<CCNode*>(order[i]->delegate));
+        if (!window) continue;
+        slots.push_back(i);
+        const bool raised =
+            std::find(m_raisedWindows.begin(), m_raisedWindows.end(), window) != m_raisedWindows.end();
+        windowed.push_back({order[i], window, shown(window), raised, drawPlace(window)});
+    }
+    // Stable: the handlers of one window keep their priority order.
+    std::stable_sort(windowed.begin(), windowed.end(), [](const Windowed& a, const Windowed& b) {
+        if (a.window == b.window) return false;
+        if (a.shown != b.shown) return a.shown;
+        if (a.raised != b.raised) return a.raised;
+        return a.place > b.place;
+    });
+    for (std::size_t i = 0; i < slots.size(); ++i) order[slots[i]] = windowed[i].handler;
+    return order;
+}
+
 bool CCTouchDispatcher::isRegistered(CCTouchDelegate* pDelegate) const {
     return find(pDelegate) != nullptr;
 }
@@ -140,7 +219,7 @@ int CCTouchDispatcher::priorityOf(CCTouchDelegate* pDelegate) const {
 
 std::vector<CCTouchDelegate*> CCTouchDispatcher::targetedDelegatesInOrder() const {
     std::vector<CCTouchDelegate*> out;
-    for (const auto& h : m_targeted) out.push_back(h->delegate);
+    for (const auto& h : servingOrder()) out.push_back(h->delegate);
     return out;
 }
 
@@ -148,8 +227,9 @@ void CCTouchDispatcher::touches(CCSet* pTouches, CCEvent* pEvent, unsigned int u
     if (!m_bDispatchEvents || !pTouches || uIndex >= ccTouchMax) return;
     // Copies: handlers may come and go inside the callbacks; the copies keep the removed
     // ones (and their delegates) alive until this dispatch is over.
-    std::vector<std::shared_ptr<Handler>> targeted = m_targeted;
+    std::vector<std::shared_ptr<Handler>> targeted = servingOrder();
     std::vector<std::shared_ptr<Handler>> standard = m_standard;
+    if (uIndex == CCTOUCHBEGAN) m_lastClaimants.clear();
     CCSet* remaining = pTouches->mutableCopy();
     std::vector<CCObject*> touchList(pTouches->begin(), pTouches->end());
     for (CCObject* o : touchList) o->retain();
@@ -161,6 +241,7 @@ void CCTouchDispatcher::touches(CCSet* pTouches, CCEvent* pEvent, unsigned int u
             bool claimed = false;
             if (uIndex == CCTOUCHBEGAN) {
                 claimed = handler->delegate->ccTouchBegan(touch, pEvent);
+                if (claimed) m_lastClaimants.push_back(handler->delegate);
                 if (claimed && !handler->removed) handler->claim(touch);
             } else if (handler->claims(touch)) {
                 claimed = true;

@@ -163,4 +163,89 @@ TEST_F(CCTouchDispatcherTest, TouchLocationsGoThroughTheWindowMapping) {
     EXPECT_TRUE(h->lastEnd.fuzzyEquals(ccp(120, 580), 1e-3f));
 }
 
+// Windows: the children of a window host. A window drawn above another is served first,
+// whatever the priorities; inside a window priority decides; a hidden window comes after
+// every shown one; handlers in no window keep their places.
+class TouchWindowsTest : public CCTouchDispatcherTest {
+protected:
+    void SetUp() override {
+        scene = CCScene::create();
+        host = CCNode::create();
+        scene->addChild(host);
+        driver.runScene(scene);
+    }
+    void TearDown() override { dispatcher()->removeWindowHost(host); }
+    // A window in the host (z-order z) holding a claiming, swallowing handler at `priority`.
+    CCNode* window(const std::string& name, int z, int priority, CCNode** handler = nullptr) {
+        CCNode* w = CCNode::create();
+        host->addChild(w, z);
+        Handler* h = inside(w, name, priority);
+        if (handler) *handler = h;
+        return w;
+    }
+    // A claiming, swallowing handler deep inside `parent`.
+    Handler* inside(CCNode* parent, const std::string& name, int priority, bool claims = true) {
+        CCNode* panel = CCNode::create();
+        parent->addChild(panel);
+        Handler* h = Handler::make(&journal, name, claims);
+        panel->addChild(h);
+        dispatcher()->addTargetedDelegate(h, priority, true);
+        return h;
+    }
+    std::vector<std::string> began() {
+        journal.clear();
+        driver.touchDown(ccp(10, 10));
+        driver.touchCancel(ccp(10, 10));
+        std::vector<std::string> out;
+        for (const std::string& line : journal)
+            if (line.size() > 6 && line.compare(line.size() - 6, 6, ".began") == 0) out.push_back(line);
+        return out;
+    }
+
+    CCScene* scene = nullptr;
+    CCNode* host = nullptr;
+};
+
+TEST_F(TouchWindowsTest, TheWindowDrawnAboveIsServedFirstWhateverThePriorities) {
+    window("below", 0, -10000, nullptr);
+    CCNode* above = window("above", 0, -99, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"below.began"}), began()) << "no host yet: priority alone";
+    dispatcher()->addWindowHost(host);
+    EXPECT_EQ((std::vector<std::string>{"above.began"}), began());
+    // A higher z-order draws above whatever arrived later.
+    above->setZOrder(-1);
+    EXPECT_EQ((std::vector<std::string>{"below.began"}), began());
+    above->setZOrder(5);
+    // A hidden window stands above nothing.
+    above->setVisible(false);
+    EXPECT_EQ((std::vector<std::string>{"below.began"}), began());
+    above->setVisible(true);
+    // A raised window comes first, wherever it is drawn.
+    CCNode* alert = window("alert", -5, 10);
+    dispatcher()->setWindowRaised(alert, true);
+    EXPECT_EQ((std::vector<std::string>{"alert.began"}), began());
+    dispatcher()->setWindowRaised(alert, false);
+    EXPECT_EQ((std::vector<std::string>{"above.began"}), began());
+    dispatcher()->removeWindowHost(host);
+    EXPECT_EQ((std::vector<std::string>{"below.began"}), began());
+}
+
+TEST_F(TouchWindowsTest, InsideAWindowPriorityDecidesAndAPassedTouchGoesDown) {
+    dispatcher()->addWindowHost(host);
+    CCNode* taker = nullptr;
+    CCNode* below = window("below", 0, -10000, &taker);
+    CCNode* above = CCNode::create();
+    host->addChild(above, 0);
+    inside(above, "aboveLate", -5, false);
+    inside(above, "aboveEarly", -500, false);
+    inside(below, "belowSecond", 7, true);
+    // A handler in no window keeps its place (second) among the priorities.
+    Handler* loose = Handler::make(&journal, "loose", false);
+    dispatcher()->addTargetedDelegate(loose, -600, false);
+    EXPECT_EQ((std::vector<std::string>{"aboveEarly.began", "loose.began", "aboveLate.began", "below.began"}),
+              began());
+    EXPECT_EQ(dispatcher()->lastClaimants(),
+              (std::vector<CCTouchDelegate*>{dynamic_cast<CCTouchDelegate*>(taker)}));
+}
+
 }  // namespace

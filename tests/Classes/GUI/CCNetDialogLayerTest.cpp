@@ -155,10 +155,31 @@ TEST_F(CCNetDialogLayerTest, WhileUpTheScreensBelowGetNoTouch) {
     ASSERT_EQ(dialogs().size(), 1u);
     driver.tap(CCPoint(100, 100));
     EXPECT_TRUE(seen.empty());
-    RootLayer::getInstance()->getTipContainer()->addChild(
-        Probe::make(&seen, CCNetDialogLayer::kButtonTouchPriority));
+    // A tip dialog opened after it, drawn above it, still gets nothing: the dialog is an alert.
+    Probe* later = Probe::make(&seen, -10129);
+    RootLayer::getInstance()->getTipContainer()->addChild(later);
     driver.tap(CCPoint(100, 100));
-    EXPECT_EQ(seen, std::vector<int>{CCNetDialogLayer::kButtonTouchPriority}) << "only what sits ahead of it";
+    EXPECT_TRUE(seen.empty());
+    // Only another alert stacked above it comes first.
+    CCDirector::sharedDirector()->getTouchDispatcher()->setWindowRaised(later, true);
+    driver.tap(CCPoint(100, 100));
+    EXPECT_EQ(seen, std::vector<int>{-10129}) << "only what sits ahead of it";
+    CCDirector::sharedDirector()->getTouchDispatcher()->setWindowRaised(later, false);
+}
+
+// The waiting overlay of another request stands above the dialog; the retry still answers.
+TEST_F(CCNetDialogLayerTest, TheRetryAnswersWhileAnotherRequestHoldsTheOverlay) {
+    server.onSequence("bag", "sell", {Reply::emptyBody(), Reply::headOnly(clienttest::head(200))});
+    sendSell();
+    deliver();
+    ASSERT_EQ(dialogs().size(), 1u);
+    WzLoading::startLoading();  // another request on its way
+    ASSERT_EQ(RootLayer::getInstance()->getLoadingContainer()->getChildrenCount(), 1u);
+    driver.tap(CCPoint(480, CCNetDialogLayer::kButtonY));
+    EXPECT_TRUE(dialogs().empty());
+    deliver();
+    EXPECT_EQ(server.requestCount(), 2u);
+    WzLoading::stopLoading();
 }
 
 TEST_F(CCNetDialogLayerTest, TappingTheButtonRetriesAndTappingElsewhereDoesNothing) {

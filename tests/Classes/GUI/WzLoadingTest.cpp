@@ -183,12 +183,12 @@ TEST_F(WzLoadingTest, WhileUpItSwallowsEveryTouchForTheScreensBelow) {
     RootLayer::getInstance()->getTipContainer()->addChild(Probe::make(&seen, -999999));
     WzLoading::startLoading();
     driver.tap(CCPoint(480, 320));
-    EXPECT_EQ(seen, std::vector<int>{-999999}) << "a handler ahead of the overlay still gets its touches";
+    EXPECT_TRUE(seen.empty()) << "the overlay stands above the tip dialogs too, whatever their priorities";
+    WzLoading::stopLoading();
+    driver.tap(CCPoint(480, 320));
+    EXPECT_EQ(seen, std::vector<int>{-999999}) << "then the tip dialog above the screens";
     RootLayer::getInstance()->removeTip();
     seen.clear();
-    driver.tap(CCPoint(480, 320));
-    EXPECT_TRUE(seen.empty());
-    WzLoading::stopLoading();
     driver.tap(CCPoint(480, 320));
     EXPECT_EQ(seen, std::vector<int>{1});
 }

@@ -285,7 +285,7 @@ TEST_F(WzMainUIDialogTest, ASecondOkWhileTheExchangeIsOnItsWaySendsNothing) {
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 
-TEST_F(WzMainUIDialogTest, AReplyAfterAnOutsideTouchClosedTheDialogStillAppliesAndTipsOnTheRoot) {
+TEST_F(WzMainUIDialogTest, AReplyAfterTheDialogClosedStillAppliesAndTipsOnTheRoot) {
     player(100, 0, {{COUNTER_BUY_GOLD, 3, 5}});
     server.on("user", "exchange", Reply::ok(balances(90, 11000, 10, 2)));
     server.holdReplies();
@@ -297,7 +297,10 @@ TEST_F(WzMainUIDialogTest, AReplyAfterAnOutsideTouchClosedTheDialogStillAppliesA
     EXPECT_NE(dialog->getClosePanel(), nullptr);
     driver.tap(CCPoint(20, 20));
     driver.advanceFrames(1);
-    EXPECT_TRUE(dialogs().empty()) << "after OK an outside touch closes it";
+    EXPECT_EQ(dialogs().size(), 1u) << "while the exchange is out the waiting overlay above takes the touch";
+    // The tip container emptied meanwhile, as a network-failure retry empties it.
+    RootLayer::getInstance()->removeTip();
+    ASSERT_TRUE(dialogs().empty());
     server.releaseReplies();
     deliver();
     EXPECT_EQ(login()->characters().gold(), 11000);
