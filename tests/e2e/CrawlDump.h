@@ -60,6 +60,7 @@ struct Node {
     bool menuItem = false;
     bool scroll = false;  // a scroll view: its own size is its view, its box is its content's
     float width = 0, height = 0, contentWidth = 0;
+    int direction = -1;  // a scroll view's: 0 across, 1 up and down, 2 both
     int cellIndex = -1;  // a table cell's index
     bool takesTouch = false;
     int priority = 0;
@@ -171,6 +172,7 @@ public:
             if (n.scroll) {
                 const std::vector<float> content = detail::numbers(detail::field(body, "content"));
                 if (!content.empty()) n.contentWidth = content[0];
+                n.direction = std::atoi(detail::field(body, "direction").c_str());
             }
             const std::string idx = detail::field(body, "idx");
             if (!idx.empty() && idx != "none") n.cellIndex = std::atoi(idx.c_str());

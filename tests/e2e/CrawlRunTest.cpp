@@ -109,23 +109,25 @@ bool onRoad(const Road& road, const std::string& title) {
 // Exits: how each screen is left. A rule names the control by the end of its id, or its title;
 // screens without a rule are left by a control that reads as a close or a back.
 
-enum class ExitKind { kTap, kAnywhere, kOutside, kPlayOn };
+// What a step of the walk does: taps a control, touches the window's centre or its corner,
+// lets a fight play on, taps a point beside every control, or drags a list.
+enum class StepKind { kTap, kAnywhere, kOutside, kPlayOn, kPoint, kDrag };
 
 struct ExitRule {
     const char* screen;  // the top screen's name
-    ExitKind kind;
+    StepKind kind;
     const char* control;  // the end of the exit's id, or its title (kTap)
 };
 
 const std::vector<ExitRule>& exitRules() {
     static const std::vector<ExitRule> rules = {
         // The fight plays itself to its results; its talks wait for a touch anywhere.
-        {"BattleSkillLayer", ExitKind::kPlayOn, ""},
-        {"BattleGuideLayer", ExitKind::kAnywhere, ""},
-        {"map:WzCampaignMapLayer", ExitKind::kTap, "CCLayer#-1/CCControlButton#1"},
-        {"tip:WzSweepLayer", ExitKind::kTap, "CCControlButton#11"},
+        {"BattleSkillLayer", StepKind::kPlayOn, ""},
+        {"BattleGuideLayer", StepKind::kAnywhere, ""},
+        {"map:WzCampaignMapLayer", StepKind::kTap, "CCLayer#-1/CCControlButton#1"},
+        {"tip:WzSweepLayer", StepKind::kTap, "CCControlButton#11"},
         // The share popup closes on a touch outside its panel.
-        {"ShareLayer", ExitKind::kOutside, ""},
+        {"ShareLayer", StepKind::kOutside, ""},
     };
     return rules;
 }
@@ -166,6 +168,7 @@ struct Param {
     int width;
     Mode mode;
     int road;
+    unsigned seed;  // each entry walks in an order of its own
 };
 
 void PrintTo(const Param& p, std::ostream* os) {
@@ -183,17 +186,27 @@ std::string digest(const std::string& text) {
 
 // One tap of the walk: where, on which screen, and what it reads as.
 struct Step {
-    ExitKind kind = ExitKind::kTap;
+    StepKind kind = StepKind::kTap;
     std::string id;  // the target's id on its screen (kTap)
     std::string label;
     float x = 0, y = 0;
+    float toX = 0, toY = 0;  // where a drag ends
 };
 
 std::string describe(const Step& s) {
     std::ostringstream o;
-    if (s.kind == ExitKind::kPlayOn) return "(the fight plays on)";
-    if (s.kind == ExitKind::kAnywhere) return "(a touch anywhere)";
-    if (s.kind == ExitKind::kOutside) return "(a touch in the corner)";
+    if (s.kind == StepKind::kPlayOn) return "(the fight plays on)";
+    if (s.kind == StepKind::kAnywhere) return "(a touch anywhere)";
+    if (s.kind == StepKind::kOutside) return "(a touch in the corner)";
+    if (s.kind == StepKind::kPoint) {
+        o << "(a touch beside every control at (" << s.x << "," << s.y << "))";
+        return o.str();
+    }
+    if (s.kind == StepKind::kDrag) {
+        o << "(a drag of " << s.label << " from (" << s.x << "," << s.y << ") to (" << s.toX << "," << s.toY
+          << "))";
+        return o.str();
+    }
     o << "\"" << s.label << "\" " << s.id.substr(s.id.rfind('/') + 1) << " at (" << s.x << "," << s.y << ")";
     return o.str();
 }
@@ -424,7 +437,7 @@ private:
         if (!seenFaults_.insert(key).second) return;
         std::ostringstream s;
         s << "[" << kind << "] " << what << "\n  at " << param_.width << " wide, " << modeName(param_.mode)
-          << " server, seed " << seed_ << "\n  path: " << where;
+          << " server, seed " << seed_ << " (WZ_CRAWL_SEED=" << seed_ << " replays it)\n  path: " << where;
         faults_.push_back(s.str());
     }
 
@@ -507,11 +520,19 @@ private:
     // A tap, then the clock as a player's hand lets it run: half a second, then two more.
     // A sun is caught on the run: half a second only, so that the next one is still falling.
     Look tap(float x, float y, const std::vector<Step>& path, bool onTheRun = false) {
+        return touch(tapCommand(x, y), x, y, path, onTheRun);
+    }
+    Look drag(const Step& step, const std::vector<Step>& path) {
+        std::ostringstream command;
+        command << "drag " << step.x << " " << step.y << " " << step.toX << " " << step.toY << " 8\n";
+        return touch(command.str(), step.x, step.y, path, false);
+    }
+    Look touch(const std::string& command, float x, float y, const std::vector<Step>& path, bool onTheRun) {
         ++taps_;
         const size_t before = server_.requestCount();
-        Look look = send(
-            tapCommand(x, y) + (onTheRun ? "wait 0.5\nsettle\n" : "wait 0.5\nsettle\ndump\nwait 2\nsettle\n"),
-            !onTheRun);
+        Look look =
+            send(command + (onTheRun ? "wait 0.5\nsettle\n" : "wait 0.5\nsettle\ndump\nwait 2\nsettle\n"),
+                 !onTheRun);
         if (!look.alive) {
             crashed(describe(path));
             return look;
@@ -587,17 +608,17 @@ private:
         for (const ExitRule& rule : exitRules()) {
             if (look.top.name != rule.screen) continue;
             exit->kind = rule.kind;
-            if (rule.kind != ExitKind::kTap) return true;
+            if (rule.kind != StepKind::kTap) return true;
             for (const Target& t : targetsOn(look))
                 if (endsWith(t.id, rule.control) || t.label == rule.control) {
-                    *exit = {ExitKind::kTap, t.id, t.label, t.x(), t.y()};
+                    *exit = {StepKind::kTap, t.id, t.label, t.x(), t.y()};
                     return true;
                 }
             return false;
         }
         const std::vector<Target> offered = targetsOn(look);
         if (offered.empty() && look.top.node >= 0) {
-            exit->kind = ExitKind::kOutside;  // a card that a touch beside it closes
+            exit->kind = StepKind::kOutside;  // a card that a touch beside it closes
             return true;
         }
         int best = 0;
@@ -605,12 +626,12 @@ private:
             const int reads = readsAsExit(t);
             if (reads <= best) continue;
             best = reads;
-            *exit = {ExitKind::kTap, t.id, t.label, t.x(), t.y()};
+            *exit = {StepKind::kTap, t.id, t.label, t.x(), t.y()};
         }
         // A dialog with one button is left by it.
         if (best == 0 && offered.size() == 1 && look.top.name.rfind("tip:", 0) == 0) {
             const Target& t = offered.front();
-            *exit = {ExitKind::kTap, t.id, t.label, t.x(), t.y()};
+            *exit = {StepKind::kTap, t.id, t.label, t.x(), t.y()};
             return true;
         }
         return best > 0;
@@ -618,12 +639,20 @@ private:
 
     // Runs one step on the screen as it is now; false when its control is not there.
     bool perform(const Step& step, const std::vector<Step>& path) {
-        if (step.kind == ExitKind::kPlayOn) {
+        if (step.kind == StepKind::kPlayOn) {
             current_ = playOn(path);
             return current_.alive;
         }
-        if (step.kind == ExitKind::kAnywhere || step.kind == ExitKind::kOutside) {
-            const bool corner = step.kind == ExitKind::kOutside;
+        if (step.kind == StepKind::kPoint) {
+            current_ = tap(step.x, step.y, path);
+            return current_.alive;
+        }
+        if (step.kind == StepKind::kDrag) {
+            current_ = drag(step, path);
+            return current_.alive;
+        }
+        if (step.kind == StepKind::kAnywhere || step.kind == StepKind::kOutside) {
+            const bool corner = step.kind == StepKind::kOutside;
             current_ = tap(corner ? 4 : static_cast<float>(param_.width) / 2, corner ? 4 : kHeight / 2, path);
             return current_.alive;
         }
@@ -683,6 +712,53 @@ private:
 
     // -- the walk ----------------------------------------------------------------------------------
 
+    // A point of the window beside every control that takes touches (the background, or beside
+    // a dialog's panel), one of a grid picked by the walk's seed; false when there is none.
+    bool besideEverything(const Look& look, Step* step) {
+        const std::vector<e2ecrawl::Taker> takers = e2ecrawl::takersOf(look.dump);
+        const std::vector<Target> offered = targetsOn(look);
+        std::vector<std::pair<float, float>> free;
+        for (int i = 0; i < 12; ++i)
+            for (int j = 0; j < 8; ++j) {
+                const float x = static_cast<float>(param_.width) * (static_cast<float>(i) + 0.5f) / 12;
+                const float y = kHeight * (static_cast<float>(j) + 0.5f) / 8;
+                bool taken = false;
+                for (const e2ecrawl::Taker& o : takers) taken = taken || o.box.contains(x, y);
+                for (const Target& t : offered) taken = taken || t.box.contains(x, y);
+                if (!taken) free.push_back({x, y});
+            }
+        if (free.empty()) return false;
+        const auto& [x, y] = free[std::uniform_int_distribution<size_t>(0, free.size() - 1)(random_)];
+        *step = {StepKind::kPoint, "", "", x, y};
+        return true;
+    }
+
+    // A drag across each list of the top screen, along its direction, from its view's centre.
+    std::vector<Step> listDrags(const Look& look) {
+        std::vector<Step> drags;
+        std::set<int> lists;
+        for (const Target& t : targetsOn(look)) {
+            if (!t.row) continue;
+            for (int n = look.dump.at(t.node).parent; n >= 0; n = look.dump.at(n).parent)
+                if (look.dump.at(n).scroll) {
+                    lists.insert(n);
+                    break;
+                }
+        }
+        for (int list : lists) {
+            const Box view =
+                look.dump.view(list).clippedTo({0, 0, static_cast<float>(param_.width), kHeight});
+            if (view.empty()) continue;
+            const bool across = look.dump.at(list).direction == 0;
+            const float sign = std::bernoulli_distribution(0.5)(random_) ? 1.0f : -1.0f;
+            Step d{StepKind::kDrag, "", look.dump.at(list).type, view.midX(), view.midY()};
+            d.toX = view.midX() + (across ? sign * (view.x1 - view.x0) * 0.4f : 0);
+            d.toY = view.midY() + (across ? 0 : sign * (view.y1 - view.y0) * 0.4f);
+            drags.push_back(d);
+        }
+        return drags;
+    }
+
     // Every control of the screen at the end of `path`, then its exit.
     void explore(const std::vector<Step>& path) {
         const std::string signature = current_.signature;
@@ -701,18 +777,24 @@ private:
         const char* home = homeRoad(current_.top.name);
         const bool ours = !home || road_.name == std::string(home);
         for (const Target& t : ours ? targetsOn(current_) : std::vector<Target>()) {
-            if (hasExit && exit.kind == ExitKind::kTap && t.id == exit.id) continue;
+            if (hasExit && exit.kind == StepKind::kTap && t.id == exit.id) continue;
             if (!onWindow(t)) continue;  // scrolled out of sight: no tap reaches it
             targets.push_back(t);
         }
-        std::shuffle(targets.begin(), targets.end(), random_);
-        for (const Target& target : targets) {
+        std::vector<Step> steps;
+        for (const Target& t : targets) steps.push_back({StepKind::kTap, t.id, t.label, t.x(), t.y()});
+        if (ours) {
+            Step beside;
+            if (besideEverything(current_, &beside)) steps.push_back(beside);
+            for (const Step& d : listDrags(current_)) steps.push_back(d);
+        }
+        std::shuffle(steps.begin(), steps.end(), random_);
+        for (const Step& step : steps) {
             if (taps_ > kMaxTaps) return;
             if (!reach(path, stack, signature)) {
                 summary_ << "could not come back to " << stack << " by " << describe(path) << "\n";
                 return;
             }
-            Step step{ExitKind::kTap, target.id, target.label, target.x(), target.y()};
             std::vector<Step> next = path;
             next.push_back(step);
             if (!perform(step, next)) continue;  // gone from the screen since
@@ -763,31 +845,57 @@ private:
                          << "; the fights have no prop\n";
                 break;
             }
-            path.push_back({ExitKind::kTap, found->id, found->label, found->x(), found->y()});
+            path.push_back({StepKind::kTap, found->id, found->label, found->x(), found->y()});
             current_ = tap(found->x(), found->y(), path);
             if (!current_.alive) break;
         }
         toHub();
     }
 
-    // One of the hub's controls explored, then opened and left twice more: the hub's node
-    // count after each must be the same.
+    // One of the hub's controls explored, then opened and left three times more: the hub's
+    // node count must not grow with each of them.
     void round(const Target& start) {
         if (!toHub()) return;
-        Step step{ExitKind::kTap, start.id, start.label, start.x(), start.y()};
+        Step step{StepKind::kTap, start.id, start.label, start.x(), start.y()};
         if (!perform(step, {step})) return;
         if (!visited(current_)) explore({step});
-        std::vector<size_t> counts;
-        for (int again = 0; again < 3; ++again) {
+        std::vector<SceneDump> hubs;
+        for (int again = 0; again < 4; ++again) {
             if (!toHub()) return;
-            counts.push_back(current_.dump.count());
-            if (again == 2) break;
+            hubs.push_back(current_.dump);
+            if (again == 3) break;
             if (!perform(step, {step})) return;
         }
-        if (counts[0] != counts[1] || counts[1] != counts[2])
+        // The walk may change the hub for good (a claim, a timer run out: once); a screen that
+        // leaves nodes behind adds them each time it is opened and left.
+        if (hubs[1].count() < hubs[2].count() && hubs[2].count() < hubs[3].count()) {
+            std::string counts, changes;
+            for (size_t i = 0; i < hubs.size(); ++i) {
+                counts += (i ? ", " : "") + std::to_string(hubs[i].count());
+                if (i) changes += "; " + nodeChange(hubs[i - 1], hubs[i]);
+            }
             fault("hub nodes", describe({step}),
-                  "the hub's node count after its rounds: " + std::to_string(counts[0]) + ", " +
-                      std::to_string(counts[1]) + ", " + std::to_string(counts[2]));
+                  "the hub's node count grows with every round: " + counts + changes);
+        }
+    }
+
+    // The nodes by type and tag that one dump has more or fewer of than another (frames change
+    // as the hub's animations play; the frame named is the last one seen).
+    static std::string nodeChange(const SceneDump& before, const SceneDump& after) {
+        std::map<std::string, int> change;
+        std::map<std::string, std::string> frames;
+        for (const e2ecrawl::Node& n : before.nodes()) --change[n.type + "#" + std::to_string(n.tag)];
+        for (const e2ecrawl::Node& n : after.nodes()) {
+            const std::string key = n.type + "#" + std::to_string(n.tag);
+            ++change[key];
+            frames[key] = n.frame;
+        }
+        std::string text;
+        for (const auto& [what, by] : change)
+            if (by != 0)
+                text += (text.empty() ? "" : ", ") + std::string(by > 0 ? "+" : "") + std::to_string(by) +
+                        " " + what + (frames[what].empty() ? "" : " (" + frames[what] + ")");
+        return text.empty() ? "no change" : text;
     }
 
     Param param_;
@@ -837,7 +945,7 @@ protected:
 
     static unsigned seed() {
         const char* given = std::getenv("WZ_CRAWL_SEED");
-        return given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : 1u;
+        return given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : GetParam().seed;
     }
 
     wztest::TempDir dir;
@@ -857,7 +965,7 @@ std::vector<Param> params() {
     for (int width : {960, 1136})
         for (Mode mode : {Mode::kNormal, Mode::kRefuse, Mode::kEmpty})
             for (int road = 0; road < static_cast<int>(roads().size()); ++road)
-                all.push_back({width, mode, road});
+                all.push_back({width, mode, road, static_cast<unsigned>(all.size()) + 1});
     return all;
 }
 
