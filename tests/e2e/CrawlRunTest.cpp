@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -257,6 +258,7 @@ public:
                  << " taps, " << starts.size() << " rounds from the hub, " << fights_
                  << " fights played out, " << sunsTapped_ << " suns and " << propsPressed_
                  << " props tapped, " << restarts_ << " restarts\n";
+        stopClient();
         for (const std::string& s : visitedOrder_) summary_ << "  " << s << "\n";
         for (const auto& [why, times] : relaunchReasons_)
             summary_ << "restarted " << times << "x: " << why << "\n";
@@ -271,7 +273,7 @@ private:
     // -- the client process ------------------------------------------------------------------
 
     bool startClient() {
-        client_.reset();
+        stopClient();
         ++restarts_;
         const std::string writable = folder_ + "/writable" + std::to_string(restarts_);
         logFile_ = folder_ + "/client" + std::to_string(restarts_) + ".log";
@@ -293,6 +295,19 @@ private:
         if (!login()) return false;
         hubStack_ = current_.stack;
         return true;
+    }
+
+    // The client quits as a player's session ends, so that the leak checker of a sanitized
+    // build reports at its exit; a client that stopped answering is killed.
+    void stopClient() {
+        if (!client_) return;
+        if (alive_) {
+            client_->send("quit\n");
+            client_->closeInput();
+            client_->wait();
+            sanitizerReports(logSinceLastLook(), "the client's exit");
+        }
+        client_.reset();
     }
 
     // Sends the commands and then a dump; the look, or a dead one when the client is gone.
@@ -442,9 +457,21 @@ private:
     }
 
     // What every look after a tap checks.
+    // What a sanitized build of the client wrote to its log.
+    void sanitizerReports(const std::string& log, const std::string& where) {
+        std::istringstream in(log);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find("runtime error:") != std::string::npos ||
+                line.find("ERROR: AddressSanitizer") != std::string::npos ||
+                line.find("ERROR: LeakSanitizer") != std::string::npos)
+                fault("sanitizer", where, line + "\n" + log.substr(0, 3000));
+    }
+
     void check(const Look& look, size_t requestsBefore, const std::vector<Step>& path) {
         const std::string where = describe(path);
         const std::string log = logSinceLastLook();
+        sanitizerReports(log, where);
         std::vector<wz::gameserver::RecordedRequest> requests = server_.requests();
         std::string sent;
         for (size_t i = requestsBefore; i < requests.size(); ++i)
@@ -931,6 +958,8 @@ private:
 class CrawlRunTest : public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override {
+        // A client that died is noticed by its silence, not by a signal on the next write.
+        std::signal(SIGPIPE, SIG_IGN);
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(wz::gameserver::Scenario::install(kScenario, server, server.port()));
         const Mode mode = GetParam().mode;
