@@ -1,11 +1,12 @@
 // A crawl of the whole client as a player meets it: wzclient driven through its pipe
 // (`--script -`) on the demo's data against the local game server with the demo's replies.
 // From the hub it taps every shown, enabled control of every screen it reaches, the rows of
-// their lists and the dialogs they open, plays the fights to their results, and leaves each
+// their lists, a point beside them and a drag of each list, the dialogs they open, plays the
+// fights to their results (suns collected, props pressed, pause tapped), and leaves each
 // screen by its exit. At every look it checks: no failure tip after a reply the server gave
 // as it means to (normal mode), every request answered, no control off the window or under
 // another control that is asked for the touch first, and every screen can be left; and the
-// hub's node count stays flat from one round to the next. Against a hostile server (refusals
+// hub's node count does not grow from one round to the next. Against a hostile server (refusals
 // inside the message, empty messages) it checks that nothing crashes and no screen is left
 // without a way out.
 //
@@ -265,7 +266,6 @@ public:
     }
 
     const std::vector<std::string>& faults() const { return faults_; }
-    int fights() const { return fights_; }
     std::string summary() const { return summary_.str(); }
     int taps() const { return taps_; }
 
@@ -378,7 +378,6 @@ private:
 
     // The stack of screens by name. A pushed scene keeps the stack it was pushed over.
     std::string stackOf(const Look& look) {
-        std::string below;
         std::string own;
         bool pushed = false;
         for (const Layer& l : look.layers) {
@@ -400,8 +399,7 @@ private:
             rootStack_ = own;
             return own;
         }
-        below = rootStack_;
-        return below.empty() ? own : below + " > " + own;
+        return rootStack_.empty() ? own : rootStack_ + " > " + own;
     }
 
     std::string logSinceLastLook() {
@@ -446,17 +444,17 @@ private:
 
     // -- the checks ------------------------------------------------------------------------------
 
-    // A fault is told once, with the first path that shows it.
-    void fault(const std::string& kind, const std::string& where, const std::string& what) {
-        const std::string key = kind + "|" + what.substr(0, what.find('\n'));
-        if (!seenFaults_.insert(key).second) return;
+    // A fault is told once (by its first line, or the key given), with the first path that shows it.
+    void fault(const std::string& kind, const std::string& where, const std::string& what,
+               const std::string& key = "") {
+        if (!seenFaults_.insert(kind + "|" + (key.empty() ? what.substr(0, what.find('\n')) : key)).second)
+            return;
         std::ostringstream s;
         s << "[" << kind << "] " << what << "\n  at " << param_.width << " wide, " << modeName(param_.mode)
           << " server, seed " << seed_ << " (WZ_CRAWL_SEED=" << seed_ << " replays it)\n  path: " << where;
         faults_.push_back(s.str());
     }
 
-    // What every look after a tap checks.
     // What a sanitized build of the client wrote to its log.
     void sanitizerReports(const std::string& log, const std::string& where) {
         std::istringstream in(log);
@@ -468,6 +466,7 @@ private:
                 fault("sanitizer", where, line + "\n" + log.substr(0, 3000));
     }
 
+    // What every look after a tap checks.
     void check(const Look& look, size_t requestsBefore, const std::vector<Step>& path) {
         const std::string where = describe(path);
         const std::string log = logSinceLastLook();
@@ -526,12 +525,12 @@ private:
         if (look.top.node < 0) return;
         for (const e2ecrawl::LayoutFault& f :
              e2ecrawl::layoutFaults(look.dump, look.top.node, static_cast<float>(param_.width), kHeight)) {
-            const std::string key = look.top.name + "|" + f.control + "|" + f.what;
-            if (!layoutSeen_.insert(key).second) continue;
+            // What reaches through a screen is told once per screen, with the first list seen.
             const bool holder = f.what.rfind("holds the window", 0) == 0;
             fault("layout", where,
                   "on " + look.top.name + ": " + (holder ? "" : "\"" + f.label + "\" ") + f.control + " " +
-                      f.box.text() + " " + f.what);
+                      f.box.text() + " " + f.what,
+                  look.top.name + "|" + f.control + "|" + (holder ? "holds" : f.what));
         }
     }
 
@@ -694,6 +693,7 @@ private:
     // The client started again when the crawl cannot reach the hub by the screens' exits.
     bool relaunch(const std::string& why) {
         ++relaunchReasons_[why];
+        stopClient();
         alive_ = true;
         return startClient();
     }
@@ -950,7 +950,6 @@ private:
     std::map<std::string, int> relaunchReasons_;
     std::vector<std::string> visitedOrder_;
     std::set<std::string> seenFaults_;
-    std::set<std::string> layoutSeen_;
     std::vector<std::string> faults_;
     std::ostringstream summary_;
 };
