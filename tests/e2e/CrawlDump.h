@@ -354,6 +354,11 @@ inline const std::vector<HitSprite>& hitSprites() {
     static const std::vector<HitSprite> sprites = {
         {"WzCampaignMapLayer", 10001},  // the daily challenge
         {"WzCampaignMapLayer", 10002},  // the raid
+        {"WzCampaignMapLayer", 10003},  // the runner
+        {"MainUILayer", 1503},          // the leader's head
+        {"MainUILayer", 200},           // the padlocks of the hub's slots (slot + 200)
+        {"MainUILayer", 201},          {"MainUILayer", 202}, {"MainUILayer", 203}, {"MainUILayer", 204},
+        {"MainUILayer", 205},          {"MainUILayer", 206}, {"MainUILayer", 207},
     };
     return sprites;
 }
@@ -419,13 +424,19 @@ inline void collect(const SceneDump& dump, int node, int top, std::vector<Target
         for (int a = n.parent; a >= 0; a = dump.at(a).parent)
             if (dump.at(a).type == h.screen && dump.at(a).takesTouch) target = true;
     }
+    // A hero standing on the hub: its layer takes a touch on the figure, which is a point on the
+    // ground (its feet) with no box of its own.
+    const bool standing = n.type == "CCDragonBones" && n.parent >= 0 &&
+                          dump.at(n.parent).type == "MainUILayer" && dump.at(n.parent).takesTouch;
+    target = target || standing;
     if (target) {
         Target t;
         t.node = node;
         t.id = pathBelow(dump, node, top);
         t.label = dump.title(node);
         if (t.label.empty()) t.label = dump.look(node);
-        t.box = dump.area(node);
+        t.box = standing ? Box{n.world.x0 - 40, n.world.y0 + 10, n.world.x0 + 40, n.world.y0 + 130}
+                         : dump.area(node);
         t.order = orderAt(dump, node);
         t.row = row;
         if (!t.box.empty()) out.push_back(t);

@@ -128,8 +128,9 @@ const std::vector<ExitRule>& exitRules() {
         {"BattleGuideLayer", StepKind::kAnywhere, ""},
         {"map:WzCampaignMapLayer", StepKind::kTap, "CCLayer#-1/CCControlButton#1"},
         {"tip:WzSweepLayer", StepKind::kTap, "CCControlButton#11"},
-        // The share popup closes on a touch outside its panel.
+        // The share popup and the hero card close on a touch outside their panels.
         {"ShareLayer", StepKind::kOutside, ""},
+        {"tip:PersonDetailLayer", StepKind::kOutside, ""},
     };
     return rules;
 }
