@@ -139,7 +139,9 @@ void CCDirector::popToRootScene() {
         m_pobScenesStack->removeLastObject();
         --c;
     }
+    // A scene pushed in this frame never ran: the first scene runs on, without a change.
     m_pNextScene = static_cast<CCScene*>(m_pobScenesStack->lastObject());
+    if (m_pNextScene == m_pRunningScene) m_pNextScene = nullptr;
     m_bSendCleanupToScene = false;
 }
 

@@ -1,5 +1,6 @@
 #include "LocalStoreAccountService.h"
 
+#include "LocalStoreUserCentre.h"
 #include "MainLoop.h"
 #include "PlatformSettings.h"
 #include "Settings.h"
@@ -10,6 +11,10 @@
 namespace wzplatform {
 
 LocalStoreAccountService::LocalStoreAccountService() : m_alive(std::make_shared<int>(0)) {}
+
+LocalStoreAccountService::~LocalStoreAccountService() {
+    if (m_userCentre) m_userCentre->release();
+}
 
 template <typename Fn>
 void LocalStoreAccountService::later(Fn fn) {
@@ -73,10 +78,42 @@ void LocalStoreAccountService::showLoginView() {
 
 void LocalStoreAccountService::showUserCenter() {
     ++m_userCentersShown;
+    if (userCentrePage()) {
+        trace("user centre already open");
+        return;
+    }
+    if (m_userCentre) m_userCentre->release();  // a page its scene took down unanswered
+    m_userCentre = nullptr;
+    std::weak_ptr<int> alive = m_alive;
+    LocalStoreUserCentre* page =
+        LocalStoreUserCentre::open([this, alive](LocalStoreUserCentre::Choice choice) {
+            if (!alive.lock()) return;
+            if (m_userCentre) m_userCentre->release();
+            m_userCentre = nullptr;
+            if (choice == LocalStoreUserCentre::kLogOff) {
+                trace("user centre: log-off");
+                logout();
+                return;
+            }
+            trace("user centre closed");
+            later([this] {
+                if (m_delegate) m_delegate->storePageClosed(kUserCenterPage);
+            });
+        });
+    if (!page) {
+        trace("user centre: nothing to show it on; closed");
+        later([this] {
+            if (m_delegate) m_delegate->storePageClosed(kUserCenterPage);
+        });
+        return;
+    }
     trace("user centre shown");
-    later([this] {
-        if (m_delegate) m_delegate->storePageClosed(kUserCenterPage);
-    });
+    page->retain();
+    m_userCentre = page;
+}
+
+cocos2d::CCNode* LocalStoreAccountService::userCentrePage() const {
+    return m_userCentre && m_userCentre->getParent() ? m_userCentre : nullptr;
 }
 
 }  // namespace wzplatform

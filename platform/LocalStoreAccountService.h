@@ -1,18 +1,25 @@
 #pragma once
 // Store-account stand-in. The log-in view answers at once with the token of the setting
-// "store.token"; an empty setting makes the log-in fail. The game is always up to date;
-// the user centre is closed as soon as it opens. With service logging on, each request
+// "store.token"; an empty setting makes the log-in fail. The game is always up to date. The
+// user centre is the service's own page over the game (LocalStoreUserCentre): its log-off logs
+// the account off as logout() does, its close reports the page closed; without a running
+// scene to show it on, it closes as soon as it opens. With service logging on, each request
 // gets a log line (the token never does).
 #include "StoreAccountService.h"
 
 #include <memory>
 #include <string>
 
+namespace cocos2d {
+class CCNode;
+}
+
 namespace wzplatform {
 
 class LocalStoreAccountService : public StoreAccountService {
 public:
     LocalStoreAccountService();
+    ~LocalStoreAccountService() override;
 
     void setDelegate(StoreAccountDelegate* delegate) override { m_delegate = delegate; }
     void setAppId(int appId) override;
@@ -37,6 +44,8 @@ public:
     unsigned supportedOrientations() const { return m_orientations; }
     int loginViewsShown() const { return m_loginViewsShown; }
     int userCentersShown() const { return m_userCentersShown; }
+    // The user centre's page while it is open; null otherwise.
+    cocos2d::CCNode* userCentrePage() const;
 
 private:
     // Queues fn for the main loop; dropped when this service is gone by then.
@@ -54,6 +63,7 @@ private:
     bool m_loggedIn = false;
     int m_loginViewsShown = 0;
     int m_userCentersShown = 0;
+    cocos2d::CCNode* m_userCentre = nullptr;  // retained while open
     std::shared_ptr<int> m_alive;
 };
 

@@ -304,6 +304,9 @@ bool ClientRunner::execute(const InputCommand& command, int& status) {
         case InputCommand::kType:
             if (!type(command.text)) status = 1;
             break;
+        case InputCommand::kUserCentre:
+            if (m_hooks.openUserCentre) m_hooks.openUserCentre();
+            break;
         case InputCommand::kQuit:
             m_out.flush();
             return false;

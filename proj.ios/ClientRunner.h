@@ -35,6 +35,8 @@ public:
         std::function<bool(std::chrono::milliseconds cap)> waitForReply;
         // The requests sent so far, one line each, for the "requests" command.
         std::function<std::vector<std::string>()> requestLog;
+        // The store platform's user centre opens (the "usercentre" command).
+        std::function<void()> openUserCentre;
     };
 
     struct Options {

@@ -1,6 +1,7 @@
 #include "ClientSession.h"
 
 #include "Settings.h"
+#include "StoreAccountService.h"
 #include "cocos2d.h"
 #include "network/CCHttpClient.h"
 
@@ -74,6 +75,7 @@ ClientSession::ClientSession(const ClientOptions& options, std::ostream& out,
         return extension::CCHttpClient::getInstance()->waitForReady(1, cap);
     };
     hooks.requestLog = std::move(requestLog);
+    hooks.openUserCentre = [] { wzplatform::StoreAccountService::shared().showUserCenter(); };
     m_runner = std::make_unique<ClientRunner>(ClientRunner::Options{options.manualClock}, hooks, out);
 }
 

@@ -24,6 +24,7 @@ constexpr Word kWords[] = {
     {"requests", InputCommand::kRequests},
     {"echo", InputCommand::kEcho},
     {"type", InputCommand::kType},
+    {"usercentre", InputCommand::kUserCentre},
     {"quit", InputCommand::kQuit},
 };
 
@@ -60,7 +61,8 @@ std::string commandText(const std::string& line, const std::string& word) {
 
 bool takesNoArguments(InputCommand::Kind kind) {
     return kind == InputCommand::kBackground || kind == InputCommand::kForeground ||
-           kind == InputCommand::kDump || kind == InputCommand::kRequests || kind == InputCommand::kQuit;
+           kind == InputCommand::kDump || kind == InputCommand::kRequests || kind == InputCommand::kQuit ||
+           kind == InputCommand::kUserCentre;
 }
 
 // Checks the numeric arguments of one command; empty when they are good.

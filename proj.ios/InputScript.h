@@ -17,6 +17,9 @@
 //     echo TEXT                    print TEXT (labels the output)
 //     type TEXT                    type TEXT into the text box whose keyboard is open, then
 //                                  press its return key
+//     usercentre                   the store platform's user centre opens over the game, as
+//                                  the service's own entry on a device opens it (its log-off
+//                                  and close are then tapped as any control)
 //     quit                         end the run here
 //
 // A script file is parsed whole before anything runs, so a bad line stops the run before its
@@ -39,6 +42,7 @@ struct InputCommand {
         kRequests,
         kEcho,
         kType,
+        kUserCentre,
         kQuit
     };
 

@@ -5,8 +5,10 @@
 #include "StoreAccountService.h"
 #include "StorePlatformBridge.h"
 #include "WzModelCenter.h"
+#include "CCDirector.h"
 #include "platform/CCCommon.h"
 
+using cocos2d::CCDirector;
 using cocos2d::CCLog;
 
 void Accessplatform::InitPlatformInfo() {
@@ -27,6 +29,15 @@ void Accessplatform::ppCenterPressDown() {
 }
 
 void Accessplatform::AccessplatformLogout() {
+    // A fight, a formation or the tutorial pushed over the game scene ends with its login: the
+    // scenes leave the director's stack and are cleaned up at once, so nothing of them runs,
+    // counts or sends, and the fresh login screen runs in the next frame.
+    CCDirector* director = CCDirector::sharedDirector();
+    director->resume();
+    if (director->getSceneCount() > 1) {
+        CCLog("store platform: log-out ends %u scene(s) pushed over the game", director->getSceneCount() - 1);
+        director->popToRootScene();
+    }
     RootLayer* root = RootLayer::getInstance();
     root->removeLayChild();
     WzModelCenter::getSingleton()->DeleteAllData();

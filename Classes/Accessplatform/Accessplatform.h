@@ -12,7 +12,8 @@ public:
     static void AccessplatformLoginSuccessfulCallBack(const char* token);
     // The service's own pages (the settings dialog's account button).
     static void ppCenterPressDown();
-    // The account logged out: every screen, dialog and tip goes, the login reply and the
-    // token are dropped, and a fresh login screen asks the gate for the server list again.
+    // The account logged out: scenes pushed over the game (a fight, a formation, the tutorial)
+    // end, every screen, dialog and tip goes, the login reply and the token are dropped, and a
+    // fresh login screen asks the gate for the server list again.
     static void AccessplatformLogout();
 };

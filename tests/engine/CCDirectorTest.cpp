@@ -115,6 +115,32 @@ TEST_F(CCDirectorTest, SceneChangesHappenInTheNextFrame) {
     EXPECT_EQ(1u, director->getSceneCount());
 }
 
+// Back to the first scene from two pushed over it (a log-out from a fight): each pushed scene
+// exits once and is cleaned up at once, and the first comes back in the next frame; a scene
+// pushed in the same frame never enters, and the running first scene is not entered again.
+TEST_F(CCDirectorTest, PopToRootSceneExitsEachPushedSceneOnce) {
+    CCDirector* director = CCDirector::sharedDirector();
+    director->runWithScene(makeScene("a"));
+    driver.advanceFrames(1);
+    director->pushScene(makeScene("b"));
+    driver.advanceFrames(1);
+    director->pushScene(makeScene("c"));
+    driver.advanceFrames(1);
+    journal.clear();
+    director->popToRootScene();
+    EXPECT_EQ((std::vector<std::string>{"c.exit", "c.cleanup", "b.cleanup"}), journal) << "at once";
+    driver.advanceFrames(2);
+    EXPECT_EQ((std::vector<std::string>{"c.exit", "c.cleanup", "b.cleanup", "a.enter"}), journal);
+    EXPECT_EQ(1u, director->getSceneCount());
+
+    journal.clear();
+    director->pushScene(makeScene("d"));
+    director->popToRootScene();
+    driver.advanceFrames(2);
+    EXPECT_EQ((std::vector<std::string>{"d.cleanup"}), journal) << "the first scene runs on";
+    EXPECT_EQ(1u, director->getSceneCount());
+}
+
 TEST_F(CCDirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
     bool gone = false;
     (new Probe(&gone))->autorelease();

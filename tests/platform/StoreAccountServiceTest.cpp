@@ -1,6 +1,10 @@
 #include "LocalStoreAccountService.h"
 
+#include "LocalStoreUserCentre.h"
 #include "MainLoop.h"
+#include "cocos2d.h"
+#include "testing/TestDriver.h"
+#include "testing/WidgetDriver.h"
 #include "PlatformSettings.h"
 #include "PlatformTestSupport.h"
 
@@ -139,6 +143,69 @@ TEST_F(StoreAccountServiceTest, UserCentreClosesAndReportsItsPage) {
     MainLoop::drain();
     EXPECT_EQ(std::vector<std::string>{"closed 2"}, bridge.calls);
     EXPECT_EQ(1, service.userCentersShown());
+}
+
+// On a running scene the user centre is the service's page over the game: it takes every
+// touch while open, and its log-off or close, tapped where the page shows them, answer once.
+TEST_F(StoreAccountServiceTest, TheUserCentresPageLogsOffOrClosesWhereThePlayerTaps) {
+    using wzplatform::LocalStoreUserCentre;
+    cocos2d::headless::TestDriver driver;
+    cocos2d::CCScene* scene = cocos2d::CCScene::create();
+    driver.runScene(scene);
+    // A game control beneath the page, served before anything at its own priority.
+    struct Beneath : cocos2d::CCLayer {
+        bool ccTouchBegan(cocos2d::CCTouch*, cocos2d::CCEvent*) override {
+            ++touches;
+            return true;
+        }
+        void registerWithTouchDispatcher() override {
+            cocos2d::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, -999999,
+                                                                                             true);
+        }
+        int touches = 0;
+    };
+    auto* beneath = new Beneath();
+    beneath->init();
+    beneath->setTouchEnabled(true);
+    scene->addChild(beneath);
+    beneath->release();
+
+    wz::Settings::instance().set(wzplatform::setting::kStoreToken, "tok-1");
+    configure();
+    MainLoop::drain();
+    MainLoop::drain();
+    ASSERT_TRUE(service.isLoggedIn());
+    struct Case {
+        int button;
+        std::vector<std::string> calls;
+        bool loggedIn;
+    } cases[] = {
+        {LocalStoreUserCentre::kCloseTag, {"closed 2"}, true},
+        {LocalStoreUserCentre::kLogOffTag, {"logged off", "login tok-1"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        bridge.calls.clear();
+        service.showUserCenter();
+        cocos2d::CCNode* page = service.userCentrePage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page, scene->getChildByTag(LocalStoreUserCentre::kPageTag));
+        driver.tap(cocos2d::CCPoint(10, 10));  // beside both buttons
+        driver.advanceSeconds(0.5);
+        EXPECT_EQ(beneath->touches, 0) << "the page takes every touch";
+        EXPECT_NE(service.userCentrePage(), nullptr) << "and stays";
+        driver.tap(cocos2d::headless::worldCentreOf(page->getChildByTag(c.button)));
+        driver.advanceSeconds(0.5);
+        EXPECT_EQ(service.userCentrePage(), nullptr);
+        EXPECT_EQ(scene->getChildByTag(LocalStoreUserCentre::kPageTag), nullptr);
+        MainLoop::drain();
+        MainLoop::drain();
+        EXPECT_EQ(c.calls, bridge.calls);
+        EXPECT_EQ(c.loggedIn, service.isLoggedIn());
+        driver.advanceSeconds(2.0);
+    }
+    driver.tap(cocos2d::CCPoint(10, 10));
+    EXPECT_EQ(beneath->touches, 1) << "with the page gone the game has its touches again";
 }
 
 TEST_F(StoreAccountServiceTest, NoCallbackReachesAGoneDelegateOrComesFromAGoneService) {

@@ -154,22 +154,24 @@ TEST_F(ClientRunnerTest, SettleGivesUpWhenNoReplyComes) {
 }
 
 TEST_F(ClientRunnerTest, RunsAScriptInOrderUntilQuit) {
-    int backgrounds = 0, foregrounds = 0;
+    int backgrounds = 0, foregrounds = 0, userCentres = 0;
     ClientRunner::Hooks hooks;
     hooks.enterBackground = [&] { ++backgrounds; };
     hooks.enterForeground = [&] { ++foregrounds; };
+    hooks.openUserCentre = [&] { ++userCentres; };
     hooks.requestLog = [] { return std::vector<std::string>{"POST /gate/servers"}; };
     ClientRunner runner({true}, hooks, out);
     GameSceneFixture game;
     std::vector<InputCommand> script;
     std::string error;
     ASSERT_TRUE(
-        InputScript::parse("frames 2\necho marker\nbackground\nwait 1\nforeground\nrequests\nquit\n"
-                           "echo never\n",
+        InputScript::parse("frames 2\necho marker\nbackground\nwait 1\nforeground\nrequests\nusercentre\n"
+                           "quit\necho never\n",
                            script, error));
     EXPECT_EQ(runner.run(script), 0);
     EXPECT_EQ(backgrounds, 1);
     EXPECT_EQ(foregrounds, 1);
+    EXPECT_EQ(userCentres, 1);
     EXPECT_EQ(runner.framesRun(), 22u);
     EXPECT_NE(out.str().find("marker\n"), std::string::npos);
     EXPECT_NE(out.str().find("--- requests (1)\nPOST /gate/servers\n---\n"), std::string::npos);

@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodCase{"echo 登录后 # note", InputCommand::kEcho, {}, "登录后"},
                       GoodCase{"echo", InputCommand::kEcho, {}, ""},
                       GoodCase{"type 小明 & co # the nickname", InputCommand::kType, {}, "小明 & co"},
+                      GoodCase{"usercentre", InputCommand::kUserCentre, {}, ""},
                       GoodCase{"quit", InputCommand::kQuit, {}, ""}));
 
 struct BadCase {
@@ -86,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"settle 1 2", "line 1: settle takes at most SECONDS"},
                       BadCase{"dump now", "line 1: dump takes no arguments"},
                       BadCase{"quit 0", "line 1: quit takes no arguments"},
+                      BadCase{"usercentre now", "line 1: usercentre takes no arguments"},
                       BadCase{"type  # nothing", "line 1: type takes TEXT"}));
 
 TEST(InputScriptTest, KeepsOrderAndLineNumbersAndSkipsCommentsAndBlankLines) {

@@ -176,6 +176,10 @@ void GameServer::onSequence(const std::string& module, const std::string& action
         removeHandler(module, action);
         return;
     }
+    on(module, action, sequenceHandler(std::move(replies)));
+}
+
+GameServer::Handler GameServer::sequenceHandler(std::vector<Reply> replies) {
     struct Sequence {
         std::mutex mutex;
         std::vector<Reply> replies;
@@ -183,12 +187,12 @@ void GameServer::onSequence(const std::string& module, const std::string& action
     };
     auto sequence = std::make_shared<Sequence>();
     sequence->replies = std::move(replies);
-    on(module, action, [sequence](const RecordedRequest&) {
+    return [sequence](const RecordedRequest&) {
         std::lock_guard<std::mutex> lock(sequence->mutex);
         const std::size_t i = std::min(sequence->next, sequence->replies.size() - 1);
         ++sequence->next;
         return sequence->replies[i];
-    });
+    };
 }
 
 void GameServer::removeHandler(const std::string& module, const std::string& action) {

@@ -68,6 +68,8 @@ public:
     void on(const std::string& module, const std::string& action, const Reply& reply);
     // Serves the replies in turn; the last one repeats.
     void onSequence(const std::string& module, const std::string& action, std::vector<Reply> replies);
+    // The handler onSequence registers: the replies in turn, the last repeating (not empty).
+    static Handler sequenceHandler(std::vector<Reply> replies);
     void removeHandler(const std::string& module, const std::string& action);
 
     // A hostile server (Hostile.h): the replies to the requests `applies` picks (every request

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace wz::gameserver {
@@ -38,6 +39,20 @@ struct Directives {
     std::string frame;
     std::string fault;
     std::string delayMs;
+    std::string when;
+    bool whenSeen = false;
+};
+
+// One value a case file asks of a request: p<index> = value.
+struct Condition {
+    std::size_t index;
+    std::string value;
+};
+
+// A reply for the requests whose values match all its conditions.
+struct Case {
+    std::vector<Condition> conditions;
+    Reply reply = Reply::emptyBody();
 };
 
 std::string trim(const std::string& s) {
@@ -73,6 +88,9 @@ Directives readDirectives(const std::string& text) {
             d.fault = value;
         } else if (key == "delay-ms") {
             d.delayMs = value;
+        } else if (key == "when") {
+            d.when = value;
+            d.whenSeen = true;
         }
     }
     return d;
@@ -126,8 +144,9 @@ bool readFile(const fs::path& file, std::string* text) {
     return true;
 }
 
-// "login.txt" gives ("login", 0); "login.2.txt" gives ("login", 2); false otherwise.
-bool splitFileName(const std::string& name, std::string* action, long long* index) {
+// "login.txt" gives ("login", 0, ""); "login.2.txt" gives ("login", 2, ""); a name that is
+// no number, "visit.mage.txt", gives the case ("visit", 0, "mage"); false otherwise.
+bool splitFileName(const std::string& name, std::string* action, long long* index, std::string* label) {
     const std::string ext = kExtension;
     if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
         return false;
@@ -135,10 +154,52 @@ bool splitFileName(const std::string& name, std::string* action, long long* inde
     const auto dot = stem.find('.');
     *action = stem.substr(0, dot);
     *index = 0;
-    if (dot != std::string::npos && (!parseNumber(stem.substr(dot + 1), index) || *index == 0)) return false;
-    return !action->empty() && std::all_of(action->begin(), action->end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
+    label->clear();
+    auto nameChars = [](const std::string& s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        });
+    };
+    if (dot != std::string::npos) {
+        const std::string suffix = stem.substr(dot + 1);
+        if (!nameChars(suffix)) return false;
+        if (std::all_of(suffix.begin(), suffix.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            if (!parseNumber(suffix, index) || *index == 0) return false;
+        } else {
+            *label = suffix;
+        }
+    }
+    return nameChars(*action);
+}
+
+// "p1=20003 p2=1": the values a case asks of a request; false, saying why, for anything else.
+bool parseConditions(const std::string& text, std::vector<Condition>* conditions, std::string* error) {
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const auto eq = word.find('=');
+        long long index = 0;
+        if (word.size() < 3 || word[0] != 'p' || eq == std::string::npos ||
+            !parseNumber(word.substr(1, eq - 1), &index)) {
+            *error = "\"" + word + "\" is no p<n>=<value>";
+            return false;
+        }
+        conditions->push_back({static_cast<std::size_t>(index), word.substr(eq + 1)});
+    }
+    if (conditions->empty()) {
+        *error = "\"# when:\" names no value";
+        return false;
+    }
+    return true;
+}
+
+bool matches(const std::vector<Condition>& conditions, const RecordedRequest& request) {
+    for (const Condition& c : conditions) {
+        const std::optional<std::string> value = request.param(c.index);
+        if (!value || *value != c.value) return false;
+    }
+    return true;
 }
 
 bool isName(const std::string& s) {
@@ -243,50 +304,103 @@ bool Scenario::install(const std::string& folder, GameServer& server, int port) 
         serverLog("scenario folder " + folder + " cannot be read");
         return false;
     }
-    // (module, action) -> index -> file; index 0 is the single-reply file.
-    std::map<std::pair<std::string, std::string>, std::map<long long, fs::path>> files;
+    // (module, action) -> its files: the numbered ones (0: the single-reply file) and the cases.
+    struct Files {
+        std::map<long long, fs::path> byIndex;
+        std::map<std::string, fs::path> cases;
+    };
+    std::map<std::pair<std::string, std::string>, Files> files;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const fs::path relative = fs::relative(it->path(), folder, ec);
-        std::string action;
+        std::string action, label;
         long long index = 0;
         const std::string module = relative.parent_path().string();
-        if (!isName(module) || !splitFileName(relative.filename().string(), &action, &index)) {
-            serverLog("scenario: ignoring " + relative.string() + " (not <module>/<action>[.<n>].txt)");
+        if (!isName(module) || !splitFileName(relative.filename().string(), &action, &index, &label)) {
+            serverLog("scenario: ignoring " + relative.string() +
+                      " (not <module>/<action>[.<n>|.<case>].txt)");
             continue;
         }
-        files[{module, action}][index] = it->path();
+        if (label.empty())
+            files[{module, action}].byIndex[index] = it->path();
+        else
+            files[{module, action}].cases[label] = it->path();
     }
     if (ec) serverLog("scenario folder " + folder + ": " + ec.message());
 
-    for (auto& [key, byIndex] : files) {
+    // A file's reply; a broken one is logged and answered with a failed header naming it.
+    auto replyOf = [&](const fs::path& file, std::string* text) {
+        const std::string shown = fs::relative(file, folder, ec).string();
+        std::string error;
+        Reply reply = Reply::emptyBody();
+        if (!readFile(file, text)) {
+            error = "cannot be read";
+        } else if (parseReply(*text, port, &reply, &error)) {
+            return reply;
+        }
+        serverLog("scenario " + shown + ": " + error);
+        return Reply::failure(kResultBrokenScenario, "broken scenario file " + shown + ": " + error);
+    };
+
+    for (auto& [key, found] : files) {
         const std::string name = key.first + "/" + key.second;
+        std::map<long long, fs::path>& byIndex = found.byIndex;
         if (byIndex.size() > 1 && byIndex.count(0)) {
             serverLog("scenario " + name + ": numbered files given, " + key.second + kExtension +
                       " is ignored");
             byIndex.erase(0);
         }
         std::vector<Reply> replies;
-        long long expected = byIndex.begin()->first == 0 ? 0 : 1;
+        long long expected = byIndex.empty() || byIndex.begin()->first == 0 ? 0 : 1;
         for (const auto& [index, file] : byIndex) {
             if (index != expected)
                 serverLog("scenario " + name + ": no file numbered " + std::to_string(expected) +
                           ", serving the next one in its place");
             expected = index + 1;
+            std::string text;
+            replies.push_back(replyOf(file, &text));
+        }
+
+        std::vector<Case> cases;
+        for (const auto& [label, file] : found.cases) {
             const std::string shown = fs::relative(file, folder, ec).string();
             std::string text, error;
-            Reply reply = Reply::emptyBody();
-            if (!readFile(file, &text)) {
-                error = "cannot be read";
-            } else if (parseReply(text, port, &reply, &error)) {
-                replies.push_back(reply);
-                continue;
+            Reply reply = replyOf(file, &text);
+            const Directives d = readDirectives(text);
+            Case c;
+            if (!d.whenSeen) {
+                serverLog("scenario " + shown + ": a case file needs a \"# when:\" line; ignored");
+            } else if (!parseConditions(d.when, &c.conditions, &error)) {
+                serverLog("scenario " + shown + ": " + error + "; ignored");
+            } else {
+                c.reply = reply;
+                cases.push_back(std::move(c));
             }
-            serverLog("scenario " + shown + ": " + error);
-            replies.push_back(
-                Reply::failure(kResultBrokenScenario, "broken scenario file " + shown + ": " + error));
         }
-        server.onSequence(key.first, key.second, std::move(replies));
+        if (cases.empty()) {
+            if (!replies.empty()) server.onSequence(key.first, key.second, std::move(replies));
+            continue;
+        }
+        // The first case in name order that the request matches answers; the others go to the
+        // plain file or the sequence, which only they advance.
+        GameServer::Handler rest;
+        if (!replies.empty()) {
+            rest = GameServer::sequenceHandler(std::move(replies));
+        } else {
+            rest = [name](const RecordedRequest& request) {
+                const std::string line = request.logLine();
+                const std::size_t values = line.find(' ', line.find(request.path));
+                const std::string why = "no reply for " + name +
+                                        (values == std::string::npos ? std::string() : line.substr(values));
+                serverLog("scenario " + why);
+                return Reply::failure(kResultBrokenScenario, why);
+            };
+        }
+        server.on(key.first, key.second, [cases, rest](const RecordedRequest& request) {
+            for (const Case& c : cases)
+                if (matches(c.conditions, request)) return c.reply;
+            return rest(request);
+        });
     }
     return true;
 }

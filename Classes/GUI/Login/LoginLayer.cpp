@@ -344,6 +344,7 @@ void LoginLayer::onHttpRequestLogin(CCHttpClient*, CCHttpResponse* response) {
                 WzModel::incompleteReply("user/loginByPPToken", "accountId", nullptr, kTipX, kTipY);
             } else {
                 WzModelCenter::getSingleton()->initLoginInfo(body);
+                m_tutorialStarted = true;
                 startTutorialFight();
             }
         } else if (!WzModelCenter::holdsCharacter(reply)) {
@@ -373,6 +374,11 @@ void LoginLayer::enterMainHub() {
 }
 
 void LoginLayer::createRole(CCObject*) {
+    // The end of a tutorial this screen did not start: the fight of a login that is gone.
+    if (!m_tutorialStarted) {
+        CCLog("login: a tutorial fight of an earlier login ended; no role creation");
+        return;
+    }
     int serverId = 0;
     if (m_serverList && m_selectedIndex >= 0 && m_selectedIndex < static_cast<int>(m_serverList->size())) {
         serverId = (*m_serverList)[static_cast<size_t>(m_selectedIndex)].id();

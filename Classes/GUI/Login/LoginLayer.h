@@ -75,7 +75,8 @@ public:
     // fresh login screen there) only ends its wait.
     void onHttpRequestLogin(cocos2d::extension::CCHttpClient* client,
                             cocos2d::extension::CCHttpResponse* response);
-    // Observer of "CreateRole": role creation takes the screen's place.
+    // Observer of "CreateRole": role creation takes the screen's place, when this screen
+    // started the tutorial fight (a fresh screen after a log-out ignores the old one's end).
     void createRole(cocos2d::CCObject* object);
 
     // Touches: the screen claims every touch that its button and list (one priority ahead)
@@ -140,6 +141,7 @@ private:
     int m_selectedIndex = -1;
     bool m_afterLogout = false;
     bool m_loginInFlight = false;
+    bool m_tutorialStarted = false;
     // Children of the screen (or of the bar), owned by the node tree.
     cocos2d::CCSprite* m_bar = nullptr;
     cocos2d::CCSprite* m_arrow = nullptr;

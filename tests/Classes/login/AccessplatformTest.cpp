@@ -3,11 +3,13 @@
 #include "Accessplatform.h"
 #include "NewbieguideLayer.h"
 #include "PlatformSettings.h"
+#include "LocalStoreUserCentre.h"
 #include "StatusBar.h"
 #include "StoreLoginGlue.h"
 #include "StoreLoginObserver.h"
 #include "WzLoading.h"
 #include "cocos2d.h"
+#include "testing/WidgetDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -176,12 +178,29 @@ TEST_F(AccessplatformTest, TheSecondPlatformsSessionAndResultReachTheClientState
     EXPECT_EQ(WzModelCenter::getSingleton()->getStoreSessionId(), nullptr);
 }
 
-TEST_F(AccessplatformTest, TheUserCentreIsTheServicesOwnPage) {
-    Accessplatform::InitPlatformInfo();
+// The settings dialog's button opens the service's own page over the game; its close reports
+// the page, its log-off logs the game out to a fresh login screen.
+TEST_F(AccessplatformTest, TheUserCentreIsTheServicesOwnPageWithItsLogOff) {
+    playing();
     Accessplatform::ppCenterPressDown();
+    CCNode* page = store->userCentrePage();
+    ASSERT_NE(page, nullptr);
+    driver.tap(headless::worldCentreOf(page->getChildByTag(wzplatform::LocalStoreUserCentre::kCloseTag)));
     settle();
     EXPECT_EQ(store->userCentersShown(), 1);
+    EXPECT_EQ(store->userCentrePage(), nullptr);
     EXPECT_TRUE(logged("当前关闭的VIEW页面回调是2"));
+    ASSERT_NE(WzModelCenter::getSingleton()->getLoginInfo(), nullptr) << "closing logs nobody out";
+
+    Accessplatform::ppCenterPressDown();
+    page = store->userCentrePage();
+    ASSERT_NE(page, nullptr);
+    driver.tap(headless::worldCentreOf(page->getChildByTag(wzplatform::LocalStoreUserCentre::kLogOffTag)));
+    settle();
+    EXPECT_TRUE(logged("注销的回调"));
+    EXPECT_EQ(WzModelCenter::getSingleton()->getLoginInfo(), nullptr);
+    ASSERT_EQ(loginScreens().size(), 1u);
+    EXPECT_TRUE(loginScreens()[0]->isAfterLogout());
 }
 
 }  // namespace

@@ -423,6 +423,7 @@ public:
 
 protected:
     CCLayer* createRoleScreen(int) override { return nullptr; }
+    void startTutorialFight() override {}
 };
 
 TEST_F(CreateroleLayerTest, WithoutARoleScreenTheLoginScreenStays) {
@@ -430,6 +431,15 @@ TEST_F(CreateroleLayerTest, WithoutARoleScreenTheLoginScreenStays) {
     ASSERT_TRUE(login->init());
     login->autorelease();
     RootLayer::getInstance()->pushLayer(login, 0);
+    // A new account's login starts the tutorial fight, whose end asks for role creation.
+    WzModelCenter::getSingleton()->setLoginInfo("token");
+    LoginResp account;
+    account.set_result(LoginLayer::kNewAccountResult);
+    account.set_accountid(20001);
+    server.on("user", "loginByPPToken", wz::gameserver::Reply::ok(account));
+    settle();
+    login->menuLoginCallback(nullptr, nullptr);
+    settle();
     CCNotificationCenter::sharedNotificationCenter()->postNotification("CreateRole", nullptr);
     EXPECT_EQ(login->getParent(), RootLayer::getInstance()->getLayerContainer());
     EXPECT_EQ(RootLayer::getInstance()->getLayerContainerCount(), 1);

@@ -280,6 +280,20 @@ TEST_F(LoginLayerTest, ANewAccountPlaysTheTutorialThenRoleCreationGetsTheChosenS
     screen->release();
 }
 
+// The end of a tutorial fight this screen did not start (the fight of a login that a log-out
+// ended) opens no role creation: the screen stays.
+TEST_F(LoginLayerTest, TheEndOfAnotherScreensTutorialLeavesTheScreen) {
+    HandOverLoginLayer* screen = new HandOverLoginLayer();
+    ASSERT_TRUE(screen->init());
+    screen->autorelease();
+    RootLayer::getInstance()->pushLayer(screen, 0);
+    settle();
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("CreateRole", nullptr);
+    EXPECT_EQ(screen->roleServer, -1);
+    EXPECT_EQ(screen->getParent(), RootLayer::getInstance()->getLayerContainer());
+    EXPECT_TRUE(logged("a tutorial fight of an earlier login ended"));
+}
+
 // A login whose reply lacks its character (or, for a new account, the account that role
 // creation names) is no login: the tip, the screen stays, nothing is stored, and the next
 // press tries again.

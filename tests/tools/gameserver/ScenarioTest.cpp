@@ -153,6 +153,57 @@ TEST_F(ScenarioTest, NumberedFilesWinOverThePlainOneAndGapsAreLogged) {
     EXPECT_TRUE(logged("no file numbered 2"));
 }
 
+// A reply per record: a case file "<action>.<label>.txt" answers the requests whose values its
+// "# when:" line names; the others get the plain file or the sequence, which only they advance.
+TEST_F(ScenarioTest, CaseFilesAnswerTheRequestsTheyNameAndTheRestGetTheDefault) {
+    dir_.write("social/visit.1.txt", "# type: VisitResp\nmapId: 1\n");
+    dir_.write("social/visit.2.txt", "# type: VisitResp\nmapId: 2\n");
+    dir_.write("social/visit.mage.txt",
+               "# type: VisitResp\n# when: p1=20003\n# The mage's home.\nmapId: 3\n");
+    dir_.write("social/visit.archerAgain.txt", "# type: VisitResp\n# when: p1=20002 p2=1\nmapId: 4\n");
+    dir_.write("social/visit.lost.txt", "# type: VisitResp\nmapId: 5\n");
+    dir_.write("social/visit.bad.txt", "# type: VisitResp\n# when: charId=20006\nmapId: 6\n");
+    dir_.write("social/visit.broken.txt", "# type: VisitResp\n# when: p1=20007\nmapId: \"x\"\n");
+    dir_.write("hero/equip.hero12.txt", "# type: EquipResp\n# when: p1=12\nresult: 0\n");
+    ASSERT_TRUE(Scenario::install(dir_.str(), server_, server_.port()));
+
+    struct Case {
+        const char* body;
+        int mapId;  // 0: a failed header
+    } cases[] = {
+        {"p0=1&p1=20002", 1}, {"p0=1&p1=20003", 3}, {"p0=1&p1=20002&p2=1", 4}, {"p0=1&p1=20003&p2=1", 3},
+        {"p0=1&p1=20002", 2}, {"p0=1&p1=20006", 2}, {"p0=1&p1=20007", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        RespHead head;
+        VisitResp visit;
+        ASSERT_TRUE(
+            gstest::decode(gstest::post(server_.port(), "/meskw/social/visit", c.body).body, &head, &visit));
+        if (c.mapId == 0) {
+            EXPECT_EQ(head.result(), 500);
+            EXPECT_NE(head.prompt().find("visit.broken.txt"), std::string::npos) << head.prompt();
+            continue;
+        }
+        EXPECT_EQ(head.result(), 200);
+        EXPECT_EQ(visit.mapid(), c.mapId);
+    }
+    EXPECT_TRUE(logged("social/visit.lost.txt: a case file needs a \"# when:\" line; ignored"));
+    EXPECT_TRUE(logged("social/visit.bad.txt: \"charId=20006\" is no p<n>=<value>; ignored"));
+
+    // Cases without a plain file: a request they do not name is refused, and logged.
+    RespHead head;
+    EquipResp equip;
+    ASSERT_TRUE(
+        gstest::decode(gstest::post(server_.port(), "/meskw/hero/equip", "p0=1&p1=12").body, &head, &equip));
+    EXPECT_EQ(head.result(), 200);
+    ASSERT_TRUE(
+        gstest::decode(gstest::post(server_.port(), "/meskw/hero/equip", "p0=1&p1=13").body, &head, nullptr));
+    EXPECT_EQ(head.result(), 500);
+    EXPECT_NE(head.prompt().find("no reply for hero/equip p0=1 p1=13"), std::string::npos) << head.prompt();
+    EXPECT_TRUE(logged("no reply for hero/equip p0=1 p1=13"));
+}
+
 TEST_F(ScenarioTest, MissingFolderFailsAndActionsStayUnknown) {
     EXPECT_FALSE(Scenario::install((dir_.path() / "absent").string(), server_, server_.port()));
     EXPECT_TRUE(logged("cannot be read"));
