@@ -330,6 +330,9 @@ inline std::vector<Layer> layersOf(const SceneDump& dump) {
     for (const auto& [z, c] : loose)
         if (dump.at(c).tag == kGuideTag) layers.push_back({c, "guide"});
     each(kLoading, "loading:");
+    // Pages beside the root layer over the whole game (the store platform's user centre).
+    for (int c : scene.children)
+        if (c != first) layers.push_back({c, dump.nameOf(c)});
     return layers;
 }
 
@@ -357,8 +360,11 @@ inline const std::vector<HitSprite>& hitSprites() {
         {"WzCampaignMapLayer", 10003},  // the runner
         {"MainUILayer", 1503},          // the leader's head
         {"MainUILayer", 200},           // the padlocks of the hub's slots (slot + 200)
-        {"MainUILayer", 201},          {"MainUILayer", 202}, {"MainUILayer", 203}, {"MainUILayer", 204},
-        {"MainUILayer", 205},          {"MainUILayer", 206}, {"MainUILayer", 207},
+        {"MainUILayer", 201},          {"MainUILayer", 202},        {"MainUILayer", 203},
+        {"MainUILayer", 204},          {"MainUILayer", 205},        {"MainUILayer", 206},
+        {"MainUILayer", 207},          {"LocalStoreUserCentre", 2},  // the store platform's user centre: its
+                                                                     // log-off
+        {"LocalStoreUserCentre", 3},                                 // and its back
     };
     return sprites;
 }
