@@ -47,9 +47,12 @@ std::string placement(CCNode* node) {
 
 // Who is asked first for a touch: a script reads which of two overlapping controls gets it.
 struct TouchOrder {
-    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
-    std::vector<CCTouchDelegate*> targeted =
-        dispatcher ? dispatcher->targetedDelegatesInOrder() : std::vector<CCTouchDelegate*>();
+    explicit TouchOrder(bool shown)
+        : dispatcher(shown ? CCDirector::sharedDirector()->getTouchDispatcher() : nullptr),
+          targeted(dispatcher ? dispatcher->targetedDelegatesInOrder() : std::vector<CCTouchDelegate*>()) {}
+
+    CCTouchDispatcher* dispatcher;  // null: touches left out of the dump
+    std::vector<CCTouchDelegate*> targeted;
 
     // " touch=P@K": the priority and the place in the serving order of targeted handlers (0 is
     // asked first), "@std" for a standard handler; empty when the node takes no touches.
@@ -214,9 +217,9 @@ std::string TestDriver::dumpScene() const {
     return scene ? dumpNode(scene) : std::string();
 }
 
-std::string TestDriver::dumpNode(CCNode* node) {
+std::string TestDriver::dumpNode(CCNode* node, bool withTouches) {
     std::string out;
-    if (node) dumpInto(node, 0, TouchOrder(), out);
+    if (node) dumpInto(node, 0, TouchOrder(withTouches), out);
     return out;
 }
 

@@ -28,8 +28,8 @@ TEST(TestDriverTest, DumpsTheRunningSceneInDrawingOrder) {
         driver.dumpScene());
 }
 
-// A node that takes touches ends with its priority and its place in the serving order: among
-// equal priorities the layer that entered last is asked first.
+// In a dump with touches, a node that takes touches ends with its priority and its place in the
+// serving order: among equal priorities the layer that entered last is asked first.
 TEST(TestDriverTest, ALayerThatTakesTouchesShowsWhenItIsAsked) {
     headless::TestDriver driver;
     CCScene* scene = CCScene::create();
@@ -46,7 +46,8 @@ TEST(TestDriverTest, ALayerThatTakesTouchesShowsWhenItIsAsked) {
     layer(4, 0, kCCTouchesAllAtOnce);
     scene->addChild(CCNode::create(), 0, 5);
     driver.runScene(scene);
-    const std::string dump = driver.dumpScene();
+    EXPECT_EQ(driver.dumpScene().find(" touch="), std::string::npos) << "only a dump with touches shows them";
+    const std::string dump = headless::TestDriver::dumpNode(scene, true);
     for (const char* line :
          {"tag=3 z=0 visible=1 pos=(0,0) size=(960,640) anchor=(0.5,0.5) world=(0,0,960,640) "
           "touch=-20@0\n",
