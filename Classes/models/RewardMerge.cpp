@@ -1,20 +1,70 @@
 #include "RewardMerge.h"
 
+#include "platform/CCCommon.h"
+
 namespace RewardMerge {
 
-bool complete(const Award& award) {
+bool carries(const Award& award) {
     switch (award.awardtype()) {
         case AWARD_ROBOT_FRAGMENT:
         case AWARD_ENHANCE_MATERIAL:
-            return award.has_itemaward() && award.has_awardnum();
+            // The number comes as the award's, or, for an item not yet owned, as its record's.
+            return award.has_itemaward() && award.itemaward().itemid() != 0 &&
+                   (award.has_awardnum() || award.itemaward().has_count());
         case AWARD_EQUIP:
-            return award.has_equipaward();
+            return award.has_equipaward() && award.equipaward().id() != 0;
         case AWARD_GOLD:
         case AWARD_LAN:
+        case AWARD_EXP:
+        case AWARD_ENERGY:
+        case AWARD_ROB_ENERGY:
+        case AWARD_GOLD_FACTOR:
+        case AWARD_EXP_FACTOR:
             return award.has_awardnum();
         default:
             return true;
     }
+}
+
+bool usable(const LoginResp& login, const Award& award) {
+    if (!carries(award)) {
+        cocos2d::CCLog("award: an award of type %d leaves out what it adds",
+                       static_cast<int>(award.awardtype()));
+        return false;
+    }
+    const bool item =
+        award.awardtype() == AWARD_ROBOT_FRAGMENT || award.awardtype() == AWARD_ENHANCE_MATERIAL;
+    if (item && !award.has_awardnum()) {
+        for (const CharBag& entry : login.bagitems()) {
+            if (entry.itemid() != award.itemaward().itemid()) continue;
+            cocos2d::CCLog("award: item %d is owned and the award names no number to add", entry.itemid());
+            return false;
+        }
+    }
+    if (award.awardtype() == AWARD_EQUIP && holdsEquip(login, award.equipaward().id())) {
+        cocos2d::CCLog("award: the new piece carries the id %d of a stored piece", award.equipaward().id());
+        return false;
+    }
+    return true;
+}
+
+bool allUsable(const LoginResp& login, const google::protobuf::RepeatedPtrField<Award>& awards) {
+    if (awards.empty()) return false;
+    for (const Award& award : awards)
+        if (!usable(login, award)) return false;
+    return true;
+}
+
+bool holdsEquip(const LoginResp& login, int id) {
+    for (const Equip& e : login.equips())
+        if (e.id() == id) return true;
+    return false;
+}
+
+bool holdsHero(const LoginResp& login, int id) {
+    for (const RobotF& r : login.robotfs())
+        if (r.robot().id() == id) return true;
+    return false;
 }
 
 bool addToBag(LoginResp& login, const Award& award) {
@@ -35,7 +85,22 @@ bool addToBag(LoginResp& login, const Award& award) {
 
 bool addEquip(LoginResp& login, const Award& award) {
     if (!award.has_equipaward()) return false;
+    if (holdsEquip(login, award.equipaward().id())) {
+        cocos2d::CCLog("award: the piece %d is stored already; not added again", award.equipaward().id());
+        return false;
+    }
     *login.add_equips() = award.equipaward();
+    return true;
+}
+
+bool addHero(LoginResp& login, const RobotF& hero) {
+    const int id = hero.robot().id();
+    if (id == 0 || holdsHero(login, id)) {
+        cocos2d::CCLog("award: a new hero with the id %d, %s; not added", id,
+                       id == 0 ? "which names none" : "which a stored hero has");
+        return false;
+    }
+    *login.add_robotfs() = hero;
     return true;
 }
 

@@ -224,6 +224,20 @@ void WzModel::storeCarried(const google::protobuf::Message& reply, google::proto
     }
 }
 
+bool WzModel::moneyCarried(const char* action, bool carried, int currency, int expected,
+                           cocos2d::CCNode* tipParent, float x, float y) {
+    if (!carried) {
+        incompleteReply(action, "amount and currency", tipParent, x, y);
+        return false;
+    }
+    const bool known = currency >= 1 && currency <= 3;
+    if (!known || (expected != 0 && currency != expected)) {
+        otherRecordReply(action, "currency", expected, currency, tipParent, x, y);
+        return false;
+    }
+    return true;
+}
+
 // A mark: bit 0 says the request raised an overlay count, the bits above hold the login's
 // serial plus one, so that 0 (no mark) stays apart from the first login.
 void WzModel::stampSession(cocos2d::extension::CCHttpRequest* request, bool raisedOverlay) {

@@ -83,6 +83,13 @@ public:
     // Both must be of one message type.
     static void storeCarried(const google::protobuf::Message& reply, google::protobuf::Message* stored);
 
+    // The money of a reply whose success takes or gives it (a price, a sale's money): true
+    // when the reply carries it (`carried`: its amount and currency are set) in `expected`
+    // (1 gold, 2 premium coin, 3 rob coin; 0: any of them). Otherwise incompleteReply or
+    // otherRecordReply has logged it and shown the tip, and the caller applies nothing.
+    static bool moneyCarried(const char* action, bool carried, int currency, int expected,
+                             cocos2d::CCNode* tipParent, float x, float y);
+
     // The first steps of a reply handler. Null when the handler has nothing more to do:
     // - a null response;
     // - a reply to a request sent in an earlier login (a logout or another login since, see

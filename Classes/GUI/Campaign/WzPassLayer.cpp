@@ -86,8 +86,8 @@ ChapterStatus* chapterOf(int chapter) {
 
 // Whether the award reply carries what it grants: the award, with the record and the number
 // its type needs.
-bool awardComplete(const ReceiveAwardResp& reply) {
-    return reply.has_award() && RewardMerge::complete(reply.award());
+bool awardComplete(const ReceiveAwardResp& reply, const LoginResp& login) {
+    return reply.has_award() && RewardMerge::usable(login, reply.award());
 }
 
 // Whether the attempts reply carries the chapter's stages, each with what is left and the day's
@@ -646,7 +646,7 @@ void WzPassLayer::onHttpResponseAllStarAward(CCHttpClient*, CCHttpResponse* resp
     ReceiveAwardResp reply;
     LoginResp* info = login();
     const bool accepted = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && info;
-    if (accepted && !awardComplete(reply)) {
+    if (accepted && !awardComplete(reply, *info)) {
         WzModel::incompleteReply("scene/receiveStarsAward", "award", nullptr, 480, 320);
     } else if (accepted) {
         const Award& award = reply.award();

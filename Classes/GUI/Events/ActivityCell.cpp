@@ -111,8 +111,13 @@ void ActivityCell::onHttpRequestLevelToLanbi(CCHttpClient*, CCHttpResponse* resp
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     EventUpgradeResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && pageOpen())
-        ActivityTip::createLevelTolan(reply.lanaward());
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+        // Without the amount the popup would offer nothing it knows of.
+        if (!reply.has_lanaward())
+            WzModel::incompleteReply("event/showUpgradeLv", "lanAward", nullptr, 480, 320);
+        else if (pageOpen())
+            ActivityTip::createLevelTolan(reply.lanaward());
+    }
     WzLoading::stopLoading();
 }
 

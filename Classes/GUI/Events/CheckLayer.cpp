@@ -288,8 +288,9 @@ void CheckLayer::onHttpRequestCheckSure(CCHttpClient*, CCHttpResponse* response)
         WzLoading::stopLoading();
         return;
     }
-    if (!reply.has_award()) {
-        // A sign without its reward has nothing to grant: a failure, the calendar stays.
+    if (!reply.has_award() || !RewardMerge::usable(*login, reply.award())) {
+        // A sign without its reward, or with one that leaves out what it gives, has nothing to
+        // grant: a failure, the calendar stays.
         WzModel::incompleteReply("user/sign", "award", nullptr, winSize.width / 2, winSize.height / 2);
         WzLoading::stopLoading();
         return;
@@ -309,18 +310,18 @@ void CheckLayer::onHttpRequestCheckSure(CCHttpClient*, CCHttpResponse* response)
     int currency = 0;
     switch (award.awardtype()) {
         case AWARD_ROBOT_FRAGMENT:
-            if (!RewardMerge::addToBag(*login, award)) break;
+            RewardMerge::addToBag(*login, award);
             kind = 1;
             id = award.itemaward().itemid();
             wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", amount, kSignReason);
             break;
         case AWARD_ENHANCE_MATERIAL:
-            if (!RewardMerge::addToBag(*login, award)) break;
+            RewardMerge::addToBag(*login, award);
             kind = 2;
             id = award.itemaward().itemid();
             break;
         case AWARD_EQUIP:
-            if (!RewardMerge::addEquip(*login, award)) break;
+            RewardMerge::addEquip(*login, award);
             kind = 3;
             id = award.equipaward().equipid();
             break;

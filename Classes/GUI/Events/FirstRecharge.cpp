@@ -5,6 +5,7 @@
 #include "DataBaseTable.h"
 #include "EventsCommon.h"
 #include "RequestCenter.h"
+#include "NewHeroRecord.h"
 #include "RewardMerge.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -114,7 +115,24 @@ void FirstRecharge::onHttpRequestRecive(CCHttpClient*, CCHttpResponse* response)
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     FirstPayEventResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    bool granted = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login;
+    if (granted && !(reply.lancoin() > 0 || reply.award_size() > 0)) {
+        // Nothing named as given: the reward is not known to have been granted.
+        WzModel::incompleteReply("firstevent/reward", "lancoin or award", nullptr, 480, 320);
+        granted = false;
+    }
+    for (int i = 0; granted && i < reply.award_size(); ++i) {
+        const Award& award = reply.award(i);
+        if (award.awardtype() == AWARD_ROBOT) {
+            granted =
+                NewHeroRecord::accepted("firstevent/reward", award.robotf(), *login, 0, nullptr, 480, 320);
+        } else if (!RewardMerge::usable(*login, award)) {
+            WzModel::incompleteReply("firstevent/reward", "usable award", nullptr, 480, 320);
+            granted = false;
+        }
+    }
+    if (granted) {
         // The server has granted the reward: it is stored even when the page has closed
         // meanwhile; only the page is its own.
         if (EventsCommon::inTips(this)) {
@@ -158,8 +176,7 @@ void FirstRecharge::updateUI(FirstPayEventResp* reply) {
                 param->goldChanged = true;
                 break;
             case AWARD_ROBOT:
-                // A hero award without its hero adds no ghost of id 0 to the roster.
-                if (award.has_robotf()) *login->add_robotfs() = award.robotf();
+                RewardMerge::addHero(*login, award.robotf());
                 break;
             default:
                 break;

@@ -1,5 +1,6 @@
 #include "GoodsShopState.h"
 
+#include "RewardMerge.h"
 #include "platform/CCCommon.h"
 
 std::vector<GoodsShopState::Charge> GoodsShopState::apply(const GoodsShopResp& reply) {
@@ -21,6 +22,15 @@ std::vector<GoodsShopState::Charge> GoodsShopState::apply(const GoodsShopResp& r
                 continue;
             }
             const CharGoods& from = listed.goods(j);
+            const bool item = from.itemtype() >= 1 && from.itemtype() <= 3;
+            if (!from.has_itemtype() || !from.has_price() || !from.has_itemnum() ||
+                (item && !from.has_itemxmlid())) {
+                cocos2d::CCLog(
+                    "shop: goods %d of shop %d leaves out its kind, price, number or item; not shown",
+                    from.id(), number);
+                g = sGoodsInfo();
+                continue;
+            }
             g.id = from.id();
             g.itemType = from.itemtype();
             g.itemXmlId = from.itemxmlid();
@@ -29,6 +39,7 @@ std::vector<GoodsShopState::Charge> GoodsShopState::apply(const GoodsShopResp& r
             g.price = from.price();
             g.isBuy = from.isbuy();
         }
+        goodsAsked[number - 1] = false;
         const int paid = s.resetNeedCost;
         if (listed.has_resetcd()) s.resetCD = listed.resetcd();
         if (s.resetCD > 0) renewalAsked[number - 1] = false;
@@ -36,6 +47,12 @@ std::vector<GoodsShopState::Charge> GoodsShopState::apply(const GoodsShopResp& r
         if (reply.iscost()) charges.push_back({number, paid});
     }
     return charges;
+}
+
+bool GoodsShopState::lists(const GoodsShopResp& reply, int number) {
+    for (const GoodsShop& listed : reply.shoplist())
+        if (static_cast<int>(listed.currency()) == number) return true;
+    return false;
 }
 
 std::vector<int> GoodsShopState::tick(bool hold) {
@@ -52,6 +69,7 @@ std::vector<int> GoodsShopState::tick(bool hold) {
                 continue;
             }
             renewalAsked[number - 1] = true;
+            goodsAsked[number - 1] = true;
             due.push_back(number);
         }
     }
@@ -65,25 +83,11 @@ void GoodsShopState::passTime(int seconds) {
 }
 
 bool GoodsShopState::awardComplete(const Award& award) {
-    switch (static_cast<int>(award.awardtype())) {
-        case 1:
-        case 2:
-            return award.has_itemaward() && award.itemaward().itemid() != 0;
-        case 3:
-            return award.has_equipaward() && award.equipaward().id() != 0;
-        case 4:
-        case 5:
-            return award.has_awardnum();
-        default:
-            return true;
-    }
+    return RewardMerge::carries(award);
 }
 
 int GoodsShopState::mergeAward(LoginResp& login, const Award& award) {
-    if (!awardComplete(award)) {
-        cocos2d::CCLog("shop: an award of type %d names nothing to add", static_cast<int>(award.awardtype()));
-        return 0;
-    }
+    if (!RewardMerge::usable(login, award)) return 0;
     const int type = static_cast<int>(award.awardtype());
     switch (type) {
         case 1:

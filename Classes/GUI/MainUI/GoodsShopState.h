@@ -40,7 +40,13 @@ public:
     // slots past the reply's last goods emptied, and the countdown and the refresh cost when
     // the reply carries them. When the reply says the refresh was paid, each listed shop is
     // charged the cost it showed before the reply, the price the player agreed to.
+    // A goods that leaves out what the shop shows or sells it by (its kind, price or number,
+    // and the item of a fragment, material or piece) is no goods: its slot stays empty.
     std::vector<Charge> apply(const GoodsShopResp& reply);
+    // Whether the reply lists the shop.
+    static bool lists(const GoodsShopResp& reply, int number);
+    // Whether the shop has asked for its new goods (tick) and no list of it has come since.
+    bool awaitsGoods(int number) const { return validShop(number) && goodsAsked[number - 1]; }
     // One second: each shop's countdown falls by one; a shop whose countdown has just passed
     // 0 is returned (once) to ask the server for its new goods. While `hold` is set (a buy is
     // out, whose reply names a slot of the goods shown now) a due shop waits at 0 and asks
@@ -58,15 +64,16 @@ public:
     // Adds a bought award to the stored reply: fragments and materials to the bag entry of
     // the same category and item id (a new entry of the award's number when there is none),
     // equipment to the equips, gold and premium coin to the balances. Returns the award type
-    // it applied, or 0 (an award that names nothing it could add, see awardComplete, adds
-    // nothing).
+    // it applied, or 0 (an award that names nothing it could add, or a piece of a stored id,
+    // adds nothing; see RewardMerge::usable).
     static int mergeAward(LoginResp& login, const Award& award);
-    // Whether the award carries what its type adds: the item (with an item id), the piece of
-    // equipment, or the amount of gold or premium coin. Other types add nothing and pass.
+    // Whether the award carries what its type adds (RewardMerge::carries).
     static bool awardComplete(const Award& award);
 
 private:
     std::array<sShopInfo, kShops> shops{};
     // Per shop: a renewal was asked and no countdown above 0 has come since.
     std::array<bool, kShops> renewalAsked{};
+    // Per shop: a goods list was asked and none of the shop has come since.
+    std::array<bool, kShops> goodsAsked{};
 };

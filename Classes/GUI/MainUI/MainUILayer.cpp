@@ -250,6 +250,8 @@ bool MainUILayer::init() {
         } else {
             if (onlineRewardLabel) onlineRewardLabel->setVisible(false);
             if (CCNode* mark = sceneRoot->getChildByTag(kNoRewardLeftMark)) mark->setVisible(true);
+            // Unlit, but it tells the player that today's rewards are all taken.
+            setOnlineRewardButtonEnabled(true);
         }
     }
 
@@ -789,6 +791,11 @@ void MainUILayer::drawOnLineAward(CCObject* object) {
 }
 
 void MainUILayer::onAwardOnline(CCObject* sender, unsigned int) {
+    if (onlineRewardCountdown > 0) {
+        // Lit only when the countdown ends; nothing is due before.
+        CCLog("hub: the online reward is not due for %d s", onlineRewardCountdown);
+        return;
+    }
     playOpenSurface();
     CCNode* button = dynamic_cast<CCNode*>(sender);
     if (button) button->stopAllActions();
@@ -807,25 +814,33 @@ void MainUILayer::onAwardOnline(CCObject* sender, unsigned int) {
     onlineRewardCountdown = 0;
 }
 
-void MainUILayer::restoreOnlineRewardButton() {
-    // Nothing was granted: the button is usable again, lit when the reward is still due.
-    if (onlineRewardCountdown <= 0 && login && login->onlinerewardlv() != 0) {
-        drawOnLineAward(nullptr);
-    } else if (auto* control =
-                   dynamic_cast<extension::CCControl*>(sceneRoot->getChildByTag(kOnlineRewardButton))) {
-        control->setEnabled(true);
-    }
+void MainUILayer::setOnlineRewardButtonEnabled(bool enabled) {
+    if (auto* control = dynamic_cast<extension::CCControl*>(sceneRoot->getChildByTag(kOnlineRewardButton)))
+        control->setEnabled(enabled);
+}
+
+void MainUILayer::onlineRewardFailed() {
+    // Nothing was granted and nothing is stored; the button stays off and unlit until the hub
+    // is built again, which lights it while the reward is still due.
+    onlineRewardCountdown = 0;
+    setOnlineRewardButtonEnabled(false);
+    sceneRoot->removeChildByTag(kRewardFlash, true);
 }
 
 void MainUILayer::onHttpRequestonlineAward(CCHttpClient*, CCHttpResponse* response) {
-    if (response && response->getResponseCode() == 0) restoreOnlineRewardButton();
+    if (response && response->getResponseCode() == 0) onlineRewardFailed();
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     OnlineTimeReward reply;
     LoginResp* stored = WzModelCenter::getSingleton()->getLoginInfo();
-    if (!WzModel::acceptReply(&reply, body, nullptr, 480, 320) || !stored) {
-        // A refused or broken reply grants nothing: level, countdown and button stay.
-        restoreOnlineRewardButton();
+    bool accepted = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && stored;
+    if (accepted && !(reply.award_size() > 0 && RewardMerge::usable(*stored, reply.award(0)))) {
+        // No reward named, or one without what it gives: nothing is known to have been granted.
+        WzModel::incompleteReply("online/timereward", "award", nullptr, 480, 320);
+        accepted = false;
+    }
+    if (!accepted) {
+        onlineRewardFailed();
         WzLoading::stopLoading();
         return;
     }
@@ -836,14 +851,14 @@ void MainUILayer::onHttpRequestonlineAward(CCHttpClient*, CCHttpResponse* respon
     CCNode* icon = nullptr;
     int amount = 0;
     int currency = 0;
-    if (reply.award_size() > 0) {
+    {
         const Award& award = reply.award(0);
         amount = award.awardnum();
         Characters* c = stored->mutable_characters();
         switch (award.awardtype()) {
             case AWARD_ROBOT_FRAGMENT:
             case AWARD_ENHANCE_MATERIAL: {
-                if (!RewardMerge::addToBag(*stored, award)) break;
+                RewardMerge::addToBag(*stored, award);
                 if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
                     wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", amount,
                                                                        "在线领奖");
@@ -855,7 +870,8 @@ void MainUILayer::onHttpRequestonlineAward(CCHttpClient*, CCHttpResponse* respon
                 break;
             }
             case AWARD_EQUIP: {
-                if (!RewardMerge::addEquip(*stored, award) || !shown) break;
+                RewardMerge::addEquip(*stored, award);
+                if (!shown) break;
                 const equips_equips row =
                     DataBaseTable<equips_equips>::findDataById(award.equipaward().equipid());
                 icon = HubScreens::weaponIcon(row, false);

@@ -247,7 +247,9 @@ private:
     void tickPool(Pool pool);
     void drawBars();
     void fullTip(cocos2d::CCObject* sender, const char* text);
-    void restoreOnlineRewardButton();
+    void setOnlineRewardButtonEnabled(bool enabled);
+    // A claim that granted nothing: the button stays off and unlit until the hub is built again.
+    void onlineRewardFailed();
     void closeFriendWindow();
     void answerFriend(const char* action);
     // A reply to a screen that has left the stage opens nothing.

@@ -2,6 +2,7 @@
 
 #include "AnalyticsReporter.h"
 #include "RequestCenter.h"
+#include "RewardMerge.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "StringUtil.h"
@@ -108,7 +109,9 @@ bool ShoppingLayer::init(const GoodsShopResp* reply, int firstShop) {
 
 void ShoppingLayer::initData(const GoodsShopResp* reply) {
     if (!reply) return;
-    for (const GoodsShopState::Charge& charge : m_state.apply(*reply)) updateCost(charge.amount, charge.shop);
+    // The opener's list charges nothing: only a paid refresh is charged, by its own reply.
+    if (!m_state.apply(*reply).empty())
+        CCLog("shop: the goods list says it was paid for; nothing is charged");
 }
 
 int ShoppingLayer::balance(int shop) const {
@@ -400,12 +403,27 @@ void ShoppingLayer::onSenderbuy() {
         this, httpresponse_selector(ShoppingLayer::onHttpRequestBuyItem), "shop", "buy", goods.id);
 }
 
+std::string ShoppingLayer::refreshShown(int shop) const {
+    // The shop, its refresh cost and the goods it re-rolls.
+    const sShopInfo& s = m_state.shop(shop);
+    std::string shown = std::to_string(shop) + ":" + std::to_string(s.resetNeedCost);
+    for (const sGoodsInfo& g : s.goods) shown += "," + std::to_string(g.id) + (g.isBuy ? "b" : "");
+    return shown;
+}
+
 void ShoppingLayer::onChangeItemBtnCall(CCObject*, unsigned int) {
     playButtonSound();
-    const std::string cost = std::to_string(m_state.shop(m_iChooseBtn).resetNeedCost);
-    m_refreshDialog = WzConfirmDialog::createMainUIDialog(
-        kMainUIPictureAndTexts, true, this, currencySprite(m_iChooseBtn), nullptr, cost.c_str(), nullptr,
+    const int shop = m_iChooseBtn;
+    const std::string cost = std::to_string(m_state.shop(shop).resetNeedCost);
+    auto* dialog = WzConfirmDialog::createMainUIDialog(
+        kMainUIPictureAndTexts, true, this, currencySprite(shop), nullptr, cost.c_str(), nullptr,
         cccontrol_selector(ShoppingLayer::oKChangeItemsBack), nullptr, nullptr);
+    m_refreshDialog = dialog;
+    // A renewal under the dialog puts other goods and perhaps another cost in the shop: the
+    // player agreed to re-roll the goods shown at the cost shown, or nothing.
+    if (dialog)
+        dialog->keepShown([this, shop] { return refreshShown(shop); }, "shop's goods and refresh cost",
+                          kGoodsChangedTip);
 }
 
 void ShoppingLayer::oKChangeItemsBack(CCObject* sender, unsigned int) {
@@ -418,9 +436,10 @@ void ShoppingLayer::oKChangeItemsBack(CCObject* sender, unsigned int) {
     }
     RootLayer::getInstance()->removeTip();
     m_refreshDialog = nullptr;
+    // Charged at the cost the dialog showed, whatever a list says by the time the reply comes.
+    m_refreshPending = {m_iChooseBtn, m_state.shop(m_iChooseBtn).resetNeedCost};
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(ShoppingLayer::onHttpRequestUpdateShopping), "shop", "resetCD",
-        m_iChooseBtn);
+        this, httpresponse_selector(ShoppingLayer::onHttpRequestRefresh), "shop", "resetCD", m_iChooseBtn);
 }
 
 void ShoppingLayer::updateCost(int amount, int shop) {
@@ -452,12 +471,52 @@ void ShoppingLayer::onHttpRequestUpdateShopping(CCHttpClient*, CCHttpResponse* r
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GoodsShopResp reply;
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+        CCLog("shop: %s", reply.ShortDebugString().c_str());
+        bool asked = false;
+        for (int shop = 1; shop <= GoodsShopState::kShops; ++shop)
+            asked = asked || (m_state.awaitsGoods(shop) && GoodsShopState::lists(reply, shop));
+        if (reply.iscost()) {
+            // A renewal is free: a list that says it was paid for is not the renewal asked.
+            WzModel::otherRecordReply("shop/goodslist", "charge", 0, 1, nullptr, 480, 320);
+        } else if (!asked) {
+            WzModel::otherRecordReply("shop/goodslist", "shop (none that asked)", 0,
+                                      reply.shoplist_size() > 0 ? reply.shoplist(0).currency() : 0, nullptr,
+                                      480, 320);
+        } else {
+            m_state.apply(reply);
+            if (isRunning()) showBtnInfo();
+        }
+    }
+    WzLoading::stopLoading();
+}
+
+void ShoppingLayer::onHttpRequestRefresh(CCHttpClient*, CCHttpResponse* response) {
+    std::vector<char>* body = WzModel::replyBody(response);
+    if (!body) {
+        // After an empty body the network dialog may send the refresh again: it stays out.
+        if (response && response->getResponseCode() == 0) m_refreshPending = PendingRefresh();
+        return;
+    }
+    const PendingRefresh sent = m_refreshPending;
+    m_refreshPending = PendingRefresh();
+    GoodsShopResp reply;
     // A paid refresh is charged also when the shop has closed meanwhile; the cells only while
     // it is up.
     if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
         CCLog("shop: %s", reply.ShortDebugString().c_str());
-        initData(&reply);
-        if (isRunning()) showBtnInfo();
+        if (!reply.has_iscost()) {
+            WzModel::incompleteReply("shop/resetCD", "isCost", nullptr, 480, 320);
+        } else if (!GoodsShopState::lists(reply, sent.shop)) {
+            WzModel::otherRecordReply("shop/resetCD", "shop", sent.shop,
+                                      reply.shoplist_size() > 0 ? reply.shoplist(0).currency() : 0, nullptr,
+                                      480, 320);
+        } else {
+            m_state.apply(reply);
+            // The shop refreshed, at the cost its dialog showed; no other shop pays for it.
+            if (reply.iscost()) updateCost(sent.cost, sent.shop);
+            if (isRunning()) showBtnInfo();
+        }
     }
     WzLoading::stopLoading();
 }
@@ -473,10 +532,13 @@ void ShoppingLayer::onHttpRequestBuyItem(CCHttpClient*, CCHttpResponse* response
     m_buyPending = PendingBuy();
     BuyGoodsResp reply;
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login;
-    if (ok && !(reply.has_award() && reply.award().has_awardtype() &&
-                GoodsShopState::awardComplete(reply.award()))) {
-        // What was bought is unknown: nothing is charged or added.
+    // Without its price in the shop's currency, or without what was bought, nothing is known
+    // to have been bought: nothing is charged or added.
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login &&
+              WzModel::moneyCarried("shop/buy", reply.has_price() && reply.has_currency(), reply.currency(),
+                                    sent.shop, nullptr, 480, 320);
+    if (ok &&
+        !(reply.has_award() && reply.award().has_awardtype() && RewardMerge::usable(*login, reply.award()))) {
         WzModel::incompleteReply("shop/buy", "usable award", nullptr, 480, 320);
         ok = false;
     }
@@ -493,7 +555,7 @@ void ShoppingLayer::onHttpRequestBuyItem(CCHttpClient*, CCHttpResponse* response
             }
         }
         m_selectedCell = -1;
-        if (reply.has_price() && reply.has_currency()) updateCost(reply.price(), reply.currency());
+        updateCost(reply.price(), reply.currency());
         const Award& award = reply.award();
         const int balanceBefore = login->characters().lancoin();
         const int applied = GoodsShopState::mergeAward(*login, award);

@@ -14,6 +14,8 @@
 #include "WzLayer.h"
 #include "mesk.pb.h"
 
+#include <string>
+
 namespace cocos2d {
 class CCSprite;
 namespace extension {
@@ -84,8 +86,11 @@ public:
     void onSenderbuy();
     void updateCost(int amount, int shop);
     void updateUIInfo(cocos2d::CCObject* object);
+    // The renewal's goods list (shop/goodslist) and the paid refresh (shop/resetCD).
     void onHttpRequestUpdateShopping(cocos2d::extension::CCHttpClient* client,
                                      cocos2d::extension::CCHttpResponse* response);
+    void onHttpRequestRefresh(cocos2d::extension::CCHttpClient* client,
+                              cocos2d::extension::CCHttpResponse* response);
     void onHttpRequestBuyItem(cocos2d::extension::CCHttpClient* client,
                               cocos2d::extension::CCHttpResponse* response);
 
@@ -110,6 +115,8 @@ private:
     cocos2d::CCSprite* currencySprite(int shop) const;
     cocos2d::CCSprite* goodsIcon(const sGoodsInfo& goods, bool grey, std::string* name) const;
     const char* shortOfMoneyTip() const;
+    // What the refresh dialog of the shop shows, as a text to compare.
+    std::string refreshShown(int shop) const;
 
     // The buy in flight: its shop, slot and goods id; shop 0 when none.
     struct PendingBuy {
@@ -126,6 +133,12 @@ private:
     int m_selectedCell = -1;
     cocos2d::CCNode* m_refreshDialog = nullptr;  // the tip container's
     PendingBuy m_buyPending;
+    // The paid refresh in flight: its shop and the cost its dialog showed; shop 0 when none.
+    struct PendingRefresh {
+        int shop = 0;
+        int cost = 0;
+    };
+    PendingRefresh m_refreshPending;
     // What the open buy confirmation shows: its shop, slot and goods; shop 0 when none is open.
     // Its OK buys these goods or, when the slot holds others by then, nothing.
     struct ShownGoods {

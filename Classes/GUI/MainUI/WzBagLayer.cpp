@@ -3,6 +3,8 @@
 #include "AnalyticsReporter.h"
 #include "CCNewHeroAniLayer.h"
 #include "RequestCenter.h"
+#include "NewHeroRecord.h"
+#include "RewardMerge.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "StringUtil.h"
@@ -748,7 +750,9 @@ void WzBagLayer::initJoinPanel(const CharBag& entry) {
 void WzBagLayer::onSureJoin(CCObject* sender, unsigned int) {
     if (m_composePending) {
         // The pieces of the compose on show are not taken yet: its count is not the real one.
-        CCLog("bag: a compose is on show; the tap waits for its end");
+        CCLog("bag: a compose is on show; the tap is refused until its end");
+        playTipSound();
+        tipAtSender(sender, kComposeBusy);
         return;
     }
     m_composeDone = false;
@@ -770,6 +774,7 @@ void WzBagLayer::sendTrade(int tag, int count) {
     m_sentEntry = m_curCharBag;
     m_sentCount = count;
     m_sentRecord = m_itemRecord;
+    m_sentCategory = m_curCategory;
     RequestCenter* requests = RequestCenter::getSingleton();
     const SEL_HttpResponse handler = httpresponse_selector(WzBagLayer::onHttpResponse);
     const CharBag& e = m_sentEntry;
@@ -788,6 +793,26 @@ void WzBagLayer::sendTrade(int tag, int count) {
         default:
             break;
     }
+}
+
+int WzBagLayer::knownCurrency(int currency) {
+    return currency == kGold || currency == kLancoin ? currency : 0;
+}
+
+int WzBagLayer::saleCurrency() const {
+    return m_sentCategory == BagModel::kEquipment ? kGold : knownCurrency(m_sentRecord.sell_currency);
+}
+
+bool WzBagLayer::composeReplyFits(const ComposeResp& reply) const {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    // No hero or no price, no compose: nothing is taken.
+    if (!reply.has_newrobot() || !reply.has_cost()) {
+        WzModel::incompleteReply("bag/compose", reply.has_cost() ? "newRobot" : "cost", nullptr, 480, 320);
+        return false;
+    }
+    // A new hero of the fragment's kind, with an id no stored hero has.
+    return login && NewHeroRecord::accepted("bag/compose", reply.newrobot(), *login, m_sentRecord.robot_id,
+                                            nullptr, 480, 320);
 }
 
 // ---------------------------------------------------------------------------
@@ -952,19 +977,21 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     bool done = false;
     if (c && strcasecmp(tag, "1001") == 0) {
         SellItemResp reply;
-        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320))) {
-            if (reply.has_currency() && reply.has_gainmoney())
-                addMoney(c, reply.currency(), reply.gainmoney(), param);
+        // Without the money, or in another currency than the entry sells for, nothing is
+        // known to have been sold: the pieces stay.
+        done = WzModel::acceptReply(&reply, body, nullptr, 480, 320) &&
+               WzModel::moneyCarried("bag/sell", reply.has_gainmoney() && reply.has_currency(),
+                                     reply.currency(), saleCurrency(), nullptr, 480, 320);
+        if (done) {
+            addMoney(c, reply.currency(), reply.gainmoney(), param);
             applyTradeCount(m_sentEntry.count() - m_sentCount);
         }
     } else if (c && strcasecmp(tag, "1002") == 0) {
         BuyItemResp reply;
-        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320)) &&
-            !(reply.has_currency() && reply.has_cost())) {
-            // Without its price nothing is known to have been bought: no piece, no purchase counted.
-            WzModel::incompleteReply("bag/buy", "cost and currency", nullptr, 480, 320);
-            done = false;
-        }
+        // Without its price nothing is known to have been bought: no piece, no purchase counted.
+        done = WzModel::acceptReply(&reply, body, nullptr, 480, 320) &&
+               WzModel::moneyCarried("bag/buy", reply.has_cost() && reply.has_currency(), reply.currency(),
+                                     knownCurrency(m_sentRecord.buy_currency), nullptr, 480, 320);
         if (done) {
             addMoney(c, reply.currency(), -reply.cost(), param);
             wzplatform::AnalyticsReporter::shared().itemGained(kFragmentItem, kFragmentKind, 1,
@@ -979,21 +1006,27 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         }
     } else if (c && strcasecmp(tag, "1003") == 0) {
         ComposeResp reply;
-        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320)) &&
-            !(reply.has_newrobot() && reply.newrobot().robot().id() != 0)) {
-            // No hero, no compose: nothing is taken.
-            WzModel::incompleteReply("bag/compose", "newRobot", nullptr, 480, 320);
-            done = false;
-        }
+        done = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && composeReplyFits(reply);
         if (done) {
-            if (reply.has_cost()) addMoney(c, kGold, -reply.cost(), param);
-            *WzModelCenter::getSingleton()->getLoginInfo()->add_robotfs() = reply.newrobot();
+            addMoney(c, kGold, -reply.cost(), param);
+            RewardMerge::addHero(*WzModelCenter::getSingleton()->getLoginInfo(), reply.newrobot());
             // The pieces go at the end of the show; with no show (the bag has gone), now.
             m_composeEntry = m_sentEntry;
             m_composeTaken = m_sentRecord.compose_num;
             m_composePending = true;
             if (!shown) settleCompose();
             CCNode* p = shown ? panel(kComposePanel) : nullptr;
+            if (shown) {
+                // The show's end is the bag's own, so that it comes even when no icon can fly.
+                m_composeDone = false;
+                CCAction* show = CCSequence::create(
+                    CCDelayTime::create(kComposeArrival),
+                    CCCallFunc::create(this, callfunc_selector(WzBagLayer::composeArrived)),
+                    CCDelayTime::create(kComposeLinger),
+                    CCCallFuncN::create(this, callfuncN_selector(WzBagLayer::actionFinish)), nullptr);
+                show->setTag(kComposeShowTag);
+                runAction(show);
+            }
             if (p) {
                 CCNode* from = p->getChildByTag(kIconTag);
                 CCNode* to = p->getChildByTag(kHeroIconTag);
@@ -1017,12 +1050,14 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         }
     } else if (c && strcasecmp(tag, "1006") == 0) {
         SellItemResp reply;
-        if ((done = WzModel::acceptReply(&reply, body, nullptr, 480, 320))) {
-            const bool paid = reply.has_currency() && reply.has_gainmoney();
-            if (paid && reply.currency() == kLancoin)
+        done = WzModel::acceptReply(&reply, body, nullptr, 480, 320) &&
+               WzModel::moneyCarried("bag/sell", reply.has_gainmoney() && reply.has_currency(),
+                                     reply.currency(), saleCurrency(), nullptr, 480, 320);
+        if (done) {
+            if (reply.currency() == kLancoin)
                 wzplatform::AnalyticsReporter::shared().currencyGained("物品兑换兰钻", reply.gainmoney(),
                                                                        c->lancoin(), kCoinName);
-            if (paid) addMoney(c, reply.currency(), reply.gainmoney(), param);
+            addMoney(c, reply.currency(), reply.gainmoney(), param);
             applyTradeCount(0);
             if (shown) {
                 // The reward dialog's OK announces the money once more.
@@ -1043,17 +1078,17 @@ void WzBagLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
 
 void WzBagLayer::callBack(CCObject* node) {
     if (auto* n = dynamic_cast<CCNode*>(node)) n->removeFromParentAndCleanup(true);
+}
+
+void WzBagLayer::composeArrived() {
     CCLog("%d", m_composeDone ? 1 : 0);
     if (m_composeDone) return;
     m_composeDone = true;
     CCNode* p = panel(kComposePanel);
-    if (!p) return;
-    if (CCNode* button = p->getChildByTag(10))
+    CCNode* button = p ? p->getChildByTag(10) : nullptr;
+    if (button)
         RootLayer::getInstance()->BounchTip(p, kComposeDone, p->getContentSize().width / 2,
                                             button->getPositionY() + button->getContentSize().height, false);
-    p->runAction(CCSequence::create(CCDelayTime::create(1.0f),
-                                    CCCallFuncN::create(this, callfuncN_selector(WzBagLayer::actionFinish)),
-                                    nullptr));
 }
 
 void WzBagLayer::actionFinish(CCObject*) {

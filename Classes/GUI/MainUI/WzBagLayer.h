@@ -63,6 +63,10 @@ public:
     static constexpr int kBuyTag = 1002;
     static constexpr int kComposeTag = 1003;
     static constexpr int kPremiumSellTag = 1006;
+    // The compose show's timing and the tag of its action on the bag.
+    static constexpr float kComposeArrival = 0.3f;
+    static constexpr float kComposeLinger = 1.0f;
+    static constexpr int kComposeShowTag = 7103;
     // The day's counter of fragment and material purchases.
     static constexpr int kBuyCounter = 5;
     // An attribute reset costs 2 premium coins, a client value.
@@ -79,6 +83,7 @@ public:
     static constexpr const char* kNotEnoughLanReset = "蓝币不足";
     static constexpr const char* kComposeRefused = "召唤条件不足!";
     static constexpr const char* kComposeDone = "召唤成功，已放入角色列表!";
+    static constexpr const char* kComposeBusy = "正在召唤，请稍候";
     static constexpr const char* kRewardCaption = "出售所得的兰币";
     static constexpr const char* kRewardTaken = "奖励已领取";
     static constexpr const char* kTimesFormat = "今日购买剩余次数：%s";
@@ -153,7 +158,10 @@ public:
     // Trade replies and refresh.
     void onHttpResponse(cocos2d::extension::CCHttpClient* client,
                         cocos2d::extension::CCHttpResponse* response);
+    // The compose show: a flying icon lands (callBack), the first landing shows the tip
+    // (composeArrived, 0.3 s after the reply) and the show ends a second later (actionFinish).
     void callBack(cocos2d::CCObject* node);
+    void composeArrived();
     void actionFinish(cocos2d::CCObject* node);
     void oKButtonCallBack(cocos2d::CCObject* sender, unsigned int event);
     void updateUI();
@@ -185,6 +193,13 @@ private:
     int firstFragment() const;
     // Sends one trade for the entry; the reply applies to that entry, whatever is selected.
     void sendTrade(int tag, int count);
+    // A currency of the game data that replies are held to: 1 or 2, else 0 (any).
+    static int knownCurrency(int currency);
+    // The currency the entry of the trade out sells for (0: the data names none).
+    int saleCurrency() const;
+    // Whether a compose reply names its price and a new hero of the fragment's kind (the tip
+    // when not).
+    bool composeReplyFits(const ComposeResp& reply) const;
     // The entry that a trade reply applies to, with its new count.
     void applyTradeCount(int newCount);
     // Takes the pieces of a compose whose show was playing, from what the entry holds now.
@@ -212,6 +227,7 @@ private:
     CharBag m_sentEntry;
     int m_sentCount = 0;
     items_items m_sentRecord;
+    int m_sentCategory = 0;
     // A compose the server made whose pieces go at the end of its show.
     bool m_composePending = false;
     CharBag m_composeEntry;

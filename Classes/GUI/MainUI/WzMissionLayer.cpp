@@ -374,7 +374,16 @@ void WzMissionLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         }
     } else if (tagIs(response, kStoryClaimTag) || tagIs(response, kDailyClaimTag)) {
         MissionReceiveResp reply;
-        if (WzModel::acceptReply(&reply, data, nullptr, kTipX, kTipY)) {
+        LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+        bool granted = WzModel::acceptReply(&reply, data, nullptr, kTipX, kTipY);
+        if (granted && !(login && RewardMerge::allUsable(*login, reply.awards()))) {
+            // A claim that names no award, or one without what it gives: the row stays claimable.
+            WzModel::incompleteReply(
+                tagIs(response, kStoryClaimTag) ? "mission/receive" : "dailyMission/receive", "awards",
+                nullptr, kTipX, kTipY);
+            granted = false;
+        }
+        if (granted) {
             // The server has granted the claim: the stored login takes the awards even when
             // the screen has closed meanwhile; only the rows are the screen's.
             updateUI(reply);

@@ -192,8 +192,9 @@ void WzNoticeDetailLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response
     if (strcasecmp(tag, std::to_string(kClaimTag).c_str()) != 0) return;
     GmReceiveResp reply;
     // A refused claim: the server's prompt is up; nothing was granted, so the mail stays
-    // in the mailbox and can be claimed again.
-    if (!WzModel::acceptReply(&reply, body, nullptr, 480, 320)) return;
+    // in the mailbox and can be claimed again. So does a claim that names no award, or one
+    // the mail does not carry or without what it gives.
+    if (!WzModel::acceptReply(&reply, body, nullptr, 480, 320) || !awardsFit(reply)) return;
     // The server has granted the claim: the awards are stored and the mailbox drops the mail
     // even when this detail has closed meanwhile; only its own nodes are left alone then.
     updateUI(reply);
@@ -205,6 +206,27 @@ void WzNoticeDetailLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response
     if (!isRunning()) return;
     updateDrawAwardButton();
     RootLayer::getInstance()->dismissDialog(nullptr, true);
+}
+
+bool WzNoticeDetailLayer::awardsFit(const GmReceiveResp& reply) const {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!login || !RewardMerge::allUsable(*login, reply.awards())) {
+        WzModel::incompleteReply("gm/receive", "awards", nullptr, 480, 320);
+        return false;
+    }
+    if (mail.mailawards_size() == 0) return true;
+    for (const Award& award : reply.awards()) {
+        bool attached = false;
+        for (const Award& shown : mail.mailawards())
+            attached = attached || shown.awardtype() == award.awardtype();
+        if (!attached) {
+            // The claim gives what the mail did not carry: not the claim of this mail.
+            WzModel::otherRecordReply("gm/receive", "award type", mail.mailawards(0).awardtype(),
+                                      award.awardtype(), nullptr, 480, 320);
+            return false;
+        }
+    }
+    return true;
 }
 
 void WzNoticeDetailLayer::updateUI(const GmReceiveResp& reply) {

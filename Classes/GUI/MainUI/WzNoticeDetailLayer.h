@@ -58,6 +58,9 @@ public:
     static cocos2d::CCNode* initAwardSprite(int type, int tableId);
     // Adds the awards to the stored login reply and posts "UPDATE_UIINFO" with their flags.
     static void updateUI(const GmReceiveResp& reply);
+    // Whether a claim's reply gives what its success needs: usable awards, of the kinds the
+    // mail carries (the tip when not).
+    bool awardsFit(const GmReceiveResp& reply) const;
 
     // Called with the mail's id after a claim the server accepted (the mailbox's updateList).
     void setIdCallback(cocos2d::CDelegate1<int> callback) { idCallback = std::move(callback); }

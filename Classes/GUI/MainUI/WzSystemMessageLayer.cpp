@@ -128,7 +128,8 @@ void WzSystemMessageLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* respons
     if (!data) return;
     WzLoading::stopLoading();
     if (!tagIs(response, kListTag)) return;  // the "gm" / "read" reply is not read
-    WzModel::parseMessage(&reply, data, nullptr, 480, 320);
+    // A refused list leaves the mailbox as it was.
+    if (!WzModel::acceptReply(&reply, data, nullptr, 480, 320)) return;
     unreadList.clear();
     readList.clear();
     for (const MailF& mail : reply.mailfs()) (mail.fread() ? readList : unreadList).push_back(mail);

@@ -33,11 +33,11 @@ bool sameFight(const char* action, bool hasFight, std::int64_t named, std::int64
 }
 
 // Items and equipment are stored from their award's record; without it the award gives nothing.
-bool awardsComplete(const char* action, const EndFightResp& reply) {
+bool awardsComplete(const char* action, const EndFightResp& reply, const LoginResp& login) {
     for (const Award& award : reply.bagitemawards()) {
         const bool stored = award.awardtype() == AWARD_ROBOT_FRAGMENT ||
                             award.awardtype() == AWARD_ENHANCE_MATERIAL || award.awardtype() == AWARD_EQUIP;
-        if (stored && !RewardMerge::complete(award)) return incomplete(action, "award record");
+        if (stored && !RewardMerge::usable(login, award)) return incomplete(action, "award record");
     }
     return true;
 }
@@ -54,7 +54,7 @@ bool endUsable(const EndFightResp& reply, const LoginResp& login, std::int64_t f
     if (reply.gold() > 0 && !c.has_gold()) return incomplete(kAction, "gold balance");
     if (reply.lancoin() > 0 && !c.has_lancoin()) return incomplete(kAction, "premium coin balance");
     if (reply.robcoin() > 0 && !c.has_robcoin()) return incomplete(kAction, "rob coin balance");
-    return awardsComplete(kAction, reply);
+    return awardsComplete(kAction, reply, login);
 }
 
 bool withdrawUsable(const WithdrawFightResp& reply, const LoginResp& login, std::int64_t fightId) {
@@ -73,7 +73,7 @@ bool sweepUsable(const EndFightResp& reply, const LoginResp& login, bool elite) 
     if (!samePlayer(kAction, reply.has_character(), reply.character(), login)) return false;
     if (!reply.has_energy() && !reply.character().has_energy()) return incomplete(kAction, "energy");
     if (elite && !reply.has_elitestagefighttimes()) return incomplete(kAction, "elite attempts");
-    return awardsComplete(kAction, reply);
+    return awardsComplete(kAction, reply, login);
 }
 
 }  // namespace FightReplyCheck

@@ -184,6 +184,40 @@ void WzConfirmDialog::removeDialog() {
     close();
 }
 
+void WzConfirmDialog::keepShown(std::function<std::string()> shown, const char* what, const char* tip) {
+    if (!okButton || !shown) {
+        CCLog("WzConfirmDialog: no OK button to keep %s for", what);
+        return;
+    }
+    shownNow = std::move(shown);
+    shownAtOpen = shownNow();
+    shownWhat = what;
+    shownTip = tip;
+    okButton->removeTargetWithActionForControlEvents(okTarget, okHandler, CCControlEventTouchUpInside);
+    okButton->removeTargetWithActionForControlEvents(this, cccontrol_selector(WzConfirmDialog::onKeptOk),
+                                                     CCControlEventTouchUpInside);
+    okButton->addTargetWithActionForControlEvents(this, cccontrol_selector(WzConfirmDialog::onKeptOk),
+                                                  CCControlEventTouchUpInside);
+}
+
+void WzConfirmDialog::onKeptOk(CCObject* sender, unsigned int event) {
+    const std::string now = shownNow ? shownNow() : shownAtOpen;
+    if (now != shownAtOpen) {
+        CCLog("WzConfirmDialog: shown %s, now %s", shownAtOpen.c_str(), now.c_str());
+        refuseChanged(shownWhat, shownTip);
+        return;
+    }
+    okHandler.invoke(okTarget, sender, event);
+}
+
+void WzConfirmDialog::refuseChanged(const char* what, const char* tip) {
+    CCLog("WzConfirmDialog: the %s shown changed under the dialog; nothing is done", what);
+    playTipSound();
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    RootLayer::getInstance()->BounchTip(nullptr, tip, win.width / 2, win.height / 2, false);
+    close();
+}
+
 void WzConfirmDialog::close() {
     if (!getParent()) return;
     retain();
@@ -227,8 +261,8 @@ bool WzConfirmDialog::addMaskAndBackground(const char* who) {
     return true;
 }
 
-void WzConfirmDialog::addButton(const char* frame, const CCPoint& at, CCObject* target, Handler handler,
-                                Handler fallback) {
+CCControlButton* WzConfirmDialog::addButton(const char* frame, const CCPoint& at, CCObject* target,
+                                            Handler handler, Handler fallback) {
     CCScale9Sprite* picture = nullptr;
     if (!missingart::known(frame)) {
         picture = CCScale9Sprite::createWithSpriteFrameName(frame);
@@ -245,6 +279,13 @@ void WzConfirmDialog::addButton(const char* frame, const CCPoint& at, CCObject* 
     else
         button->addTargetWithActionForControlEvents(this, fallback, CCControlEventTouchUpInside);
     background->addChild(button);
+    return button;
+}
+
+void WzConfirmDialog::holdOk(CCControl* button, CCObject* target, Handler handler, Handler fallback) {
+    okButton = button;
+    okTarget = present(target, handler) ? target : this;
+    okHandler = present(target, handler) ? handler : fallback;
 }
 
 bool WzConfirmDialog::initSureBuyDialog(CCObject* target, CCSprite* itemIcon, CCSprite* currencyIcon,
@@ -265,8 +306,9 @@ bool WzConfirmDialog::initSureBuyDialog(CCObject* target, CCSprite* itemIcon, CC
         currencyIcon->setPosition(CCPoint(250, b.height - 110));
         background->addChild(currencyIcon);
     }
-    addButton(kOkFrame, CCPoint(b.width * 3 / 4 - 30, 75), target, ok,
-              cccontrol_selector(WzConfirmDialog::oKButtonCallBack));
+    holdOk(addButton(kOkFrame, CCPoint(b.width * 3 / 4 - 30, 75), target, ok,
+                     cccontrol_selector(WzConfirmDialog::oKButtonCallBack)),
+           target, ok, cccontrol_selector(WzConfirmDialog::oKButtonCallBack));
     addButton(kCancelFrame, CCPoint(b.width / 4 + 30, 75), target, cancel,
               cccontrol_selector(WzConfirmDialog::cancelButtonCallBack));
     return true;
@@ -293,8 +335,9 @@ bool WzConfirmDialog::initBuyHero(CCObject* target, CCSprite* heroIcon, const ch
     } else {
         missingart::note(kHeroCurrencyFile, "WzConfirmDialog::createBuyHeroDialog", "the price is not shown");
     }
-    addButton(kOkFrame, CCPoint(b.width * 3 / 4 - 30, 75), target, ok,
-              cccontrol_selector(WzConfirmDialog::oKButtonCallBack));
+    holdOk(addButton(kOkFrame, CCPoint(b.width * 3 / 4 - 30, 75), target, ok,
+                     cccontrol_selector(WzConfirmDialog::oKButtonCallBack)),
+           target, ok, cccontrol_selector(WzConfirmDialog::oKButtonCallBack));
     addButton(kCancelFrame, CCPoint(b.width / 4 + 30, 75), target, cancel,
               cccontrol_selector(WzConfirmDialog::cancelButtonCallBack));
     return true;
@@ -321,8 +364,9 @@ bool WzConfirmDialog::initCheckReward(CCObject* target, CCSprite* icon, const ch
             background->addChild(icon);
         }
     }
-    addButton(gift ? kReceiveFrame : kOkFrame, CCPoint(b.width / 2, 80), target, ok,
-              cccontrol_selector(WzConfirmDialog::oKButtonCallBack));
+    holdOk(addButton(gift ? kReceiveFrame : kOkFrame, CCPoint(b.width / 2, 80), target, ok,
+                     cccontrol_selector(WzConfirmDialog::oKButtonCallBack)),
+           target, ok, cccontrol_selector(WzConfirmDialog::oKButtonCallBack));
     return true;
 }
 
@@ -366,10 +410,10 @@ bool WzConfirmDialog::initVipDialog(CCObject* target, int vipLevel, Handler ok, 
     }
     panel->setVisible(true);
     setText(panel->getChildByTag(kVipTextTag), format(kVipTextFormat, vipLevel).c_str());
-    CCNode* okButton = panel->getChildByTag(kOkTag);
+    CCNode* vipOk = panel->getChildByTag(kOkTag);
     if (present(target, ok))
-        wireButton(okButton, target, ok);
-    else if (CCControl* control = dynamic_cast<CCControl*>(okButton))
+        wireButton(vipOk, target, ok);
+    else if (CCControl* control = dynamic_cast<CCControl*>(vipOk))
         control->setTouchPriority(getTouchPriority() - 1);
     const bool cancelWired = present(target, cancel)
                                  ? wireButton(panel->getChildByTag(kCancelTag), target, cancel)
@@ -413,6 +457,9 @@ bool WzConfirmDialog::initDialog(_MainUIDialogType type, CCObject* target, CCSpr
                              ? wireButton(panel->getChildByTag(kOkTag), target, ok)
                              : wireButton(panel->getChildByTag(kOkTag), this,
                                           cccontrol_selector(WzConfirmDialog::oKButtonCallBack));
+    if (okWired)
+        holdOk(dynamic_cast<CCControl*>(panel->getChildByTag(kOkTag)), target, ok,
+               cccontrol_selector(WzConfirmDialog::oKButtonCallBack));
     const bool cancelWired = present(target, cancel)
                                  ? wireButton(panel->getChildByTag(kCancelTag), target, cancel)
                                  : wireButton(panel->getChildByTag(kCancelTag), this,
@@ -473,6 +520,9 @@ bool WzConfirmDialog::initLanToGoldDialog(_MainUIDialogType type) {
     CCNode* panel = sceneRoot->getChildByTag(exchange->panelTag);
     const bool okWired =
         panel && wireButton(panel->getChildByTag(kOkTag), this, cccontrol_selector(WzConfirmDialog::onSure));
+    if (okWired)
+        holdOk(dynamic_cast<CCControl*>(panel->getChildByTag(kOkTag)), this,
+               cccontrol_selector(WzConfirmDialog::onSure), nullptr);
     const bool cancelWired = panel && wireButton(panel->getChildByTag(kCancelTag), this,
                                                  cccontrol_selector(WzConfirmDialog::onCancel));
     if (!okWired || !cancelWired) {
@@ -527,6 +577,17 @@ void WzConfirmDialog::onSure(CCObject*, unsigned int) {
     CCNode* panel = sceneRoot ? sceneRoot->getChildByTag(exchange->panelTag) : nullptr;
     const CharDailyCounter* counter = WzModelCenter::getSingleton()->getDailyCounter(exchange->counterType);
     const int left = counter ? counter->value() : -1;
+    if (exchange->counterType == COUNTER_BUY_ENERGY || exchange->counterType == COUNTER_BUY_ROB_ENERGY) {
+        // A pool that filled up under the dialog (the recovery's countdown) needs no exchange.
+        const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+        const Characters& c = login ? login->characters() : Characters::default_instance();
+        const bool energy = exchange->counterType == COUNTER_BUY_ENERGY;
+        if (energy ? c.energy() >= c.maxenergy() : c.robenergy() >= c.maxrobenergy()) {
+            refuseChanged(energy ? "energy pool, now full" : "rob-energy pool, now full",
+                          energy ? kEnergyFullTip : kRobEnergyFullTip);
+            return;
+        }
+    }
     if (left < 1) {
         if (panel) {
             const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
@@ -578,10 +639,14 @@ void WzConfirmDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         WzLoading::stopLoading();
         return;
     }
-    if (!(reply.has_userlan() || reply.has_usergold() || reply.has_userenergy() ||
-          reply.has_userrobenergy())) {
-        // No balance to show for it: nothing is known to have been exchanged. The dialog stays.
-        WzModel::incompleteReply("user/exchange", "balance", nullptr, 480, 320);
+    const bool gained = exchange->kindCode == kKindLanToGold     ? reply.has_usergold()
+                        : exchange->kindCode == kKindLanToEnergy ? reply.has_userenergy()
+                                                                 : reply.has_userrobenergy();
+    if (!reply.has_userlan() || !gained) {
+        // Without the premium coin spent and the balance bought nothing is known to have been
+        // exchanged. The dialog stays.
+        WzModel::incompleteReply("user/exchange", reply.has_userlan() ? "balance exchanged" : "userLan",
+                                 nullptr, 480, 320);
         WzLoading::stopLoading();
         return;
     }

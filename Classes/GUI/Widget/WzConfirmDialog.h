@@ -20,11 +20,13 @@
 #include "layers_scenes_transitions_nodes/CCLayer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace cocos2d {
 class CCSprite;
 namespace extension {
+class CCControlButton;
 class CCHttpClient;
 class CCHttpResponse;
 }  // namespace extension
@@ -103,6 +105,10 @@ public:
     static constexpr const char* kRobEnergyTip = "气力已充满！";
     static constexpr const char* kSpendReason = "兰钻兑换气力体力金币";
     static constexpr const char* kSpendCurrency = "兰钻";
+    // What a confirmation showed changed under it (keepShown's usual tip).
+    static constexpr const char* kShownChangedTip = "信息已变化，请重新选择";
+    static constexpr const char* kEnergyFullTip = "体力已满！";
+    static constexpr const char* kRobEnergyFullTip = "气力已满！";
     // Notifications.
     static constexpr const char* kUpdateUiInfo = "UPDATE_UIINFO";
     static constexpr const char* kDrawOnLineAward = "drawOnLineAward";
@@ -154,11 +160,17 @@ public:
 
     // Removes the dialog from its parent; for the callers' own handlers.
     void removeDialog();
+    // What the dialog shows, as `shown` reads it now (a price, a count, a record): when OK is
+    // tapped and `shown` reads otherwise, the dialog closes with `tip` (the log names `what`)
+    // and OK's handler is not called. For the opener, right after the factory.
+    void keepShown(std::function<std::string()> shown, const char* what, const char* tip);
     // Default handlers: the button sound, then only this dialog goes. OK on a received reward
     // first shows "奖励已领取" on the root layer.
     void oKButtonCallBack(cocos2d::CCObject* sender, unsigned int event);
     void cancelButtonCallBack(cocos2d::CCObject* sender, unsigned int event);
 
+    // OK of a dialog that keeps what it shows (keepShown).
+    void onKeptOk(cocos2d::CCObject* sender, unsigned int event);
     // The exchange panels' buttons and reply, and the award claim.
     void onSure(cocos2d::CCObject* sender, unsigned int event);
     void onCancel(cocos2d::CCObject* sender, unsigned int event);
@@ -208,8 +220,14 @@ private:
     // Reads the scene file as the scene root; false (logged) when it cannot be read.
     bool readScene(const char* who);
     // A button of the dialogs built in code, on the background.
-    void addButton(const char* frame, const cocos2d::CCPoint& at, cocos2d::CCObject* target, Handler handler,
-                   Handler fallback);
+    cocos2d::extension::CCControlButton* addButton(const char* frame, const cocos2d::CCPoint& at,
+                                                   cocos2d::CCObject* target, Handler handler,
+                                                   Handler fallback);
+    // What was shown changed under the dialog: the log, the tip sound, `tip`, and the dialog goes.
+    void refuseChanged(const char* what, const char* tip);
+    // Notes the OK button and the handler it calls, for keepShown.
+    void holdOk(cocos2d::extension::CCControl* button, cocos2d::CCObject* target, Handler handler,
+                Handler fallback);
     // A scene-file button (when the node is a control): priority one ahead of the dialog,
     // the handler for touch-up-inside. False when there is no such control.
     bool wireButton(cocos2d::CCNode* node, cocos2d::CCObject* target, Handler handler);
@@ -228,4 +246,12 @@ private:
     bool rewardReceived = false;
     // An exchange request is on its way: a second OK sends nothing.
     bool exchangeInFlight = false;
+    // The OK button and its handler, and what keepShown keeps.
+    cocos2d::extension::CCControl* okButton = nullptr;  // a child of the dialog
+    cocos2d::CCObject* okTarget = nullptr;              // borrowed
+    Handler okHandler = nullptr;
+    std::function<std::string()> shownNow;
+    std::string shownAtOpen;
+    const char* shownWhat = "";
+    const char* shownTip = "";
 };

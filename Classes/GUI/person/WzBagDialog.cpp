@@ -355,12 +355,11 @@ void WzBagDialog::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     if (!strcasecmp(tag, kBuyTag)) {
         BuyItemResp reply;
         LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-        bool accepted = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
-        if (accepted && !(reply.has_cost() && reply.has_currency())) {
-            // Without its price nothing is known to have been bought: no piece, no purchase counted.
-            WzModel::incompleteReply("bag/buy", "cost and currency", nullptr, 480, 320);
-            accepted = false;
-        }
+        // Without its price, in the currency the panel showed, nothing is known to have been
+        // bought: no piece, no purchase counted.
+        const bool accepted = WzModel::acceptReply(&reply, body, nullptr, 480, 320) &&
+                              WzModel::moneyCarried("bag/buy", reply.has_cost() && reply.has_currency(),
+                                                    reply.currency(), goldPrice() ? 1 : 2, nullptr, 480, 320);
         if (accepted && login) {
             messagelog::logMessage("reply", reply, body->size());
             Characters* c = login->mutable_characters();

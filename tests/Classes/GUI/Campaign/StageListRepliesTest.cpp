@@ -190,6 +190,10 @@ TEST_F(StageListRepliesTest, TheFullStarAwardGivesOnlyWhatItsReplyCarries) {
         if (record && type == AWARD_ROBOT_FRAGMENT) *a->mutable_itemaward() = fragment().itemaward();
         return reply;
     };
+    // An item not yet owned may take its number from its record's count; without either it
+    // names nothing to add.
+    ReceiveAwardResp noCount = award(AWARD_ROBOT_FRAGMENT, false, true);
+    noCount.mutable_award()->mutable_itemaward()->clear_count();
     struct Row {
         const char* what;
         ReceiveAwardResp reply;
@@ -199,7 +203,8 @@ TEST_F(StageListRepliesTest, TheFullStarAwardGivesOnlyWhatItsReplyCarries) {
         {"gold without its number", award(AWARD_GOLD, false, false), false},
         {"premium coin without its number", award(AWARD_LAN, false, false), false},
         {"a fragment without its item", award(AWARD_ROBOT_FRAGMENT, true, false), false},
-        {"a fragment without its number", award(AWARD_ROBOT_FRAGMENT, false, true), false},
+        {"a fragment without its number or its record's count", noCount, false},
+        {"a fragment not owned, with its record's count", award(AWARD_ROBOT_FRAGMENT, false, true), true},
         {"equipment without its piece", award(AWARD_EQUIP, true, false), false},
         {"premium coin as given", award(AWARD_LAN, true, false), true},
         {"a fragment as given", award(AWARD_ROBOT_FRAGMENT, true, true), true},

@@ -343,8 +343,8 @@ TEST_F(CheckLayerTest, ASignReplyThatLeavesOutWhatItGrantsStoresNothing) {
         UserSignResp reply;
         bool stays;  // the calendar stays open, nothing signed
     } cases[] = {{"no award at all", UserSignResp(), true},
-                 {"a material without its item", withoutItem, false},
-                 {"equipment without its piece", withoutEquipment, false}};
+                 {"a material without its item", withoutItem, true},
+                 {"equipment without its piece", withoutEquipment, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         player();

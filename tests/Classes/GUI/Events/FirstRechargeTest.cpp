@@ -25,7 +25,9 @@ class FirstRechargeTest : public eventstest::EventsTest {
 protected:
     void SetUp() override {
         eventstest::EventsTest::SetUp();
-        gameData("insert into userLevels_userLevels (id, level, robots_max) values (15, 15, 3);");
+        gameData(
+            "insert into userLevels_userLevels (id, level, robots_max) values (15, 15, 3);"
+            "insert into heros_heros (id, name) values (3, 'Archer');");
     }
     FirstRecharge* openPage(int state, int heroes) {
         LoginResp& stored = player(1000, 50, 15);
@@ -88,6 +90,7 @@ TEST_F(FirstRechargeTest, AGrantedClaimAddsEveryAwardAndMarksTheRewardClaimed) {
     Award hero;
     hero.set_awardtype(AWARD_ROBOT);
     hero.mutable_robotf()->mutable_robot()->set_id(99);
+    hero.mutable_robotf()->mutable_robot()->set_robotid(3);
     *reply.add_award() = hero;
     Award exp;
     exp.set_awardtype(AWARD_EXP);
@@ -128,12 +131,11 @@ TEST_F(FirstRechargeTest, AGrantedClaimAddsEveryAwardAndMarksTheRewardClaimed) {
 TEST_F(FirstRechargeTest, AClaimThatLandsAfterThePageClosedIsStillStored) {
     FirstPayEventResp reply;
     reply.set_lancoin(30);
-    Award hero;  // a hero award that leaves its hero out adds no ghost
+    Award hero;
     hero.set_awardtype(AWARD_ROBOT);
+    hero.mutable_robotf()->mutable_robot()->set_id(99);
+    hero.mutable_robotf()->mutable_robot()->set_robotid(3);
     *reply.add_award() = hero;
-    Award equip;  // equipment without its piece
-    equip.set_awardtype(AWARD_EQUIP);
-    *reply.add_award() = equip;
     server.on("firstevent", "reward", Reply::ok(reply));
     FirstRecharge* page = openPage(2, 0);
     page->retain();
@@ -145,8 +147,8 @@ TEST_F(FirstRechargeTest, AClaimThatLandsAfterThePageClosedIsStillStored) {
     deliver();
     EXPECT_EQ(login()->characters().lancoin(), 80) << "the server has granted it";
     EXPECT_EQ(login()->firstrecharge(), 3);
-    EXPECT_EQ(login()->robotfs_size(), 0);
-    EXPECT_EQ(login()->equips_size(), 0);
+    ASSERT_EQ(login()->robotfs_size(), 1);
+    EXPECT_EQ(login()->robotfs(0).robot().id(), 99);
     EXPECT_EQ(observer->count, 1);
     page->release();
 }

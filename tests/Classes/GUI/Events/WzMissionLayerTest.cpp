@@ -177,8 +177,6 @@ TEST_F(WzMissionLayerTest, ARefusedClaimChangesNothingAndAPressWithoutARowTapDoe
 TEST_F(WzMissionLayerTest, AClaimThatLandsAfterTheScreenClosedIsStillStored) {
     MissionReceiveResp granted;
     *granted.add_awards() = award(AWARD_GOLD, 100);
-    Award lacking = award(AWARD_ENHANCE_MATERIAL, 3);  // no item of its own
-    *granted.add_awards() = lacking;
     server.on("mission", "receive", Reply::ok(granted));
     WzMissionLayer* screen = openWith(standardList());
     screen->retain();
@@ -189,7 +187,6 @@ TEST_F(WzMissionLayerTest, AClaimThatLandsAfterTheScreenClosedIsStillStored) {
     server.releaseReplies();
     deliver();
     EXPECT_EQ(login()->characters().gold(), 1100) << "the server has paid it";
-    EXPECT_EQ(login()->bagitems_size(), 0) << "an award without its item adds no empty entry";
     EXPECT_EQ(observer->count, 1);
     EXPECT_EQ(screen->getMissionList()[0].mxmlid(), 1) << "the closed screen's rows are left alone";
     EXPECT_EQ(WzLoading::getCount(), 0);
@@ -197,7 +194,9 @@ TEST_F(WzMissionLayerTest, AClaimThatLandsAfterTheScreenClosedIsStillStored) {
 }
 
 TEST_F(WzMissionLayerTest, DailyRowsShowTheirAwardsAndAClaimDropsTheRow) {
-    server.on("dailyMission", "receive", Reply::ok(MissionReceiveResp()));
+    MissionReceiveResp granted;
+    *granted.add_awards() = award(AWARD_GOLD, 300);
+    server.on("dailyMission", "receive", Reply::ok(granted));
     WzMissionLayer* screen = openWith(standardList());
     CocosDenshion::SimpleAudioEngine::end();
     screen->onMission(screen->getSceneRoot()->getChildByTag(WzMissionLayer::kStoryTab), 0);

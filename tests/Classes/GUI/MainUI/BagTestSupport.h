@@ -14,7 +14,15 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCNotificationCenter.h"
 
+#include <google/protobuf/text_format.h>
+#include <google/protobuf/util/message_differencer.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +48,58 @@ inline bool shows(cocos2d::CCNode* root, const std::string& wanted) {
     for (cocos2d::CCObject* child : root->getChildren()->data())
         if (shows(static_cast<cocos2d::CCNode*>(child), wanted)) return true;
     return false;
+}
+
+// The demo scenario's reply of an action ("bag/sell") as its message, for a test to change.
+template <typename Message>
+Message demoReply(const std::string& action) {
+    std::ifstream in(kScenario + "/" + action + ".txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    Message m;
+    EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text.str(), &m)) << action;
+    return m;
+}
+
+// The demo's reply of an action with a change, as a server answers it.
+template <typename Message>
+std::function<wz::gameserver::Reply()> demoWith(const char* action,
+                                                std::function<void(Message&)> edit = nullptr) {
+    return [action, edit] {
+        Message m = demoReply<Message>(action);
+        if (edit) edit(m);
+        return wz::gameserver::Reply::ok(m);
+    };
+}
+
+// The stored login without what the clock changes (the stamina countdowns the hub and the
+// top bar keep).
+inline LoginResp withoutTheClock(LoginResp l) {
+    l.clear_energycounter();
+    l.clear_robenergycounter();
+    return l;
+}
+// "" when the two logins agree but for the clock, else what differs.
+inline std::string differences(const LoginResp& expected, const LoginResp& actual) {
+    std::string report;
+    google::protobuf::util::MessageDifferencer differ;
+    differ.ReportDifferencesToString(&report);
+    differ.Compare(withoutTheClock(expected), withoutTheClock(actual));
+    return report;
+}
+
+// A compose reply for the fragment the request names (p2): the demo's, with that fragment's
+// hero and a new id at each call (from 901).
+inline wz::gameserver::GameServer::Handler composeForTheFragmentAsked() {
+    auto next = std::make_shared<std::atomic<int>>(901);
+    return [next](const wz::gameserver::RecordedRequest& r) {
+        ComposeResp reply = demoReply<ComposeResp>("bag/compose");
+        const int item = r.params.size() > 2 ? std::atoi(r.params[2].c_str()) : 0;
+        Robot* hero = reply.mutable_newrobot()->mutable_robot();
+        hero->set_id((*next)++);
+        hero->set_robotid(item == 2101 ? 1 : 2);
+        return wz::gameserver::Reply::ok(reply);
+    };
 }
 
 // Counts the posts of a notification and holds what they carried.

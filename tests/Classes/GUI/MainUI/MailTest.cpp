@@ -352,10 +352,6 @@ TEST_F(MailTest, AClaimThatLandsAfterTheDetailClosedIsStillStoredAndClosesNothin
     box->retain();
     GmReceiveResp granted;
     *granted.add_awards() = award(AWARD_GOLD, 100);
-    Award lacking;  // a material that leaves its item out
-    lacking.set_awardtype(AWARD_ENHANCE_MATERIAL);
-    lacking.set_awardnum(2);
-    *granted.add_awards() = lacking;
     server.on("gm", "receive", Reply::ok(granted));
     box->openMail(0);
     auto* frame = dynamic_cast<WzCommonUI*>(RootLayer::getInstance()->getDialogStack().front());
@@ -370,7 +366,6 @@ TEST_F(MailTest, AClaimThatLandsAfterTheDetailClosedIsStillStoredAndClosesNothin
     server.releaseReplies();
     settle();
     EXPECT_EQ(login()->characters().gold(), 1100) << "the server has paid it";
-    EXPECT_EQ(login()->bagitems_size(), 0) << "no empty bag entry";
     EXPECT_TRUE(box->getShownList().empty()) << "the mailbox drops the claimed mail";
     ASSERT_EQ(RootLayer::getInstance()->getDialogStack().size(), 1u) << "the late reply closes nothing";
     EXPECT_EQ(other->getParent()->getParent(), RootLayer::getInstance()->getDialogStack().front());

@@ -11,12 +11,15 @@
 #include "SettingLayer.h"
 #include "WzCampaignMapLayer.h"
 #include "WzCommonUI.h"
+#include "WzConfirmDialog.h"
+#include "WzModel.h"
 #include "dragonbones/CCDragonBones.h"
 #include "Reply.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "testing/WidgetDriver.h"
 #include "textures/CCTexture2D.h"
 #include "support/CCNotificationCenter.h"
 
@@ -674,10 +677,20 @@ TEST_F(MainUILayerTest, TheOnlineRewardGrantsOnAGoodReplyAndAFailedOneChangesNot
     EXPECT_EQ(login()->onlinerewardlv(), 2);
     EXPECT_EQ(login()->onlinerewardcd(), 0);
     EXPECT_EQ(hub->getOnlineRewardCountdown(), 0);
-    EXPECT_TRUE(dynamic_cast<extension::CCControl*>(button)->isEnabled()) << "the button stays usable";
-    EXPECT_NE(node(hub, MainUILayer::kRewardFlash), nullptr);
+    EXPECT_FALSE(dynamic_cast<extension::CCControl*>(button)->isEnabled())
+        << "off until the hub is built again";
+    EXPECT_EQ(node(hub, MainUILayer::kRewardFlash), nullptr);
     EXPECT_TRUE(openedScreens().empty());
+    driver.advanceSeconds(2);
+    EXPECT_FALSE(dynamic_cast<extension::CCControl*>(button)->isEnabled());
 
+    // The hub built again lights it: the reward is still due.
+    RootLayer::getInstance()->clearLayerContainer();
+    driver.advanceFrames(1);
+    hub = pushHub(*login());
+    button = node(hub, MainUILayer::kOnlineRewardButton);
+    ASSERT_NE(node(hub, MainUILayer::kRewardFlash), nullptr);
+    EXPECT_TRUE(dynamic_cast<extension::CCControl*>(button)->isEnabled());
     OnlineTimeReward reward;
     Award* gold = reward.add_award();
     gold->set_awardtype(AWARD_GOLD);
@@ -750,8 +763,10 @@ TEST_F(MainUILayerTest, AnOnlineRewardThatLeavesFieldsOutAddsNoEmptyEntries) {
         settle();
         EXPECT_EQ(login()->bagitems_size(), 0);
         EXPECT_EQ(login()->equips_size(), 0);
-        EXPECT_EQ(login()->onlinerewardlv(), 1) << "the claim went through";
-        EXPECT_EQ(login()->onlinerewardcd(), 0) << "no new period given: the stored one stands";
+        EXPECT_EQ(login()->onlinerewardlv(), 2) << "nothing granted: the day's rewards are all left";
+        EXPECT_EQ(login()->onlinerewardcd(), 0);
+        EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
+        EXPECT_EQ(RootLayer::getInstance()->getTipContainer()->getChildrenCount(), 0u) << "no reward dialog";
         RootLayer::getInstance()->removeTip();
         RootLayer::getInstance()->clearLayerContainer();
         driver.advanceFrames(1);
@@ -950,6 +965,106 @@ TEST_F(MainUILayerTest, LeavingTheHubStopsItsObserversAndTimers) {
     CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", nullptr);
     driver.advanceSeconds(400);
     EXPECT_EQ(login()->characters().energy(), energy);
+}
+
+}  // namespace
+
+namespace {
+
+// The online reward's button is off while its countdown runs: a tap on it sends nothing. When
+// the countdown ends it is lit, and a tap claims. At a player's two paces.
+TEST_F(MainUILayerTest, TheOnlineRewardButtonIsLitOnlyWhenItsCountdownEnds) {
+    OnlineTimeReward reward;
+    Award* gold = reward.add_award();
+    gold->set_awardtype(AWARD_GOLD);
+    gold->set_awardnum(200);
+    reward.set_time(600);
+    server.on("online", "timereward", Reply::ok(reward));
+    for (double pace : {0.5, 2.0}) {
+        SCOPED_TRACE(pace);
+        LoginResp reply = player();
+        reply.set_onlinerewardcd(3);
+        reply.set_onlinerewardlv(2);
+        MainUILayer* hub = pushHub(reply);
+        auto* button = dynamic_cast<extension::CCControl*>(node(hub, MainUILayer::kOnlineRewardButton));
+        ASSERT_NE(button, nullptr);
+        const CCPoint at = headless::worldCentreOf(button);
+        EXPECT_FALSE(button->isEnabled()) << "the countdown runs";
+        driver.tap(at);
+        driver.advanceSeconds(pace);
+        EXPECT_EQ(requestsFor("online", "timereward"), 0u) << "nothing is due yet";
+        driver.advanceSeconds(4.0 - pace);
+        EXPECT_TRUE(button->isEnabled()) << "the countdown has ended";
+        EXPECT_NE(node(hub, MainUILayer::kRewardFlash), nullptr);
+        driver.tap(at);
+        settle();
+        driver.advanceSeconds(pace);
+        EXPECT_EQ(requestsFor("online", "timereward"), 1u);
+        EXPECT_EQ(login()->onlinerewardlv(), 1);
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->clearLayerContainer();
+        driver.advanceFrames(1);
+        server.clearRequests();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The energy and rob-energy exchanges open only below a full pool. Left open while the hub's
+// recovery fills the pool, their OK closes with the tip and sends nothing; at both paces.
+TEST_F(MainUILayerTest, AnExchangeForAPoolThatFilledUnderItsDialogSendsNothing) {
+    installScene("window");
+    struct Case {
+        const char* what;
+        bool energy;
+    } cases[] = {{"energy", true}, {"rob energy", false}};
+    for (double pace : {0.5, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (pace < 1 ? ", quick" : ", slow"));
+            // One point below full, two seconds to the next.
+            LoginResp reply = player();
+            Characters* p = reply.mutable_characters();
+            if (c.energy) {
+                p->set_energy(p->maxenergy() - 1);
+                reply.set_energycounter(2);
+            } else {
+                p->set_robenergy(p->maxrobenergy() - 1);
+                reply.set_robenergycounter(2);
+            }
+            MainUILayer* hub = pushHub(reply);
+            auto* plus = dynamic_cast<extension::CCControl*>(
+                inGroup(hub, MainUILayer::kEnergyGroup,
+                        c.energy ? MainUILayer::kEnergyAddA : MainUILayer::kRobEnergyAddA));
+            ASSERT_NE(plus, nullptr);
+            ASSERT_TRUE(headless::tapControl(driver, plus));
+            driver.advanceSeconds(pace);
+            CCNode* tips = RootLayer::getInstance()->getTipContainer();
+            ASSERT_EQ(tips->getChildrenCount(), 1u);
+            auto* dialog =
+                dynamic_cast<WzConfirmDialog*>(static_cast<CCNode*>(tips->getChildren()->objectAtIndex(0)));
+            ASSERT_NE(dialog, nullptr);
+            // The player reads the dialog; the point comes meanwhile.
+            driver.advanceSeconds(3.0);
+            const Characters& now = login()->characters();
+            ASSERT_EQ(c.energy ? now.energy() : now.robenergy(),
+                      c.energy ? now.maxenergy() : now.maxrobenergy());
+            const std::string before = login()->characters().SerializeAsString();
+            CCNode* panel = dialog->getSceneRoot()->getChildByTag(WzConfirmDialog::kEnergyPanel);
+            ASSERT_TRUE(headless::tapControl(
+                driver, dynamic_cast<extension::CCControl*>(panel->getChildByTag(WzConfirmDialog::kOkTag))));
+            EXPECT_TRUE(
+                tipShown(c.energy ? WzConfirmDialog::kEnergyFullTip : WzConfirmDialog::kRobEnergyFullTip));
+            EXPECT_EQ(tips->getChildrenCount(), 0u) << "the dialog closed";
+            driver.advanceSeconds(pace);
+            EXPECT_EQ(requestsFor("user", "exchange"), 0u) << "nothing sent";
+            EXPECT_EQ(login()->characters().SerializeAsString(), before) << "nothing charged";
+            RootLayer::getInstance()->removeTip();
+            RootLayer::getInstance()->clearLayerContainer();
+            driver.advanceFrames(1);
+        }
+    }
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ TEST_F(ShoppingLayerTest, AShorterListClearsTheCellsItNoLongerFills) {
     EXPECT_TRUE(cell(shop, 5)->isVisible());
     GoodsShopResp four;
     addShop(four, 1, 4, 100, 50);
+    four.set_iscost(false);
     server.on("shop", "resetCD", wz::gameserver::Reply::ok(four));
     ASSERT_TRUE(headless::tapControl(driver, button(shop->sceneRoot(), 16)));
     auto* dialog = dynamic_cast<WzConfirmDialog*>(openTip());
@@ -124,7 +125,7 @@ TEST_F(ShoppingLayerTest, AShorterListClearsTheCellsItNoLongerFills) {
     EXPECT_FALSE(cell(shop, 4)->isVisible());
     EXPECT_FALSE(cell(shop, 5)->isVisible());
     EXPECT_EQ(shop->state().shop(1).goods[5].id, 0);
-    EXPECT_EQ(player()->gold(), 12500) << "a list without isCost charges nothing";
+    EXPECT_EQ(player()->gold(), 12500) << "a refresh the server did not charge charges nothing";
 }
 
 TEST_F(ShoppingLayerTest, APaidRefreshDeductsThePriceShownAndIsRefusedShortOfMoney) {
@@ -485,6 +486,68 @@ TEST_F(ShoppingLayerTest, AListAnsweringACountdownOfZeroRenewsOnce) {
     }
     EXPECT_EQ(requestsTo("/meskw/shop/goodslist").size(), 2u);
     EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The refresh dialog shows the gold shop's cost, 50; while it stays open the shop's countdown
+// may run out and a renewal land with new goods and a cost of 80. OK re-rolls the goods shown
+// at the cost shown, or, when they were renewed under it, closes with the tip and sends
+// nothing. At a player's two paces.
+TEST_F(ShoppingLayerTest, APaidRefreshOverARenewalReRollsNothing) {
+    struct Case {
+        const char* what;
+        int countdown;  // of the gold shop when it opens
+        bool renewedUnder;
+    } cases[] = {{"no renewal under the dialog", 3600, false}, {"a renewal under the dialog", 2, true}};
+    for (double pace : {0.5, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (pace < 1 ? ", quick" : ", slow"));
+            player()->set_gold(1000);
+            GoodsShopResp opening;
+            addShop(opening, 1, 6, c.countdown, 50);
+            GoodsShopResp renewal;
+            GoodsShop* renewed = addShop(renewal, 1, 6, 3600, 80);
+            for (CharGoods& g : *renewed->mutable_goods()) g.set_id(g.id() + 1000);
+            server.on("shop", "goodslist", wz::gameserver::Reply::ok(renewal));
+            GoodsShopResp paid = renewal;
+            paid.set_iscost(true);
+            server.on("shop", "resetCD", wz::gameserver::Reply::ok(paid));
+            const std::size_t refreshesBefore = requestsTo("/meskw/shop/resetCD").size();
+            ShoppingLayer* shop = open(opening, 1);
+            ASSERT_TRUE(
+                headless::tapControl(driver, button(shop->sceneRoot(), ShoppingLayer::kRefreshButton)));
+            driver.advanceSeconds(pace);
+            auto* dialog = dynamic_cast<WzConfirmDialog*>(openTip());
+            ASSERT_NE(dialog, nullptr);
+            CCNode* panel = dialog->getSceneRoot()->getChildByTag(kMainUIPictureAndTexts - 2);
+            EXPECT_EQ(text(panel, WzConfirmDialog::kText1Tag), "50");
+            // The player reads the dialog; the countdown goes on.
+            for (int s = 0; s < 3; ++s) {
+                driver.advanceSeconds(1.0);
+                answer();
+            }
+            ASSERT_EQ(shop->state().shop(1).resetNeedCost, c.renewedUnder ? 80 : 50);
+            ASSERT_TRUE(headless::tapControl(driver, button(panel, WzConfirmDialog::kOkTag)));
+            answer();
+            if (c.renewedUnder) {
+                EXPECT_TRUE(tipShown(ShoppingLayer::kGoodsChangedTip));
+                EXPECT_EQ(openTip(), nullptr) << "the dialog closed";
+                EXPECT_EQ(requestsTo("/meskw/shop/resetCD").size(), refreshesBefore) << "nothing re-rolled";
+                EXPECT_EQ(player()->gold(), 1000) << "nothing charged";
+                EXPECT_EQ(shop->state().shop(1).goods[0].id, 1101) << "the renewed goods stay";
+            } else {
+                EXPECT_EQ(requestsTo("/meskw/shop/resetCD").size(), refreshesBefore + 1);
+                EXPECT_EQ(player()->gold(), 950) << "the cost the dialog showed";
+            }
+            driver.advanceSeconds(pace);
+            RootLayer::getInstance()->removeTip();
+            RootLayer::getInstance()->dismissAllDialog();
+            driver.advanceFrames(1);
+        }
+    }
 }
 
 }  // namespace

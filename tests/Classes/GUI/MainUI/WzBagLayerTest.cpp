@@ -42,6 +42,11 @@ CharBag bagEntry(int id, int category, int itemId, int count) {
 
 class WzBagLayerTest : public bagtest::DemoClientTest {
 protected:
+    void SetUp() override {
+        bagtest::DemoClientTest::SetUp();
+        // The demo's compose names the archer; each compose here is answered for its fragment.
+        server.on("bag", "compose", bagtest::composeForTheFragmentAsked());
+    }
     WzBagLayer* open() {
         WzBagLayer* bag = WzBagLayer::openFromHub();
         driver.advanceFrames(1);
@@ -472,14 +477,15 @@ TEST_F(WzBagLayerTest, RepliesThatLeaveFieldsOutCopyOnlyWhatTheyCarry) {
     EXPECT_EQ(login()->SerializeAsString(), before);
     EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
 
-    // A sale that names no money still sold the piece; the balances stay.
+    // A sale that names no money is no sale: the piece stays and nothing is paid.
     select(bag, BagModel::kTabMaterial, BagModel::kMaterial, 2001);
     tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+    before = login()->SerializeAsString();
     tap(bag->panel(WzBagLayer::kSellPanel), 10);
     deliver();
-    EXPECT_EQ(stored(2, 2001)->count(), 4);
-    EXPECT_EQ(player()->gold(), 12500);
-    EXPECT_EQ(player()->lancoin(), 80);
+    EXPECT_EQ(login()->SerializeAsString(), before);
+    EXPECT_EQ(stored(2, 2001)->count(), 5);
+    EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
 
     // A reset that carries only the attack keeps the other two values.
     select(bag, BagModel::kTabEquip, BagModel::kEquipment, 502);
@@ -638,6 +644,54 @@ TEST_F(WzBagLayerTest, TheComposedFragmentsGoAtTheEndOfTheShow) {
             for (int i = login()->bagitems_size() - 1; i > place; --i)
                 login()->mutable_bagitems()->SwapElements(i, i - 1);
         }
+    }
+}
+
+// A second compose tap while the show of the first plays is refused with a tip (the panel
+// still shows the count before the pieces go); once the show has ended the button composes
+// again. Taps at a player's two paces.
+TEST_F(WzBagLayerTest, AComposeTapDuringTheShowIsRefusedAndTheNextOneAfterItComposes) {
+    stored(1, 2102)->set_count(20);
+    for (double pace : {0.5, 2.0}) {
+        SCOPED_TRACE(pace);
+        const std::size_t sent = requestsTo("/meskw/bag/compose").size();
+        WzBagLayer* bag = open();
+        tap(bag->sceneRoot(), WzBagLayer::kTabSoulButton);
+        driver.advanceSeconds(pace);
+        int archer = -1;
+        const std::vector<CharBag>& list = bag->model().souls();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].itemid() == 2102) archer = static_cast<int>(i);
+        ASSERT_GE(archer, 0);
+        driver.tap(headless::worldCentreOf(bag->grid()->GetItemInCell(archer)));
+        driver.advanceSeconds(pace);
+        tap(bag->panel(WzBagLayer::kSoulPanel), 6);
+        driver.advanceSeconds(pace);
+        CCNode* compose = bag->panel(WzBagLayer::kComposePanel);
+        tap(compose, 10);
+        deliver();
+        ASSERT_EQ(requestsTo("/meskw/bag/compose").size(), sent + 1);
+        // The show plays; a tap on the same button is refused, with its tip.
+        driver.advanceSeconds(0.2);
+        tap(compose, 10);
+        EXPECT_TRUE(tipShown(WzBagLayer::kComposeBusy));
+        EXPECT_EQ(requestsTo("/meskw/bag/compose").size(), sent + 1) << "nothing more sent";
+        driver.advanceSeconds(2.0);
+        ASSERT_NE(stored(1, 2102), nullptr);
+        EXPECT_EQ(stored(1, 2102)->count(), 10);
+        // The show has ended with the new hero's reveal, which a tap anywhere closes: ten
+        // pieces left, and the next compose goes.
+        driver.tap(CCPoint(bag->winSize.width / 2, bag->winSize.height / 2));
+        driver.advanceSeconds(pace);
+        tap(compose, 10);
+        deliver();
+        EXPECT_EQ(requestsTo("/meskw/bag/compose").size(), sent + 2);
+        driver.advanceSeconds(2.0);
+        EXPECT_EQ(stored(1, 2102), nullptr);
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+        if (!stored(1, 2102)) *login()->add_bagitems() = bagEntry(5, 1, 2102, 20);
     }
 }
 

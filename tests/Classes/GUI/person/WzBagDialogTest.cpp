@@ -158,6 +158,40 @@ TEST_F(WzBagDialogTest, ABuyRefusedInItsMessageChangesNothing) {
     EXPECT_FALSE(popup->isBuying());
 }
 
+// The feather costs 10 gold: a buy answered without its price, without its currency or in
+// premium coin is no buy. The tip, the stored login as it was; a tap at a player's two paces.
+TEST_F(WzBagDialogTest, ABuyWithoutItsPriceInTheItemsCurrencyChangesNothing) {
+    counter(5, 3, 5);
+    BuyItemResp noCost = bought(10, 1);
+    noCost.clear_cost();
+    BuyItemResp noCurrency = bought(10, 1);
+    noCurrency.clear_currency();
+    struct Case {
+        const char* what;
+        BuyItemResp reply;
+    } cases[] = {{"without its cost", noCost},
+                 {"without its currency", noCurrency},
+                 {"in premium coin", bought(10, 2)}};
+    for (double pace : {0.5, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (pace < 1 ? ", quick" : ", slow"));
+            serve({wz::gameserver::Reply::ok(c.reply)});
+            WzBagDialog* popup = open(3003, kDialogBuy, 0, kSourceObjectDetail);
+            ASSERT_NE(popup, nullptr);
+            const std::string before = login()->SerializeAsString();
+            ASSERT_TRUE(tap(button(popup, 2, WzBagDialog::kSureBuyTag)));
+            deliver();
+            EXPECT_TRUE(tipShowing(WzModel::kUnreadableReplyTip));
+            driver.advanceSeconds(pace);
+            EXPECT_EQ(login()->SerializeAsString(), before)
+                << "nothing charged, no piece, no purchase counted";
+            EXPECT_FALSE(popup->isBuying());
+            RootLayer::getInstance()->removeTip();
+            driver.advanceFrames(1);
+        }
+    }
+}
+
 TEST_F(WzBagDialogTest, ABuyAnsweredAfterThePopupClosedStillReachesTheStoredLogin) {
     counter(5, 3, 5);
     BuyItemResp unpriced;  // no cost, no currency: nothing known to have been bought
