@@ -6,6 +6,7 @@
 #include "NotificationCenter.h"
 #include "PlatformSettings.h"
 #include "RootLayer.h"
+#include "ShareLayer.h"
 #include "RpFileData.h"
 #include "RpResourceManager.h"
 #include "ShareBridge.h"
@@ -265,8 +266,11 @@ void AppController::chatReceivedRequest(const wzplatform::ChatRequest& request) 
 }
 
 void AppController::chatReceivedResponse(const wzplatform::ChatResponse& response) {
-    if (response.kind == wzplatform::ChatResponse::Kind::Share && response.errorCode == 0)
+    if (response.kind != wzplatform::ChatResponse::Kind::Share) return;
+    if (response.errorCode == 0)
         reportShareFinished();
+    else
+        ShareLayer::chatShareFailed(response.errorCode);
 }
 
 void AppController::reportShareFinished() {

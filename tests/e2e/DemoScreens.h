@@ -52,7 +52,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace demoscreens {
 
@@ -119,6 +121,25 @@ inline CCRect worldBox(CCNode* node) {
     const CCPoint a = parent->convertToWorldSpace(r.origin);
     const CCPoint b = parent->convertToWorldSpace(CCPoint(r.getMaxX(), r.getMaxY()));
     return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// A screen at a window's width: what the tests that play every screen take as their parameter.
+struct ScreenAt {
+    int width;
+    std::string screen;
+};
+inline void PrintTo(const ScreenAt& p, std::ostream* os) {
+    *os << p.screen << " at " << p.width;
+}
+inline std::string nameOf(const ::testing::TestParamInfo<ScreenAt>& info) {
+    return info.param.screen + "At" + std::to_string(info.param.width);
+}
+// Each screen at 960 and 1136 wide.
+inline std::vector<ScreenAt> atBothWidths(const std::vector<std::string>& screens) {
+    std::vector<ScreenAt> all;
+    for (int width : {960, 1136})
+        for (const std::string& screen : screens) all.push_back({width, screen});
+    return all;
 }
 
 class DemoScreensTest : public clienttest::DemoPackageTest {

@@ -1,6 +1,7 @@
 // The end-to-end roads against a hostile server: after the log-in (or at the log-in and at the
-// role creation, one at a time), every success says no inside its message (result 7), or
-// carries no message at all, while its header says 200.
+// role creation, one at a time), every success says no inside its message (result 7), carries
+// no message at all, names the next record or one nobody holds, or leaves out what it charges,
+// while its header says 200.
 // The real client runs each road's script in this process, as the executable runs it, and
 // every hostile reply is checked as it is handled (HostileWatch). Under the sanitizers this
 // also shows that no handler crashes on such replies.
@@ -17,6 +18,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +64,9 @@ struct Mode {
     const char* name;
     Hostility hostility;
 };
-const Mode kModes[] = {{"refuse", Hostility::kRefuseInMessage}, {"empty", Hostility::kEmptyMessage}};
+const Mode kModes[] = {{"refuse", Hostility::kRefuseInMessage}, {"empty", Hostility::kEmptyMessage},
+                       {"other", Hostility::kOtherRecord},      {"unknown", Hostility::kUnknownRecord},
+                       {"nocharge", Hostility::kNoCharge}};
 
 // One run: a road, a mode, and the action turned hostile (empty: every action after the log-in).
 struct Case {
@@ -74,7 +78,7 @@ struct Case {
 std::vector<Case> cases() {
     std::vector<Case> all;
     for (int r = 0; r < static_cast<int>(roads().size()); ++r)
-        for (int m = 0; m < 2; ++m) {
+        for (int m = 0; m < static_cast<int>(std::size(kModes)); ++m) {
             all.push_back({r, m, ""});
             for (const std::string& action : roads()[r].actions) all.push_back({r, m, action});
         }

@@ -74,19 +74,13 @@ int confirmDialogs() {
     return n;
 }
 
-struct Param {
-    int width;
-    std::string screen;
-    // The screen opens once a run (the demo's summon gives one new hero): what closes it ends
-    // the run.
-    bool once = false;
-};
-
-void PrintTo(const Param& p, std::ostream* os) {
-    *os << p.screen << " at " << p.width;
+// The screen opens once a run (the demo's summon gives one new hero): what closes it ends the
+// run.
+bool opensOnce(const std::string& screen) {
+    return screen == "reveal";
 }
 
-class LayeredTouchTest : public DemoScreensTest, public ::testing::WithParamInterface<Param> {
+class LayeredTouchTest : public DemoScreensTest, public ::testing::WithParamInterface<ScreenAt> {
 protected:
     LayeredTouchTest() : DemoScreensTest(GetParam().width) {}
 
@@ -208,7 +202,7 @@ TEST_P(LayeredTouchTest, NothingBeneathTakesATouchInsideTheScreenAbove) {
         driver.touchCancel(at);
         driver.advanceSeconds(0.5);
         if (topScreen() == top) continue;
-        if (GetParam().once) return;
+        if (opensOnce(GetParam().screen)) return;
         // The touch closed the screen above: open it again for the rest.
         ASSERT_NO_FATAL_FAILURE(reopen());
         top = topScreen();
@@ -230,62 +224,22 @@ TEST_P(LayeredTouchTest, NothingBeneathTakesATouchInsideTheScreenAbove) {
         EXPECT_FALSE(
             showsText(CCDirector::sharedDirector()->getRunningScene(), WzCommonUI::kRobEnergyFullTip));
         if (topScreen() == top) continue;
-        if (GetParam().once) return;
+        if (opensOnce(GetParam().screen)) return;
         ASSERT_NO_FATAL_FAILURE(reopen());
     }
 }
 
-std::vector<Param> params() {
-    std::vector<Param> all;
-    for (int width : {960, 1136})
-        for (const char* screen : {
-                 // Over the campaign map's frame.
-                 "stages",
-                 "stage",
-                 "picker",
-                 "sweep",
-                 "mapchallenge",
-                 "maprob",
-                 "maprobshop",
-                 "mapexchange",
-                 // Over a top bar or the hub.
-                 "mailbox",
-                 "mail",
-                 "exchange",
-                 "heroes",
-                 "rostercard",
-                 "hubcard",
-                 "upgrade",
-                 "evolution",
-                 "equipment",
-                 "skills",
-                 "itempopup",
-                 "summon",
-                 "reveal",
-                 "bag",
-                 "missions",
-                 "album",
-                 "settings",
-                 "signin",
-                 "activities",
-                 "reward",
-                 "friends",
-                 "gifts",
-                 "visitors",
-                 "home",
-                 "robpanel",
-                 "challenge",
-                 "rob",
-                 "robshop",
-                 // A confirm dialog under the loading overlay.
-                 "exchangeinflight",
-             })
-            all.push_back({width, screen, std::string(screen) == "reveal"});
-    return all;
-}
-
-std::string nameOf(const ::testing::TestParamInfo<Param>& info) {
-    return info.param.screen + "At" + std::to_string(info.param.width);
+std::vector<ScreenAt> params() {
+    return atBothWidths({// Over the campaign map's frame.
+                         "stages", "stage", "picker", "sweep", "mapchallenge", "maprob", "maprobshop",
+                         "mapexchange",
+                         // Over a top bar or the hub.
+                         "mailbox", "mail", "exchange", "heroes", "rostercard", "hubcard", "upgrade",
+                         "evolution", "equipment", "skills", "itempopup", "summon", "reveal", "bag",
+                         "missions", "album", "settings", "signin", "activities", "reward", "friends",
+                         "gifts", "visitors", "home", "robpanel", "challenge", "rob", "robshop",
+                         // A confirm dialog under the loading overlay.
+                         "exchangeinflight"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayeredTouchTest, ::testing::ValuesIn(params()), nameOf);

@@ -20,16 +20,7 @@ namespace {
 using namespace cocos2d;
 using namespace demoscreens;
 
-struct Param {
-    int width;
-    std::string screen;
-};
-
-void PrintTo(const Param& p, std::ostream* os) {
-    *os << p.screen << " at " << p.width;
-}
-
-class LogOutRunTest : public DemoScreensTest, public ::testing::WithParamInterface<Param> {
+class LogOutRunTest : public DemoScreensTest, public ::testing::WithParamInterface<ScreenAt> {
 protected:
     LogOutRunTest() : DemoScreensTest(GetParam().width) {}
 
@@ -144,60 +135,15 @@ TEST_P(LogOutRunTest, ALogOutLandsOnAFreshLoginAndTheNextLoginFights) {
     EXPECT_EQ(requestsFor("scene", "startFight"), 1u);
 }
 
-std::vector<Param> params() {
-    std::vector<Param> all;
-    for (int width : {960, 1136})
-        for (const char* screen : {
-                 "login",
-                 "mailbox",
-                 "mail",
-                 "map",
-                 "stages",
-                 "stage",
-                 "sweep",
-                 "picker",
-                 "formation",
-                 "fight",
-                 "pause",
-                 "results",
-                 "heroes",
-                 "upgrade",
-                 "evolution",
-                 "equipment",
-                 "skills",
-                 "summon",
-                 "bag",
-                 "missions",
-                 "album",
-                 "settings",
-                 "signin",
-                 "activities",
-                 "exchange",
-                 "reward",
-                 "friends",
-                 "gifts",
-                 "visitors",
-                 "home",
-                 "challenge",
-                 "rob",
-                 "robshop",
-                 "maprob",
-                 "maprobshop",
-                 "mapchallenge",
-                 "mapexchange",
-                 "itempopup",
-                 "rostercard",
-                 "hubcard",
-                 "reveal",
-                 "robpanel",
-                 "exchangeinflight",
-             })
-            all.push_back({width, screen});
-    return all;
-}
-
-std::string nameOf(const ::testing::TestParamInfo<Param>& info) {
-    return info.param.screen + "At" + std::to_string(info.param.width);
+std::vector<ScreenAt> params() {
+    return atBothWidths(
+        {"login",           "mailbox",     "mail",       "map",        "stages",  "stage",    "sweep",
+         "picker",          "formation",   "fight",      "pause",      "results", "heroes",   "upgrade",
+         "evolution",       "equipment",   "skills",     "summon",     "bag",     "missions", "album",
+         "settings",        "signin",      "activities", "exchange",   "reward",  "friends",  "gifts",
+         "visitors",        "home",        "challenge",  "rob",        "robshop", "maprob",   "maprobshop",
+         "mapchallenge",    "mapexchange", "itempopup",  "rostercard", "hubcard", "reveal",   "robpanel",
+         "exchangeinflight"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LogOutRunTest, ::testing::ValuesIn(params()), nameOf);

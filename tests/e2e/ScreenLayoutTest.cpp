@@ -101,16 +101,7 @@ void collect(CCNode* node, const std::string& path, std::vector<Control>& out) {
     for (CCObject* c : node->getChildren()->data()) collect(static_cast<CCNode*>(c), name, out);
 }
 
-struct Param {
-    int width;
-    std::string screen;
-};
-
-void PrintTo(const Param& p, std::ostream* os) {
-    *os << p.screen << " at " << p.width;
-}
-
-class ScreenLayoutTest : public DemoScreensTest, public ::testing::WithParamInterface<Param> {
+class ScreenLayoutTest : public DemoScreensTest, public ::testing::WithParamInterface<ScreenAt> {
 protected:
     ScreenLayoutTest() : DemoScreensTest(GetParam().width) {}
 
@@ -199,28 +190,18 @@ TEST_P(TopBarUnderLoadingTest, ThePlusTakesNoTouchWhileTheLoadingOverlayIsUp) {
         << "once the reply is in, the \"+\" opens the exchange";
 }
 
-std::vector<Param> params() {
-    std::vector<Param> all;
-    for (int width : {960, 1136})
-        // The demo's road (the mailbox, the campaign to a fight and a sweep), the hub's other
-        // screens, and the friends' and challenges' screens.
-        for (const char* screen : {
-                 "login",     "mailbox",   "mail",       "map",      "stages",  "stage",    "sweep",
-                 "picker",    "formation", "fight",      "pause",    "results", "heroes",   "upgrade",
-                 "evolution", "equipment", "skills",     "summon",   "bag",     "missions", "album",
-                 "settings",  "signin",    "activities", "exchange", "reward",  "friends",  "gifts",
-                 "visitors",  "home",      "challenge",  "rob",      "robshop",
-             })
-            all.push_back({width, screen});
-    return all;
-}
-
-std::string nameOf(const ::testing::TestParamInfo<Param>& info) {
-    return info.param.screen + "At" + std::to_string(info.param.width);
+// The demo's road (the mailbox, the campaign to a fight and a sweep), the hub's other screens,
+// and the friends' and challenges' screens.
+std::vector<ScreenAt> params() {
+    return atBothWidths({"login",     "mailbox",   "mail",       "map",      "stages",  "stage",    "sweep",
+                         "picker",    "formation", "fight",      "pause",    "results", "heroes",   "upgrade",
+                         "evolution", "equipment", "skills",     "summon",   "bag",     "missions", "album",
+                         "settings",  "signin",    "activities", "exchange", "reward",  "friends",  "gifts",
+                         "visitors",  "home",      "challenge",  "rob",      "robshop"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(params()), nameOf);
 INSTANTIATE_TEST_SUITE_P(Mailbox, TopBarUnderLoadingTest,
-                         ::testing::Values(Param{960, "mailbox"}, Param{1136, "mailbox"}), nameOf);
+                         ::testing::Values(ScreenAt{960, "mailbox"}, ScreenAt{1136, "mailbox"}), nameOf);
 
 }  // namespace

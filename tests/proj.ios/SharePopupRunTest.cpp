@@ -181,6 +181,28 @@ TEST_F(SharePopupRunTest, AChatShareOfTheScreenshotReachesTheAppAndIsReported) {
     EXPECT_EQ(requestsFor("user", "share"), 1u);
 }
 
+// The chat app answers that the share failed: nothing is reported to the server, and the
+// player sees the failure as for a missing chat client, a tip at the window's centre.
+TEST_F(SharePopupRunTest, AChatShareTheAppRefusesShowsTheTipAndReportsNothing) {
+    writeScreenshot();
+    wz::Settings::instance().set(wzplatform::setting::kChatShareError, "-2");
+    ShareLayer* popup = openPopup();
+    popup->retain();
+    ASSERT_TRUE(tapButton(popup, ShareLayer::kChatTag));
+    EXPECT_EQ(popup->getParent(), nullptr) << "the popup closes";
+    popup->release();
+    ASSERT_EQ(chatClient->records().size(), 1u) << "the share reaches the app";
+    EXPECT_FALSE(showsLabel(RootLayer::getInstance(), ShareLayer::kChatShareFailedTip));
+    letTheAppAnswer();
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(requestsFor("user", "share"), 0u) << "a failed share is no share";
+    EXPECT_TRUE(showsLabel(RootLayer::getInstance(), ShareLayer::kChatShareFailedTip));
+    EXPECT_TRUE(logged("the chat app refused the share (error -2)"));
+    driver.advanceSeconds(2.0);
+    EXPECT_FALSE(showsLabel(RootLayer::getInstance(), ShareLayer::kChatShareFailedTip))
+        << "the tip goes by itself";
+}
+
 TEST_F(SharePopupRunTest, AMicroblogShareCarriesItsLineAndTheScreenshot) {
     writeScreenshot();
     struct Case {

@@ -16,12 +16,14 @@
 namespace {
 
 const char* const kUsage =
-    "usage: wz_gameserver --scenario DIR [--port N] [--log FILE] [--hostile refuse|empty]\n"
+    "usage: wz_gameserver --scenario DIR [--port N] [--log FILE]\n"
+    "                     [--hostile refuse|empty|other|unknown|nocharge]\n"
     "  --port N      port on 127.0.0.1; 0 (the default) lets the system choose\n"
     "  --scenario D  folder of <module>/<action>[.<n>].txt reply files\n"
     "  --log FILE    append one line per request: path and decoded values\n"
-    "  --hostile M   after the log-in, every success says no in its message (refuse)\n"
-    "                or carries no message (empty)\n";
+    "  --hostile M   after the log-in, every success says no in its message (refuse),\n"
+    "                carries no message (empty), names the next record (other) or one\n"
+    "                nobody holds (unknown), or leaves out what it charges (nocharge)\n";
 
 struct Options {
     int port = 0;
@@ -54,7 +56,7 @@ bool parseOptions(int argc, char** argv, Options* options) {
             options->log = argv[++i];
         } else if (arg == "--hostile" && hasValue) {
             if (!wz::gameserver::parseHostility(argv[++i], &options->hostility)) {
-                std::cerr << "wz_gameserver: --hostile takes refuse or empty\n";
+                std::cerr << "wz_gameserver: --hostile takes refuse, empty, other, unknown or nocharge\n";
                 return false;
             }
         } else {

@@ -9,6 +9,7 @@
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
+#include "platform/CCCommon.h"
 #include "platform/CCFileUtils.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -72,6 +73,13 @@ void ShareLayer::GoBtnBack(CCObject* sender, unsigned int*) {
         }
     }
     release();
+}
+
+void ShareLayer::chatShareFailed(int errorCode) {
+    CCLog("share popup: the chat app refused the share (error %d); nothing is reported", errorCode);
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    RootLayer::getInstance()->BounchTip(nullptr, kChatShareFailedTip, window.width / 2, window.height / 2,
+                                        false);
 }
 
 bool ShareLayer::ccTouchBegan(CCTouch*, CCEvent*) {

@@ -110,14 +110,25 @@ TEST(GameServerMain, ServesScenarioLogsRequestsAndStopsCleanly) {
     }
 }
 
-TEST(GameServerMain, AHostileServerLetsThePlayerLogInAndThenRefusesInsideItsMessages) {
+TEST(GameServerMain, AHostileServerLetsThePlayerLogInAndThenAnswersInItsMode) {
     wztest::TempDir dir;
     dir.write("scenario/user/loginByPPToken.txt", "# type: LoginResp\ncharacters { charId: 77 }\n");
     dir.write("scenario/bag/sell.txt", "# type: SellItemResp\ngainMoney: 40\n");
-    for (const char* mode : {"refuse", "empty"}) {
-        SCOPED_TRACE(mode);
+    dir.write("scenario/hero/upgrade.txt", "# type: UpgradeResp\nrobotF { robot { id: 11 } }\ncost: 200\n");
+    struct Case {
+        const char* mode;
+        int result;     // of the sale
+        int gainMoney;  // of the sale
+        int hero;       // the upgrade names
+        int cost;       // the upgrade charges
+    } cases[] = {
+        {"refuse", 7, 40, 11, 200},      {"empty", 0, 0, 0, 0},     {"other", 0, 40, 12, 200},
+        {"unknown", 0, 40, 900011, 200}, {"nocharge", 0, 0, 11, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
         ServerProcess server(
-            {"--port", "0", "--scenario", (dir.path() / "scenario").string(), "--hostile", mode});
+            {"--port", "0", "--scenario", (dir.path() / "scenario").string(), "--hostile", c.mode});
         ASSERT_TRUE(server.started());
         const int port = portFromBanner(server.readLine());
         ASSERT_GT(port, 0);
@@ -129,8 +140,13 @@ TEST(GameServerMain, AHostileServerLetsThePlayerLogInAndThenRefusesInsideItsMess
         SellItemResp sale;
         ASSERT_TRUE(gstest::decode(gstest::post(port, "/meskw/bag/sell", "p0=77").body, &head, &sale));
         EXPECT_EQ(head.result(), 200);
-        EXPECT_EQ(sale.result(), std::string(mode) == "refuse" ? 7 : 0);
-        EXPECT_EQ(sale.gainmoney(), std::string(mode) == "refuse" ? 40 : 0);
+        EXPECT_EQ(sale.result(), c.result);
+        EXPECT_EQ(sale.gainmoney(), c.gainMoney);
+        UpgradeResp upgrade;
+        ASSERT_TRUE(
+            gstest::decode(gstest::post(port, "/meskw/hero/upgrade", "p0=77&p1=11").body, &head, &upgrade));
+        EXPECT_EQ(upgrade.robotf().robot().id(), c.hero);
+        EXPECT_EQ(upgrade.cost(), c.cost);
         EXPECT_EQ(server.stopWith(SIGTERM), 0);
     }
 }

@@ -8,9 +8,14 @@
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
 
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <utility>
 
 using namespace cocos2d;
@@ -47,6 +52,84 @@ bool refusedInMessage(const std::vector<char>& body) {
             return true;
     }
     return false;
+}
+
+// The request's values p0, p1, ... as its body sends them.
+std::vector<std::string> valuesOf(extension::CCHttpRequest* request) {
+    std::vector<std::string> values;
+    const char* data = request->getRequestData();
+    if (!data) return values;
+    std::map<int, std::string> byIndex;
+    std::string body(data, static_cast<std::size_t>(request->getRequestDataSize()));
+    std::size_t at = 0;
+    while (at <= body.size()) {
+        const std::size_t end = std::min(body.find('&', at), body.size());
+        const std::string pair = body.substr(at, end - at);
+        const std::size_t eq = pair.find('=');
+        if (pair.size() > 1 && pair[0] == 'p' && eq != std::string::npos)
+            byIndex[std::atoi(pair.substr(1, eq - 1).c_str())] = pair.substr(eq + 1);
+        at = end + 1;
+    }
+    for (int i = 0; byIndex.count(i); ++i) values.push_back(byIndex[i]);
+    return values;
+}
+
+// The references of the stored login that no record of the demo's data reaches: "...Id" fields
+// (another record: its player, kind, item, chapter) at or above the unknown mode's offset, named
+// by their path. A record's own "id" may be any the server gives a new record.
+void unknownIds(const google::protobuf::Message& message, const std::string& path,
+                std::vector<std::string>& out) {
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection* reflection = message.GetReflection();
+    const google::protobuf::Descriptor* descriptor = message.GetDescriptor();
+    for (int i = 0; i < descriptor->field_count(); ++i) {
+        const FieldDescriptor* field = descriptor->field(i);
+        const std::string name = path + "." + field->name();
+        if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+            if (field->is_repeated()) {
+                for (int j = 0; j < reflection->FieldSize(message, field); ++j)
+                    unknownIds(reflection->GetRepeatedMessage(message, field, j), name, out);
+            } else if (reflection->HasField(message, field)) {
+                unknownIds(reflection->GetMessage(message, field), name, out);
+            }
+            continue;
+        }
+        const std::string& n = field->name();
+        const bool id = n.size() > 2 && n.compare(n.size() - 2, 2, "Id") == 0;
+        if (!id || field->is_repeated() || !reflection->HasField(message, field)) continue;
+        long long value = 0;
+        if (field->cpp_type() == FieldDescriptor::CPPTYPE_INT32) value = reflection->GetInt32(message, field);
+        if (field->cpp_type() == FieldDescriptor::CPPTYPE_INT64) value = reflection->GetInt64(message, field);
+        if (value >= wz::gameserver::kHostileIdOffset) out.push_back(name + " " + std::to_string(value));
+    }
+}
+
+// Ids that two heroes, two bag entries or two pieces of the stored login share.
+std::vector<std::string> sharedIds(const LoginResp& login) {
+    std::vector<std::string> out;
+    auto twice = [&out](const char* what, const std::vector<long long>& ids) {
+        std::set<long long> seen;
+        for (long long id : ids)
+            if (id != 0 && !seen.insert(id).second)
+                out.push_back(std::string(what) + " " + std::to_string(id));
+    };
+    std::vector<long long> heroes, entries, pieces;
+    for (const RobotF& h : login.robotfs()) heroes.push_back(h.robot().id());
+    for (const CharBag& e : login.bagitems()) entries.push_back(e.id());
+    for (const Equip& e : login.equips()) pieces.push_back(e.id());
+    twice("hero", heroes);
+    twice("bag entry", entries);
+    twice("piece", pieces);
+    return out;
+}
+
+// Actions whose success takes or gives a price, a fee, a sale's money or a balance.
+bool chargesOrGives(const std::string& module, const std::string& action) {
+    static const std::set<std::string> actions = {
+        "bag/sell",          "bag/buy",      "bag/compose",  "shop/buy",       "shop/resetCD",
+        "lab/produce",       "hero/upgrade", "hero/evolve",  "hero/decompose", "user/exchange",
+        "social/resetRobCD", "sos/reset",    "props/evolve", "elite/reset",    "equip/resetAttr"};
+    return actions.count(module + "/" + action) > 0;
 }
 
 // Floating tips anywhere in the running scene.
@@ -125,6 +208,10 @@ void HostileWatch::observe(void* raw, bool done) {
         return id;
     };
     if (!done) {
+        m_values = valuesOf(request);
+        m_unknownBefore.clear();
+        if (login) unknownIds(*login, "login", m_unknownBefore);
+        m_sharedBefore = login ? sharedIds(*login) : std::vector<std::string>();
         m_before = login ? login->SerializeAsString() : std::string();
         m_identity = login ? identity(*login) : Identity();
         m_tipsBefore = tipsShown(scene);
@@ -142,6 +229,10 @@ void HostileWatch::observe(void* raw, bool done) {
         if (tipsShown(CCDirector::sharedDirector()->getRunningScene()) <= m_tipsBefore)
             m_findings.push_back(where + "a refusal inside the message showed no tip");
     }
+    // A login or role creation names the records the player holds: there is no other to name.
+    if ((m_mode == Hostility::kOtherRecord || m_mode == Hostility::kUnknownRecord) && !isLogin(module, action))
+        checkRecords(where, module, action, m_values);
+    if (m_mode == Hostility::kNoCharge) checkCharges(where, module, action);
     if (m_mode == Hostility::kEmptyMessage && login) {
         const Identity after = identity(*login);
         if (after.charId != m_identity.charId)
@@ -156,6 +247,57 @@ void HostileWatch::observe(void* raw, bool done) {
         if (after.counters != m_identity.counters)
             m_findings.push_back(where + "an empty reply changed a daily counter");
     }
+}
+
+void HostileWatch::expectUnchangedWithATip(const std::string& where, const std::string& why) {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if ((login ? login->SerializeAsString() : std::string()) != m_before)
+        m_findings.push_back(where + why + " changed the stored login");
+    if (tipsShown(CCDirector::sharedDirector()->getRunningScene()) <= m_tipsBefore)
+        m_findings.push_back(where + why + " showed no tip");
+}
+
+void HostileWatch::checkRecords(const std::string& where, const std::string& module,
+                                const std::string& action, const std::vector<std::string>& values) {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!login) return;
+    if (login->characters().charid() != m_identity.charId)
+        m_findings.push_back(where + "a reply about another player changed the character id");
+    if (m_mode == Hostility::kUnknownRecord) {
+        std::vector<std::string> stored;
+        unknownIds(*login, "login", stored);
+        for (const std::string& id : stored)
+            if (std::find(m_unknownBefore.begin(), m_unknownBefore.end(), id) == m_unknownBefore.end())
+                m_findings.push_back(where + "a record nobody holds was stored: " + id);
+        return;
+    }
+    for (const std::string& id : sharedIds(*login))
+        if (std::find(m_sharedBefore.begin(), m_sharedBefore.end(), id) == m_sharedBefore.end())
+            m_findings.push_back(where + "a reply about another record gave two records one id: " + id);
+    // The request named a stored record (or a fight): the reply, naming the next one, is about
+    // another and changes nothing.
+    const int named = values.size() > 1 ? std::atoi(values[1].c_str()) : 0;
+    bool stored = false;
+    if (module == "hero" && action != "decompose")
+        for (const RobotF& h : login->robotfs()) stored = stored || (named != 0 && h.robot().id() == named);
+    if (module == "equip")
+        for (const Equip& e : login->equips()) stored = stored || (named != 0 && e.id() == named);
+    if (module == "props")
+        for (const CharPropsStatus& p : login->props())
+            stored = stored || (named != 0 && p.prop().id() == named);
+    if (module == "scene" && (action == "endFight" || action == "withdrawFight")) stored = true;
+    if (stored) expectUnchangedWithATip(where, "a reply about another record");
+}
+
+void HostileWatch::checkCharges(const std::string& where, const std::string& module,
+                                const std::string& action) {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    if (!login) return;
+    const Characters& c = login->characters();
+    if ((m_identity.gold != 0 && c.gold() == 0) || (m_identity.lancoin != 0 && c.lancoin() == 0) ||
+        (m_identity.robcoin != 0 && c.robcoin() == 0))
+        m_findings.push_back(where + "a reply without its balances zeroed one");
+    if (chargesOrGives(module, action)) expectUnchangedWithATip(where, "a reply without its charge");
 }
 
 }  // namespace clienttest
