@@ -6,6 +6,7 @@
 #include "UserInfoParam.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
+#include "mesk.pb.h"
 #include "messagelog.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
@@ -179,6 +180,27 @@ void WzModel::otherRecordReply(const char* action, const char* what, long long s
     cocos2d::CCLog("reply: the %s reply names %s %lld, the request %lld; nothing applied", action, what,
                    named, sent);
     showUnreadable(tipParent, x, y);
+}
+
+void WzModel::storeLineup(const char* action,
+                          const google::protobuf::RepeatedField<google::protobuf::int32>& lineup,
+                          LoginResp* stored) {
+    auto* formation = stored->mutable_formationarr();
+    formation->Clear();
+    for (int k = 0; k < lineup.size(); ++k) {
+        const int id = lineup.Get(k);
+        const bool repeated =
+            id != 0 && std::find(formation->begin(), formation->end(), id) != formation->end();
+        const bool held = std::any_of(stored->robotfs().begin(), stored->robotfs().end(),
+                                      [id](const RobotF& hero) { return hero.robot().id() == id; });
+        if (id != 0 && (repeated || !held)) {
+            cocos2d::CCLog("%s: the reply's lineup %s hero %d in hole %d; the hole stays empty", action,
+                           repeated ? "repeats" : "names an unknown", id, k + 1);
+            formation->Add(0);
+            continue;
+        }
+        formation->Add(id);
+    }
 }
 
 void WzModel::storeCarried(const google::protobuf::Message& reply, google::protobuf::Message* stored) {

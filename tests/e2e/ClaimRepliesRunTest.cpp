@@ -421,13 +421,14 @@ void firstRechargeClaimed(LoginResp& l) {
     player(l).set_gold(player(l).gold() + 5000);
     l.set_firstrecharge(FirstRecharge::kClaimed);
 }
-// The demo's exchange reply carries all four balances: each is stored as carried.
+// The demo's exchange replies carry the premium coin and the balance exchanged: each is stored
+// as carried, and the others stay.
 std::function<void(LoginResp&)> exchanged(int counterType) {
     return [counterType](LoginResp& l) {
         player(l).set_lancoin(70);
-        player(l).set_gold(22500);
-        player(l).set_energy(48);
-        player(l).set_robenergy(7);
+        if (counterType == COUNTER_BUY_GOLD) player(l).set_gold(22500);
+        if (counterType == COUNTER_BUY_ENERGY) player(l).set_energy(58);
+        if (counterType == COUNTER_BUY_ROB_ENERGY) player(l).set_robenergy(7);
         CharDailyCounter* c = counter(l, counterType);
         c->set_value(c->value() - 1);
     };
@@ -614,27 +615,27 @@ const Row kRows[] = {
     {"ShopOpenSaidToBePaid", Play::kShopOpen, "shop/goodslist",
      demoWith<GoodsShopResp>("shop/goodslist", [](GoodsShopResp& m) { m.set_iscost(true); }), false, nothingStored},
     // user/exchange: the premium coin spent and the balance bought, both carried
-    {"GoldExchange", Play::kGoldExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange"), false,
+    {"GoldExchange", Play::kGoldExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange.gold"), false,
      exchanged(COUNTER_BUY_GOLD)},
     {"GoldExchangeWithoutTheGold", Play::kGoldExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange", [](UserExchangeResp& m) { m.clear_usergold(); }), true},
+     demoWith<UserExchangeResp>("user/exchange.gold", [](UserExchangeResp& m) { m.clear_usergold(); }), true},
     {"GoldExchangeWithOnlyThePremiumCoin", Play::kGoldExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange",
+     demoWith<UserExchangeResp>("user/exchange.gold",
                                 [](UserExchangeResp& m) {
                                     m.clear_usergold(), m.clear_userenergy(), m.clear_userrobenergy();
                                 }),
      true},
     {"GoldExchangeWithoutThePremiumCoin", Play::kGoldExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange", [](UserExchangeResp& m) { m.clear_userlan(); }), true},
+     demoWith<UserExchangeResp>("user/exchange.gold", [](UserExchangeResp& m) { m.clear_userlan(); }), true},
     {"GoldExchangeEmpty", Play::kGoldExchange, "user/exchange", [] { return Reply::ok(UserExchangeResp()); }, true},
-    {"EnergyExchange", Play::kEnergyExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange"), false,
+    {"EnergyExchange", Play::kEnergyExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange.energy"), false,
      exchanged(COUNTER_BUY_ENERGY)},
     {"EnergyExchangeWithoutTheEnergy", Play::kEnergyExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange", [](UserExchangeResp& m) { m.clear_userenergy(); }), true},
-    {"RobEnergyExchange", Play::kRobEnergyExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange"),
+     demoWith<UserExchangeResp>("user/exchange.energy", [](UserExchangeResp& m) { m.clear_userenergy(); }), true},
+    {"RobEnergyExchange", Play::kRobEnergyExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange.robEnergy"),
      false, exchanged(COUNTER_BUY_ROB_ENERGY)},
     {"RobEnergyExchangeWithoutTheRobEnergy", Play::kRobEnergyExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange", [](UserExchangeResp& m) { m.clear_userrobenergy(); }), true},
+     demoWith<UserExchangeResp>("user/exchange.robEnergy", [](UserExchangeResp& m) { m.clear_userrobenergy(); }), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Claims, ClaimRepliesRunTest,

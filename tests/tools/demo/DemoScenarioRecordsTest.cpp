@@ -211,14 +211,17 @@ TEST_F(DemoScenarioRecordsTest, EveryHeroActionNamesTheHeroAsked) {
         EXPECT_EQ(leader.newleaderid(), id);
         EXPECT_EQ(leader.newleaderxmlid(), robot);
         if (lineup.count(id)) {
-            const JoinArmyResp out = ask<JoinArmyResp>("hero/quitArmy", {hero});
-            EXPECT_EQ(out.effectedrobotid(), id);
-            EXPECT_EQ(std::count(out.formationarr().begin(), out.formationarr().end(), id), 0);
+            const JoinArmyResp left = ask<JoinArmyResp>("hero/quitArmy", {hero});
+            EXPECT_EQ(left.effectedrobotid(), id);
+            EXPECT_EQ(std::count(left.formationarr().begin(), left.formationarr().end(), id), 0);
         }
-        // Every hero joins, one of the lineup again after it left.
+        // Every hero joins, one of the lineup again after it left, and every one can leave.
         const JoinArmyResp in = ask<JoinArmyResp>("hero/joinArmy", {hero});
         EXPECT_EQ(in.effectedrobotid(), id);
         EXPECT_EQ(std::count(in.formationarr().begin(), in.formationarr().end(), id), 1);
+        const JoinArmyResp out = ask<JoinArmyResp>("hero/quitArmy", {hero});
+        EXPECT_EQ(out.effectedrobotid(), id);
+        EXPECT_EQ(std::count(out.formationarr().begin(), out.formationarr().end(), id), 0);
         if (kEvolvesTo.count(robot)) {
             const EvolveResp evolved = ask<EvolveResp>("hero/evolve", {hero});
             EXPECT_EQ(evolved.robotf().robot().id(), id);
