@@ -25,6 +25,8 @@ using wz::gameserver::Scenario;
 
 const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
 constexpr int kPlayer = 10001;
+// More summons of one slot than the demo's server answers with new heroes.
+constexpr int kMostSummons = 10;
 
 // The heroes' fragments and next forms in the demo's game data (heros_heros item_xml_id and
 // heroEvolves_heroEvolves): robot -> fragment, robot -> its evolved form.
@@ -103,7 +105,7 @@ protected:
                                    list<RefreshHeroResp>("lab/refreshHero").robotxmlids_size());
         for (int slot = 0; slot < slots; ++slot) {
             std::set<int> ids;
-            for (;;) {
+            for (int summon = 0; summon < kMostSummons; ++summon) {
                 const ProduceResp hero = ask<ProduceResp>("lab/produce", {std::to_string(slot)});
                 if (!ids.insert(hero.newrobot().robot().id()).second) break;
                 bySlot[slot].push_back(hero);
