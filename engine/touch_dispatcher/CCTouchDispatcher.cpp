@@ -144,6 +144,12 @@ std::vector<CCTouchDelegate*> CCTouchDispatcher::targetedDelegatesInOrder() cons
     return out;
 }
 
+bool CCTouchDispatcher::hasTouchesInProgress() const {
+    for (const auto& h : m_targeted)
+        if (!h->removed && !h->claimed.empty()) return true;
+    return false;
+}
+
 void CCTouchDispatcher::touches(CCSet* pTouches, CCEvent* pEvent, unsigned int uIndex) {
     if (!m_bDispatchEvents || !pTouches || uIndex >= ccTouchMax) return;
     // Copies: handlers may come and go inside the callbacks; the copies keep the removed

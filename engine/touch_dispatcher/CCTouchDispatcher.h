@@ -62,6 +62,9 @@ public:
     int priorityOf(CCTouchDelegate* pDelegate) const;
     // Targeted delegates in serving order.
     std::vector<CCTouchDelegate*> targetedDelegatesInOrder() const;
+    // Whether a targeted handler holds a touch it claimed that has not yet ended or been
+    // cancelled.
+    bool hasTouchesInProgress() const;
 
     void touches(CCSet* pTouches, CCEvent* pEvent, unsigned int uIndex);
     void touchesBegan(CCSet* touches, CCEvent* pEvent) override;

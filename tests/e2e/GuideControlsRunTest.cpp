@@ -8,272 +8,27 @@
 // overlay. Also the hired-friend picker's touches: which one starts the fight, which one hires.
 #include "BattleSceneLayer.h"
 #include "CCRobLayer.h"
-#include "DemoPackageSupport.h"
-#include "MainLayer.h"
-#include "NewbieguideLayer.h"
-#include "RootLayer.h"
+#include "GuidePlaySupport.h"
 #include "SosLayer.h"
 #include "WzBagLayer.h"
 #include "WzCampaignMapLayer.h"
 #include "WzConfirmDialog.h"
 #include "WzInviteFriendLayer.h"
-#include "WzModelCenter.h"
 #include "WzSkillCell.h"
 #include "WzSkillLayer.h"
-#include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "extensions/GUI/CCScrollView/CCTableView.h"
-#include "label_nodes/CCLabelTTF.h"
-#include "network/CCHttpClient.h"
 #include "scenes_scenes.h"
-#include "sprite_nodes/CCSpriteFrameCache.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace {
 
+using namespace guideplay;
 using namespace cocos2d;
 using namespace cocos2d::extension;
-namespace fs = std::filesystem;
-
-const std::string kDemoScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-// `text` with its first `from` replaced by `to`; fails the test when there is none.
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "the demo's reply holds \"" << from << "\"";
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
-// What a case's server sends in place of the demo's: the login's lines (the progress value
-// first of all) and whole replies.
-struct Changes {
-    std::vector<std::pair<std::string, std::string>> login;    // (demo's text, case's text)
-    std::vector<std::pair<std::string, std::string>> replies;  // (module/action, reply text)
-};
-
-bool shown(CCNode* node) {
-    for (CCNode* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
-
-CCRect worldBox(CCNode* node) {
-    if (!shown(node)) return CCRect();
-    const CCRect r = node->boundingBox();
-    CCNode* parent = node->getParent();
-    const CCPoint a = parent->convertToWorldSpace(r.origin);
-    const CCPoint b = parent->convertToWorldSpace(CCPoint(r.getMaxX(), r.getMaxY()));
-    return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
-template <typename T>
-T* find(CCNode* node) {
-    if (!node) return nullptr;
-    if (auto* t = dynamic_cast<T*>(node)) return t;
-    if (node->getChildrenCount() == 0) return nullptr;
-    for (CCObject* child : node->getChildren()->data())
-        if (T* t = find<T>(static_cast<CCNode*>(child))) return t;
-    return nullptr;
-}
-
-CCNode* child(CCNode* parent, int tag) {
-    return parent ? parent->getChildByTag(tag) : nullptr;
-}
-
-// A player's window and pace: the seconds the clock runs on after each tap.
-struct Pace {
-    int width;
-    float seconds;
-};
-
-void PrintTo(const Pace& p, std::ostream* os) {
-    *os << p.width << " wide, " << p.seconds << " s a tap";
-}
-
-std::vector<Pace> paces() {
-    std::vector<Pace> all;
-    for (int width : {960, 1136})
-        for (float seconds : {0.5f, 2.0f}) all.push_back({width, seconds});
-    return all;
-}
-
-std::string paceName(const Pace& p) {
-    return "At" + std::to_string(p.width) + (p.seconds < 1 ? "Quick" : "Slow");
-}
-
-headless::TestDriver::Options window(int width) {
-    headless::TestDriver::Options o;
-    o.frameSize = CCSize(static_cast<float>(width), 640);
-    o.policy = width == 960 ? kResolutionShowAll : kResolutionFixedHeight;
-    return o;
-}
-
-// The run at one pace; the cases' fixtures below take theirs from their parameter.
-class GuideControlsRun : public clienttest::DemoPackageTest {
-protected:
-    explicit GuideControlsRun(const Pace& pace) : DemoPackageTest(window(pace.width)), pace(pace) {}
-    const Pace pace;
-
-    void SetUp() override {
-        DemoPackageTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(useDemoClient());
-        RootLayer::getInstance()->setChooseRole(0);
-        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("public/public.plist");
-    }
-    void TearDown() override {
-        leaveTheRun();
-        DemoPackageTest::TearDown();
-    }
-
-    float width() const { return static_cast<float>(pace.width); }
-    LoginResp* login() { return WzModelCenter::getSingleton()->getLoginInfo(); }
-
-    // The demo's scenario copied, with the login's progress value and the case's changes.
-    void serveDemo(int progress, const Changes& changes = {}) {
-        const fs::path folder = fs::path(dir.str()) / "scenario";
-        fs::copy(kDemoScenario, folder, fs::copy_options::recursive);
-        const fs::path loginFile = folder / "user" / "loginByPPToken.txt";
-        std::string text =
-            replaced(readText(loginFile), "guideStatus: 0", "guideStatus: " + std::to_string(progress));
-        for (const auto& [from, to] : changes.login) text = replaced(text, from, to);
-        writeText(loginFile, text);
-        for (const auto& [action, reply] : changes.replies) writeText(folder / (action + ".txt"), reply);
-        ASSERT_NO_FATAL_FAILURE(serveScenario(folder.string()));
-    }
-
-    void settle() {
-        extension::CCHttpClient* http = extension::CCHttpClient::getInstance();
-        for (int i = 0; i < 20 && http->pendingCount() > 0; ++i) {
-            ASSERT_TRUE(http->waitForReady(http->pendingCount(), clienttest::kCap));
-            driver.advanceFrames(1);
-        }
-    }
-    // A tap, then the clock runs on as a player's hand would, replies answered. What the
-    // screen says just after the tap is kept: a tip fades within the pace.
-    void tapAndWait(const CCPoint& at) {
-        driver.tap(at);
-        ASSERT_NO_FATAL_FAILURE(settle());
-        driver.advanceSeconds(kGlance);
-        collectTexts(RootLayer::getInstance());
-        driver.advanceSeconds(pace.seconds - kGlance);
-        ASSERT_NO_FATAL_FAILURE(settle());
-    }
-    static constexpr float kGlance = 0.1f;
-    void collectTexts(CCNode* node) {
-        if (!shown(node)) return;
-        if (auto* label = dynamic_cast<CCLabelTTF*>(node)) seenTexts.push_back(label->getString());
-        if (node->getChildrenCount() == 0) return;
-        for (CCObject* c : node->getChildren()->data()) collectTexts(static_cast<CCNode*>(c));
-    }
-    std::vector<std::string> seenTexts;  // the labels shown a glance after each tap
-
-    NewbieguideLayer* guide() {
-        return dynamic_cast<NewbieguideLayer*>(RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag));
-    }
-    CCPoint ring(NewbieguideLayer* g) { return g->convertToWorldSpace(g->getRing()->getPosition()); }
-
-    void startHub() {
-        MainLayer* main = MainLayer::create();
-        ASSERT_NE(main, nullptr);
-        RootLayer::getInstance()->pushLayer(main, 5);
-        driver.advanceFrames(1);
-    }
-
-    // Plays the hub's guide: the talk is tapped anywhere, the ring where it shows; `atRing` sees
-    // each pointing step before its tap (guide, step, where the ring is). Returns the pointing
-    // steps reached, in order; ends when the guide has gone or nothing changes any more.
-    std::vector<int> play(const std::function<void(int, int, CCPoint)>& atRing = nullptr) {
-        std::vector<int> steps;
-        int idle = 0;
-        for (int look = 0; look < 400 && idle < 100; ++look) {
-            settle();
-            driver.advanceSeconds(0.1);
-            NewbieguideLayer* g = guide();
-            if (!g) break;
-            if (g->isConversationMode()) {
-                if (!g->getTalkBox()->isVisible()) {
-                    ++idle;
-                    continue;
-                }
-                idle = 0;
-                tapAndWait(CCPoint(width() / 2, 600));
-                continue;
-            }
-            if (!g->getRing()->isVisible()) {
-                ++idle;
-                continue;
-            }
-            idle = 0;
-            const CCPoint at = ring(g);
-            steps.push_back(g->getStep());
-            if (atRing) atRing(g->getGuideId(), g->getStep(), at);
-            if (steps.size() > 30) break;  // the same ring tapped again and again: stuck
-            tapAndWait(at);
-        }
-        return steps;
-    }
-
-    // The requests of a "module/action" the server has had.
-    size_t sent(const std::string& action) {
-        size_t n = 0;
-        for (const auto& r : server.requests())
-            if (r.module + "/" + r.action == action) ++n;
-        return n;
-    }
-    std::vector<std::string> paramsOf(const std::string& action) {
-        for (const auto& r : server.requests())
-            if (r.module + "/" + r.action == action) return r.params;
-        return {};
-    }
-    // The guide's own complaints (a missing control, a refused tap).
-    std::vector<std::string> guideComplaints() const {
-        std::vector<std::string> found;
-        for (const std::string& line : logs)
-            if (line.find("newbie guide: ") != std::string::npos) found.push_back(line);
-        return found;
-    }
-    void expectTheGuideGoneWithProgress(int progress) {
-        EXPECT_EQ(guide(), nullptr) << "the overlay is still up";
-        EXPECT_FALSE(WzModelCenter::getSingleton()->guideEnabled);
-        EXPECT_EQ(login()->characters().guidestatus(), progress);
-    }
-    std::string complaints() const {
-        std::string all;
-        for (const std::string& line : guideComplaints()) all += line + "\n";
-        return all;
-    }
-    // A tip starting with `text` was shown just after a tap.
-    bool tipShown(const std::string& text) const {
-        for (const std::string& seen : seenTexts)
-            if (seen.rfind(text, 0) == 0) return true;
-        return false;
-    }
-    void tapCentre(CCNode* control) {
-        const CCRect box = worldBox(control);
-        ASSERT_GT(box.size.width, 0) << "the control is on the screen";
-        ASSERT_NO_FATAL_FAILURE(tapAndWait(CCPoint(box.getMidX(), box.getMidY())));
-    }
-};
 
 class GuideControlsRunTest : public GuideControlsRun, public ::testing::WithParamInterface<Pace> {
 protected:

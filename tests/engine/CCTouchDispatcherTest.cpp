@@ -163,4 +163,20 @@ TEST_F(CCTouchDispatcherTest, TouchLocationsGoThroughTheWindowMapping) {
     EXPECT_TRUE(h->lastEnd.fuzzyEquals(ccp(120, 580), 1e-3f));
 }
 
+TEST_F(CCTouchDispatcherTest, ATouchIsInProgressFromItsClaimToItsEndOrCancel) {
+    add("front", -1, false, false);
+    add("back", 0, true, true);
+    EXPECT_FALSE(dispatcher()->hasTouchesInProgress());
+    driver.touchDown(ccp(10, 10));
+    EXPECT_TRUE(dispatcher()->hasTouchesInProgress()) << "claimed by the back handler";
+    driver.touchUp(ccp(10, 10));
+    EXPECT_FALSE(dispatcher()->hasTouchesInProgress());
+    // A touch nobody claims is in no one's hands.
+    dispatcher()->removeAllDelegates();
+    add("passer", 0, false, false);
+    driver.touchDown(ccp(10, 10));
+    EXPECT_FALSE(dispatcher()->hasTouchesInProgress());
+    driver.touchUp(ccp(10, 10));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "BattleFightPort.h"
 #include "BattleSceneLayer.h"
 #include "LevelUpPanel.h"
+#include "NewbieguideLayer.h"
 #include "RewardMerge.h"
 #include "SceneFiles.h"
 #include "ShareLayer.h"
@@ -339,6 +340,11 @@ void BattleFinish::leave(const ResultRouting::Route& route, bool mapMusicFirst, 
 
 void BattleFinish::goOnButtonCallBack(CCObject*, unsigned int*) {
     if (result->isupgrade()) {
+        // The guide's step on continue ends with its use, as a guided control's does; the
+        // panel that follows is the player's.
+        if (WzModelCenter::getSingleton()->guideEnabled)
+            CCNotificationCenter::sharedNotificationCenter()->postNotification(
+                NewbieguideLayer::kClickGuideBack);
         if (sceneRoot) sceneRoot->removeFromParentAndCleanup(true);
         sceneRoot = nullptr;
         panel = nullptr;

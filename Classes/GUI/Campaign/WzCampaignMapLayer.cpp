@@ -2,6 +2,7 @@
 
 #include "CampaignScreens.h"
 #include "GameRandom.h"
+#include "GuideIds.h"
 #include "HubScreens.h"
 #include "NewbieguideLayer.h"
 #include "PersonScreens.h"
@@ -629,7 +630,7 @@ void WzCampaignMapLayer::daJie(CCObject* sender, unsigned int) {
         CCPoint at = button ? button->getPosition() : CCPoint(0, 0);
         RootLayer::getInstance()->BounchTip(mUiNode, kRobLevelTip, at.x, at.y, false);
         // The rob guide points here: below the level it cannot go on, so it ends.
-        NewbieguideLayer::endForRefusal(kRobGuide, "the map's raid button", kRobLevelTip);
+        NewbieguideLayer::endForRefusal(guideid::kRob, "the map's raid button", kRobLevelTip);
         return;
     }
     if (WzModelCenter::getSingleton()->guideEnabled)
@@ -669,7 +670,7 @@ void WzCampaignMapLayer::onHandleEvent(CCNode* sprite) {
             if (info->characters().level() < kSosLevel) {
                 RootLayer::getInstance()->BounchTip(this, kSosLevelTip, sprite->getPositionX(),
                                                     sprite->getPositionY(), false);
-                NewbieguideLayer::endForRefusal(kSosGuide, "the map's challenge entry", kSosLevelTip);
+                NewbieguideLayer::endForRefusal(guideid::kSos, "the map's challenge entry", kSosLevelTip);
                 return;
             }
             if (WzModelCenter::getSingleton()->guideEnabled)

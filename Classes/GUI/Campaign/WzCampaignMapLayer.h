@@ -52,9 +52,6 @@ public:
     static constexpr int kGuideNoDrag = 4;
     static constexpr int kSosLevel = 10;
     static constexpr int kRobLevel = 12;
-    // The guides that point at the challenge entry and the raid button.
-    static constexpr int kSosGuide = 10;
-    static constexpr int kRobGuide = 9;
     // The scene file of the bottom bar and its tags: the contract with "ccb/map_ui.ccbi".
     static constexpr const char* kSceneFile = "ccb/map_ui.ccbi";
     enum SceneTag {

@@ -4,6 +4,7 @@
 #include "CCDirector.h"
 #include "FriendFight.h"
 #include "FriendRecords.h"
+#include "GuideIds.h"
 #include "HubScreens.h"
 #include "NewbieguideLayer.h"
 #include "PersonScreens.h"
@@ -36,7 +37,6 @@ namespace {
 
 const char* const kInfoPanelFile = "friend/friend_tips_bg.png";
 const int kCounterRobFriend = 11;
-const int kRobGuide = 9;
 
 LoginResp* loginInfo() {
     return WzModelCenter::getSingleton()->getLoginInfo();
@@ -351,7 +351,7 @@ void CCRobLayer::rob(int i, CCObject* sender) {
     // The rob guide points at the first target's button: a refusal there ends it, so the
     // refusal's dialog or tip is not left under the guide's overlay.
     auto refused = [i](const char* why) {
-        if (i == 0) NewbieguideLayer::endForRefusal(kRobGuide, "rob button 1", why);
+        if (i == 0) NewbieguideLayer::endForRefusal(guideid::kRob, "rob button 1", why);
     };
     if (!login || m_robTargets[i].iCharId == 0) {
         refused("no target");

@@ -3,6 +3,7 @@
 #include "AnalyticsReporter.h"
 #include "CCDirector.h"
 #include "FriendFight.h"
+#include "GuideIds.h"
 #include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -29,9 +30,6 @@ using namespace cocos2d;
 using namespace cocos2d::extension;
 
 namespace {
-
-// The challenge guide (its progress value and id).
-constexpr int kSosGuide = 10;
 
 const char* const kTitles[3] = {"夺回宝藏", "升级魔药", "变身高富帅"};
 const char* const kDescriptions[3] = {"金矿藏在很隐蔽的地方，有几个渣渣在看守着~", "疯狂升级的必备材料！",
@@ -312,7 +310,7 @@ void SosLayer::chooseKind(int s, CCObject* sender) {
         const std::string tip = StringUtil::Format(kLockFormat, need);
         tipOn(m_pKindPanel, sender, tip.c_str());
         // The challenge guide points at the first kind: locked, it ends the guide.
-        if (s == 0) NewbieguideLayer::endForRefusal(kSosGuide, "the first challenge kind", tip.c_str());
+        if (s == 0) NewbieguideLayer::endForRefusal(guideid::kSos, "the first challenge kind", tip.c_str());
         return;
     }
     if (s == 0 && WzModelCenter::getSingleton()->guideEnabled)
@@ -346,7 +344,7 @@ void SosLayer::chooseHard(int d, CCObject* sender) {
     CCNode* button = dynamic_cast<CCNode*>(sender);
     // The challenge guide's last point is the first difficulty: a refusal there ends it.
     auto refused = [d](const char* why) {
-        if (d == 0) NewbieguideLayer::endForRefusal(kSosGuide, "the first difficulty", why);
+        if (d == 0) NewbieguideLayer::endForRefusal(guideid::kSos, "the first difficulty", why);
     };
     if (k.iunLockid < d + 1) {
         playSound("ui/lock.mp3", false);

@@ -1,5 +1,7 @@
 #include "GuideScripts.h"
 
+#include "GuideIds.h"
+
 namespace guidescript {
 
 using guidepoint::design;
@@ -28,7 +30,7 @@ namespace {
 const GuidePoint kCornerClose{share(1, -55), fixed(50)};
 
 // Guide 2, summoning a hero.
-const Script kSummon{2,
+const Script kSummon{guideid::kSummon,
                      {
                          {{1}, kPoint, kHubSummon},
                          {{2}, kPoint, {design(150), share(0.091f)}},
@@ -39,13 +41,13 @@ const Script kSummon{2,
                          {{7}, kShow | kPoint, {design(372), fixed(260)}},
                          {{11}, kShow | kTalk},
                          {{12}, kShow | kPoint, {share(1, -55), fixed(55)}},
-                         {{13}, kSwitch | kShow | kPoint, kHubHeroes, 3, 1},
+                         {{13}, kSwitch | kShow | kPoint, kHubHeroes, guideid::kLineUp, 1},
                      }};
 
 // Guide 3, the new hero into the battle line-up. Step 1 is where it starts (from the hub, or
 // from guide 2's step 13).
 const GuidePoint kLineUpSlot{share(0.5f, 235), share(0.5f, -160)};
-const Script kLineUp{3,
+const Script kLineUp{guideid::kLineUp,
                      {
                          {{1}, kShow | kPoint, kHubHeroes},
                          {{2}, kHide | kFromFirstLine | kTalk},
@@ -53,22 +55,22 @@ const Script kLineUp{3,
                          {{5}, kPoint, kLineUpSlot},
                          {{4, 6}, kShow | kPoint, {fixed(584), fixed(50)}},
                          {{7}, kPoint, kCornerClose},
-                         {{8}, kHide | kSwitch | kShow | kFromFirstLine | kTalk, {}, 4, 1},
+                         {{8}, kHide | kSwitch | kShow | kFromFirstLine | kTalk, {}, guideid::kFirstFight, 1},
                      }};
 
 // Guide 4, the first campaign fight.
-const Script kFirstFight{4,
+const Script kFirstFight{guideid::kFirstFight,
                          {
                              {{1, 2}, kShow | kPoint, kHubCampaign},
                              {{3}, kPoint, {fixed(288), fixed(370)}},
                              {{4}, kPoint, {fixed(100), fixed(155)}},
                              {{5}, kShow | kHide | kTalk},
                              {{6}, kShow | kPoint, {design(389), fixed(280)}},
-                             {{7}, kEnd, {}, 14},
+                             {{7}, kEnd, {}, guideid::kFormation},
                          }};
 
 // Guide 6, equipment attributes.
-const Script kEquipAttribute{6,
+const Script kEquipAttribute{guideid::kEquipAttribute,
                              {
                                  {{1}, kShow | kPoint, kHubBag},
                                  {{2}, kPoint, {design(540), fixed(480)}},
@@ -76,11 +78,11 @@ const Script kEquipAttribute{6,
                                  {{4}, kShow | kPoint, {share(0.2552f), fixed(170)}},
                                  {{5}, kHide | kTalk},
                                  {{6}, kShow | kPoint, {share(0.94f), share(0.078f)}},
-                                 {{7}, kShow | kHide | kSwitch | kTalk, {}, 7, 0},
+                                 {{7}, kShow | kHide | kSwitch | kTalk, {}, guideid::kEquipWear, 0},
                              }};
 
 // Guide 7, wearing equipment.
-const Script kEquipWear{7,
+const Script kEquipWear{guideid::kEquipWear,
                         {
                             {{1}, kShow | kPoint, kHubHeroes},
                             {{2}, kPoint, {fixed(421), fixed(50)}},
@@ -95,7 +97,7 @@ const Script kEquipWear{7,
                         }};
 
 // Guide 8, the props screen.
-const Script kProps{8,
+const Script kProps{guideid::kProps,
                     {
                         {{1}, kShow | kPoint, kHubProps},
                         {{2}, kPoint, kPropsMaterial},
@@ -106,7 +108,7 @@ const Script kProps{8,
                     }};
 
 // Guide 9, robbing.
-const Script kRob{9,
+const Script kRob{guideid::kRob,
                   {
                       {{1}, kShow | kPoint, kHubCampaign},
                       {{2}, kShow | kPoint, {share(0.593f), share(0.09f)}},
@@ -116,7 +118,7 @@ const Script kRob{9,
                   }};
 
 // Guide 10, the daily challenge.
-const Script kSos{10,
+const Script kSos{guideid::kSos,
                   {
                       {{1}, kShow | kPoint, kHubCampaign},
                       {{2}, kPoint, {fixed(593), fixed(480)}},
@@ -127,7 +129,7 @@ const Script kSos{10,
 
 // Guide 11, upgrading a hero; its end opens the sign-in calendar.
 const GuidePoint kUpgradeButton{design(855), fixed(310)};
-const Script kHeroUpgrade{11,
+const Script kHeroUpgrade{guideid::kHeroUpgrade,
                           {
                               {{1}, kShow | kPoint, kHubHeroes},
                               {{2}, kPoint, {fixed(100), fixed(50)}},
@@ -139,7 +141,7 @@ const Script kHeroUpgrade{11,
                           }};
 
 // Guide 12, hero fragments in the bag: step 2 waits for the bag to post the item's place.
-const Script kHeroSoul{12,
+const Script kHeroSoul{guideid::kHeroSoul,
                        {
                            {{1}, kShow | kPoint, kHubBag},
                            {{2}, kShow | kPoint | kWatchHandPoint, {design(636), fixed(280)}},
@@ -155,7 +157,7 @@ constexpr GuidePoint slot(int k) {
     return {fixed(360 + 105 * (k - 1)), fixed(500)};
 }
 const GuidePoint kEvolveConfirm{share(0.5f), fixed(160)};
-const Script kHeroEvolution{13,
+const Script kHeroEvolution{guideid::kHeroEvolution,
                             {
                                 {{1}, kShow | kPoint, kHubHeroes},
                                 {{2}, kPoint, {fixed(270), fixed(50)}},

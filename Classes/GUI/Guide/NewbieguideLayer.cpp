@@ -2,6 +2,7 @@
 
 #include "CheckLayer.h"
 #include "GuideScripts.h"
+#include "GuideTouchProbe.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -22,6 +23,7 @@
 #include "sprite_nodes/CCAnimation.h"
 #include "sprite_nodes/CCSprite.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,16 @@ namespace {
 
 constexpr const char* kWho = "newbie guide";
 const ccColor3B kTextColour = {35, 31, 32};
+
+// Whether `inner` is a node below `outer` in the node tree.
+bool insideOf(CCObject* inner, CCObject* outer) {
+    auto* node = dynamic_cast<CCNode*>(inner);
+    auto* container = dynamic_cast<CCNode*>(outer);
+    if (!node || !container) return false;
+    for (CCNode* n = node->getParent(); n; n = n->getParent())
+        if (n == container) return true;
+    return false;
+}
 
 // Keeps the overlay alive to the end of a handler whose script or callback may remove it.
 class KeepAlive {
@@ -62,9 +74,13 @@ CCSprite* lineImage(const std::string& path) {
     return sprite;
 }
 
+// The sex that picks the player's own figure. Before role creation the login holds an account
+// but no character, whose sex of 0 names no figure the player chose: the talk then shows the
+// first figure, as the tutorial's own hero.
 int playerSex() {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    return login ? login->characters().sex() : 0;
+    if (!login || login->characters().charid() == 0) return NewbieguideLayer::kFigureBeforeRole;
+    return login->characters().sex();
 }
 
 CCAction* handBob() {
@@ -125,6 +141,7 @@ NewbieguideLayer::~NewbieguideLayer() {
     stopObserving();
     if (m_target) m_target->release();
     if (m_ringAnimation) m_ringAnimation->release();
+    if (m_watchClaimant) m_watchClaimant->release();
 }
 
 bool NewbieguideLayer::init(int guideId, bool addToRoot, int subStep) {
@@ -153,6 +170,7 @@ bool NewbieguideLayer::init(int guideId, bool addToRoot, int subStep) {
 void NewbieguideLayer::cleanup() {
     stopObserving();
     ccSetRetained(m_target, static_cast<CCObject*>(nullptr));
+    ccSetRetained(m_watchClaimant, static_cast<CCObject*>(nullptr));
     WzLayer::cleanup();
 }
 
@@ -653,9 +671,67 @@ bool NewbieguideLayer::ccTouchBegan(CCTouch* touch, CCEvent*) {
         return true;
     }
     if (passesEveryTouch()) return false;
-    if (m_ring->isVisible()) return !m_ring->boundingBox().containsPoint(convertTouchToNodeSpace(touch));
+    if (m_ring->isVisible()) {
+        // The rest of the ring's box is not the control's: a touch there would reach whatever
+        // lies beside it (a card's or a popup's outside, another button).
+        if (!inHole(touch)) return true;
+        startLetThroughWatch();
+        return false;
+    }
     CCLog("WzModelCenter::getSingleton()->m_bGuide");
     return true;
+}
+
+bool NewbieguideLayer::inHole(CCTouch* touch) {
+    return convertTouchToNodeSpace(touch).getDistance(m_ring->getPosition()) <= kHoleRadius;
+}
+
+CCPoint NewbieguideLayer::ringInWorld() {
+    return convertToWorldSpace(m_ring->getPosition());
+}
+
+void NewbieguideLayer::startLetThroughWatch() {
+    // The formation's and the fight's overlays belong to their creators, who take them down.
+    if (RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag) != this) return;
+    m_watchGuide = m_guideId;
+    m_watchStep = m_step;
+    ccSetRetained(m_watchClaimant, dynamic_cast<CCObject*>(guideprobe::claimantAt(ringInWorld(), this)));
+    schedule(schedule_selector(NewbieguideLayer::watchLetThrough));
+}
+
+void NewbieguideLayer::stopLetThroughWatch() {
+    unschedule(schedule_selector(NewbieguideLayer::watchLetThrough));
+    ccSetRetained(m_watchClaimant, static_cast<CCObject*>(nullptr));
+}
+
+void NewbieguideLayer::watchLetThrough(float) {
+    if (m_guideId != m_watchGuide || m_step != m_watchStep || m_conversationMode) {
+        stopLetThroughWatch();  // the control counted the touch
+        return;
+    }
+    // The control acts when the touch ends, and may wait for the server before it counts.
+    if (CCDirector::sharedDirector()->getTouchDispatcher()->hasTouchesInProgress() ||
+        CCHttpClient::getInstance()->pendingCount() > 0 || WzLoading::getCount() > 0)
+        return;
+    auto* now = dynamic_cast<CCObject*>(guideprobe::claimantAt(ringInWorld(), this));
+    CCObject* was = m_watchClaimant;
+    if (was) was->retain();
+    stopLetThroughWatch();
+    // A control of the screen the touch reached, ready now (the touch came while it was off or
+    // still moving in), is the control the ring points at: the ring stays on it.
+    if (now != was && !insideOf(now, was)) {
+        auto name = [](CCObject* o) {
+            auto* node = dynamic_cast<CCNode*>(o);
+            return node ? node->typeName() : std::string("nothing");
+        };
+        CCLog(
+            "newbie guide: guide %d step %d ends: the touch at the ring was not counted and the control "
+            "under it is gone or covered (%s, now %s)",
+            m_guideId, m_step, name(was).c_str(), name(now).c_str());
+        KeepAlive alive(this);
+        endGuide(0);
+    }
+    if (was) was->release();
 }
 
 void NewbieguideLayer::conversationTouch() {

@@ -3,9 +3,10 @@
 // two things at a time: in conversation mode it shows one line of the guide's talk (talk box,
 // text, portraits) and every touch moves the talk on; in pointing mode it dims the screen but
 // for a hole around one control, shows a bobbing hand and a pulsing ring there, and lets
-// through only the touches on the ring. The screens below report each use of the pointed
-// control by posting "ClickGuideBack"; the overlay counts it and runs the guide's script
-// (GuideScripts) for the new step. The guide's progress is guideStatus of the stored login
+// through only the touches in the hole. A touch let through that the control does not count
+// must leave that control under the ring; when it has gone or is covered, the guide ends. The screens below
+// report each use of the pointed control by posting "ClickGuideBack"; the overlay counts it and runs the
+// guide's script (GuideScripts) for the new step. The guide's progress is guideStatus of the stored login
 // reply: the overlay writes it when it switches guides and when a guide ends, and sends it
 // nowhere (the server owns the progress and brings it back with the next login reply).
 //
@@ -59,6 +60,8 @@ public:
     static constexpr float kRingFrameSeconds = 0.15f;
     // A portrait naming this is the player's own figure, chosen by the player's sex.
     static constexpr const char* kPlayerPortraitMark = "boot_persong";
+    // The figure the talk shows for the player before a role (and its sex) exists.
+    static constexpr int kFigureBeforeRole = 1;
     // Stand-in sizes when the hand, ring or talk box art is missing: the rule keeps working.
     static constexpr float kBlankHandSide = 80;
     static constexpr float kBlankRingSide = 120;
@@ -176,6 +179,7 @@ public:
     void upSpecialPosEffect(float dt);
     void DelayTimeOne(float dt);
     void watchShowing(float dt);
+    void watchLetThrough(float dt);
 
     // The reply to the sign-in status request sent at the end of guide 11.
     void onHttpCheckInfo(cocos2d::extension::CCHttpClient* client,
@@ -225,6 +229,14 @@ private:
     void conversationTouch();
     // Whether the rule lets every touch through at the current guide and step.
     bool passesEveryTouch() const;
+    // Whether a touch lands in the hole, where the pointed control is.
+    bool inHole(cocos2d::CCTouch* touch);
+    cocos2d::CCPoint ringInWorld();
+    // A touch let through to the pointed control of a hub guide: once it has ended and what it
+    // asked of the server has been answered, a step it did not move on must still have its
+    // control under the ring, or the guide ends.
+    void startLetThroughWatch();
+    void stopLetThroughWatch();
     bool hasCallback() const { return m_target && m_selector; }
     void callBack();
     void runScript(const guidescript::Script& script);
@@ -261,4 +273,9 @@ private:
     bool m_gaveUpWaiting = false;
     bool m_conversationWaitLogged = false;
     bool m_observing = false;
+    // The let-through watch: the guide and step the touch came at, and the handler that was to
+    // take it (retained, compared only).
+    int m_watchGuide = 0;
+    int m_watchStep = 0;
+    cocos2d::CCObject* m_watchClaimant = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "WzSkillLayer.h"
 
 #include "AnalyticsReporter.h"
+#include "GuideIds.h"
 #include "GuideScripts.h"
 #include "NewbieguideLayer.h"
 #include "RequestCenter.h"
@@ -179,7 +180,8 @@ void WzSkillLayer::onEnter() {
 
 bool WzSkillLayer::propsGuideRuns() const {
     const LoginResp* l = login();
-    return l && WzModelCenter::getSingleton()->guideEnabled && l->characters().guidestatus() == kPropsGuide;
+    return l && WzModelCenter::getSingleton()->guideEnabled &&
+           l->characters().guidestatus() == guideid::kProps;
 }
 
 void WzSkillLayer::placeGuidedCard() {
@@ -549,7 +551,8 @@ void WzSkillLayer::onUpdateCell(int owned) {
     } else {
         disableUpgrade(upgrade);
         if (card->index == guidedIndex)
-            NewbieguideLayer::endForRefusal(kPropsGuide, "the upgrade button", "too little gold or material");
+            NewbieguideLayer::endForRefusal(guideid::kProps, "the upgrade button",
+                                            "too little gold or material");
     }
 }
 

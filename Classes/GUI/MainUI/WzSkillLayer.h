@@ -52,8 +52,6 @@ public:
     static constexpr int kEffectTag = 1000;
     static constexpr float kCardWidth = 331;
     static constexpr float kCardHeight = 438;
-    // The props guide's progress value.
-    static constexpr int kPropsGuide = 8;
 
     static WzSkillLayer* create();
     WzSkillLayer();

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -40,14 +42,24 @@ public:
     }
     void onButton(CCObject*, unsigned int) {
         ++presses;
+        if (onPress) {
+            onPress(this);
+            return;
+        }
         if (WzModelCenter::getSingleton()->guideEnabled)
             CCNotificationCenter::sharedNotificationCenter()->postNotification(
                 NewbieguideLayer::kClickGuideBack);
     }
+    CCControlButton* button() { return static_cast<CCControlButton*>(getChildren()->objectAtIndex(0)); }
+    // In place of the count: what the press does instead.
+    std::function<void(GuidedScreen*)> onPress;
     bool ccTouchBegan(CCTouch*, CCEvent*) override {
         ++touches;
+        if (onTouch) onTouch(this);
         return true;
     }
+    // What a touch that reaches the screen itself does.
+    std::function<void(GuidedScreen*)> onTouch;
     int presses = 0;
     int touches = 0;
 };
@@ -132,7 +144,7 @@ TEST_F(NewbieguideLayerTest, LinesOfOneGroupShowOnePerTouchAndANewGroupEndsTheTa
     EXPECT_TRUE(hand(layer).equals(guidescript::kHubSummon.at(layer->frame())));
 }
 
-TEST_F(NewbieguideLayerTest, ATouchOutsideTheRingIsSwallowedAndOneOnItsBoxReachesTheControl) {
+TEST_F(NewbieguideLayerTest, OnlyATouchInTheHoleReachesTheControlTheRestOfTheRingsBoxIsSwallowed) {
     // Guide 3 from the hub points at once at (0.793 W, 0.089 H).
     const CCPoint at(0.793f * 960, 0.089f * 640);
     GuidedScreen* screen = GuidedScreen::create(at, CCSize(140, 140));
@@ -149,11 +161,84 @@ TEST_F(NewbieguideLayerTest, ATouchOutsideTheRingIsSwallowedAndOneOnItsBoxReache
     EXPECT_EQ(screen->presses, 0);
     EXPECT_EQ(layer->getStep(), 1);
 
-    driver.tap(CCPoint(at.x + 55, at.y + 55));  // the box's corner, outside the circle
+    // The box's corner and the middle of its side, outside the 42-point hole, though on the
+    // (larger) control: the guide points at its middle.
+    driver.tap(CCPoint(at.x + 55, at.y + 55));
+    driver.tap(CCPoint(at.x, at.y - 50));
+    EXPECT_EQ(screen->touches, 0);
+    EXPECT_EQ(screen->presses, 0);
+    EXPECT_EQ(layer->getStep(), 1);
+
+    driver.tap(CCPoint(at.x + 29, at.y - 29));  // in the hole, near its edge
     EXPECT_EQ(screen->presses, 1);
     EXPECT_EQ(layer->getStep(), 2) << "the control's click counted";
     EXPECT_TRUE(layer->isConversationMode()) << "step 2 talks";
     EXPECT_FALSE(WzModelCenter::getSingleton()->guideShow) << "a counted click clears the show flag";
+}
+
+// A touch in the hole that the control below does not count: what it did to the screen.
+struct UncountedPress {
+    const char* name;
+    std::function<void(GuidedScreen*)> does;
+    bool guideStays;  // the control is still the one under the ring
+};
+
+TEST_F(NewbieguideLayerTest, AnUncountedTouchInTheHoleEndsTheGuideOnlyWhenItsControlIsGoneOrCovered) {
+    const std::vector<UncountedPress> cases = {
+        {"NothingHappens", [](GuidedScreen*) {}, true},
+        {"ATipOnly", [](GuidedScreen* s) { RootLayer::getInstance()->BounchTip(s, "tip", 480, 320, false); },
+         true},
+        {"AScreenOpensOverIt",
+         [](GuidedScreen*) {
+             RootLayer::getInstance()->addDialog(GuidedScreen::create(CCPoint(10, 10), CCSize(10, 10)), true,
+                                                 true, 0, true);
+         },
+         false},
+        {"ItsScreenCloses", [](GuidedScreen* s) { s->removeFromParentAndCleanup(true); }, false},
+        {"ItTurnsOff", [](GuidedScreen* s) { s->button()->setEnabled(false); }, false},
+        {"ItHides", [](GuidedScreen* s) { s->button()->setVisible(false); }, false},
+        // Off when the touch came (it reached the screen), on once the screen has moved on.
+        {"ItComesOnAfterTheTouch", nullptr, true},
+    };
+    const CCPoint at(0.793f * 960, 0.089f * 640);
+    for (const UncountedPress& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs.clear();
+        RootLayer::getInstance()->dismissAllDialog();
+        GuidedScreen* screen = GuidedScreen::create(at, CCSize(140, 140));
+        screen->onPress = c.does;
+        if (!c.does) {
+            screen->button()->setEnabled(false);
+            screen->onTouch = [](GuidedScreen* s) { s->button()->setEnabled(true); };
+        }
+        RootLayer::getInstance()->pushLayer(screen, 0);
+        NewbieguideLayer* layer = start(3);  // points at `at` at once
+        settlePolls();
+        ASSERT_TRUE(ringShown(layer));
+        // The finger stays down a while: nothing is judged before the touch ends.
+        driver.touchDown(at);
+        driver.advanceSeconds(1);
+        EXPECT_EQ(slot(), layer);
+        driver.touchUp(at);
+        driver.advanceSeconds(0.5);
+        EXPECT_EQ(layer->getStep(), 1) << "the control counted nothing";
+        if (c.guideStays) {
+            EXPECT_EQ(slot(), layer);
+            EXPECT_TRUE(active());
+            EXPECT_TRUE(ringShown(layer)) << "the ring points at the control again";
+            EXPECT_FALSE(logged("newbie guide: guide 3 step 1 ends")) << allLogs();
+        } else {
+            EXPECT_EQ(slot(), nullptr) << "the overlay is gone";
+            EXPECT_FALSE(active());
+            EXPECT_EQ(progress(), 0);
+            EXPECT_TRUE(logged("newbie guide: guide 3 step 1 ends: the touch at the ring was not counted"))
+                << allLogs();
+        }
+        RootLayer::getInstance()->removeGuide();
+        RootLayer::getInstance()->removeLayChild();
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+    }
 }
 
 TEST_F(NewbieguideLayerTest, WhileTheRingIsHiddenTouchesAndClicksFollowTheTableOfGuideAndStep) {
@@ -283,6 +368,23 @@ TEST_F(NewbieguideLayerTest, ThePlayersSexPicksTheOwnFigureAndTheListenerWithout
     EXPECT_TRUE(layer->getSecondPortrait()->getAnchorPoint().equals(CCPoint(0, 0)));
     EXPECT_EQ(layer->getSecondPortrait()->getColor().r, 80);
     EXPECT_TRUE(layer->getSecondPortrait()->isVisible());
+}
+
+TEST_F(NewbieguideLayerTest, BeforeARoleExistsTheOwnFigureIsTheFirstFigureNotAMissingOne) {
+    // The new account's login as the login screen keeps it for the tutorial: an account, no
+    // character yet, so no sex either.
+    png("boot/boot_persong1.png", 200, 300);
+    png("boot/hero1.png", 200, 300);
+    LoginResp account;
+    account.set_result(1005);
+    account.set_accountid(20002);
+    logIn(account);
+    NewbieguideLayer* layer = start(8);
+    settlePolls();
+    EXPECT_NE(layer->getPortrait(), nullptr) << "boot/boot_persong1.png";
+    EXPECT_NE(layer->getSecondPortrait(), nullptr) << "boot/hero1.png";
+    EXPECT_FALSE(logged("boot_persong0.png")) << allLogs();
+    EXPECT_FALSE(logged("hero0.png")) << allLogs();
 }
 
 TEST_F(NewbieguideLayerTest, WhenNoScreenLetsTheGuideShowTouchesPassAfterTenSecondsWithOneLogLine) {
