@@ -231,7 +231,6 @@ protected:
             SCOPED_TRACE(trace);
             ASSERT_NO_FATAL_FAILURE(checkOneOverlay(run.name));
             ASSERT_NO_FATAL_FAILURE(checkStandingStill(underStep, stood));
-            resultsSeen = resultsSeen || named(running(), "BattleFinish");
             if (!formationSeen && onStage<FormationLayer>() && !fighting()) {
                 // The lineup the player brings to the formation, before its guide moves anyone.
                 formationSeen = true;
@@ -524,7 +523,6 @@ protected:
     int taps = 0;
     bool levelUpSeen = false;
     bool formationSeen = false;
-    bool resultsSeen = false;
     std::set<int> broughtLineup;  // the stored lineup's heroes when the formation first showed
 };
 
@@ -550,9 +548,14 @@ TEST_P(GuideFuzzTest, EveryRunEndsWithNoGuideAndAScreenThePlayerCanUse) {
     bool lesson = false;
     for (const Stop& stop : run.stops) lesson = lesson || stop.guide == 5;
     if (lesson && requestsFor("scene", "endFight") > 0) {
-        for (const char* step :
-             {"battle scene: guide step 9", "battle scene: guide step 11", "battle scene: guide step 10"})
+        for (const char* step : {"battle scene: guide step 9", "battle scene: guide step 11"})
             EXPECT_TRUE(logged(step)) << "the props lesson's fight never showed \"" << step << "\"";
+        // The win's results point at their continue; a refused end shows no win.
+        bool endRefused = variant.hostileAction == "scene/endFight";
+        for (const Override& o : variant.replies)
+            endRefused = endRefused ||
+                         (o.kind == Override::kRefusedHeader && std::string(o.action) == "scene/endFight");
+        if (!endRefused) EXPECT_TRUE(logged("battle scene: guide step 10")) << "the lesson's results step";
     }
     // The lesson's win that raises the player: the level-up panel, then the new function's
     // popup or the stage list.
