@@ -2,16 +2,15 @@
 // says, on the demo client in this process (GuideRoad) at 960 and 1136 wide, under many seeds.
 // The seed drives the one random source and the player's own generator: the pace after each
 // tap (0.05 to 4 s of the clock), and where the player's hand goes astray. At each new step the
-// player first does one thing of the schedule (the seed and the step's number choose it, so
-// that over five seeds each step meets each): a touch at a random point of the ring's box off
-// the hole, a drag from the box, a double tap, a switch to the background and back, or
-// nothing; then taps where the ring points. Some runs also meet a guided control that refuses
-// (too little money or energy, nothing to act on, a refused reply, a reply without its
-// message) or a level-up on the props lesson's win. Every run must end within a bound of play
-// with no guide overlay, the stored progress the guides give, a lineup sent to the fight as
-// the player has it, and a screen the player can use: its exits lead back to the hub, whose
-// bag opens. At every look: one guide layer at most, the fight standing still under a sun or
-// prop step, no overlay that gives up waiting, no ring tapped four times for nothing.
+// player first does one thing of the schedule (the seed's place in its list and the step's
+// number choose it, so that over five seeds each step meets each): a touch at a random point of the ring's
+// box off the hole, a drag from the box, a double tap, a switch to the background and back, or nothing; then
+// taps where the ring points. Some runs also meet a guided control that refuses (too little money or energy,
+// nothing to act on, a refused reply, a reply without its message) or a level-up on the props lesson's win.
+// Every run must end within a bound of play with no guide overlay, the stored progress the guides give, a
+// lineup sent to the fight as the player has it, and a screen the player can use: its exits lead back to the
+// hub, whose bag opens. At every look: one guide layer at most, the fight standing still under a sun or prop
+// step, no overlay that gives up waiting, no ring tapped four times for nothing.
 #include "GuideFuzzCases.h"
 
 #include "AppController.h"
@@ -23,6 +22,7 @@
 #include "ShoppingLayer.h"
 #include "platform/CCTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -83,14 +83,24 @@ protected:
     // The player's hand: a pace, a point in a box, a chance.
     float pace() { return std::uniform_real_distribution<float>(0.05f, 4.0f)(rng); }
     float between(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
+    // A box's part inside the window: a finger touches nothing beyond the screen's edge.
+    CCRect onScreen(const CCRect& r) const {
+        const float x0 = std::max(r.getMinX(), 1.0f), y0 = std::max(r.getMinY(), 1.0f);
+        const float x1 = std::min(r.getMaxX(), width() - 1), y1 = std::min(r.getMaxY(), 639.0f);
+        return CCRect(x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f));
+    }
+    CCPoint inside(const CCRect& r) {
+        const CCRect s = onScreen(r);
+        return CCPoint(between(s.getMinX(), s.getMaxX()), between(s.getMinY(), s.getMaxY()));
+    }
     CCPoint offHole(const CCRect& ring, const CCPoint& centre) {
         for (int i = 0; i < 100; ++i) {
-            const CCPoint p(between(ring.getMinX(), ring.getMaxX()), between(ring.getMinY(), ring.getMaxY()));
+            const CCPoint p = inside(ring);
             if (std::hypot(p.x - centre.x, p.y - centre.y) > NewbieguideLayer::kHoleRadius + 1) return p;
         }
-        return CCPoint(ring.getMinX() + 1, ring.getMinY() + 1);
+        return inside(ring);
     }
-    CCPoint anywhere() { return CCPoint(between(1, width() - 1), between(1, 639)); }
+    CCPoint anywhere() { return inside(CCRect(0, 0, width(), 640)); }
 
     void note(const std::string& what) { trace += what + " "; }
 
@@ -133,8 +143,7 @@ protected:
                 return;
             }
             case Upset::Drag: {
-                const CCPoint from(between(ring.getMinX(), ring.getMaxX()),
-                                   between(ring.getMinY(), ring.getMaxY()));
+                const CCPoint from = inside(ring);
                 const CCPoint to = anywhere();
                 note("drag(" + std::to_string(static_cast<int>(from.x)) + "," +
                      std::to_string(static_cast<int>(from.y)) + "->" +
@@ -241,7 +250,8 @@ protected:
             if (g) {
                 ASSERT_FALSE(g->hasGivenUpWaiting())
                     << "guide " << g->getGuideId() << " step " << g->getStep() << " showed nothing for "
-                    << NewbieguideLayer::kShowWaitLimitSeconds << " s and gave up waiting";
+                    << NewbieguideLayer::kShowWaitLimitSeconds << " s and gave up waiting; "
+                    << describeState();
             }
             if (CCSprite* hint = dragHint()) {
                 quiet = 0;
@@ -320,10 +330,11 @@ protected:
                 note("talk");
                 tapThenWait(CCPoint(width() / 2, 600));
             } else if (mode == 1) {
+                const CCPoint at = g->convertToWorldSpace(g->getRing()->getPosition());
                 ASSERT_LT(tapsHere++, kTapsOnOneRing)
                     << "guide " << g->getGuideId() << " step " << g->getStep()
-                    << ": the control under the ring takes no tap";
-                const CCPoint at = g->convertToWorldSpace(g->getRing()->getPosition());
+                    << ": the control under the ring at (" << at.x << "," << at.y
+                    << ") takes no tap; under it:" << controlsAt(at) << "; " << describeState();
                 note("ring(" + std::to_string(static_cast<int>(at.x)) + "," +
                      std::to_string(static_cast<int>(at.y)) + ")");
                 tapThenWait(at);
@@ -335,6 +346,21 @@ protected:
         }
         ASSERT_TRUE(over()) << "the run did not end within " << kBound << " s of play and " << taps
                             << " taps: " << describeState();
+    }
+
+    // The shown controls whose box holds the point, in drawing order, for a failure's message.
+    static std::string controlsAt(const CCPoint& at) {
+        std::string found;
+        std::function<void(CCNode*)> walk = [&](CCNode* n) {
+            if (!n->isVisible()) return;
+            if (dynamic_cast<CCControl*>(n) && box(n).containsPoint(at))
+                found += " " + n->typeName() + " tag " + std::to_string(n->getTag()) + " of " +
+                         (n->getParent() ? n->getParent()->typeName() : std::string("-"));
+            if (n->getChildrenCount() == 0) return;
+            for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+        };
+        if (running()) walk(running());
+        return found.empty() ? " nothing" : found;
     }
 
     // The client's last log lines, for a failure's message.
