@@ -2,6 +2,7 @@
 
 #include "AnalyticsReporter.h"
 #include "CCNewHeroAniLayer.h"
+#include "GuideIds.h"
 #include "HubScreens.h"
 #include "NewbieguideLayer.h"
 #include "PersonScreens.h"
@@ -109,6 +110,9 @@ void SummonLayer::initHttpInfo(const PreviousRefreshResp& reply) {
     initTextInfo();
     offer(reply, false);
     setInfo();
+    // The summon guide's next point is the free summon.
+    if (!freeItem->isEnabled())
+        NewbieguideLayer::endForRefusal(guideid::kSummon, "the free summon", "no free summon is left");
 }
 
 template <typename Reply>
@@ -330,6 +334,8 @@ void SummonLayer::onHttpRequestRefreshHeroInfo(CCHttpClient*, CCHttpResponse* re
     }
     LoginResp* l = login();
     if (!ok || !l) {
+        if (!ok)
+            NewbieguideLayer::endForRefusal(guideid::kSummon, "the free summon", "the server refused it");
         WzLoading::stopLoading();
         return;
     }
@@ -368,6 +374,11 @@ void SummonLayer::onHttpRequestRefreshHeroInfo(CCHttpClient*, CCHttpResponse* re
     }
     if (reply.has_nextstar4()) nextStar4 = reply.nextstar4();
     offer(reply, true);
+    // The summon guide buys the heroes of the first two places.
+    if (l->characters().guidestatus() == kGuideSummonStatus &&
+        (offeredHeroIds[0] < 1 || offeredHeroIds[1] < 1))
+        NewbieguideLayer::endForRefusal(guideid::kSummon, "the free summon",
+                                        "it offers no two heroes to buy");
     CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);
     setInfo();
     WzModelCenter::getSingleton()->SetGuideShow();
@@ -534,20 +545,24 @@ void SummonLayer::BuyHeroButton(CCObject*, unsigned int) {
 }
 
 void SummonLayer::oKButtonCallBack(CCObject*, unsigned int) {
-    personui::guideClickBack();
     LoginResp* l = login();
     if (!l || selectedIndex < 0 || selectedIndex >= kSlots) return;
+    // A refused purchase ends the summon guide, whose next steps need the hero: its click is
+    // counted only for a purchase that goes out.
     const userLevels_userLevels level = userLevels_userLevels::findDataById(l->characters().level());
     if (level.robots_max <= l->robotfs_size()) {
         playTipSound();
         RootLayer::getInstance()->BounchTip(buyDialog, kCapTip, 581 + (winSize.width - 960) / 2, 252, false);
+        NewbieguideLayer::endForRefusal(guideid::kSummon, "the purchase", kCapTip);
         return;
     }
     if (l->characters().gold() < heros_heros::findDataById(selectedHeroId)._buy_gold) {
         playTipSound();
+        NewbieguideLayer::endForRefusal(guideid::kSummon, "the purchase", "too little gold");
         HubScreens::openExchangeDialog(0);
         return;
     }
+    personui::guideClickBack();
     playSurebuy();
     const int slot = l->characters().guidestatus() == kGuideBuyStatus ? 0 : selectedIndex;
     RequestCenter::getSingleton()->sendBuyHeroInfo(
@@ -569,6 +584,7 @@ void SummonLayer::onHttpRequestBuyHero(CCHttpClient*, CCHttpResponse* response) 
     }
     LoginResp* l = login();
     if (!ok || !l) {
+        if (!ok) NewbieguideLayer::endForRefusal(guideid::kSummon, "the purchase", "the server refused it");
         WzLoading::stopLoading();
         return;
     }

@@ -59,6 +59,8 @@ protected:
                    (onStage<WzPassLayer>() != nullptr || onStage<NewFounctionLayer>() != nullptr);
         });
     }
+
+public:
     static std::string trace(const Stops& stops) {
         std::string text;
         for (const auto& [id, step] : stops)
@@ -148,6 +150,78 @@ INSTANTIATE_TEST_SUITE_P(Paces, FirstFightLineupTest,
                                             ::testing::Values(1u, 2u)),
                          [](const ::testing::TestParamInfo<FightParam>& info) {
                              return paceName(std::get<1>(info.param)) + "Seed" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
+
+// ---------------------------------------------------------------------------
+// The friend the player hires at the picker
+
+// Three friends, so the picker's own start without a friend is not offered and the guide's
+// point lies on the third row: that friend is hired. Rows go by currency, rob coin first.
+std::string threeFriends(int atk, int hp) {
+    return "# type: GetFriendsResp\nresult: 0\n"
+           "friends { charId: 20005 nickName: \"a\" level: 8 hireMoney: 1 hireCurrency: ROB_COIN isMale: "
+           "true\n"
+           "  robotF { robot { id: 805 charId: 20005 robotId: 2 fightable: 1 level: 8 atk: 210 hp: 1200 spd: "
+           "66 } "
+           "fightPower: 410 } }\n"
+           "friends { charId: 20003 nickName: \"b\" level: 9 hireMoney: 5 hireCurrency: LAN_COIN isMale: "
+           "false\n"
+           "  robotF { robot { id: 802 charId: 20003 robotId: 3 fightable: 1 level: 9 atk: 160 hp: 1300 spd: "
+           "45 } "
+           "fightPower: 430 } }\n"
+           "friends { charId: 20002 nickName: \"c\" level: 30 hireMoney: 300 hireCurrency: GOLD isMale: "
+           "true\n"
+           "  robotF { robot { id: 801 charId: 20002 robotId: 2 fightable: 1 level: 30 atk: " +
+           std::to_string(atk) + " hp: " + std::to_string(hp) + " spd: 90 } fightPower: 9000 } }\n" +
+           formationOf({0, 11, 0, 0, 21, 0, 0, 22, 0});
+}
+
+struct Hire {
+    const char* name;
+    int atk;
+    int hp;
+};
+
+void PrintTo(const Hire& h, std::ostream* os) {
+    *os << h.name;
+}
+
+class HiredFriendTest : public GuideControlsRun,
+                        public ::testing::WithParamInterface<std::tuple<Hire, Pace, unsigned>> {
+protected:
+    HiredFriendTest() : GuideControlsRun(std::get<1>(GetParam())) {}
+};
+
+TEST_P(HiredFriendTest, ThePropsLessonRunsWhicheverFriendThePlayerHires) {
+    const Hire& hire = std::get<0>(GetParam());
+    GameRandom::seed(std::get<2>(GetParam()));
+    Changes changes = linedUp();
+    changes.replies.push_back({"scene/getFriends", threeFriends(hire.atk, hire.hp)});
+    ASSERT_NO_FATAL_FAILURE(serveDemo(guideid::kFirstFight, changes));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    const Stops stops =
+        playRoad([this] { return sent("scene/endFight") > 0 && !BattleSceneLayer::existing(); });
+    SCOPED_TRACE("stops:" + FirstFightTest::trace(stops));
+    ASSERT_EQ(sent("scene/startFight"), 1u);
+    const std::vector<std::string> params = paramsOf("scene/startFight");
+    ASSERT_GE(params.size(), 4u);
+    EXPECT_EQ(params[3], "{hiredFriendCharId:20002}") << "the third row's friend";
+    int suns = 0;
+    for (const auto& [id, step] : stops) suns += id == guideid::kPropsLesson ? 1 : 0;
+    EXPECT_EQ(suns, 3) << "the lesson's three suns";
+    EXPECT_EQ(sent("scene/endFight"), 1u);
+    EXPECT_EQ(topOverlay(), nullptr);
+    EXPECT_TRUE(guideComplaints().empty()) << complaints();
+}
+
+INSTANTIATE_TEST_SUITE_P(Friends, HiredFriendTest,
+                         ::testing::Combine(::testing::Values(Hire{"Weak", 100, 600},
+                                                              Hire{"Strong", 5000, 60000}),
+                                            ::testing::ValuesIn(paces()), ::testing::Values(1u, 2u, 3u)),
+                         [](const ::testing::TestParamInfo<std::tuple<Hire, Pace, unsigned>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    paceName(std::get<1>(info.param)) + "Seed" +
                                     std::to_string(std::get<2>(info.param));
                          });
 

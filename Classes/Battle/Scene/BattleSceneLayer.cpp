@@ -474,6 +474,15 @@ void BattleSceneLayer::pauseFight() {
     }
 }
 
+void BattleSceneLayer::holdForLesson() {
+    if (!heroLayer || lessonHeld) return;
+    CCLog("battle scene: the props lesson holds the fighters until its first sun");
+    lessonHeld = true;
+    heroLayer->fightNode()->pauseSchedulerAndActions();
+    heroLayer->guidePauseAllChild();
+    holdRunning(heroLayer->fightNode());
+}
+
 void BattleSceneLayer::holdRunning(CCNode* node) {
     CCScheduler* scheduler = node->getScheduler();
     CCActionManager* actions = node->getActionManager();
@@ -589,7 +598,14 @@ void BattleSceneLayer::addGuideLayer(int step, float x, float y) {
     };
     for (const Step& s : steps) {
         if (s.step != step) continue;
-        if (s.onlyWhenFree && guideLayer) return;
+        // The lesson's first sun step takes the lesson's hold over, or, when it cannot be shown,
+        // lets the fighters go: they never wait on a step that does not come.
+        const bool lessonHold = step == 9 && lessonHeld;
+        if (step == 9) lessonHeld = false;
+        if (s.onlyWhenFree && guideLayer) {
+            if (lessonHold) resumeFight();
+            return;
+        }
         CCLog("battle scene: guide step %d", step);
         if (s.pause) {
             if (step == 4 && skillLayer) skillLayer->guideSunVisible();
@@ -645,6 +661,9 @@ void BattleSceneLayer::guideEnd(CCObject*) {
 
 void BattleSceneLayer::startFistScence() {
     if (skillLayer) skillLayer->startFistScence();
+    // The lesson points at its first sun once that has come to rest; a fight decided before
+    // (a strong hired friend wins in a few seconds) would skip the lesson for good.
+    if (skillLayer && skillLayer->lessonSunToCome()) holdForLesson();
 }
 void BattleSceneLayer::endFistScence() {
     if (skillLayer) skillLayer->endFistScence();

@@ -175,6 +175,9 @@ private:
     // Pausing and resuming the fight under a guide step.
     void pauseFight();
     void resumeFight();
+    // The fighters of a props lesson wait for its first sun (the fight's guide pause, without
+    // the bar, whose suns fall meanwhile); the lesson's sun steps let them go.
+    void holdForLesson();
     // What still runs below `node` after the pause (a dying fighter's bar and fade, figures,
     // effects, projectiles) is held as well, and only that is let go again.
     void holdRunning(cocos2d::CCNode* node);
@@ -217,4 +220,5 @@ private:
         bool actions;
     };
     std::vector<Held> held;
+    bool lessonHeld = false;  // holdForLesson's pause is on, no sun step has taken it over yet
 };

@@ -117,6 +117,10 @@ public:
     const std::vector<cocos2d::CCSprite*>& getFallingSuns() const { return falling; }
     cocos2d::CCLabelTTF* getClockLabel() const { return clockLabel; }
     cocos2d::extension::CCControlButton* getPropButton(int slot) const;
+    // The props lesson (guide status 5 outside the tutorial), and whether its first sun, where
+    // the lesson begins, is still to come to rest.
+    bool propsLesson() const;
+    bool lessonSunToCome() const { return propsLesson() && !frozen && sunDrops.has_value(); }
     cocos2d::CCNode* getTipsContainer() const { return tipsContainer; }
     const std::vector<std::string>& getTipPool() const { return tipPool; }
     bool isTutorial() const { return battleType == 4; }
@@ -153,7 +157,6 @@ private:
     void startLock(int slot);
     void addSparkle(int slot);
     void removeSparkle(int slot);
-    bool propsLesson() const;
     bool guideRunning() const;
     void postGuideClick() const;
     void dropSun(int value, float delay, float fallSeconds, float restY, int sparkles, bool tutorial);

@@ -455,6 +455,9 @@ void WzCampaignMapLayer::openChapter(WzTouchSprite* marker) {
 void WzCampaignMapLayer::onAlertTips(const CCPoint& at) {
     playTipSound();
     RootLayer::getInstance()->BounchTip(mMapNode, kLockedTip, at.x, at.y, false);
+    // The guides that point at chapter 1 cannot go on past a locked one.
+    for (int guide : {guideid::kFirstFight, guideid::kEquipWear})
+        NewbieguideLayer::endForRefusal(guide, "the chapter", kLockedTip);
 }
 
 void WzCampaignMapLayer::EnterPass(float) {

@@ -1,6 +1,8 @@
 #include "WzInviteFriendLayer.h"
 
 #include "CampaignScreens.h"
+#include "GuideIds.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -257,10 +259,13 @@ void WzInviteFriendLayer::tableCellTouched(CCTableView*, CCTableViewCell* touche
     if (!chosen.has_robotf() || !chosen.robotf().has_robot()) {
         CCLog("hired-friend picker: friend %d brings no hero; not hired", static_cast<int>(chosen.charid()));
         RootLayer::getInstance()->BounchTip(this, kNoHeroTip, winSize.width / 2, winSize.height / 2, false);
+        NewbieguideLayer::endForRefusal(guideid::kFirstFight, "the friend's hire", kNoHeroTip);
         return;
     }
     if (const char* tip = hireRefusal(info->characters(), cell->mCurrency, cell->mHireCost)) {
         RootLayer::getInstance()->BounchTip(this, tip, winSize.width / 2, winSize.height / 2, false);
+        // The first fight's guide points at the third row when there are three friends.
+        NewbieguideLayer::endForRefusal(guideid::kFirstFight, "the friend's hire", tip);
         return;
     }
     if (WzModelCenter::getSingleton()->guideEnabled)

@@ -1,5 +1,7 @@
 #include "WzPassLayer.h"
 
+#include "GuideIds.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -741,6 +743,9 @@ void WzPassLayer::onStartEnterGame(CCObject* sender, unsigned int) {
         const CCSize& size = button->getContentSize();
         float y = step == StageEntry::Start::NoAttempts ? size.height / 2 : size.height;
         RootLayer::getInstance()->BounchTip(button, StageEntry::startTip(step), size.width / 2, y, false);
+        // The first fight's guide points at this start.
+        NewbieguideLayer::endForRefusal(guideid::kFirstFight, "the stage's start",
+                                        StageEntry::startTip(step));
         return;
     }
     if (WzModelCenter::getSingleton()->guideEnabled)

@@ -2,9 +2,11 @@
 
 #include "AnalyticsReporter.h"
 #include "GameRandom.h"
+#include "GuideIds.h"
 #include "HubScreens.h"
 #include "PersonScreens.h"
 #include "Keychain.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RewardMerge.h"
 #include "RootLayer.h"
@@ -421,10 +423,15 @@ void MainUILayer::onHttpRequestSummon(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = bodyOf(response);
     if (!body) return;
     PreviousRefreshResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && onStage()) {
+    const bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && onStage()) {
         playOpenSurface();
         HubScreens::openSummon(reply);
     }
+    // The summon guide points next at the screen that does not come.
+    if (!ok)
+        NewbieguideLayer::endForRefusal(guideid::kSummon, "the hub's summon button",
+                                        "the server refused the offer");
     WzLoading::stopLoading();
 }
 

@@ -2,6 +2,7 @@
 
 #include "AnalyticsReporter.h"
 #include "CCNewHeroAniLayer.h"
+#include "GuideIds.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -181,6 +182,10 @@ bool WzBagLayer::init() {
     loadData();
 
     const Characters* c = player();
+    // The attribute guide points at the first entry, then at that piece's reset.
+    if (c && c->guidestatus() == guideid::kEquipAttribute &&
+        (currentList().empty() || currentList().front().category() != BagModel::kEquipment))
+        NewbieguideLayer::endForMissingControl("an equipment first in the bag");
     if (c && c->guidestatus() == kFragmentGuideStatus) {
         // From the list as it is now, not from whichever cells the grid happened to build.
         m_iCallIndex = BagModel::firstComposable(currentList());
@@ -857,9 +862,9 @@ void WzBagLayer::initRefreshAttributePanel(const CharBag& entry, int hp, int atk
 
 void WzBagLayer::onSureRefreshAttribute(CCObject* sender, unsigned int) {
     playButtonSound();
-    guideTap();
     const Characters* c = player();
     if (c && c->lancoin() >= kResetCost) {
+        guideTap();
         m_sentEntry = m_curCharBag;
         RequestCenter::getSingleton()->sendoneIntLabelInfo(
             this, httpresponse_selector(WzBagLayer::onHttpRefreshResponse), "equip", "resetAttr",
@@ -870,20 +875,24 @@ void WzBagLayer::onSureRefreshAttribute(CCObject* sender, unsigned int) {
     auto* node = dynamic_cast<CCNode*>(sender);
     RootLayer::getInstance()->BounchTip(this, kNotEnoughLanReset, node ? node->getPositionX() : 0,
                                         node ? node->getPositionY() : 0, false);
+    NewbieguideLayer::endForRefusal(guideid::kEquipAttribute, "the reset", kNotEnoughLanReset);
 }
 
 void WzBagLayer::onHttpRefreshResponse(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     EquipResetAttrResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+    bool refused = !WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (!refused) {
         const Equip& piece = reply.equip();
         if (!reply.has_equip() || !(piece.has_hp() || piece.has_atk() || piece.has_spd())) {
             // Without the rolled values nothing is known to have changed: nothing is charged.
             WzModel::incompleteReply("equip/resetAttr", "equip values", nullptr, 480, 320);
+            refused = true;
         } else if (piece.has_id() && piece.id() != m_sentEntry.equipid()) {
             WzModel::otherRecordReply("equip/resetAttr", "equip", m_sentEntry.equipid(), piece.id(), nullptr,
                                       480, 320);
+            refused = true;
         } else {
             if (Characters* c = player()) {
                 wzplatform::AnalyticsReporter::shared().currencySpent("装备洗练", kResetCost, c->lancoin(),
@@ -904,6 +913,9 @@ void WzBagLayer::onHttpRefreshResponse(CCHttpClient*, CCHttpResponse* response) 
             post(kUpdateUiInfo);
         }
     }
+    // The attribute guide's talk is about the new values.
+    if (refused)
+        NewbieguideLayer::endForRefusal(guideid::kEquipAttribute, "the reset", "the server refused it");
     WzModelCenter::getSingleton()->SetGuideShow();
     WzLoading::stopLoading();
 }

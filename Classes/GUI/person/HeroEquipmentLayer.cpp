@@ -1,7 +1,9 @@
 #include "HeroEquipmentLayer.h"
 
 #include "CustomTableViewCell.h"
+#include "GuideIds.h"
 #include "HeroModel.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -166,6 +168,8 @@ void HeroEquipmentLayer::touchWeaponButtonCallBack(CCObject* sender, unsigned in
         playTipSound();
         RootLayer::getInstance()->BounchTip(this, kNoMatchTip, button->getPositionX(), button->getPositionY(),
                                             false);
+        // The wear guide points next at the list's first piece.
+        NewbieguideLayer::endForRefusal(guideid::kEquipWear, "the equipment slot", kNoMatchTip);
     }
 }
 
@@ -330,6 +334,8 @@ void HeroEquipmentLayer::onHttpRequestChangeEquip(CCHttpClient*, CCHttpResponse*
                                  WzLayer::kDesignCenterY);
         ok = false;
     }
+    // The wear guide's talk is about the piece worn.
+    if (!ok) NewbieguideLayer::endForRefusal(guideid::kEquipWear, "the equip", "the server refused it");
     // The hero the request named, in the stored login: the screen's model may have gone with
     // the roster when the screen has closed.
     RobotF* record = ok ? personui::storedHero(sentRobotId) : nullptr;

@@ -2,7 +2,9 @@
 
 #include "AnalyticsReporter.h"
 #include "CCNewHeroAniLayer.h"
+#include "GuideIds.h"
 #include "HeroModel.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -248,6 +250,8 @@ void HeroEvolutionLayer::evolutionButtonCallBack(CCObject*, unsigned int*) {
         playTipSound();
         const CCPoint at = evolveButton ? evolveButton->getPosition() : CCPointZero;
         RootLayer::getInstance()->BounchTip(this, tip.c_str(), at.x, at.y, false);
+        // The evolution guide's last point: a refusal there would only repeat.
+        NewbieguideLayer::endForRefusal(guideid::kHeroEvolution, "the evolve button", tip.c_str());
         return;
     }
     personui::guideClickBack();
@@ -274,6 +278,9 @@ void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* re
                                   WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
         ok = false;
     }
+    // The evolution guide waits for the new hero's show, which a refusal does not bring.
+    if (!ok)
+        NewbieguideLayer::endForRefusal(guideid::kHeroEvolution, "the evolution", "the server refused it");
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     // The hero the request named, found in the stored login: the screen's model may have gone
     // with the roster when the screen has closed.

@@ -3,9 +3,11 @@
 #include "AnalyticsReporter.h"
 #include "CarouselSnap.h"
 #include "CustomTableViewCell.h"
+#include "GuideIds.h"
 #include "HeroEquipmentLayer.h"
 #include "HeroEvolutionLayer.h"
 #include "HeroModel.h"
+#include "NewbieguideLayer.h"
 #include "PersonScreens.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -643,6 +645,11 @@ void PersonLayer::reloadinfo(CCObject*) {
     if (lineupTable) lineupTable->reloadData();
 }
 
+bool PersonLayer::heroOutOfLineup() const {
+    return std::any_of(heroList.begin(), heroList.end(),
+                       [](const std::unique_ptr<HeroModel>& h) { return !inLineup(h.get()); });
+}
+
 void PersonLayer::joinBattleButtonCallBack(CCObject*, unsigned int) {
     HeroModel* hero = selectedHero();
     LoginResp* l = login();
@@ -650,7 +657,13 @@ void PersonLayer::joinBattleButtonCallBack(CCObject*, unsigned int) {
     RequestCenter* center = RequestCenter::getSingleton();
     lineupRobotId = robotIdOf(hero);
     if (inLineup(hero)) {
-        if (l->characters().guidestatus() == 3) return;  // this guide step keeps the hero in
+        if (l->characters().guidestatus() == guideid::kLineUp) {
+            // This guide step keeps the hero in; with no other hero to put in it cannot go on.
+            if (!heroOutOfLineup())
+                NewbieguideLayer::endForRefusal(guideid::kLineUp, "the join button",
+                                                "every hero is in the lineup");
+            return;
+        }
         center->sendquitArmy(this, httpresponse_selector(PersonLayer::onHttpRequestQuitArmy), "hero",
                              "quitArmy", robotIdOf(hero));
         return;
@@ -668,6 +681,8 @@ bool PersonLayer::lineupReply(CCHttpResponse* response, bool join) {
     LoginResp* l = login();
     if (ok) CCLog("%s", reply.DebugString().c_str());
     if (!ok || !l) {
+        if (!ok && join)
+            NewbieguideLayer::endForRefusal(guideid::kLineUp, "the join", "the server refused it");
         WzLoading::stopLoading();
         return false;
     }
@@ -977,6 +992,10 @@ void PersonLayer::ccTouchEnded(CCTouch* touch, CCEvent*) {
             playTipSound();
             RootLayer::getInstance()->BounchTip(this, tip, joinButton->getPositionX(),
                                                 joinButton->getPositionY(), false);
+            // The line-up guide points here: a full lineup, or no hero left out of it, refuses
+            // for good (the last one's tip also comes while the carousel brings the next hero).
+            if (tip == kFullTip || !heroOutOfLineup())
+                NewbieguideLayer::endForRefusal(guideid::kLineUp, "the join button", tip);
         }
     }
 }

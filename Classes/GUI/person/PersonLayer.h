@@ -123,6 +123,8 @@ public:
 
     // The selected hero, or null when none is selected or the index is out of range.
     HeroModel* selectedHero() const;
+    // Whether some hero of the roster is out of the lineup (one the join can put in).
+    bool heroOutOfLineup() const;
     // The roster's hero of robot `robotId`, or null when none (or `robotId` is 0).
     HeroModel* heroWithId(int robotId) const;
     // Whether the carousel still moves (a finger, a glide, a snap or a pending snap): the

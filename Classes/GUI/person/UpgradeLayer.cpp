@@ -1,6 +1,8 @@
 #include "UpgradeLayer.h"
 
+#include "GuideIds.h"
 #include "HeroModel.h"
+#include "NewbieguideLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
@@ -211,7 +213,8 @@ void UpgradeLayer::upgradeNeedHeroButtonCallBack(CCObject* sender, unsigned int*
         return;
     }
     const Robot& r = robot->robot();
-    if (WzModelCenter::getSingleton()->guideEnabled && r.level() >= kGuideLevel) postGuide(r.level());
+    const bool counted = WzModelCenter::getSingleton()->guideEnabled && r.level() >= kGuideLevel;
+    if (counted) postGuide(r.level());
     items_items item = items_items::findDataById(kItemIds[slot]);
     Facts facts;
     facts.count = bagCount(item.id);
@@ -235,6 +238,8 @@ void UpgradeLayer::upgradeNeedHeroButtonCallBack(CCObject* sender, unsigned int*
     facts.nextGold = nextLevelGold;
     if (const char* tip = checkUpgrade(facts)) {
         refuse(button, tip);
+        // The upgrade guide points at this material until the hero has reached its level.
+        if (!counted) NewbieguideLayer::endForRefusal(guideid::kHeroUpgrade, "the upgrade", tip);
         return;
     }
     playButtonSound();
@@ -273,6 +278,7 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
                                   WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
         ok = false;
     }
+    if (!ok) NewbieguideLayer::endForRefusal(guideid::kHeroUpgrade, "the upgrade", "the server refused it");
     if (!ok || !login || sentItemId == 0) {
         settle();
         WzModel::releaseOverlay(response->getHttpRequest());
