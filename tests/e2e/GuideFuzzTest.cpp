@@ -401,6 +401,21 @@ protected:
             if (n->getChildrenCount() == 0) return;
             for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c), depth + 1);
         };
+        s << "; tips:";
+        if (CCNode* tips = RootLayer::getInstance()->getTipContainer(); tips && tips->getChildrenCount() > 0)
+            for (CCObject* c : tips->getChildren()->data()) {
+                CCNode* tip = static_cast<CCNode*>(c);
+                s << " " << tip->typeName() << "(buttons";
+                std::function<void(CCNode*)> buttons = [&](CCNode* n) {
+                    if (dynamic_cast<CCControlButton*>(n) && shown(n))
+                        s << " " << n->getTag() << "@" << static_cast<int>(box(n).getMidX()) << ","
+                          << static_cast<int>(box(n).getMidY());
+                    if (n->getChildrenCount() == 0) return;
+                    for (CCObject* k : n->getChildren()->data()) buttons(static_cast<CCNode*>(k));
+                };
+                buttons(tip);
+                s << ")";
+            }
         s << "; layers:";
         walk(running(), 0);
         return s.str();
@@ -415,14 +430,23 @@ protected:
             what = "the hero card's outside";
             return card;
         }
-        if (auto* dialog = clienttest::findNode<WzConfirmDialog>(root->getTipContainer())) {
-            what = "the confirmation's left button";
-            CCNode* panel = dialog->getBackground()
-                                ? static_cast<CCNode*>(dialog->getBackground())
-                                : child(dialog->getSceneRoot(), WzConfirmDialog::kVipPanel);
-            CCNode* cancel = sideButton(panel, false);
-            if (!cancel) cancel = child(panel, WzConfirmDialog::kCancelTag);
-            return cancel;
+        if (auto* dialog = topmost<WzConfirmDialog>(root->getTipContainer())) {
+            // Its cancel, or else its leftmost button (the only one of a dialog that informs).
+            what = "the confirmation's cancel";
+            CCNode* best = nullptr;
+            std::function<void(CCNode*)> walk = [&](CCNode* n) {
+                if (dynamic_cast<CCControlButton*>(n) && shown(n)) {
+                    const bool cancel = n->getTag() == WzConfirmDialog::kCancelTag;
+                    if (!best || (cancel && best->getTag() != WzConfirmDialog::kCancelTag) ||
+                        (cancel == (best->getTag() == WzConfirmDialog::kCancelTag) &&
+                         box(n).getMinX() < box(best).getMinX()))
+                        best = n;
+                }
+                if (n->getChildrenCount() == 0) return;
+                for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+            };
+            walk(dialog);
+            return best;
         }
         if (FormationLayer* f = onStage<FormationLayer>()) {
             what = "the formation's back";
@@ -458,6 +482,18 @@ protected:
         what = "";
         return nullptr;
     }
+    // The last node of that class below `node` in drawing order: the one on top.
+    template <typename T>
+    static T* topmost(CCNode* node) {
+        T* found = nullptr;
+        std::function<void(CCNode*)> walk = [&](CCNode* n) {
+            if (auto* t = dynamic_cast<T*>(n)) found = t;
+            if (n->getChildrenCount() == 0) return;
+            for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
+        };
+        if (node) walk(node);
+        return found;
+    }
     // A shown control button drawn with the close picture below `node`.
     static CCNode* closePicture(CCNode* node) {
         if (!node || !shown(node)) return nullptr;
@@ -482,7 +518,7 @@ protected:
     std::string topNow() {
         RootLayer* root = RootLayer::getInstance();
         std::ostringstream s;
-        s << clienttest::findNode<WzConfirmDialog>(root->getTipContainer()) << "/"
+        s << topmost<WzConfirmDialog>(root->getTipContainer()) << "/"
           << clienttest::findNode<PersonDetailLayer>(root->getTipContainer()) << "/"
           << onStage<FormationLayer>() << "/" << root->getDialogStack().size() << ":"
           << (root->getDialogStack().empty() ? nullptr : root->getDialogStack().front()) << "/"
@@ -506,7 +542,11 @@ protected:
             }
             settle();
             driver.advanceSeconds(0.5);
-            ASSERT_NE(topNow(), before) << "the tap on " << what << " left it on top; " << describeState();
+            ASSERT_NE(topNow(), before)
+                << "the tap on " << what << " at (" << at.getMidX() << "," << at.getMidY()
+                << ") left it on top; under it:" << controlsAt(centreOf(at)) << "; " << describeState()
+                << "\n"
+                << logTail(12);
         }
         std::string what;
         exitOfTop(what);
