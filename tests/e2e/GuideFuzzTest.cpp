@@ -27,7 +27,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -177,18 +176,6 @@ protected:
                (onStage<BattleSkillLayer>() || named(running(), "BattleFinish"));
     }
 
-    // A shown control button with this tag, in a panel with that tag, below `node`.
-    static CCNode* button(CCNode* node, int panelTag, int tag) {
-        if (!node) return nullptr;
-        if (dynamic_cast<CCControlButton*>(node) && node->getTag() == tag && node->getParent() &&
-            node->getParent()->getTag() == panelTag && shown(node))
-            return node;
-        if (node->getChildrenCount() == 0) return nullptr;
-        for (CCObject* c : node->getChildren()->data())
-            if (CCNode* found = button(static_cast<CCNode*>(c), panelTag, tag)) return found;
-        return nullptr;
-    }
-
     // What the player taps when no guide is up but the game waits for a touch: a stage's talk,
     // the results, the level-up panel, the new hero's show. False when nothing waits.
     bool tapWhatWaits() {
@@ -198,13 +185,13 @@ protected:
             return true;
         }
         if (CCNode* finish = named(running(), "BattleFinish")) {
-            if (CCNode* levelUp = button(finish, LevelUpPanel::kPanelTag, LevelUpPanel::kContinueTag)) {
+            if (CCNode* levelUp = panelButton(finish, LevelUpPanel::kPanelTag, LevelUpPanel::kContinueTag)) {
                 levelUpSeen = true;
                 note("level-up");
                 tapThenWait(centreOf(box(levelUp)));
                 return true;
             }
-            const CCRect go = box(button(finish, 1, 1));
+            const CCRect go = box(panelButton(finish, 1, 1));
             if (go.size.width > 0) {
                 note("results");
                 tapThenWait(centreOf(go));
@@ -226,11 +213,7 @@ protected:
         constexpr int kQuietLooks = 30;  // the run is over when it stays so for 3 s
         constexpr int kTapsOnOneRing = 4;
         const double began = driver.elapsedSeconds();
-        // Held, so that the next overlay cannot take its place in memory unnoticed; let go
-        // however the run ends.
-        std::unique_ptr<CCObject, void (*)(CCObject*)> held(nullptr, [](CCObject* o) { o->release(); });
-        NewbieguideLayer* lastOverlay = nullptr;
-        int lastGuide = -1, lastStep = -1, lastMode = -1;
+        LastStop last;
         bool hintMet = false, passTapped = false;
         int tapsHere = 0, quiet = 0, underStep = 0;
         std::vector<float> stood;
@@ -294,28 +277,19 @@ protected:
                 continue;
             }
             quiet = 0;
-            const int mode = g->isConversationMode() ? 0 : g->letsEveryTouchThrough() ? 2 : 1;
-            const bool ready =
-                mode == 0 ? g->getTalkBox()->isVisible() : mode == 2 || g->getRing()->isVisible();
-            if (!ready) continue;
-            if (g != lastOverlay || g->getGuideId() != lastGuide || g->getStep() != lastStep ||
-                mode != lastMode) {
-                g->retain();
-                held.reset(g);
-                lastOverlay = g;
-                lastGuide = g->getGuideId();
-                lastStep = g->getStep();
-                lastMode = mode;
+            const int mode = modeOf(g);
+            if (!readyFor(g, mode)) continue;
+            if (last.moveTo(g, mode)) {
                 passTapped = false;
                 tapsHere = 0;
                 ++stepsMet;
                 const Upset u = scheduled();
-                note("(" + std::to_string(lastGuide) + "," + std::to_string(lastStep) +
-                     (mode == 0   ? ",talk"
-                      : mode == 2 ? ",pass"
-                                  : "") +
+                note("(" + std::to_string(last.guide) + "," + std::to_string(last.step) +
+                     (mode == kTalkMode   ? ",talk"
+                      : mode == kPassMode ? ",pass"
+                                          : "") +
                      "," + upsetName(u) + ")");
-                if (mode == 1) {
+                if (mode == kRingMode) {
                     const CCPoint at = g->convertToWorldSpace(g->getRing()->getPosition());
                     upset(u, box(g->getRing()), at);
                 } else if (u != Upset::None) {
@@ -326,10 +300,10 @@ protected:
                 }
                 continue;
             }
-            if (mode == 0) {
+            if (mode == kTalkMode) {
                 note("talk");
                 tapThenWait(CCPoint(width() / 2, 600));
-            } else if (mode == 1) {
+            } else if (mode == kRingMode) {
                 const CCPoint at = g->convertToWorldSpace(g->getRing()->getPosition());
                 ASSERT_LT(tapsHere++, kTapsOnOneRing)
                     << "guide " << g->getGuideId() << " step " << g->getStep()
@@ -621,7 +595,9 @@ TEST_P(GuideFuzzTest, EveryRunEndsWithNoGuideAndAScreenThePlayerCanUse) {
         for (const Override& o : variant.replies)
             endRefused = endRefused ||
                          (o.kind == Override::kRefusedHeader && std::string(o.action) == "scene/endFight");
-        if (!endRefused) EXPECT_TRUE(logged("battle scene: guide step 10")) << "the lesson's results step";
+        if (!endRefused) {
+            EXPECT_TRUE(logged("battle scene: guide step 10")) << "the lesson's results step";
+        }
     }
     // The lesson's win that raises the player: the level-up panel, then the new function's
     // popup or the stage list.

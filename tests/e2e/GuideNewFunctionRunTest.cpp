@@ -38,17 +38,6 @@ protected:
         dir.write("levelup/scene/endFight.txt", reply);
         ASSERT_TRUE(wz::gameserver::Scenario::install(dir.str() + "/levelup", server, server.port()));
     }
-    // A shown control button with this tag, in a panel with that tag, below `node`.
-    static CCNode* button(CCNode* node, int panelTag, int tag) {
-        if (!node) return nullptr;
-        if (dynamic_cast<CCControlButton*>(node) && node->getTag() == tag && node->getParent() &&
-            node->getParent()->getTag() == panelTag && shown(node))
-            return node;
-        if (node->getChildrenCount() == 0) return nullptr;
-        for (CCObject* c : node->getChildren()->data())
-            if (CCNode* found = button(static_cast<CCNode*>(c), panelTag, tag)) return found;
-        return nullptr;
-    }
 };
 
 TEST_P(NewFunctionRunTest, TheLevelUpsContinueOpensThePopupWhoseButtonLeadsToTheFunction) {
@@ -91,7 +80,7 @@ TEST_P(NewFunctionRunTest, TheLevelUpsContinueOpensThePopupWhoseButtonLeadsToThe
         }
         CCNode* finish = named(running(), "BattleFinish");
         if (!finish) continue;
-        if (CCNode* levelUp = button(finish, LevelUpPanel::kPanelTag, LevelUpPanel::kContinueTag)) {
+        if (CCNode* levelUp = panelButton(finish, LevelUpPanel::kPanelTag, LevelUpPanel::kContinueTag)) {
             tap(box(levelUp), "level-up");
             continue;
         }

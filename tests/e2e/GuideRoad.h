@@ -502,6 +502,58 @@ inline headless::TestDriver::Options window(int width) {
     return o;
 }
 
+// What the guide on top asks of the player: a touch on its talk, on its ring, or (the ring
+// hidden) one the waiting screen takes.
+enum Mode { kTalkMode = 0, kRingMode = 1, kPassMode = 2 };
+inline int modeOf(NewbieguideLayer* g) {
+    return g->isConversationMode() ? kTalkMode : g->letsEveryTouchThrough() ? kPassMode : kRingMode;
+}
+// Whether what the mode asks for shows yet (the talk box, the ring; a waiting screen always).
+inline bool readyFor(NewbieguideLayer* g, int mode) {
+    return mode == kTalkMode ? g->getTalkBox()->isVisible() : mode == kPassMode || g->getRing()->isVisible();
+}
+
+// The stop a player met last: its overlay, held so that the next one cannot take its place in
+// memory unnoticed (let go with the stop), and the overlay's guide, step and mode then.
+class LastStop {
+public:
+    LastStop() = default;
+    LastStop(const LastStop&) = delete;
+    LastStop& operator=(const LastStop&) = delete;
+    ~LastStop() {
+        if (overlay) overlay->release();
+    }
+    // True, and `g` the last stop, when it shows another stop than the last one.
+    bool moveTo(NewbieguideLayer* g, int now) {
+        if (g == overlay && g->getGuideId() == guide && g->getStep() == step && now == mode) return false;
+        g->retain();
+        if (overlay) overlay->release();
+        overlay = g;
+        guide = g->getGuideId();
+        step = g->getStep();
+        mode = now;
+        return true;
+    }
+    int guide = -1;
+    int step = -1;
+    int mode = -1;
+
+private:
+    NewbieguideLayer* overlay = nullptr;
+};
+
+// A shown control button with this tag, in a panel with that tag, below `node`.
+inline CCNode* panelButton(CCNode* node, int panelTag, int tag) {
+    if (!node) return nullptr;
+    if (dynamic_cast<CCControlButton*>(node) && node->getTag() == tag && node->getParent() &&
+        node->getParent()->getTag() == panelTag && shown(node))
+        return node;
+    if (node->getChildrenCount() == 0) return nullptr;
+    for (CCObject* c : node->getChildren()->data())
+        if (CCNode* found = panelButton(static_cast<CCNode*>(c), panelTag, tag)) return found;
+    return nullptr;
+}
+
 // A player's road on the demo client at one window width: the hub, the battle scene and the
 // checks every look makes.
 class GuideRoad : public clienttest::DemoPackageTest {

@@ -95,11 +95,7 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
     ASSERT_NO_FATAL_FAILURE(start(run.start));
 
     size_t reached = 0;
-    // Held, so that the next overlay cannot take its place in memory unnoticed.
-    NewbieguideLayer* lastOverlay = nullptr;
-    int lastGuide = -1;
-    int lastStep = -1;
-    int lastMode = -1;
+    LastStop last;
     bool passTapped = false;
     int tapsHere = 0;  // taps on the ring of the stop reached last
     // The pausing guide step up at the last look, and how the fight stood when it came.
@@ -140,25 +136,17 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
             continue;
         }
         if (!g) continue;
-        const int mode = g->isConversationMode() ? 0 : g->letsEveryTouchThrough() ? 2 : 1;
-        const bool ready = mode == 0 ? g->getTalkBox()->isVisible() : mode == 2 || g->getRing()->isVisible();
-        if (!ready) continue;
-        if (g != lastOverlay || g->getGuideId() != lastGuide || g->getStep() != lastStep ||
-            mode != lastMode) {
-            g->retain();
-            if (lastOverlay) lastOverlay->release();
-            lastOverlay = g;
-            lastGuide = g->getGuideId();
-            lastStep = g->getStep();
-            lastMode = mode;
+        const int mode = modeOf(g);
+        if (!readyFor(g, mode)) continue;
+        if (last.moveTo(g, mode)) {
             passTapped = false;
             tapsHere = 0;
             ASSERT_NO_FATAL_FAILURE(arrive(run, reached++, g, nullptr));
         }
         SCOPED_TRACE(trace);
-        if (mode == 0) {
+        if (mode == kTalkMode) {
             tap(CCPoint(width() / 2, 600));
-        } else if (mode == 1) {
+        } else if (mode == kRingMode) {
             ASSERT_LT(tapsHere++, kTapsOnOneRing)
                 << run.name << ": guide " << g->getGuideId() << " step " << g->getStep()
                 << ": the control under the ring takes no tap";
@@ -178,7 +166,6 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
             passTapped = true;
         }
     }
-    if (lastOverlay) lastOverlay->release();
     ASSERT_NO_FATAL_FAILURE(settle());
     driver.advanceFrames(1);
     SCOPED_TRACE(trace);
