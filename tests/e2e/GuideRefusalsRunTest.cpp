@@ -10,10 +10,12 @@
 // control that only opens a screen or closes one, and cannot refuse):
 //
 //   guide 2   1 hub's summon ........... the offer refused (SummonScreenRefused, SummonScreenResult7)
-//             2 free summon ............ none left (NoFreeSummon), refused (FreeSummonRefused)
+//             2 free summon ............ none left (NoFreeSummon), cooling down (FreeSummonCoolingDown),
+//                                        refused (FreeSummonRefused)
 //             3, 7 an offered hero ..... none offered there (NoSecondHeroOffered)
 //             4, 8 the card's buy ...... - (a card without its button ends the guide: SummonLayer)
 //             5, 9 the dialog's OK ..... too little gold (TooLittleGold, TooLittleGoldForTheSecond),
+//                                        the roster full (RosterFull),
 //                                        refused (PurchaseRefused, PurchaseResult7), no hero
 //                                        (PurchaseWithoutHero)
 //             12 the summon screen's close ... -
@@ -86,6 +88,18 @@ const std::string kFreeArmour =
     "equips { id: 502 charId: 10001 robotId: 0 equipId: 1002 slot: 2 hp: 60 atk: 0 spd: 0 }\n";
 const std::string kLeaderLevel5 = "exp: 40 expMax: 400 level: 5 ";
 
+// `count` heroes out of the lineup beside the leader (ids from 40): with the leader, a full
+// roster at the player's level 12.
+std::string spareHeroes(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text +=
+            "robotFs { robot { id: " + std::to_string(40 + i) +
+            " charId: 10001 robotId: 2 fightable: 0 isLeader: 0 exp: 0 expMax: 100 level: 1 atk: 150 hp: 800 "
+            "spd: 60 } fightPower: 100 }\n";
+    return text;
+}
+
 struct Refusal {
     const char* name;
     int progress;
@@ -154,6 +168,9 @@ std::vector<Refusal> refusals() {
         {"NoFreeSummon", 2,
          summonGuide({}, {{"lab/previousRefresh", replaced(offer, "times: 2", "times: 0")}}), 2, 1, nullptr,
          "lab/refreshHero"},
+        {"FreeSummonCoolingDown", 2,
+         summonGuide({}, {{"lab/previousRefresh", replaced(offer, "totalCd: 0", "totalCd: 600")}}), 2, 1,
+         nullptr, "lab/refreshHero"},
         {"FreeSummonRefused", 2, summonGuide({}, {{"lab/refreshHero", headRefusal()}}), 2, 2, nullptr,
          nullptr},
         {"NoSecondHeroOffered", 2,
@@ -167,6 +184,8 @@ std::vector<Refusal> refusals() {
          summonGuide({{"gold: 12500", "gold: 2000"}},
                      {{"lab/produce.1", replaced(produce1, "goldOfUser: 11300", "goldOfUser: 800")}}),
          2, 9, nullptr, nullptr},
+        {"RosterFull", 2, summonGuide({{kLeaderOnly, spareHeroes(21) + kLeaderOnly}}), 2, 5,
+         "角色数量已达上限", "lab/produce"},
         {"PurchaseRefused", 2, summonGuide({}, {{"lab/produce.1", headRefusal()}}), 2, 5, nullptr, nullptr},
         {"PurchaseResult7", 2, summonGuide({}, {{"lab/produce.1", resultSeven("ProduceResp")}}), 2, 5,
          nullptr, nullptr},
