@@ -10,7 +10,9 @@
 #include "Hostile.h"
 #include "mesk.pb.h"
 
+#include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -63,7 +65,8 @@ struct Override {
     std::string text = {};                                        // kWhole
 };
 
-// The reply the roads' server sends for "module/action": the guides' own, or the demo's.
+// The reply the roads' server sends for "module/action" (or "module/action.N", the Nth of a
+// sequence): the guides' own, or the demo's.
 inline std::string replyText(const std::string& action) {
     const std::string own = kScenario + "/" + action + ".txt";
     return wztest::readFile(std::ifstream(own).good() ? own : kDemoScenario + "/" + action + ".txt");
@@ -88,6 +91,10 @@ inline bool answersWithResult(const std::string& action) {
 
 // The text an override serves; false, saying why, when an edit finds nothing to replace.
 inline bool overrideText(const Override& o, std::string* text, std::string* error) {
+    if (o.kind == Override::kRefusedHeader) {
+        *text = "# head: result: 1002 prompt: \"服务器拒绝\"\n";
+        return true;
+    }
     if (o.kind == Override::kWhole) {
         *text = o.text;
         return true;
@@ -148,6 +155,51 @@ inline Account noCounter(int type) {
     };
 }
 
+// The bag's entries of these items taken away.
+inline Account without(std::initializer_list<int> items) {
+    const std::vector<int> gone(items);
+    return [gone](LoginResp& l) {
+        google::protobuf::RepeatedPtrField<CharBag> kept;
+        for (const CharBag& e : l.bagitems())
+            if (std::find(gone.begin(), gone.end(), e.itemid()) == gone.end()) *kept.Add() = e;
+        *l.mutable_bagitems() = kept;
+    };
+}
+// The leader at `level` with `exp` of its level's 400.
+inline Account leaderAt(int level, int exp) {
+    return [level, exp](LoginResp& l) {
+        for (RobotF& hero : *l.mutable_robotfs())
+            if (hero.robot().isleader()) {
+                hero.mutable_robot()->set_level(level);
+                hero.mutable_robot()->set_exp(exp);
+            }
+    };
+}
+// Both of these.
+inline Account both(Account a, Account b) {
+    return [a, b](LoginResp& l) {
+        a(l);
+        b(l);
+    };
+}
+
+// The new player's friends reply with a third friend (the demo's gold friend with `from` made
+// `to`): with three rows the guide's point at the picker lies on the third.
+inline Override threeFriends(const std::string& from, const std::string& to) {
+    std::string friends = wztest::readFile(kNewPlayerScenario + "/scene/getFriends.txt");
+    const size_t begin = friends.find("friends {");
+    const std::string first = friends.substr(begin, friends.find("friends {", begin + 1) - begin);
+    std::string third = first;
+    auto swap = [](std::string& text, const std::string& a, const std::string& b) {
+        const size_t at = text.find(a);
+        if (at != std::string::npos) text.replace(at, a.size(), b);
+    };
+    swap(third, from, to);
+    swap(third, "charId: 20002", "charId: 20009");
+    friends.insert(friends.find("formationArr:"), third);
+    return {Override::kWhole, "scene/getFriends", {}, friends};
+}
+
 // Every way a road's guided controls may refuse, by road: money, energy, counters, locks, a
 // cool-down, nothing to act on, and each action the road sends refused by the server (a
 // refused header, a refusal inside the message, a message left out).
@@ -173,13 +225,54 @@ inline std::vector<Variant> variantsOf(const std::string& road) {
         account("NoGold", gold(0));
         account("GoldBelowThePrice", gold(1000));
         reply("NoFreeSummonLeft", edited("lab/previousRefresh", "times: 2", "times: 0"));
+        reply("FreeSummonCoolingDown", edited("lab/previousRefresh", "totalCd: 0", "totalCd: 600"));
+        reply("NoSecondHeroOffered", {Override::kWhole,
+                                      "lab/refreshHero",
+                                      {},
+                                      "# type: RefreshHeroResp\nresult: 0\nrobotXmlIds: 2\ntimes: 1\n"
+                                      "maxTimes: 5\ntotalCd: 600\n"});
+        all.push_back({"GoldForOneHeroOnly",
+                       gold(2000),
+                       {edited("lab/produce.1", "goldOfUser: 11300", "goldOfUser: 800")}});
+        // With the leader, 22 heroes: the roster is full at level 12.
+        account("RosterFull", [](LoginResp& l) {
+            for (int i = 0; i < 21; ++i) {
+                Robot* r = l.add_robotfs()->mutable_robot();
+                r->set_id(40 + i);
+                r->set_charid(l.characters().charid());
+                r->set_robotid(2);
+                r->set_level(1);
+                r->set_fightable(0);
+            }
+        });
+        reply("PurchaseWithoutHero",
+              {Override::kWhole, "lab/produce.1", {}, "# type: ProduceResp\nresult: 0\ngoldOfUser: 11300\n"});
         refused("lab/previousRefresh");
         refused("lab/refreshHero");
         refused("lab/produce");
     }
-    if (road == "LineUp") refused("hero/joinArmy");
+    if (road == "LineUp") {
+        // Both summoned heroes in the lineup already: there is no one to join.
+        account("NoHeroToJoin", [](LoginResp& l) {
+            for (RobotF& hero : *l.mutable_robotfs())
+                if (!hero.robot().isleader()) hero.mutable_robot()->set_fightable(1);
+            l.set_formationarr(4, 21);
+            l.set_formationarr(7, 22);
+        });
+        refused("hero/joinArmy");
+    }
     if (road == "FirstFight") {
         account("NoEnergy", [](LoginResp& l) { l.mutable_characters()->set_energy(0); });
+        account("ChapterLocked", [](LoginResp& l) {
+            for (ChapterStatus& c : *l.mutable_chapterstatuslist())
+                if (c.chapterid() == 1) c.set_statustype(LOCK_CHAPTER);
+        });
+        reply("HireTooLittleGold", threeFriends("hireMoney: 300", "hireMoney: 90000"));
+        reply(
+            "HireFriendWithoutAHero",
+            threeFriends(" robotF { robot { id: 801 charId: 20002 robotId: 2 fightable: 1 level: 8 atk: 210 "
+                         "hp: 1200 spd: 66 } fightPower: 410 }",
+                         ""));
         refused("scene/getFriends");
         // On the road from the map, so that the player comes back to the stage list.
         for (int level : {7, 13, 14, 24}) {
@@ -203,6 +296,7 @@ inline std::vector<Variant> variantsOf(const std::string& road) {
                 if (e.category() != BagModel::kEquipment) *kept.Add() = e;
             *l.mutable_bagitems() = kept;
         });
+        account("ResetTooLittleCoin", [](LoginResp& l) { l.mutable_characters()->set_lancoin(0); });
         refused("equip/resetAttr");
     }
     if (road == "EquipWear") {
@@ -237,6 +331,9 @@ inline std::vector<Variant> variantsOf(const std::string& road) {
     }
     if (road == "HeroUpgrade") {
         account("NoGold", gold(0));
+        // Below the guide's level 5, with nothing to feed the leader, or too little gold for it.
+        account("NoMaterial", both(leaderAt(4, 40), without({2001, 2002})));
+        account("UpgradeTooLittleGold", both(leaderAt(4, 390), gold(0)));
         refused("hero/upgrade");
         refused("user/signStatus");
     }

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <set>
@@ -57,26 +58,43 @@ protected:
         if (run.progress >= 2 && run.progress <= 4) {
             ASSERT_TRUE(wz::gameserver::Scenario::install(kNewPlayerScenario, server, server.port()));
         }
-        for (const Override& o : variant.replies) {
-            const std::string action = o.action;
-            const std::string module = action.substr(0, action.find('/'));
-            const std::string name = action.substr(action.find('/') + 1);
-            if (o.kind == Override::kRefusedHeader) {
-                server.on(module, name, wz::gameserver::Reply::failure(1002, "服务器拒绝"));
-                continue;
-            }
-            std::string text, error;
-            ASSERT_TRUE(overrideText(o, &text, &error)) << error;
-            wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
-            ASSERT_TRUE(wz::gameserver::Scenario::parseReply(text, server.port(), &reply, &error)) << error;
-            server.on(module, name, reply);
-        }
+        for (const Override& o : variant.replies) ASSERT_NO_FATAL_FAILURE(serve(o));
         if (variant.hostility != Hostility::kNone) {
             const std::string target = variant.hostileAction;
             server.setHostility(variant.hostility, [target](const wz::gameserver::RecordedRequest& r) {
                 return r.module + "/" + r.action == target;
             });
         }
+    }
+
+    // The case's reply for an action, or for one place of a sequence ("module/action.N", the
+    // other places as the scenario has them).
+    void serve(const Override& o) {
+        std::string action = o.action;
+        const size_t dot = action.find('.');
+        const int place = dot == std::string::npos ? 0 : std::atoi(action.c_str() + dot + 1);
+        if (place > 0) action.resize(dot);
+        const std::string module = action.substr(0, action.find('/'));
+        const std::string name = action.substr(action.find('/') + 1);
+        auto parsed = [this](const std::string& text) {
+            wz::gameserver::Reply reply = wz::gameserver::Reply::emptyBody();
+            std::string error;
+            EXPECT_TRUE(wz::gameserver::Scenario::parseReply(text, server.port(), &reply, &error)) << error;
+            return reply;
+        };
+        std::string text, error;
+        ASSERT_TRUE(overrideText(o, &text, &error)) << error;
+        if (place == 0) {
+            server.on(module, name, parsed(text));
+            return;
+        }
+        std::vector<wz::gameserver::Reply> replies;
+        for (int n = 1; std::ifstream(kScenario + "/" + action + "." + std::to_string(n) + ".txt").good();
+             ++n)
+            replies.push_back(n == place ? parsed(text)
+                                         : parsed(replyText(action + "." + std::to_string(n))));
+        ASSERT_GE(static_cast<int>(replies.size()), place) << action << " has a reply of place " << place;
+        server.onSequence(module, name, replies);
     }
 
     // The player's hand: a pace, a point in a box, a chance.
