@@ -4,6 +4,7 @@
 #include "CCNewHeroAniLayer.h"
 #include "GuideIds.h"
 #include "HubScreens.h"
+#include "NewHeroRecord.h"
 #include "NewbieguideLayer.h"
 #include "PersonScreens.h"
 #include "RequestCenter.h"
@@ -332,6 +333,15 @@ void SummonLayer::onHttpRequestRefreshHeroInfo(CCHttpClient*, CCHttpResponse* re
                                  WzLayer::kDesignCenterY);
         ok = false;
     }
+    for (int k = 0; ok && k < reply.robotxmlids_size() && k < kSlots; ++k) {
+        const int id = reply.robotxmlids(k);
+        if (id != 0 && heros_heros::findDataById(id)._id == kRecordNotFound) {
+            // An offer of a hero the game data does not hold could neither be shown nor bought.
+            WzModel::otherRecordReply("lab/refreshHero", "hero kind without a heros_heros row", 0, id,
+                                      nullptr, WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
+            ok = false;
+        }
+    }
     LoginResp* l = login();
     if (!ok || !l) {
         if (!ok)
@@ -565,6 +575,7 @@ void SummonLayer::oKButtonCallBack(CCObject*, unsigned int) {
     personui::guideClickBack();
     playSurebuy();
     const int slot = l->characters().guidestatus() == kGuideBuyStatus ? 0 : selectedIndex;
+    buyingKind = offeredHeroIds[slot];
     RequestCenter::getSingleton()->sendBuyHeroInfo(
         this, httpresponse_selector(SummonLayer::onHttpRequestBuyHero), "lab", "produce", slot);
     if (buyDialog) buyDialog->removeDialog();
@@ -576,21 +587,33 @@ void SummonLayer::onHttpRequestBuyHero(CCHttpClient*, CCHttpResponse* response) 
     if (!body) return;
     ProduceResp reply;
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
-    if (ok && !(reply.has_newrobot() && reply.newrobot().robot().id() != 0)) {
+    LoginResp* l = login();
+    if (ok && !reply.has_newrobot()) {
         // No hero, no purchase: nothing is added and the gold stays.
         WzModel::incompleteReply("lab/produce", "newRobot", nullptr, WzLayer::kDesignCenterX,
                                  WzLayer::kDesignCenterY);
         ok = false;
     }
-    LoginResp* l = login();
+    if (ok && l &&
+        !NewHeroRecord::accepted("lab/produce", reply.newrobot(), *l, buyingKind, nullptr,
+                                 WzLayer::kDesignCenterX, WzLayer::kDesignCenterY))
+        ok = false;
+    if (ok && !reply.has_goldofuser()) {
+        // The price paid is the balance the reply names: without it the hero would come free.
+        WzModel::incompleteReply("lab/produce", "goldOfUser", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
+        ok = false;
+    }
+    buyingKind = 0;
     if (!ok || !l) {
         if (!ok) NewbieguideLayer::endForRefusal(guideid::kSummon, "the purchase", "the server refused it");
         WzLoading::stopLoading();
         return;
     }
     // The new hero and the balance reach the stored login also when the screen has gone.
+    // A new record: the reply's hero as it carries it.
     *l->add_robotfs() = reply.newrobot();
-    if (reply.has_goldofuser()) l->mutable_characters()->set_gold(reply.goldofuser());
+    l->mutable_characters()->set_gold(reply.goldofuser());
     UserInfoParam* param = UserInfoParam::create();
     param->goldChanged = true;
     CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);

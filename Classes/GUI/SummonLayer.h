@@ -5,7 +5,9 @@
 // replies carry no cost, so they are checked before the request and taken from the stored
 // balances after a successful reply. Tapping an offered hero opens its card with a buy
 // button; buying ("lab"/"produce") adds the new hero to the stored login, sets the gold the
-// reply names and shows the new-hero reveal.
+// reply names and shows the new-hero reveal. An offer of a hero the game data lacks, a bought
+// hero that is not new (NewHeroRecord) or not of the kind bought, or a purchase without the
+// balance is a failure with the tip.
 //
 // A reply fills the four slots from its first four offered heroes and empties the slots it
 // leaves out. What the server did (the summon's price, the bought hero and the gold) reaches
@@ -118,6 +120,8 @@ public:
     int nextStar4 = 0;
     int selectedHeroId = 0;
     int refreshKind = 0;
+    // The kind (heros_heros id) of the hero the produce request in flight buys; 0 for none.
+    int buyingKind = 0;
     bool restartCountdown = true;
     cocos2d::CCNode* detailFigure = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 // One row of soss_soss. A daily challenge: its level gate, energy cost, attempts, sun pacing and map.
-// Read with findDataById.
+// Read with findDataById; listed by condition.
 #include "DataBaseTable.h"
 
 #include <sqlite3.h>
@@ -11,7 +11,7 @@
 class soss_soss final : public DataBaseTable<soss_soss> {
 public:
     // The table template's contract (DataBaseTable.h).
-    static constexpr unsigned kReaders = kReadById;
+    static constexpr unsigned kReaders = kReadById | kReadAll;
     static const char* tableName() { return "soss_soss"; }
     void parseStatement(sqlite3_stmt* stmt) override;
     auto columns() {

@@ -2,6 +2,21 @@
 
 namespace RewardMerge {
 
+bool complete(const Award& award) {
+    switch (award.awardtype()) {
+        case AWARD_ROBOT_FRAGMENT:
+        case AWARD_ENHANCE_MATERIAL:
+            return award.has_itemaward() && award.has_awardnum();
+        case AWARD_EQUIP:
+            return award.has_equipaward();
+        case AWARD_GOLD:
+        case AWARD_LAN:
+            return award.has_awardnum();
+        default:
+            return true;
+    }
+}
+
 bool addToBag(LoginResp& login, const Award& award) {
     if (!award.has_itemaward()) return false;
     const CharBag& item = award.itemaward();

@@ -8,6 +8,10 @@
 
 namespace RewardMerge {
 
+// Whether an award carries what its type gives: an item (fragment, material) its entry and
+// number, equipment its piece, gold and premium coin their number. Other types are not read
+// here and pass.
+bool complete(const Award& award);
 // A hero-fragment or material award into the bag; false when the award carries no item.
 bool addToBag(LoginResp& login, const Award& award);
 // An equipment award into the equipment list; false when the award carries no equipment.

@@ -181,6 +181,49 @@ void WzModel::otherRecordReply(const char* action, const char* what, long long s
     showUnreadable(tipParent, x, y);
 }
 
+void WzModel::storeCarried(const google::protobuf::Message& reply, google::protobuf::Message* stored) {
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection* from = reply.GetReflection();
+    const google::protobuf::Reflection* to = stored->GetReflection();
+    std::vector<const FieldDescriptor*> carried;
+    from->ListFields(reply, &carried);
+    for (const FieldDescriptor* field : carried) {
+        if (field->is_repeated()) continue;
+        switch (field->cpp_type()) {
+            case FieldDescriptor::CPPTYPE_INT32:
+                to->SetInt32(stored, field, from->GetInt32(reply, field));
+                break;
+            case FieldDescriptor::CPPTYPE_INT64:
+                to->SetInt64(stored, field, from->GetInt64(reply, field));
+                break;
+            case FieldDescriptor::CPPTYPE_UINT32:
+                to->SetUInt32(stored, field, from->GetUInt32(reply, field));
+                break;
+            case FieldDescriptor::CPPTYPE_UINT64:
+                to->SetUInt64(stored, field, from->GetUInt64(reply, field));
+                break;
+            case FieldDescriptor::CPPTYPE_DOUBLE:
+                to->SetDouble(stored, field, from->GetDouble(reply, field));
+                break;
+            case FieldDescriptor::CPPTYPE_FLOAT:
+                to->SetFloat(stored, field, from->GetFloat(reply, field));
+                break;
+            case FieldDescriptor::CPPTYPE_BOOL:
+                to->SetBool(stored, field, from->GetBool(reply, field));
+                break;
+            case FieldDescriptor::CPPTYPE_ENUM:
+                to->SetEnum(stored, field, from->GetEnum(reply, field));
+                break;
+            case FieldDescriptor::CPPTYPE_STRING:
+                to->SetString(stored, field, from->GetString(reply, field));
+                break;
+            case FieldDescriptor::CPPTYPE_MESSAGE:
+                storeCarried(from->GetMessage(reply, field), to->MutableMessage(stored, field));
+                break;
+        }
+    }
+}
+
 // A mark: bit 0 says the request raised an overlay count, the bits above hold the login's
 // serial plus one, so that 0 (no mark) stays apart from the first login.
 void WzModel::stampSession(cocos2d::extension::CCHttpRequest* request, bool raisedOverlay) {

@@ -77,6 +77,11 @@ public:
     // null). The caller applies nothing of the reply.
     static void otherRecordReply(const char* action, const char* what, long long sent, long long named,
                                  cocos2d::CCNode* tipParent, float x, float y);
+    // A stored record takes, field by field, the singular fields a reply's copy of it carries
+    // (a nested record is taken the same way); a field the reply leaves out keeps the stored
+    // value. Repeated fields are the caller's: a list is replaced or merged by its own rule.
+    // Both must be of one message type.
+    static void storeCarried(const google::protobuf::Message& reply, google::protobuf::Message* stored);
 
     // The first steps of a reply handler. Null when the handler has nothing more to do:
     // - a null response;

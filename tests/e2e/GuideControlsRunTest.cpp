@@ -283,7 +283,8 @@ TEST_P(GuideControlsRunTest, ALockedFirstKindEndsTheChallengeGuideWithItsTipShow
     expectTheGuideGoneWithProgress(0);
     ASSERT_EQ(guideComplaints().size(), 1u) << complaints();
     EXPECT_NE(guideComplaints()[0].find("refused"), std::string::npos) << complaints();
-    EXPECT_TRUE(tipShown("玩家等级达到"));
+    // The demo's game data has no challenge of the first kind: no level to name.
+    EXPECT_TRUE(tipShown(SosLayer::kNotOpenTip));
     // The challenge screen is usable again: the open kind shows its difficulties.
     SosLayer* sos = find<SosLayer>(RootLayer::getInstance());
     ASSERT_NE(sos, nullptr);

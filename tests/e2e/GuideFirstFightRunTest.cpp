@@ -198,6 +198,9 @@ TEST_P(HiredFriendTest, ThePropsLessonRunsWhicheverFriendThePlayerHires) {
     GameRandom::seed(std::get<2>(GetParam()));
     Changes changes = linedUp();
     changes.replies.push_back({"scene/getFriends", threeFriends(hire.atk, hire.hp)});
+    // The start as the server answers it for the friend the request names.
+    changes.replies.push_back({"scene/startFight", replaced(readText(kDemoScenario + "/scene/startFight.txt"),
+                                                            "friendCharId: 20003", "friendCharId: 20002")});
     ASSERT_NO_FATAL_FAILURE(serveDemo(guideid::kFirstFight, changes));
     ASSERT_NO_FATAL_FAILURE(startHub());
     const Stops stops =

@@ -130,7 +130,10 @@ std::string threeFriends(const std::string& from, const std::string& to) {
     const size_t begin = friends.find("friends {");
     const std::string third = friends.substr(begin, friends.find("friends {", begin + 1) - begin);
     std::string changed = replaced(third, from, to);
-    changed = replaced(changed, "charId: 20002", "charId: 20009");
+    // Another friend, and the owner of the hero it lends.
+    for (size_t at = changed.find("charId: 20002"); at != std::string::npos;
+         at = changed.find("charId: 20002"))
+        changed.replace(at, 13, "charId: 20009");
     // Rob coin first, premium coin next, gold last: the changed gold friend is the third row.
     std::string first = replaced(third, "hireCurrency: GOLD", "hireCurrency: ROB_COIN");
     first = replaced(first, "hireMoney: 300", "hireMoney: 1");

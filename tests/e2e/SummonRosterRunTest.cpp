@@ -2,7 +2,10 @@
 // resources and game data, the demo player's stored login, the local game server answering
 // from this test's own scenario folder. The hub's summon button fetches the offer and opens
 // the summon screen; a free summon refreshes it; the first offered hero is bought; the hub's
-// hero button opens the roster, which shows the new hero; it is decomposed into souls.
+// hero button opens the roster, which shows the new hero; it is decomposed into souls. And
+// the hub's offer and album replies, whole, refused or with a field left out: they open their
+// screen with what they carry, or none, and never change the stored login.
+#include "CollectionLayer.h"
 #include "DatabaseHelper.h"
 #include "DemoPackageSupport.h"
 #include "HeroModel.h"
@@ -23,6 +26,9 @@
 #include "sprite_nodes/CCSpriteFrameCache.h"
 #include "testing/WidgetDriver.h"
 
+#include <google/protobuf/util/message_differencer.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +65,14 @@ protected:
         const auto& stack = RootLayer::getInstance()->getDialogStack();
         return stack.empty() ? nullptr : findNode<Screen>(stack.front());
     }
+    // The hub as the login screen pushes it.
+    MainUILayer* pushHub() {
+        MainLayer* main = MainLayer::create();
+        if (!main) return nullptr;
+        RootLayer::getInstance()->pushLayer(main, 5);
+        driver.advanceFrames(1);
+        return main->getHub();
+    }
     void press(MainUILayer* hub, int tag) {
         auto* control = dynamic_cast<CCControl*>(hub->getSceneRoot()->getChildByTag(tag));
         ASSERT_NE(control, nullptr) << "hub button " << tag;
@@ -82,11 +96,7 @@ protected:
 };
 
 TEST_F(SummonRosterRunTest, AHeroSummonedFromTheHubStandsInTheRosterAndIsDecomposed) {
-    MainLayer* main = MainLayer::create();
-    ASSERT_NE(main, nullptr);
-    RootLayer::getInstance()->pushLayer(main, 5);
-    driver.advanceFrames(1);
-    MainUILayer* hub = main->getHub();
+    MainUILayer* hub = pushHub();
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(hub->getSceneRoot(), nullptr) << "the hub's scene comes from the demo package";
 
@@ -155,6 +165,99 @@ TEST_F(SummonRosterRunTest, AHeroSummonedFromTheHubStandsInTheRosterAndIsDecompo
     EXPECT_EQ(tips->getChildrenCount(), 0u);
     EXPECT_EQ(bagCount(2102), 6);
     EXPECT_EQ(roster->heroList.size(), 3u);
+    EXPECT_EQ(WzLoading::getCount(), 0);
+}
+
+// Replies that store nothing: the summon offer and the album, read by the screens they open.
+TEST_F(SummonRosterRunTest, TheHubsOfferAndAlbumRepliesOpenWithWhatTheyCarryAndStoreNothing) {
+    MainUILayer* hub = pushHub();
+    ASSERT_NE(hub, nullptr);
+    PreviousRefreshResp offer;
+    offer.set_result(0);
+    offer.add_robotxmlids(2);
+    offer.add_robotxmlids(3);
+    offer.set_times(2);
+    offer.set_maxtimes(5);
+    offer.set_totalcd(30);
+    offer.set_nextstar4(-1);
+    GetCollectionResp album;
+    album.set_result(0);
+    for (const auto& [category, id, target, status] :
+         {std::tuple{1, 1, 1, 1}, std::tuple{1, 2, 2, 0}, std::tuple{2, 3, 1001, 1}}) {
+        CollectionItemStatus* e = category == 1 ? album.add_robotstatus() : album.add_equipstatus();
+        e->set_category(category);
+        e->set_collectionid(id);
+        e->set_targetid(target);
+        e->set_status(status);
+    }
+    struct Case {
+        std::string what;
+        const char* action;
+        std::function<void(google::protobuf::Message&)> edit;
+        bool opens;
+    };
+    std::vector<Case> cases;
+    const auto* d = PreviousRefreshResp::descriptor();
+    for (int i = 0; i < d->field_count(); ++i)
+        cases.push_back(
+            {"offer without " + d->field(i)->name(), "previousRefresh",
+             [f = d->field(i)](google::protobuf::Message& m) { m.GetReflection()->ClearField(&m, f); },
+             true});
+    cases.push_back({"offer refused", "previousRefresh",
+                     [](google::protobuf::Message& m) { static_cast<PreviousRefreshResp&>(m).set_result(7); },
+                     false});
+    for (const char* list : {"robotStatus", "equipStatus"})
+        cases.push_back({std::string("album without ") + list, "status",
+                         [list](google::protobuf::Message& m) {
+                             m.GetReflection()->ClearField(&m, m.GetDescriptor()->FindFieldByName(list));
+                         },
+                         true});
+    for (const char* field : {"category", "collectionId", "targetId", "status"})
+        cases.push_back({std::string("album entry without ") + field, "status",
+                         [field](google::protobuf::Message& m) {
+                             auto* e = static_cast<GetCollectionResp&>(m).mutable_robotstatus(0);
+                             e->GetReflection()->ClearField(e, e->GetDescriptor()->FindFieldByName(field));
+                         },
+                         true});
+    cases.push_back({"album refused", "status",
+                     [](google::protobuf::Message& m) { static_cast<GetCollectionResp&>(m).set_result(7); },
+                     false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool summon = std::string(c.action) == "previousRefresh";
+        std::unique_ptr<google::protobuf::Message> reply(
+            summon ? static_cast<google::protobuf::Message*>(new PreviousRefreshResp(offer))
+                   : new GetCollectionResp(album));
+        c.edit(*reply);
+        server.on(summon ? "lab" : "collection", c.action, wz::gameserver::Reply::ok(*reply));
+        const LoginResp before = *login();
+        press(hub, summon ? MainUILayer::kSummonButton : MainUILayer::kCollectionButton);
+        deliver();
+        driver.advanceSeconds(0.5);
+        google::protobuf::util::MessageDifferencer same;
+        same.set_message_field_comparison(google::protobuf::util::MessageDifferencer::EQUIVALENT);
+        // The hub's energy countdown runs on with the clock.
+        for (const char* counter : {"energyCounter", "robEnergyCounter"})
+            same.IgnoreField(LoginResp::descriptor()->FindFieldByName(counter));
+        std::string changed;
+        same.ReportDifferencesToString(&changed);
+        EXPECT_TRUE(same.Compare(before, *login())) << "nothing stored: " << changed;
+        if (summon) {
+            SummonLayer* screen = topScreen<SummonLayer>();
+            ASSERT_EQ(screen != nullptr, c.opens);
+            if (screen) {
+                const auto& r = static_cast<const PreviousRefreshResp&>(*reply);
+                EXPECT_EQ(screen->times, r.times()) << "what the reply carries, 0 without it";
+                EXPECT_EQ(screen->offeredHeroIds[0], r.robotxmlids_size() ? r.robotxmlids(0) : 0);
+            }
+        } else {
+            CollectionLayer* screen = topScreen<CollectionLayer>();
+            ASSERT_EQ(screen != nullptr, c.opens);
+        }
+        RootLayer::getInstance()->removeTip();
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceSeconds(0.5);
+    }
     EXPECT_EQ(WzLoading::getCount(), 0);
 }
 

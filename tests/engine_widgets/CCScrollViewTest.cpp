@@ -162,6 +162,39 @@ TEST(CCScrollViewTest, AFlingDeceleratesByTheRateUntilItsStepIsAtMostTheStopDist
     EXPECT_TRUE(near(view->getContentOffset(), recorder.offsets.back()));
 }
 
+TEST(CCScrollViewTest, ItTellsWhetherAFlingStillGlides) {
+    Stage stage;
+    CCScrollView* view = stage.add(makeView(kCCScrollViewDirectionVertical, CCSizeMake(100, 3000)));
+    view->setContentOffset(ccp(0, -2000));
+    EXPECT_FALSE(view->isDecelerating());
+    stage.driver().touchDown(kCentre);
+    stage.driver().touchMove(kCentre + ccp(0, 10));
+    stage.driver().touchMove(kCentre + ccp(0, 30));
+    EXPECT_FALSE(view->isDecelerating()) << "a finger on it drags, it does not glide";
+    stage.driver().touchUp(kCentre + ccp(0, 30));
+    EXPECT_TRUE(view->isDecelerating());
+    const float released = view->getContentOffset().y;
+    int frames = 0;
+    while (view->isDecelerating() && frames < 500) {
+        stage.driver().advanceFrames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(view->isDecelerating());
+    EXPECT_GT(frames, 10);
+    const float last = view->getContentOffset().y;
+    EXPECT_GT(last, released + 100) << "it glided on after the release";
+    stage.driver().advanceFrames(20);
+    EXPECT_EQ(view->getContentOffset().y, last) << "at rest once it no longer glides";
+
+    // A finger that lands stops the glide; a tap starts none.
+    headless::dragScrollView(stage.driver(), view, ccp(0, 100), 5);
+    ASSERT_TRUE(view->isDecelerating());
+    stage.driver().touchDown(kCentre);
+    EXPECT_FALSE(view->isDecelerating());
+    stage.driver().touchUp(kCentre);
+    EXPECT_FALSE(view->isDecelerating());
+}
+
 TEST(CCScrollViewTest, FlingsAndDragsPastAnEdgeComeBackIntoBounds) {
     struct Case {
         const char* name;

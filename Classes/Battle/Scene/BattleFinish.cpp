@@ -13,6 +13,7 @@
 #include "WzHeroSprite.h"
 #include "WzMaskLayer.h"
 #include "WzMaterialScaleSrpite.h"
+#include "WzModel.h"
 #include "WzModelCenter.h"
 #include "WzWeaponSrpite.h"
 #include "equips_equips.h"
@@ -269,8 +270,9 @@ void BattleFinish::updateData() {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) return;
     // A part the reply does not carry keeps the cached one: rob and challenge ends carry no
-    // campaign progress, and an empty copy would wipe the player's chapters.
-    if (result->has_character()) *login->mutable_characters() = result->character();
+    // campaign progress, and an empty copy would wipe the player's chapters; a character
+    // field left out (the gold, say) keeps the player's.
+    if (result->has_character()) WzModel::storeCarried(result->character(), login->mutable_characters());
     for (const Award& award : result->bagitemawards()) {
         // An award without its item or piece adds nothing (no empty entry is stored).
         if (award.awardtype() == AWARD_EQUIP) {
@@ -284,10 +286,15 @@ void BattleFinish::updateData() {
             }
         }
     }
-    if (!result->has_wininfo()) return;
-    newChapter = login->chapterstatuslist_size() < result->wininfo().chapterstatuslist_size();
-    *login->mutable_chapterstatuslist() = result->wininfo().chapterstatuslist();
-    *login->mutable_stagesstatuslist() = result->wininfo().stagesstatuslist();
+    // Each progress list the win carries replaces the stored one; a player always has chapter
+    // 1, so an empty list is one the reply left out.
+    const FightWinInfo& progress = result->wininfo();
+    if (progress.chapterstatuslist_size() > 0) {
+        newChapter = login->chapterstatuslist_size() < progress.chapterstatuslist_size();
+        *login->mutable_chapterstatuslist() = progress.chapterstatuslist();
+    }
+    if (progress.stagesstatuslist_size() > 0)
+        *login->mutable_stagesstatuslist() = progress.stagesstatuslist();
 }
 
 void BattleFinish::updateLoseData() {

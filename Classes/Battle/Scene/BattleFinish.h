@@ -5,9 +5,10 @@
 // from the reply; its exits end the battle scene and route the player back by notification.
 //
 // Created by the battle scene over the fight (z 20), once per fight, with its own copy of
-// the reply. A reply that did not decode (failed header, empty or truncated message)
-// changes no cached state: it shows the lose screen only so the player can leave. Swallows
-// every touch at -19, its buttons -20. Main thread only.
+// the reply. A reply that did not decode (failed header, empty or truncated message), or that
+// the battle scene refused (about another fight or player, a win without what it gave:
+// FightReplyCheck), changes no cached state: it shows the lose screen only so the player can
+// leave. Swallows every touch at -19, its buttons -20. Main thread only.
 #include "ResultRouting.h"
 #include "WzLayer.h"
 #include "mesk.pb.h"

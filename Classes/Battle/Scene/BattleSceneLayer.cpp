@@ -9,6 +9,7 @@
 #include "BattlePauseLayer.h"
 #include "BattleReplies.h"
 #include "BattleSkillLayer.h"
+#include "FightReplyCheck.h"
 #include "FormationLayer.h"
 #include "NewbieguideLayer.h"
 #include "RequestCenter.h"
@@ -297,7 +298,7 @@ void BattleSceneLayer::removeBossSay() {
 void BattleSceneLayer::addBattleAfterSay(scenes_scenes& scene) {
     // The engine asks for the after-talk of a won stage in place of its end request.
     decided = true;
-    decidedResult = BattleOutcome::kWon;
+    winAwaitsTalk = true;
     if (scene.type == kEliteStage || talkLayer) return;
     talkLayer = BattleGuideLayer::create(scene, BattleGuideLayer::kAfterTalk);
     if (talkLayer) addChild(talkLayer, kTalkZ);
@@ -326,14 +327,14 @@ void BattleSceneLayer::goOnBattle() {
 
 void BattleSceneLayer::cancelGame() {
     if (decided && !fightClosed) {
-        // The referee has decided (a won stage's after-talk runs before its end request): quit
-        // reports that decision, never a withdraw.
-        const int result = decidedResult;
-        CCLog("battle scene: quit after the decision (%d); the decision is reported", result);
+        // The referee has decided: quit never withdraws. A won stage's after-talk holds its end
+        // request back, and quit reports the win; any other decision has gone out already.
+        CCLog("battle scene: quit after the decision; %s",
+              winAwaitsTalk ? "the win is reported" : "nothing to send");
         goOnBattle();
-        if (result != BattleOutcome::kLost && result != BattleOutcome::kWon) return;
+        if (!winAwaitsTalk) return;
         removeTalk();
-        sendBattleEnd(result);
+        sendBattleEnd(BattleOutcome::kWon);
         return;
     }
     if (!sendWithdraw()) {
@@ -395,7 +396,11 @@ void BattleSceneLayer::onHttpRequestEndBattle(CCHttpClient*, CCHttpResponse* res
     std::vector<char>* body = BattleReplies::body(response, this);
     if (!body) return;
     EndFightResp reply;
-    const bool decoded = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    // A reply about another fight or player, or one without what its win gives, is a failure:
+    // the results screen still comes, so the player can leave, but stores nothing.
+    const bool decoded = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login &&
+                         FightReplyCheck::endUsable(reply, *login, fightId);
     if (!finishLayer) {
         finishLayer = BattleFinish::create(&reply, decoded);
         if (finishLayer) addChild(finishLayer, kResultsZ);
@@ -416,7 +421,7 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     WithdrawFightResp reply;
     if (finishLayer) {
         // The results screen owns the exit now.
-        if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) keepWithdrawal(reply);
+        if (acceptWithdrawal(reply, body)) keepWithdrawal(reply);
         WzLoading::stopLoading();
         return;
     }
@@ -435,7 +440,7 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     retain();
     // The scene goes first, so that a refusal's prompt shows where the player lands.
     leaveScene();
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) keepWithdrawal(reply);
+    if (acceptWithdrawal(reply, body)) keepWithdrawal(reply);
     if (skillLayer) skillLayer->battleEnd();
     clearBattleScene();
     stopBGSound(true);
@@ -449,12 +454,18 @@ void BattleSceneLayer::onHttpRequestCancelBattle(CCHttpClient*, CCHttpResponse* 
     release();
 }
 
+bool BattleSceneLayer::acceptWithdrawal(WithdrawFightResp& reply, const std::vector<char>* body) const {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    return WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login &&
+           FightReplyCheck::withdrawUsable(reply, *login, fightId);
+}
+
 void BattleSceneLayer::keepWithdrawal(const WithdrawFightResp& reply) {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     if (!login) return;
     if (reply.has_energycounter()) login->set_energycounter(reply.energycounter());
     if (reply.has_robenergycounter()) login->set_robenergycounter(reply.robenergycounter());
-    if (reply.has_character()) *login->mutable_characters() = reply.character();
+    if (reply.has_character()) WzModel::storeCarried(reply.character(), login->mutable_characters());
 }
 
 // Guide steps.
@@ -486,7 +497,7 @@ void BattleSceneLayer::holdForLesson() {
 void BattleSceneLayer::holdRunning(CCNode* node) {
     CCScheduler* scheduler = node->getScheduler();
     CCActionManager* actions = node->getActionManager();
-    Held entry{node, false, false};
+    GuideHeldNode entry{node, false, false};
     if (scheduler && !scheduler->isTargetPaused(node)) {
         scheduler->pauseTarget(node);
         entry.timers = scheduler->isTargetPaused(node);  // false: it had no timers
@@ -497,16 +508,16 @@ void BattleSceneLayer::holdRunning(CCNode* node) {
     }
     if (entry.timers || entry.actions) {
         node->retain();
-        held.push_back(entry);
+        guideHeldNodes.push_back(entry);
     }
     if (node->getChildrenCount() == 0) return;
     for (CCObject* child : node->getChildren()->data()) holdRunning(static_cast<CCNode*>(child));
 }
 
 void BattleSceneLayer::releaseHeld() {
-    std::vector<Held> released;
-    released.swap(held);
-    for (const Held& entry : released) {
+    std::vector<GuideHeldNode> released;
+    released.swap(guideHeldNodes);
+    for (const GuideHeldNode& entry : released) {
         if (entry.timers) entry.node->getScheduler()->resumeTarget(entry.node);
         if (entry.actions) entry.node->getActionManager()->resumeTarget(entry.node);
         entry.node->release();

@@ -73,6 +73,10 @@ public:
 
     // Entry operations: prepare a fight; nothing is sent. The hired friend is copied.
     void initWithScenes(scenes_scenes& scene, RobotF* hired);
+    // The currency (Currency) the hired friend's fee is paid in, which the start reply must
+    // then carry the balance of; 0 when none is known.
+    void setHireCurrency(int currency) { hireCurrency = currency; }
+    int getHireCurrency() const { return hireCurrency; }
     void initPVPWithScens(int mapId, StartRobResp* rob);
     void initSosWithScens(int sosId, GetNpcResp* npcs);
     void startGuideBattle();
@@ -187,20 +191,23 @@ private:
     void leaveScene();
     // The fight's withdraw request; false when the fight's one request has gone already.
     bool sendWithdraw();
+    // Whether the withdraw reply decodes, is accepted and is about this fight and player.
+    bool acceptWithdrawal(WithdrawFightResp& reply, const std::vector<char>* body) const;
     // What a withdraw reply carries, into the stored login.
     void keepWithdrawal(const WithdrawFightResp& reply);
 
     scenes_scenes sceneRecord;
     std::unique_ptr<RobotF> hiredFriend;  // the scene's own copy
+    int hireCurrency = 0;
     int battleType = 0;
     int sceneId = 0;
     int challengeId = 0;  // the challenge asked for (type 2)
     std::int64_t fightId = 0;
     bool fightClosed = false;
-    // The engine has decided the fight; decidedResult is the result it holds back for the
-    // after-talk (1 won), or -1 when the decision went out with the end request.
+    // The engine has decided the fight. Only a won stage's after-talk holds the end request
+    // back (winAwaitsTalk); every other decision sends it at once.
     bool decided = false;
-    int decidedResult = -1;
+    bool winAwaitsTalk = false;
     std::string leaveTip;  // shown once the scene is left
     // Children, owned by the node tree.
     FormationLayer* formationLayer = nullptr;
@@ -214,11 +221,11 @@ private:
     cocos2d::CCNode* guideLayer = nullptr;
     // Nodes the guide pause holds beyond the battle layer's own pause (retained), with what
     // of each it paused: its timers, its actions.
-    struct Held {
+    struct GuideHeldNode {
         cocos2d::CCNode* node;
         bool timers;
         bool actions;
     };
-    std::vector<Held> held;
+    std::vector<GuideHeldNode> guideHeldNodes;
     bool lessonHeld = false;  // holdForLesson's pause is on, no sun step has taken it over yet
 };

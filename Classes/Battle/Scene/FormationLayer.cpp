@@ -543,6 +543,7 @@ void FormationLayer::onHttpRequestStartBattle(CCHttpClient*, CCHttpResponse* res
         WzModel::incompleteReply("startFight", "fightId", nullptr, tipX, tipY);
         ok = false;
     }
+    if (ok && fightType == kCampaign) ok = startUsable(reply, tipX, tipY);
     const bool withoutClock = ok && reply.countdown() <= 0;
     if (withoutClock)
         CCLog("formation: the start reply has no positive countDown (%d); the fight is withdrawn",
@@ -591,6 +592,26 @@ void FormationLayer::onHttpRequestStartBattle(CCHttpClient*, CCHttpResponse* res
         wzplatform::AnalyticsReporter::shared().levelBegin(101, std::to_string(raided));
     }
     release();
+}
+
+bool FormationLayer::startUsable(const StartFightResp& reply, float x, float y) const {
+    constexpr const char* kAction = "startFight";
+    if (hiredFriend && reply.has_friendcharid() && reply.friendcharid() != hiredFriend->robot().charid()) {
+        WzModel::otherRecordReply(kAction, "hired friend", hiredFriend->robot().charid(),
+                                  reply.friendcharid(), nullptr, x, y);
+        return false;
+    }
+    const char* missing = nullptr;
+    if (sceneRecord.need_energy > 0 && !reply.has_energy()) missing = "energy";
+    if (sceneRecord.type == scenes_scenes::kEliteType && !reply.has_elitestagefighttimes())
+        missing = "eliteStageFightTimes";
+    BattleSceneLayer* scene = BattleSceneLayer::existing();
+    const int currency = hiredFriend && scene ? scene->getHireCurrency() : 0;
+    if (currency == GOLD && !reply.has_usergold()) missing = "userGold";
+    if (currency == LAN_COIN && !reply.has_userlancoin()) missing = "userLancoin";
+    if (!missing) return true;
+    WzModel::incompleteReply(kAction, missing, nullptr, x, y);
+    return false;
 }
 
 void FormationLayer::cancelButtonCallBack(CCObject*, unsigned int*) {

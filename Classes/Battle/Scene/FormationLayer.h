@@ -105,6 +105,10 @@ private:
     void putIcon(int cell, cocos2d::CCNode* icon);
     void finishDrop(const cocos2d::CCPoint& world);
     void setButtonsEnabled(bool enabled);
+    // Whether an accepted start reply of a campaign stage may be applied: the friend it names
+    // is the one hired, and it carries what the start took (the stage's energy, the hire's
+    // balance, an elite stage's attempts). Otherwise logged with the tip at (x, y).
+    bool startUsable(const StartFightResp& reply, float x, float y) const;
     int guideStatus() const;
     // The formation guide's last stage: the buttons work and the guide points at start.
     void startFormationGuideFight();

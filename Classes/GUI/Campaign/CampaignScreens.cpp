@@ -38,7 +38,7 @@ void openFriendSearch(const GetSearchResp& reply) {
         RootLayer::getInstance()->addDialog(screen, true, true, 0, true);
 }
 
-void startStageFight(const scenes_scenes& stage, const RobotF* hired) {
+void startStageFight(const scenes_scenes& stage, const RobotF* hired, int hireCurrency) {
     auto fight = std::make_unique<FightHandOver>();
     fight->stageId = stage.id;
     fight->chapter = stage.chapter;
@@ -59,6 +59,7 @@ void startStageFight(const scenes_scenes& stage, const RobotF* hired) {
     scenes_scenes row = stage;
     // The battle scene keeps its own copies of the row and of the friend.
     battle->initWithScenes(row, const_cast<RobotF*>(hired));
+    battle->setHireCurrency(hired ? hireCurrency : 0);
     cocos2d::CCDirector::sharedDirector()->pushScene(scene);
 }
 

@@ -25,8 +25,8 @@ void openFriendSearch(const GetSearchResp& reply);
 // The campaign fight of a stage: the battle scene (BattleSceneLayer, pushed on the director)
 // takes its own copies of the stage and of the hired friend (null for none) and opens the
 // formation; nothing happens while a battle scene is still up. The caller closes its dialogs
-// after.
-void startStageFight(const scenes_scenes& stage, const RobotF* hired);
+// after. hireCurrency: the Currency the friend's fee is paid in (0 without a friend).
+void startStageFight(const scenes_scenes& stage, const RobotF* hired, int hireCurrency = 0);
 // The share popup (ShareLayer) at (0, 0) in `parent`, z-order 12.
 constexpr int kShareZ = 12;
 void openShare(cocos2d::CCNode* parent);

@@ -751,6 +751,7 @@ void WzCampaignMapLayer::GoldFlyEffect() {
     coin->setPosition(CCPoint(mRunner->getPositionX() + 30, mRunner->getPositionY() + 100));
     coin->setVisible(false);
     addChild(coin, kRunnerZ);
+    ++mCoinsFlying;
     float dx = 10 - coin->getPositionX();
     float dy = (winSize.height - 20) - coin->getPositionY() - 50;
     coin->runAction(CCSequence::create(
@@ -767,12 +768,28 @@ void WzCampaignMapLayer::RemoveNodeRun(CCNode* coin) {
         coin->setVisible(false);
         coin->removeFromParentAndCleanup(true);
     }
+    if (mCoinsFlying > 0) --mCoinsFlying;
     LoginResp* info = login();
     if (!info) return;
     mGold.coinLanded(*info);
     UserInfoParam* param = UserInfoParam::create();
     param->goldChanged = true;
     CCNotificationCenter::sharedNotificationCenter()->postNotification(kUpdateUiInfo, param);
+}
+
+void WzCampaignMapLayer::cleanup() {
+    // Only a removal from the live root layer (the map's frame has left it, the root still
+    // runs): the director's end takes the whole scene down, nothing running above, and a
+    // log-out has dropped the login first.
+    bool removedFromLiveTree = false;
+    for (CCNode* above = getParent(); above && !removedFromLiveTree; above = above->getParent())
+        removedFromLiveTree = above->isRunning();
+    if (removedFromLiveTree && login()) {
+        // A coin in flight stops with the map: it lands now.
+        while (mCoinsFlying > 0) RemoveNodeRun(nullptr);
+        if (int amount = mGold.takeForReport()) sendGoldReport(amount);
+    }
+    WzLayer::cleanup();
 }
 
 void WzCampaignMapLayer::onHttpRequestRunning(CCHttpClient*, CCHttpResponse* response) {
@@ -791,14 +808,17 @@ void WzCampaignMapLayer::onHttpRequestRunning(CCHttpClient*, CCHttpResponse* res
         CCLog("error buffer: %s", response->getErrorBuffer());
     } else if (response->getResponseData() && !response->getResponseData()->empty()) {
         GoldCollectionResp reply;
-        if (WzModel::acceptReply(&reply, response->getResponseData(), nullptr, 480, 320)) {
+        const bool accepted = WzModel::acceptReply(&reply, response->getResponseData(), nullptr, 480, 320);
+        if (accepted && !reply.has_goldtotal()) {
+            // Without the total the server has not said that it counted the coins.
+            WzModel::incompleteReply("online/goldCollect", "goldTotal", nullptr, 480, 320);
+        } else if (accepted) {
             confirmed = true;
             if (LoginResp* info = login()) {
                 // Only the figures the reply carries replace the client's.
                 if (reply.has_numtolimit()) info->set_goldcollectionlimit(reply.numtolimit());
                 // The coins that landed after the report were added on the client already.
-                if (reply.has_goldtotal())
-                    info->mutable_characters()->set_gold(reply.goldtotal() + mGold.collected());
+                info->mutable_characters()->set_gold(reply.goldtotal() + mGold.collected());
                 CCNotificationCenter::sharedNotificationCenter()->postNotification(kUpdateUiInfo);
             }
         }

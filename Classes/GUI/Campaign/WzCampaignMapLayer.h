@@ -87,6 +87,10 @@ public:
     ~WzCampaignMapLayer() override;
     bool init() override;
     void update(float dt) override;
+    // Taken off a running root layer, however that comes (its back button, a fight's end, a
+    // guide), the map reports the coins the player collected, those still flying included;
+    // a report still out sends the rest when it is answered.
+    void cleanup() override;
 
     // Touch routing: the special sprites first, then the markers, then the drag and fling.
     void registerWithTouchDispatcher() override;
@@ -185,6 +189,7 @@ private:
     cocos2d::CCSprite* mRunner = nullptr;
     std::string mRunnerName;
     GoldCollector mGold;
+    int mCoinsFlying = 0;  // tapped, not yet landed
     bool mCloseAfterCollect = false;
     // The hub's music has been started by a back press: a later press does not restart it.
     bool mHubMusicStarted = false;

@@ -11,6 +11,7 @@
 #include "WzLoading.h"
 #include "WzModel.h"
 #include "WzModelCenter.h"
+#include "DataBaseTable.h"
 #include "heros_heros.h"
 #include "missingart.h"
 #include "cocos2d.h"
@@ -145,6 +146,30 @@ const char* WzInviteFriendLayer::hireRefusal(const Characters& player, int curre
     }
 }
 
+const char* WzInviteFriendLayer::recordRefusal(const Friend& record) {
+    const int id = record.charid();
+    if (!record.has_robotf() || !record.robotf().has_robot()) {
+        CCLog("hired-friend picker: friend %d brings no hero; not hired", id);
+        return kNoHeroTip;
+    }
+    const Robot& robot = record.robotf().robot();
+    if (robot.id() == 0 || robot.robotid() == 0 ||
+        heros_heros::findDataById(robot.robotid())._id == kRecordNotFound) {
+        CCLog("hired-friend picker: friend %d lends hero %d (robot %d), which cannot fight; not hired", id,
+              robot.robotid(), robot.id());
+        return kNoHeroTip;
+    }
+    if (!record.has_hiremoney()) {
+        CCLog("hired-friend picker: friend %d comes without a price; not hired", id);
+        return WzModel::kUnreadableReplyTip;
+    }
+    if (robot.charid() == 0 || (record.has_charid() && robot.charid() != id)) {
+        CCLog("hired-friend picker: friend %d lends a hero of player %d; not hired", id, robot.charid());
+        return WzModel::kUnreadableReplyTip;
+    }
+    return nullptr;
+}
+
 // The friends reply
 
 void WzInviteFriendLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
@@ -254,12 +279,10 @@ void WzInviteFriendLayer::tableCellTouched(CCTableView*, CCTableViewCell* touche
     if (!cell || !info) return;
     const size_t idx = cell->getIdx();
     if (m_friendlist.empty() || idx >= m_friendlist.size()) return;
-    // Without its hero the fight would get robot 0 and name character 0 as the hired friend.
-    const Friend& chosen = m_friendlist[idx];
-    if (!chosen.has_robotf() || !chosen.robotf().has_robot()) {
-        CCLog("hired-friend picker: friend %d brings no hero; not hired", static_cast<int>(chosen.charid()));
-        RootLayer::getInstance()->BounchTip(this, kNoHeroTip, winSize.width / 2, winSize.height / 2, false);
-        NewbieguideLayer::endForRefusal(guideid::kFirstFight, "the friend's hire", kNoHeroTip);
+    // Refused before the fee: the server charges it when the fight starts.
+    if (const char* tip = recordRefusal(m_friendlist[idx])) {
+        RootLayer::getInstance()->BounchTip(this, tip, winSize.width / 2, winSize.height / 2, false);
+        NewbieguideLayer::endForRefusal(guideid::kFirstFight, "the friend's hire", tip);
         return;
     }
     if (const char* tip = hireRefusal(info->characters(), cell->mCurrency, cell->mHireCost)) {
@@ -270,13 +293,13 @@ void WzInviteFriendLayer::tableCellTouched(CCTableView*, CCTableViewCell* touche
     }
     if (WzModelCenter::getSingleton()->guideEnabled)
         CCNotificationCenter::sharedNotificationCenter()->postNotification(kClickGuideBack);
-    startFight(&m_friendlist[idx].robotf());
+    startFight(&m_friendlist[idx].robotf(), cell->mCurrency);
 }
 
-void WzInviteFriendLayer::startFight(const RobotF* hired) {
+void WzInviteFriendLayer::startFight(const RobotF* hired, int hireCurrency) {
     // The battle scene copies the friend before the dialogs (and this list) go.
     retain();
-    CampaignScreens::startStageFight(mSceneInfo, hired);
+    CampaignScreens::startStageFight(mSceneInfo, hired, hireCurrency);
     RootLayer::getInstance()->dismissAllDialog();
     release();
 }

@@ -4,7 +4,8 @@
 // them by hire currency (rob coin, premium coin, then gold) with their hero's strength and
 // price, and starts the stage's fight with the chosen friend, or none on skip. With fewer than
 // three friends it offers the friend search. The hire price is the server's business; the
-// picker only checks that the player holds enough of the friend's currency.
+// picker only checks that the player holds enough of the friend's currency and that the
+// friend's record can fight as it shows (recordRefusal).
 //
 // The fight gets its own copy of the friend (the list goes with the dialogs). Framed in the
 // top bar; swallows every touch at -11, its buttons and table take -12. Main thread only.
@@ -109,6 +110,11 @@ public:
     static void sortFriends(std::vector<Friend>& friends);
     // The refusal tip of hiring the friend, or null when the player can pay.
     static const char* hireRefusal(const Characters& player, int currency, int cost);
+    // The refusal tip of a friend's record that cannot be hired as it stands, or null: a hero
+    // the fight could not field (none, robot 0, no game-data row, no hero id) would be paid for
+    // and left out; a record without its price, or whose hero is another player's, would be
+    // charged other than it shows. Logged with the friend's id.
+    static const char* recordRefusal(const Friend& record);
 
     void onBack(cocos2d::CCObject* sender, unsigned int event);
     void onSkip(cocos2d::CCObject* sender, unsigned int event);
@@ -126,8 +132,9 @@ public:
     cocos2d::CCNode* getFindButton() const { return mFindButton; }
 
 private:
-    // Hands the stage and a friend (or none) to the battle scene and closes every dialog.
-    void startFight(const RobotF* hired);
+    // Hands the stage and a friend (or none, with the currency of its fee) to the battle scene
+    // and closes every dialog.
+    void startFight(const RobotF* hired, int hireCurrency = 0);
     // Whether a world point lies on one of the picker's buttons or on a row of its table.
     bool onButtonOrRow(const cocos2d::CCPoint& world) const;
     cocos2d::CCNode* wireButton(int tag, cocos2d::extension::SEL_CCControlHandler handler);

@@ -1,8 +1,10 @@
 #include "WzPassLayer.h"
 
+#include "FightReplyCheck.h"
 #include "GuideIds.h"
 #include "NewbieguideLayer.h"
 #include "RequestCenter.h"
+#include "RewardMerge.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "StageEntry.h"
@@ -84,31 +86,19 @@ ChapterStatus* chapterOf(int chapter) {
     return info->mutable_chapterstatuslist(chapter - 1);
 }
 
-// Whether the award reply carries what it grants: the award, with the item or equipment record
+// Whether the award reply carries what it grants: the award, with the record and the number
 // its type needs.
 bool awardComplete(const ReceiveAwardResp& reply) {
-    if (!reply.has_award()) return false;
-    const Award& award = reply.award();
-    switch (award.awardtype()) {
-        case AWARD_ROBOT_FRAGMENT:
-        case AWARD_ENHANCE_MATERIAL:
-            return award.has_itemaward();
-        case AWARD_EQUIP:
-            return award.has_equipaward();
-        default:
-            return true;
-    }
+    return reply.has_award() && RewardMerge::complete(reply.award());
 }
 
-// The bag merge: the first entry of the item gets the count, else a copy of the award's entry.
-void mergeBag(LoginResp& info, const Award& award) {
-    for (CharBag& item : *info.mutable_bagitems()) {
-        if (item.itemid() == award.itemaward().itemid()) {
-            item.set_count(item.count() + award.awardnum());
-            return;
-        }
-    }
-    *info.add_bagitems() = award.itemaward();
+// Whether the attempts reply carries the chapter's stages, each with what is left and the day's
+// total: a stage without them would be stored as 0 of 0.
+bool attemptsComplete(const EliteFightTimesResp& reply) {
+    if (reply.elitefighttimescell_size() == 0) return false;
+    for (const EliteFightTimesCell& cell : reply.elitefighttimescell())
+        if (!cell.has_num() || !cell.has_total()) return false;
+    return true;
 }
 
 }  // namespace
@@ -591,7 +581,10 @@ void WzPassLayer::onHttpResponseEliteTimes(CCHttpClient*, CCHttpResponse* respon
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     EliteFightTimesResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
+    const bool accepted = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (accepted && !attemptsComplete(reply)) {
+        WzModel::incompleteReply("elite/fightTimes", "attempts", nullptr, 480, 320);
+    } else if (accepted) {
         WzModelCenter::getSingleton()->fillEliteTimes(mTimesChapter, reply);
         if (g_passStatus == scenes_scenes::kEliteListMode && isRunning())
             getElitePassTimeInfo(mSelectedIndex);
@@ -664,13 +657,13 @@ void WzPassLayer::onHttpResponseAllStarAward(CCHttpClient*, CCHttpResponse* resp
             case AWARD_ROBOT_FRAGMENT: {
                 items_items item = items_items::findDataById(award.itemaward().itemid());
                 icon = WzHeroSprite::createFragmentHeroIcon(&item, 0, false);
-                mergeBag(*info, award);
+                RewardMerge::addToBag(*info, award);
                 break;
             }
             case AWARD_ENHANCE_MATERIAL: {
                 items_items item = items_items::findDataById(award.itemaward().itemid());
                 icon = WzMaterialSrpite::createMaterialIcon(&item, false);
-                mergeBag(*info, award);
+                RewardMerge::addToBag(*info, award);
                 break;
             }
             case AWARD_EQUIP: {
@@ -795,14 +788,24 @@ void WzPassLayer::repeatCallBtn(CCObject*, unsigned int) {
     openResetDialog();
 }
 
+WzPassLayer::ResetShown WzPassLayer::resetNow() const {
+    ResetShown now;
+    now.chapter = mChapterID;
+    now.stage = mSelectedIndex + 1;
+    now.attempts = WzModelCenter::getSingleton()->getEliteTimes(now.chapter, now.stage).num;
+    now.cost = StageEntry::resetPrice(WzModelCenter::getSingleton()->eliteResetCost);
+    if (const LoginResp* info = login()) {
+        now.left = StageEntry::lastValue(*info, COUNTER_RESET_PVE_ELITE);
+        now.perDay = StageEntry::lastMax(*info, COUNTER_RESET_PVE_ELITE);
+    }
+    return now;
+}
+
 void WzPassLayer::openResetDialog() {
-    LoginResp* info = login();
-    if (!info) return;
-    int value = StageEntry::lastValue(*info, COUNTER_RESET_PVE_ELITE);
-    int max = StageEntry::lastMax(*info, COUNTER_RESET_PVE_ELITE);
-    std::string cost =
-        StringUtil::Format("%d", StageEntry::resetPrice(WzModelCenter::getSingleton()->eliteResetCost));
-    std::string count = StringUtil::Format("(今日重置次数:%d/%d)", value, max);
+    if (!login()) return;
+    mResetShown = resetNow();
+    std::string cost = StringUtil::Format("%d", mResetShown.cost);
+    std::string count = StringUtil::Format("(今日重置次数:%d/%d)", mResetShown.left, mResetShown.perDay);
     mResetDialog = WzConfirmDialog::createMainUIDialog(
         kMainUITwoTexts, true, this, nullptr, nullptr, cost.c_str(), count.c_str(),
         cccontrol_selector(WzPassLayer::oKButtonCallBack1), nullptr, nullptr);
@@ -812,7 +815,18 @@ void WzPassLayer::oKButtonCallBack1(CCObject* sender, unsigned int) {
     playSurebuy();
     LoginResp* info = login();
     if (!info) return;
-    const int cost = StageEntry::resetPrice(WzModelCenter::getSingleton()->eliteResetCost);
+    // The dialog confirms the stage, price and count it shows; once any of them has changed
+    // (a renewal of the attempts, say) it closes and nothing is sent.
+    if (!(resetNow() == mResetShown)) {
+        CCLog("stage list: the elite reset of %d-%d changed under its confirmation; nothing sent",
+              mResetShown.chapter, mResetShown.stage);
+        RootLayer::getInstance()->removeTip();
+        mResetDialog = nullptr;
+        RootLayer::getInstance()->BounchTip(this, kResetChangedTip, winSize.width / 2, winSize.height / 2,
+                                            false);
+        return;
+    }
+    const int cost = mResetShown.cost;
     StageEntry::Reset step = StageEntry::checkReset(*info, cost);
     if (step == StageEntry::Reset::NoResets) {
         RootLayer::getInstance()->removeTip();
@@ -864,14 +878,9 @@ void WzPassLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
     LoginResp* info = login();
     if (strcasecmp(tag, "1001") == 0 && info) {
         EndFightResp reply;
-        bool swept = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
-        if (swept && !(reply.has_fighttype() || reply.has_exp() || reply.has_gold() ||
-                       reply.bagitemawards_size() > 0 || reply.has_elitestagefighttimes())) {
-            // A result that names neither the fight nor anything it gave says nothing of a
-            // sweep: no sweep is counted.
-            WzModel::incompleteReply("scene/wipeOut", "result", nullptr, 480, 320);
-            swept = false;
-        }
+        const bool swept =
+            WzModel::acceptReply(&reply, body, nullptr, 480, 320) &&
+            FightReplyCheck::sweepUsable(reply, *info, mSweepMode == scenes_scenes::kEliteListMode);
         if (swept) {
             StageEntry::lower(*info, COUNTER_WIPE_OUT);
             if (auto* sender = dynamic_cast<CCNode*>(mSweepSender);

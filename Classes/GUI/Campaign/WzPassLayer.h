@@ -103,6 +103,8 @@ public:
     static constexpr const char* kRemoveSelfPass = "RemoveSelfPass";
     static constexpr const char* kUpdateUiInfo = "UPDATE_UIINFO";
     static constexpr const char* kClickGuideBack = "ClickGuideBack";
+    // The reset confirmation's OK once what it showed has changed under it.
+    static constexpr const char* kResetChangedTip = "重置信息已变化，请重新选择";
 
     // Constructed, initialised and autoreleased.
     static WzPassLayer* createWith(int chapter, int mode, int stage);
@@ -206,6 +208,17 @@ private:
     cocos2d::extension::CCControlButton* mAwardButton = nullptr;
     cocos2d::CCObject* mSweepSender = nullptr;
     WzConfirmDialog* mResetDialog = nullptr;  // in the tip container, which owns it
+    // What the reset confirmation stands for: its stage and the attempts it had left, its
+    // price, the resets left and per day.
+    struct ResetShown {
+        int chapter = 0, stage = 0, attempts = 0, cost = 0, left = 0, perDay = 0;
+        bool operator==(const ResetShown& o) const {
+            return chapter == o.chapter && stage == o.stage && attempts == o.attempts && cost == o.cost &&
+                   left == o.left && perDay == o.perDay;
+        }
+    };
+    ResetShown resetNow() const;
+    ResetShown mResetShown;
     // What the requests out were sent for.
     int mSweepChapter = 0, mSweepStage = 0, mSweepMode = 0;
     int mResetChapter = 0, mResetStage = 0, mResetCost = 0;

@@ -10,6 +10,7 @@
 #include "Utils.h"
 #include "WzHeroSprite.h"
 #include "WzMaterialScaleSrpite.h"
+#include "WzModel.h"
 #include "WzModelCenter.h"
 #include "WzWeaponSrpite.h"
 #include "equips_equips.h"
@@ -168,7 +169,9 @@ std::pair<bool, bool> WzSweepLayer::applyReply(LoginResp& login, const EndFightR
             if (!merged) *login.add_bagitems() = award.itemaward();
         }
     }
-    if (reply.has_character()) *c = reply.character();
+    // The reply's character decides each value it carries; one it leaves out keeps the player's.
+    if (reply.has_character()) WzModel::storeCarried(reply.character(), c);
+    if (reply.has_energy() && !reply.character().has_energy()) c->set_energy(reply.energy());
     return changed;
 }
 

@@ -156,8 +156,9 @@ void CCRobLayer::takeReply(const SocialFindRobTargetResp& reply) {
 }
 
 void CCRobLayer::initLabel() {
-    shift(node(kRobCoins), designOffset.x);
-    shift(node(kFightPower), designOffset.x);
+    // The top row and the bottom strip keep their places against the cards on a wider window.
+    for (int tag : {kRobCoins, kFightPower, kRobs, kCooldownCaption, kCooldown, kSkipButton, kChangeButton})
+        shift(node(tag), designOffset.x);
     LoginResp* login = loginInfo();
     int power = 0;
     if (login) {
@@ -379,40 +380,53 @@ void CCRobLayer::rob(int i, CCObject* sender) {
         if (WzModelCenter::getSingleton()->guideEnabled)
             CCNotificationCenter::sharedNotificationCenter()->postNotification("ClickGuideBack");
     }
-    RequestCenter::getSingleton()->sendtwoIntLabelInfo(this,
-                                                       httpresponse_selector(CCRobLayer::onHttpRequestRob),
-                                                       "social", "startRob", m_robTargets[i].iCharId, 1);
+    m_iSentRobTarget = m_robTargets[i].iCharId;
+    RequestCenter::getSingleton()->sendtwoIntLabelInfo(
+        this, httpresponse_selector(CCRobLayer::onHttpRequestRob), "social", "startRob", m_iSentRobTarget, 1);
 }
 
 void CCRobLayer::onRightRepeatSetBtnCall(CCObject*, unsigned int) {
     playButtonSound();
-    if (m_pSkipDialog) {
-        if (m_pSkipDialog->getParent()) m_pSkipDialog->removeFromParentAndCleanup(true);
-        m_pSkipDialog->release();
-        m_pSkipDialog = nullptr;
-    }
+    closeSkipDialog();
+    m_iSkipShownPrice = m_iResetNeedLanCoin;
     m_pSkipDialog = WzConfirmDialog::createMainUIDialog(
-        kMainUIPictureAndTexts, true, this, nullptr, nullptr, std::to_string(m_iResetNeedLanCoin).c_str(),
+        kMainUIPictureAndTexts, true, this, nullptr, nullptr, std::to_string(m_iSkipShownPrice).c_str(),
         kSkipText, cccontrol_selector(CCRobLayer::oKRightEnterBack), nullptr, nullptr);
     if (m_pSkipDialog) m_pSkipDialog->retain();
+}
+
+void CCRobLayer::closeSkipDialog() {
+    // Only the confirmation closes: the container's other tips, the target panel among them,
+    // stay where they are.
+    if (!m_pSkipDialog) return;
+    m_pSkipDialog->removeDialog();
+    m_pSkipDialog->release();
+    m_pSkipDialog = nullptr;
 }
 
 void CCRobLayer::oKRightEnterBack(CCObject* sender, unsigned int) {
     LoginResp* login = loginInfo();
     if (!login) return;
-    if (login->characters().lancoin() < m_iResetNeedLanCoin) {
+    // What the confirmation showed is what it does: a cool-down that ran out under it, or a
+    // price that changed, sends nothing.
+    const char* changed = m_iRobCD < 1                               ? kCooldownOverTip
+                          : m_iResetNeedLanCoin != m_iSkipShownPrice ? kPriceChangedTip
+                                                                     : nullptr;
+    if (changed) {
+        CCLog("rob screen: the skip confirmed at %d with %d s left; nothing sent", m_iSkipShownPrice,
+              m_iRobCD);
+        closeSkipDialog();
+        playTipSound();
+        friendui::tipAt(this, nullptr, changed);
+        return;
+    }
+    if (login->characters().lancoin() < m_iSkipShownPrice) {
         friendui::tipAt(m_pSkipDialog, dynamic_cast<CCNode*>(sender), kNoLanTip);
         playTipSound();
         return;
     }
     playButtonSound();
-    // Only the confirmation closes: the container's other tips, the target panel among them,
-    // stay where they are.
-    if (m_pSkipDialog) {
-        m_pSkipDialog->removeDialog();
-        m_pSkipDialog->release();
-        m_pSkipDialog = nullptr;
-    }
+    closeSkipDialog();
     RequestCenter::getSingleton()->sendOnlyLabelInfo(this, httpresponse_selector(CCRobLayer::onHttpResetCD),
                                                      "social", "resetRobCD");
 }
@@ -455,7 +469,9 @@ void CCRobLayer::onHttpRequestRob(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     StartRobResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning()) FriendFight::startRob(reply);
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) &&
+        FriendFight::robFits(reply, m_iSentRobTarget) && isRunning())
+        FriendFight::startRob(reply);
     WzLoading::stopLoading();
 }
 
@@ -480,16 +496,22 @@ void CCRobLayer::onHttpResetCD(CCHttpClient*, CCHttpResponse* response) {
     if (!body) return;
     SocialFindRobTargetResp reply;
     LoginResp* login = loginInfo();
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login) {
-        // The server's figures where the reply carries them.
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && login;
+    if (ok && !reply.has_resetneedlancoin()) {
+        // A skip whose charge is not named is no skip: nothing charged, the cool-down runs on.
+        WzModel::incompleteReply("social/resetRobCD", "resetNeedLanCoin", nullptr, 480, 320);
+        ok = false;
+    }
+    if (ok) {
+        // The server's figures where the reply carries them; the skip itself clears the cool-down.
         m_iRobCD = reply.has_robcd() ? reply.robcd() : 0;
         if (reply.has_roblefttimes()) m_iRobLeftTimes = reply.roblefttimes();
         if (reply.has_robtotaltimes()) m_iRobTotalTimes = reply.robtotaltimes();
+        const int charged = reply.resetneedlancoin();
         Characters* c = login->mutable_characters();
-        wzplatform::AnalyticsReporter::shared().currencySpent("打劫重置cd", m_iResetNeedLanCoin, c->lancoin(),
-                                                              "兰钻");
-        c->set_lancoin(c->lancoin() - m_iResetNeedLanCoin);
-        if (reply.has_resetneedlancoin()) m_iResetNeedLanCoin = reply.resetneedlancoin();
+        wzplatform::AnalyticsReporter::shared().currencySpent("打劫重置cd", charged, c->lancoin(), "兰钻");
+        c->set_lancoin(c->lancoin() - charged);
+        m_iResetNeedLanCoin = charged;
         showCooldown();
         unschedule(schedule_selector(CCRobLayer::updateCdTime));
         if (m_iRobCD > 0) schedule(schedule_selector(CCRobLayer::updateCdTime), 1.0f);

@@ -69,6 +69,9 @@ public:
     static constexpr const char* kCooldownTip = "打劫时间未到";
     static constexpr const char* kNoLanTip = "兰币不足";
     static constexpr const char* kSkipText = "确定要立即进入战斗吗？";
+    // OK on a skip whose cool-down ran out, or whose price changed, under the confirmation.
+    static constexpr const char* kCooldownOverTip = "冷却时间已到，无需花费";
+    static constexpr const char* kPriceChangedTip = "价格已变化，请重新确认";
 
     // The screen from a robTargets reply (read during the call), or null.
     static CCRobLayer* create(SocialFindRobTargetResp* reply);
@@ -118,6 +121,7 @@ private:
     void createInfoPanel();
     void setAwardInfo(bool refresh);
     void showCooldown();
+    void closeSkipDialog();
     void rob(int i, cocos2d::CCObject* sender);
     cocos2d::CCRect holdRect(int i) const;
     void showHeroInfo(int i);
@@ -130,6 +134,8 @@ private:
     int m_iRobLeftTimes = 0;
     int m_iRobTotalTimes = 0;
     int m_iResetNeedLanCoin = 0;
+    int m_iSentRobTarget = 0;   // the player of the rob in flight
+    int m_iSkipShownPrice = 0;  // the price the open skip confirmation shows
     int m_iShownCard = -1;
     cocos2d::CCSprite* m_pHeroInfoPanel = nullptr;  // retained; lives in the tip container
     WzConfirmDialog* m_pSkipDialog = nullptr;       // retained while open

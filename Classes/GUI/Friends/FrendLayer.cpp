@@ -329,7 +329,9 @@ CCSize FrendLayer::tableCellSizeForIndex(CCTableView*, unsigned int) {
 }
 
 CCTableViewCell* FrendLayer::tableCellAtIndex(CCTableView* t, unsigned int index) {
-    FriendItemCell* cell = FriendItemCell::create(touchPriority - 1);
+    // A table's cells all hold its tab's kind of row: a freed one is filled again.
+    auto* cell = dynamic_cast<FriendItemCell*>(t->dequeueCell());
+    if (!cell) cell = FriendItemCell::create(touchPriority - 1);
     if (!cell) return nullptr;
     const int self = loginInfo() ? loginInfo()->characters().charid() : 0;
     // Every tab checks its bounds: a table asks only within its list, but a list replaced
@@ -471,8 +473,23 @@ void FrendLayer::shutButtonCallBack(CCObject*, unsigned int) {
     playButtonSound();
     retain();
     autorelease();
+    // Opened in search mode from the hired-friend picker: closing goes back to the picker.
+    if (m_bSearchMode) {
+        RootLayer::getInstance()->dismissDialog(this, true);
+        return;
+    }
     RootLayer::getInstance()->dismissAllDialog();
 }
+
+namespace {
+
+// A row whose reply leaves out what its actions name is left out of its list.
+bool carries(bool has, const char* row, const char* field) {
+    if (!has) CCLog("friend list: a %s row without %s; left out", row, field);
+    return has;
+}
+
+}  // namespace
 
 void FrendLayer::initFriendData(const GetRankingResp& reply) {
     m_pFriendInfo.clear();
@@ -487,6 +504,7 @@ void FrendLayer::initFriendData(const GetRankingResp& reply) {
         }
         const Rank& rank = reply.rank(i);
         const Friend& f = rank.friend_();
+        if (!carries(f.has_charid(), "friend", "charId")) continue;
         sFriendInfo row;
         row.bSendRobEnergy = f.sendrobenergy();
         row.bSendEnergy = f.sendenergy();
@@ -506,6 +524,9 @@ void FrendLayer::initFriendData(const GetRankingResp& reply) {
 void FrendLayer::initGiftData(const VisitsResp& reply) {
     m_pGiftInfo.clear();
     for (const Friend& f : reply.friends()) {
+        if (!carries(f.has_charid(), "gift", "charId") || !carries(f.has_visitid(), "gift", "visitId") ||
+            !carries(f.has_itemtype(), "gift", "itemType") || !carries(f.has_amount(), "gift", "amount"))
+            continue;
         sGiftInfo row;
         row.iGiftlistID = f.visitid();
         row.iLeaderXmlId = f.leaderxmlid();
@@ -524,6 +545,7 @@ void FrendLayer::initGiftData(const VisitsResp& reply) {
 void FrendLayer::initVisitorData(const VisitsResp& reply) {
     m_pVisitorInfo.clear();
     for (const Friend& f : reply.friends()) {
+        if (!carries(f.has_charid(), "visitor", "charId")) continue;
         sVisitorInfo row;
         row.iLeaderXmlId = f.leaderxmlid();
         row.iLevel = f.level();
@@ -539,6 +561,7 @@ void FrendLayer::initVisitorData(const VisitsResp& reply) {
 void FrendLayer::initSearchData(const GetSearchResp& reply) {
     m_pSearchInfo.clear();
     for (const Friend& f : reply.players()) {
+        if (!carries(f.has_charid(), "player", "charId")) continue;
         sSearchInfo row;
         row.bIsFriend = f.status() != NOT_FRIEND;
         row.iLeaderXmlId = f.leaderxmlid();

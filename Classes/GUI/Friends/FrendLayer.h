@@ -3,8 +3,9 @@
 // players and a player search), each a table of FriendItemCell rows built from the server's
 // replies. It keeps the friend counter against the player level's friend limit and accepts
 // gifts through the gift dialog. Opened framed by the hub in friends mode (tag 2) and by the
-// hired-friend picker in search mode (tag 0); each list is replaced whole by its reply and
-// the tables build cells only within their lists. Main thread only.
+// hired-friend picker in search mode (tag 0); each list is replaced whole by its reply (a row
+// that does not name its player, or a gift its id, kind or amount, is left out), and the tables
+// fill cells, reused as they scroll, only within their lists. Main thread only.
 #include "FriendRecords.h"
 #include "WzLayer.h"
 #include "extensions/GUI/CCControlExtension/CCControl.h"

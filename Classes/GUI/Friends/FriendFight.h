@@ -9,6 +9,10 @@ namespace FriendFight {
 
 constexpr int kRobMapId = 1001;
 
+// Whether an accepted start-rob reply is the fight asked for: it names the player robbed
+// (`sentCharId`) and puts at least one of the heroes it carries, with a game-data row, on the
+// grid. Otherwise logs, shows the unreadable-reply tip and gives false: no fight starts.
+bool robFits(const StartRobResp& reply, int sentCharId);
 // Prepares the rob fight from the start-rob reply (the battle side keeps its own copy) and
 // pushes the battle scene over the current screen.
 void startRob(const StartRobResp& reply);

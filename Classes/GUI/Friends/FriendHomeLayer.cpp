@@ -319,8 +319,18 @@ void FriendHomeLayer::onHttpRequestHome(CCHttpClient*, CCHttpResponse* response)
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     VisitResp fresh;
+    bool ok = WzModel::acceptReply(&fresh, body, nullptr, 480, 320);
+    const int visited = reply.friend_().charid();
+    if (ok && !fresh.has_friend_()) {
+        WzModel::incompleteReply("social/visit", "friend", nullptr, 480, 320);
+        ok = false;
+    } else if (ok && fresh.friend_().charid() != visited) {
+        WzModel::otherRecordReply("social/visit", "friend", visited, fresh.friend_().charid(), nullptr, 480,
+                                  320);
+        ok = false;
+    }
     // A refresh without the cool-down keeps the one counting.
-    if (WzModel::acceptReply(&fresh, body, nullptr, 480, 320) && fresh.has_robcd()) {
+    if (ok && fresh.has_robcd()) {
         robCd = fresh.robcd();
         startCountdown();
     }

@@ -231,7 +231,8 @@ void FriendHomeTipsLayer::onHttpRequestRob(CCHttpClient*, CCHttpResponse* respon
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     StartRobResp reply;
-    const bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    const bool ok =
+        WzModel::acceptReply(&reply, body, nullptr, 480, 320) && FriendFight::robFits(reply, m_charId);
     // A panel gone meanwhile starts no fight over whatever stands now.
     const bool open = getParent() != nullptr;
     close();

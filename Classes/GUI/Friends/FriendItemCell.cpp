@@ -57,8 +57,16 @@ const char* FriendItemCell::giftIconFrame(int type) {
 }
 
 void FriendItemCell::initCommonInfo(int panelTag) {
-    sceneRoot = friendui::readScene(kSceneFile, this, "FriendItemCell");
-    addChild(sceneRoot);
+    if (sceneRoot) {
+        clearFill();
+    } else {
+        sceneRoot = friendui::readScene(kSceneFile, this, "FriendItemCell");
+        addChild(sceneRoot);
+        if (CCNode* friends = sceneRoot->getChildByTag(kFriendPanel))
+            if (CCNode* name = friends->getChildByTag(kName)) friendNameHome = name->getPosition();
+        if (CCNode* visits = sceneRoot->getChildByTag(kVisitorPanel))
+            visitTextHome = friendui::textOf(visits->getChildByTag(kVisitText));
+    }
     for (int tag : {kFriendPanel, kGiftPanel, kVisitorPanel, kSearchPanel})
         friendui::show(sceneRoot->getChildByTag(tag), false);
     panel = sceneRoot->getChildByTag(panelTag);
@@ -66,6 +74,29 @@ void FriendItemCell::initCommonInfo(int panelTag) {
         panel = CCNode::create();
         sceneRoot->addChild(panel, 0, panelTag);
     }
+}
+
+void FriendItemCell::clearFill() {
+    for (CCNode* node : made) node->removeFromParentAndCleanup(true);
+    made.clear();
+    heroMenu = nullptr;
+    if (CCNode* friends = sceneRoot->getChildByTag(kFriendPanel)) {
+        for (int rank = 1; rank <= 3; ++rank)
+            friendui::show(friends->getChildByTag(kMedalBase + rank), false);
+        if (CCNode* name = friends->getChildByTag(kName)) name->setPosition(friendNameHome);
+    }
+    if (CCNode* visits = sceneRoot->getChildByTag(kVisitorPanel))
+        friendui::setText(visits->getChildByTag(kVisitText), visitTextHome);
+    for (CCNode* b : {robEnergyButton, energyButton, addButton}) {
+        friendui::show(b, true);
+        friendui::enable(b, true);
+    }
+    giftSent = nullptr;
+}
+
+void FriendItemCell::addMade(CCNode* node) {
+    panel->addChild(node);
+    made.push_back(node);
 }
 
 CCNode* FriendItemCell::button(int tag) const {
@@ -85,7 +116,7 @@ void FriendItemCell::commonRow(int leaderId, const char* name, int level, int ma
         menu->setPosition(CCPoint(iconX, 51));
         item->setPosition(CCPointZero);
         menu->setHandlerPriority(buttonPriority);
-        panel->addChild(menu);
+        addMade(menu);
         heroMenu = menu;
     }
     CCNode* nameLabel = panel->getChildByTag(kName);
@@ -96,21 +127,21 @@ void FriendItemCell::commonRow(int leaderId, const char* name, int level, int ma
     if (sex) sex->setAnchorPoint(CCPoint(0, 0.5f));
     if (levelAt) {
         levelNode->setPosition(*levelAt);
-        panel->addChild(levelNode);
+        addMade(levelNode);
         if (sex) {
             sex->setPosition(CCPoint(levelAt->x + levelNode->getContentSize().width, levelAt->y));
-            panel->addChild(sex);
+            addMade(sex);
         }
     } else {
         // Friend rows: the sign takes the name's place and the name moves right.
         levelNode->setPosition(CCPoint(245, 33));
-        panel->addChild(levelNode);
+        addMade(levelNode);
         if (sex && nameLabel) {
             sex->setPosition(nameLabel->getPosition());
-            panel->addChild(sex);
+            addMade(sex);
             nameLabel->setPosition(nameLabel->getPosition() + CCPoint(30, 0));
         } else if (sex) {
-            panel->addChild(sex);
+            addMade(sex);
         }
     }
 }
@@ -125,7 +156,7 @@ bool FriendItemCell::initFriendCell(int rank, int leaderId, const char* name, in
         CCLabelTTF* label = CCLabelTTF::create(std::to_string(rank).c_str(), "Georgia-BoldItalic", 40);
         label->setPosition(CCPoint(47, 55));
         label->setColor(ccc3(125, 65, 1));
-        panel->addChild(label);
+        addMade(label);
     } else if (rank >= 1) {
         friendui::show(panel->getChildByTag(kMedalBase + rank), true);
     }
@@ -138,7 +169,7 @@ bool FriendItemCell::initFriendCell(int rank, int leaderId, const char* name, in
         scoreNode = CCLabelTTF::create(std::to_string(score).c_str(), "Arial-BoldMT", 30);
     scoreNode->setAnchorPoint(CCPoint(0.5f, 0.5f));
     scoreNode->setPosition(CCPoint(480, 49));
-    panel->addChild(scoreNode);
+    addMade(scoreNode);
     robEnergyButton = button(kRobEnergyButton);
     energyButton = button(kEnergyButton);
     friendui::wire(robEnergyButton, this, cccontrol_selector(FriendItemCell::FriendSugarBtnCall),
@@ -191,7 +222,7 @@ bool FriendItemCell::initGiftCell(int leaderId, const char* name, int level, int
         if (CCSprite* icon = frameSprite(giftIconFrame(type))) {
             icon->setAnchorPoint(CCPoint(0, 0.5f));
             icon->setPosition(CCPoint(650, 33));
-            panel->addChild(icon);
+            addMade(icon);
         }
         text->setVisible(true);
         friendui::setText(amountLabel, std::to_string(amount));
@@ -247,7 +278,7 @@ bool FriendItemCell::initVisitorCell(int leaderId, const char* name, int level, 
                 s->setScale(0.3f);
                 s->setAnchorPoint(CCPoint(0, 0.5f));
                 s->setPosition(CCPoint(130, 33));
-                panel->addChild(s);
+                addMade(s);
             }
         }
     }
@@ -279,21 +310,24 @@ void FriendItemCell::PlayerHomeItem(CCObject* sender) {
 
 void FriendItemCell::PlayerHomeBtn(CCObject*, unsigned int) {
     playButtonSound();
+    sentCharId = charId;
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(FriendItemCell::onHttpRequestHome), "social", "visit", charId);
+        this, httpresponse_selector(FriendItemCell::onHttpRequestHome), "social", "visit", sentCharId);
 }
 
 void FriendItemCell::FriendSugarBtnCall(CCObject*, unsigned int) {
     sentKind = kGiftRobEnergy;
+    sentCharId = charId;
     RequestCenter::getSingleton()->sendtwoIntLabelInfo(
-        this, httpresponse_selector(FriendItemCell::onHttpRequestPresent), "social", "gift", charId,
+        this, httpresponse_selector(FriendItemCell::onHttpRequestPresent), "social", "gift", sentCharId,
         kGiftRobEnergy);
 }
 
 void FriendItemCell::FriendBottleBtnCall(CCObject*, unsigned int) {
     sentKind = kGiftEnergy;
+    sentCharId = charId;
     RequestCenter::getSingleton()->sendtwoIntLabelInfo(
-        this, httpresponse_selector(FriendItemCell::onHttpRequestPresent), "social", "gift", charId,
+        this, httpresponse_selector(FriendItemCell::onHttpRequestPresent), "social", "gift", sentCharId,
         kGiftEnergy);
 }
 
@@ -324,8 +358,10 @@ void FriendItemCell::AddFriendBtnCall(CCObject*, unsigned int) {
         friendui::tipAt(this, addButton, kFullTip);
         return;
     }
+    sentCharId = charId;
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(FriendItemCell::onHttpRequestAddFriend), "social", "applyFriend", charId);
+        this, httpresponse_selector(FriendItemCell::onHttpRequestAddFriend), "social", "applyFriend",
+        sentCharId);
 }
 
 void FriendItemCell::onHttpRequestHome(CCHttpClient*, CCHttpResponse* response) {
@@ -337,9 +373,9 @@ void FriendItemCell::onHttpRequestHome(CCHttpClient*, CCHttpResponse* response) 
         // A home of nobody: its actions would name character 0.
         WzModel::incompleteReply("social/visit", "friend", nullptr, 480, 320);
         ok = false;
-    } else if (ok && reply.friend_().charid() != charId) {
-        WzModel::otherRecordReply("social/visit", "friend", charId, reply.friend_().charid(), nullptr, 480,
-                                  320);
+    } else if (ok && reply.friend_().charid() != sentCharId) {
+        WzModel::otherRecordReply("social/visit", "friend", sentCharId, reply.friend_().charid(), nullptr,
+                                  480, 320);
         ok = false;
     }
     // A list closed meanwhile opens no home over whatever stands now.
@@ -355,10 +391,13 @@ void FriendItemCell::onHttpRequestPresent(CCHttpClient*, CCHttpResponse* respons
     if (!body) return;
     SendGiftResp reply;
     if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
-        if (giftSent) giftSent(charId, sentKind);
-        CCNode* sent = sentKind == kGiftEnergy ? energyButton : robEnergyButton;
-        friendui::enable(sent, false);
-        friendui::tipAt(this, sent, sentKind == kGiftEnergy ? kEnergySentTip : kRobEnergySentTip);
+        // The record of the row that sent it; the button only while the cell still shows that row.
+        if (giftSent) giftSent(sentCharId, sentKind);
+        if (charId == sentCharId) {
+            CCNode* sent = sentKind == kGiftEnergy ? energyButton : robEnergyButton;
+            friendui::enable(sent, false);
+            friendui::tipAt(this, sent, sentKind == kGiftEnergy ? kEnergySentTip : kRobEnergySentTip);
+        }
     }
     WzLoading::stopLoading();
 }
@@ -367,7 +406,8 @@ void FriendItemCell::onHttpRequestAddFriend(CCHttpClient*, CCHttpResponse* respo
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     AddFriendResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320, {kResultAlreadyFriend})) {
+    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320, {kResultAlreadyFriend}) &&
+        charId == sentCharId) {
         if (reply.result() == 0) {
             friendui::enable(addButton, false);
             friendui::tipAt(this, addButton, kInvitedTip);

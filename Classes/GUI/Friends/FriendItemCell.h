@@ -3,12 +3,14 @@
 // its panel of "ccb/friend_social.ccbi". The row carries its own actions: visiting the
 // player's home, sending energy or rob energy, accepting a gift (through "GiftlistID" to the
 // list) and asking for friendship. Made and filled once by the list (FrendLayer), owned by
-// its table; its buttons take the priority the list gives (served before the list's own
-// swallowing handler). Main thread only.
+// its table, which keeps it for reuse: a fill replaces everything the previous fill made, so a
+// reused row shows only its own record. Its buttons take the priority the list gives (served
+// before the list's own swallowing handler). Main thread only.
 #include "extensions/GUI/CCScrollView/CCTableViewCell.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace cocos2d {
 namespace extension {
@@ -56,7 +58,7 @@ public:
 
     static FriendItemCell* create(int buttonPriority);
 
-    // Exactly one of these fills the row; each returns true.
+    // One of these fills the row (again, when the table reuses it); each returns true.
     bool initFriendCell(int rank, int leaderId, const char* name, int level, int score, bool robEnergySent,
                         bool energySent, bool self, int charId, bool listFull, int male);
     bool initGiftCell(int leaderId, const char* name, int level, int type, int fightTimes, int amount,
@@ -97,6 +99,10 @@ public:
 private:
     FriendItemCell() = default;
     void initCommonInfo(int panelTag);
+    // Takes away what the last fill made and puts back the scene-file states it changed.
+    void clearFill();
+    // A node a fill adds to the panel, taken away by the next fill.
+    void addMade(cocos2d::CCNode* node);
     // The hero icon, name, level and sex sign of every row kind.
     void commonRow(int leaderId, const char* name, int level, int male, float iconX,
                    const cocos2d::CCPoint* levelAt);
@@ -109,7 +115,11 @@ private:
     cocos2d::CCNode* robEnergyButton = nullptr;
     cocos2d::CCNode* energyButton = nullptr;
     cocos2d::CCNode* addButton = nullptr;
+    std::vector<cocos2d::CCNode*> made;  // children of the panels
+    cocos2d::CCPoint friendNameHome;     // the friend panel's name label, as the scene file places it
+    std::string visitTextHome;           // the visitor panel's text, as the scene file has it
     int sentKind = 0;
+    int sentCharId = 0;  // the player the request in flight names
     int charId = 0;
     int giftId = 0;
     int giftType = 0;

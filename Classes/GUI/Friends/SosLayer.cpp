@@ -31,6 +31,9 @@ using namespace cocos2d::extension;
 
 namespace {
 
+// The kind each slot shows, whatever a status lists.
+const int kSlotTypes[3] = {2, 1, 3};
+
 const char* const kTitles[3] = {"夺回宝藏", "升级魔药", "变身高富帅"};
 const char* const kDescriptions[3] = {"金矿藏在很隐蔽的地方，有几个渣渣在看守着~", "疯狂升级的必备材料！",
                                       "一夜变身高富帅从此脱离屌丝称号！"};
@@ -103,6 +106,18 @@ int SosLayer::resetVipLevel() {
     return rows.front().vip_lv;
 }
 
+int SosLayer::unlockLevel(int slot, int d) const {
+    if (m_iSosIds[slot][d] != 0) return soss_soss::findDataById(m_iSosIds[slot][d]).need_user_lv;
+    const int type = kSlotTypes[slot];
+    const std::vector<soss_soss> rows = soss_soss::queryTableByCondition(
+        StringUtil::Format("type=%d and difficult_lv=%d", type, d + 1).c_str());
+    if (rows.empty()) {
+        CCLog("SosLayer: no soss_soss row for challenge kind %d, difficulty %d; it is not open", type, d + 1);
+        return 0;
+    }
+    return rows.front().need_user_lv;
+}
+
 int SosLayer::resetPrice(int slot) const {
     if (m_iCharged[slot] > 0) return m_iCharged[slot];
     return soss_soss::findDataById(m_iSosIds[slot][0]).reset_need_lan;
@@ -138,22 +153,27 @@ bool SosLayer::initInfo(const GetSosStatusResp& reply) {
 void SosLayer::httpSosInfo(const GetSosStatusResp& reply) {
     CCLog("pSosResphttpInfo%d", reply.status_size());
     const int level = loginInfo() ? loginInfo()->characters().level() : 0;
+    // Each kind takes the fields its entries carry; what an entry leaves out stays as it was.
     for (int g = 0; g < 4 && 4 * g < reply.status_size(); ++g) {
         const StageStatus& first = reply.status(4 * g);
+        if (!first.has_sostype()) {
+            CCLog("SosLayer: status group %d names no kind; left as it was", g + 1);
+            continue;
+        }
         const int slot = slotOf(first.sostype());
         sBtnTypeInfo& kind = m_sBtnTypeInfo[slot];
         kind.iSosType = first.sostype();
-        kind.iFightedTimes = first.fightedtimes();
-        kind.iColdTime = first.cd();
+        if (first.has_fightedtimes()) kind.iFightedTimes = first.fightedtimes();
+        if (first.has_cd()) kind.iColdTime = first.cd();
         for (int d = 0; d < 4 && 4 * g + d < reply.status_size(); ++d) {
             const StageStatus& entry = reply.status(4 * g + d);
-            const soss_soss row = soss_soss::findDataById(entry.sosid());
+            if (entry.has_sosid()) m_iSosIds[slot][d] = entry.sosid();
+            const soss_soss row = soss_soss::findDataById(m_iSosIds[slot][d]);
             if (level >= row.need_user_lv && kind.iunLockid < d + 1) {
                 kind.iunLockid = d + 1;
                 CCLog("m_sBtnTypeInfo[iBtnIndex].iunLockid%d", kind.iunLockid);
             }
             kind.iMaxTimes = row.times_max;
-            m_iSosIds[slot][d] = entry.sosid();
             m_iEnergyCost[slot][d] = row.need_energy;
         }
     }
@@ -306,8 +326,8 @@ void SosLayer::LanbiBoxButtonCallBack(CCObject* sender, unsigned int) {
 void SosLayer::chooseKind(int s, CCObject* sender) {
     if (m_sBtnTypeInfo[s].iunLockid < 1) {
         playTipSound();
-        const int need = soss_soss::findDataById(m_iSosIds[s][0]).need_user_lv;
-        const std::string tip = StringUtil::Format(kLockFormat, need);
+        const int need = unlockLevel(s, 0);
+        const std::string tip = need > 0 ? StringUtil::Format(kLockFormat, need) : std::string(kNotOpenTip);
         tipOn(m_pKindPanel, sender, tip.c_str());
         // The challenge guide points at the first kind: locked, it ends the guide.
         if (s == 0) NewbieguideLayer::endForRefusal(guideid::kSos, "the first challenge kind", tip.c_str());
@@ -348,9 +368,9 @@ void SosLayer::chooseHard(int d, CCObject* sender) {
     };
     if (k.iunLockid < d + 1) {
         playSound("ui/lock.mp3", false);
-        const int need = soss_soss::findDataById(m_iSosIds[s][d]).need_user_lv;
+        const int need = unlockLevel(s, d);
         const CCPoint at = button ? button->getPosition() + CCPoint(-126, 105) : CCPoint(480, 320);
-        const std::string tip = StringUtil::Format(kLockFormat, need);
+        const std::string tip = need > 0 ? StringUtil::Format(kLockFormat, need) : std::string(kNotOpenTip);
         RootLayer::getInstance()->BounchTip(m_pHardPanel, tip.c_str(), at.x, at.y, false);
         refused(tip.c_str());
         return;
@@ -497,8 +517,12 @@ void SosLayer::onHttpRequestSosBattle(CCHttpClient*, CCHttpResponse* response) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetNpcResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning())
-        FriendFight::startSos(m_iFightSosId, reply);
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && reply.has_sosid() && reply.sosid() != m_iFightSosId) {
+        WzModel::otherRecordReply("sos/getNpc", "challenge", m_iFightSosId, reply.sosid(), nullptr, 480, 320);
+        ok = false;
+    }
+    if (ok && isRunning()) FriendFight::startSos(m_iFightSosId, reply);
     WzLoading::stopLoading();
 }
 
@@ -516,13 +540,17 @@ void SosLayer::onHttpRequestSosBuy(CCHttpClient*, CCHttpResponse* response) {
         WzModel::otherRecordReply("sos/reset", "sosType", m_sentResetType, reply.sostype(), nullptr, 480,
                                   320);
         ok = false;
+    } else if (ok && !reply.has_costlan()) {
+        // A reset whose charge is not named is no reset: nothing lowered, nothing charged.
+        WzModel::incompleteReply("sos/reset", "costLan", nullptr, 480, 320);
+        ok = false;
     }
     if (ok) {
         for (int s = 0; s < 3; ++s) {
             if (m_sBtnTypeInfo[s].iSosType != reply.sostype()) continue;
             m_sBtnTypeInfo[s].iColdTime = 0;
             m_sBtnTypeInfo[s].iFightedTimes = 0;
-            if (reply.has_costlan()) m_iCharged[s] = reply.costlan();
+            m_iCharged[s] = reply.costlan();
         }
         if (reply.sostype() >= 1 && reply.sostype() <= 3) setInfo(slotOf(reply.sostype()) + 1);
         if (CharDailyCounter* counter = WzModelCenter::getSingleton()->getDailyCounter(kCounterResetSos))

@@ -56,6 +56,8 @@ public:
     static constexpr const char* kCooldownTip = "冷却时间未到";
     static constexpr const char* kNoHeroTip = "无上阵英雄";
     static constexpr const char* kLockFormat = "玩家等级达到%d解锁";
+    // A locked kind the game data has no challenge for.
+    static constexpr const char* kNotOpenTip = "暂未开放";
     static constexpr const char* kResetLineFormat = "(今日重置次数:%d/%d)";
     // The VIP level named when the game data names none.
     static constexpr int kFallbackResetVip = 1;
@@ -92,6 +94,10 @@ public:
     static std::string secondToTime(int seconds);
     // The VIP level that allows challenge resets, from the game data.
     static int resetVipLevel();
+    // The level that unlocks a difficulty (0 to 3) of a slot's kind: from the status's challenge
+    // or, where the status left it out, from the game data's row of that kind and difficulty;
+    // 0 when there is none.
+    int unlockLevel(int slot, int difficulty) const;
     // The price of resetting the kind of a slot: what the server charged last for it, else
     // the game data's price of its first difficulty.
     int resetPrice(int slot) const;

@@ -1191,7 +1191,14 @@ void MainUILayer::onHttpRequestaddFriendList(CCHttpClient*, CCHttpResponse* resp
         CCLog("%s", reply.ShortDebugString().c_str());
         if (reply.friends_size() > 0 && onStage()) {
             friendRequests = std::make_unique<std::vector<FriendRequestInfo>>();
-            for (const FriendBasic& asker : reply.friends()) friendRequests->emplace_back(asker);
+            for (const FriendBasic& asker : reply.friends()) {
+                // An answer names the asker: one the reply does not name cannot be answered.
+                if (!asker.has_charid()) {
+                    CCLog("MainUILayer: a friend request without charId; left out");
+                    continue;
+                }
+                friendRequests->emplace_back(asker);
+            }
             showFriendDialog();
         }
     }

@@ -83,19 +83,30 @@ std::string SkillSlots::saveText() const {
     return text;
 }
 
-void SkillSlots::applySaved(const PropsSaveResp& reply,
-                            google::protobuf::RepeatedPtrField<CharPropsStatus>* stored) {
-    for (int id : reply.oldpropsidlist()) {
-        if (!id) continue;
-        for (CharPropsStatus& p : *stored)
-            if (p.prop().id() == id) p.set_position(0);
+bool SkillSlots::savedReplyFits(const PropsSaveResp& reply,
+                                const google::protobuf::RepeatedPtrField<CharPropsStatus>& stored) const {
+    const auto isStored = [&](int id) {
+        for (const CharPropsStatus& p : stored)
+            if (p.prop().id() == id) return true;
+        return false;
+    };
+    for (const auto* list : {&reply.oldpropsidlist(), &reply.newpropsidlist()})
+        for (int id : *list)
+            if (id != 0 && !isStored(id)) {
+                cocos2d::CCLog("skills: the save reply names prop %d, which is not stored", id);
+                return false;
+            }
+    if (reply.newpropsidlist_size() == 0) return true;
+    for (int i = 0; i < reply.newpropsidlist_size(); ++i) {
+        const int k = i < kSlots ? propInSlot(i) : -1;
+        const int sent = k < 0 ? 0 : entries[k].prop().id();
+        if (reply.newpropsidlist(i) != sent) {
+            cocos2d::CCLog("skills: the save reply puts prop %d in slot %d, the save sent %d",
+                           reply.newpropsidlist(i), i + 1, sent);
+            return false;
+        }
     }
-    for (int i = 0; i < reply.newpropsidlist_size() && i < kSlots; ++i) {
-        const int id = reply.newpropsidlist(i);
-        if (!id) continue;
-        for (CharPropsStatus& p : *stored)
-            if (p.prop().id() == id) p.set_position(i + 1);
-    }
+    return true;
 }
 
 void SkillSlots::keepIn(google::protobuf::RepeatedPtrField<CharPropsStatus>* stored) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The four battle slots of the skills screen as a working copy of the player's props: drags
-// and battle buttons edit the copy; the stored login takes the arrangement when the server
-// accepts a save, or as it stands when the player goes back. Slot i (0 to 3) holds i + 1
+// and battle buttons edit the copy; the stored login takes the arrangement sent when the
+// server accepts a save, or as it stands when the player goes back. Slot i (0 to 3) holds i + 1
 // while a prop sits in it, -1 while empty; a prop in slot i has position i + 1.
 // Plain state; main thread only.
 #include "mesk.pb.h"
@@ -35,10 +35,11 @@ public:
     int indexOf(int propId) const;
     // The save request's text: four entries, the prop id or 0, joined by commas.
     std::string saveText() const;
-    // A successful save reply applied to the stored props: the old ids leave their slots,
-    // the new ids take theirs (index + 1, slots beyond four are ignored).
-    static void applySaved(const PropsSaveResp& reply,
-                           google::protobuf::RepeatedPtrField<CharPropsStatus>* stored);
+    // Whether a save reply accepts this arrangement: every prop its lists name is a stored one,
+    // and its new list, when it carries one, holds this arrangement's four slots (a longer list
+    // only zeros beyond them). A reply without lists accepts the arrangement as sent.
+    bool savedReplyFits(const PropsSaveResp& reply,
+                        const google::protobuf::RepeatedPtrField<CharPropsStatus>& stored) const;
     // The copy's positions written into the stored props of the same prop id.
     void keepIn(google::protobuf::RepeatedPtrField<CharPropsStatus>* stored) const;
 

@@ -323,6 +323,7 @@ void WzSkillLayer::onGoBattle(CCObject* sender, unsigned int) {
 void WzSkillLayer::exitButtonCallBack(CCObject*, unsigned int) {
     playButtonSound();
     const std::string text = slots->saveText();
+    sentSlots = std::make_unique<SkillSlots>(*slots);
     RequestCenter::getSingleton()->sendSkillSave(this, httpresponse_selector(WzSkillLayer::onHttpResponse),
                                                  "props", "save", text.c_str(), kSaveRequestTag);
 }
@@ -342,11 +343,20 @@ void WzSkillLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response) {
         upgradeReplied(response, body);
     } else if (std::strcmp(tag, "1002") == 0) {
         PropsSaveResp reply;
-        if (WzModel::acceptReply(&reply, body, nullptr, 480, 320)) {
-            // The server's arrangement is stored even when the screen has gone meanwhile.
-            if (LoginResp* l = login()) SkillSlots::applySaved(reply, l->mutable_props());
+        LoginResp* l = login();
+        bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320) && sentSlots && l;
+        if (ok && !sentSlots->savedReplyFits(reply, l->props())) {
+            WzModel::otherRecordReply("props/save", "arrangement", 0, 0, nullptr, WzLayer::kDesignCenterX,
+                                      WzLayer::kDesignCenterY);
+            ok = false;
+        }
+        if (ok) {
+            // The arrangement the player made and the server accepted is stored, even when the
+            // screen has gone meanwhile (a reply need not repeat it in its lists).
+            sentSlots->keepIn(l->mutable_props());
             if (isRunning()) RootLayer::getInstance()->dismissDialog(this, true);
         }
+        sentSlots.reset();
     }
     WzLoading::stopLoading();
 }
@@ -632,13 +642,25 @@ void WzSkillLayer::upgradeReplied(CCHttpResponse* response, std::vector<char>* b
     // else the stored one.
     const int pendingRow = PropUpgrade::pendingRow(propId);
     const props_props row = getpropsByID(pendingRow ? pendingRow : slots->props()[index].prop().propxmlid());
+    // An upgrade takes the prop to its next level's row: another prop's row, the same level or
+    // a row the game data does not hold is not this upgrade.
+    if (reply.propsxmlid() != row._next_id || getpropsByID(reply.propsxmlid())._id == kRecordNotFound) {
+        WzModel::otherRecordReply("props/evolve", "props_props row", row._next_id, reply.propsxmlid(),
+                                  nullptr, WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
+        return;
+    }
+    if (!reply.has_cost()) {
+        // An upgrade is paid for: without its cost nothing is known to have been taken.
+        WzModel::incompleteReply("props/evolve", "cost", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
+        return;
+    }
     PropUpgrade::Change change;
     change.propId = propId;
     change.newPropXmlId = reply.propsxmlid();
     change.materialItemId = row._evo_item_id;
     change.materialCount = row._evo_item_num;
-    // The gold follows the server when the reply says what it took.
-    change.goldCost = reply.has_cost() ? reply.cost() : row._evo_need_gold;
+    change.goldCost = reply.cost();
     if (isRunning()) RefreshEffect(shownCard(index));
     upgradedPropId = change.newPropXmlId;
     wzplatform::AnalyticsReporter::shared().itemUsed("灵魂石", "合成与召唤", 1, "道具升级");

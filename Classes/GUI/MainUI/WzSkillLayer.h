@@ -2,9 +2,10 @@
 // The skills screen: the player's battle props in four battle slots and a horizontal list of
 // prop cards. Slots are arranged by dragging a slot onto another (move or swap) and by a
 // card's battle button (into the first free slot, or out); the arrangement is a working copy
-// (SkillSlots) until the save ("props"/"save", tag 1002) succeeds, when the reply's lists are
-// applied to the stored props and the screen closes. Back closes it and leaves the
-// arrangement, saved or not, in the stored props.
+// (SkillSlots) until the save ("props"/"save", tag 1002) succeeds, when the arrangement sent
+// is stored and the screen closes (a reply whose lists name another arrangement or props not
+// stored is a failure). Back closes it and leaves the arrangement, saved or not, in the stored
+// props.
 //
 // Each card (WzSkillCell) can upgrade its prop: the material button opens the item popup on
 // the material, whose use button places it; the upgrade button sends "props"/"evolve" (tag
@@ -114,6 +115,8 @@ public:
     // new cards on every reload.
     int currentIndex = -1;
     std::unique_ptr<SkillSlots> slots;
+    // The arrangement the save in flight sends; null when none is out.
+    std::unique_ptr<SkillSlots> sentSlots;
     // Per list entry: the material has been placed on its card.
     std::vector<bool> materialFlags;
     // The new row of the last accepted upgrade until it lands; 0 for none.

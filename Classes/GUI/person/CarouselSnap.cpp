@@ -1,20 +1,11 @@
 #include "CarouselSnap.h"
 
 #include "extensions/GUI/CCScrollView/CCTableView.h"
-#include "CCDirector.h"
-#include "CCScheduler.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace cocos2d;
-
-namespace {
-
-// The scroll view's glide after a fling is its own timer; its selector is named through a
-// subclass, where it is reachable.
-struct GlidePeek : extension::CCScrollView {
-    static SEL_SCHEDULE glide() { return schedule_selector(GlidePeek::deaccelerateScrolling); }
-};
-
-}  // namespace
 
 int CarouselSnap::cellUnderCentre(float containerX, float windowWidth) {
     const int b = static_cast<int>(-containerX) + static_cast<int>(windowWidth / 2);
@@ -54,15 +45,36 @@ void CarouselSnap::dropLightsOffCentre(extension::CCTableView* table, int lightT
     }
 }
 
-void CarouselSnap::snapToCentre(extension::CCTableView* table, const Timing& timing, float windowWidth) {
-    const int n = cellUnderCentre(table->getContainer()->getPositionX(), windowWidth);
+void CarouselSnap::snapToCentre(extension::CCTableView* table, const Timing& timing, float windowWidth,
+                                int first, int last) {
+    const int n =
+        std::max(first, std::min(last, cellUnderCentre(table->getContainer()->getPositionX(), windowWidth)));
     table->getContainer()->stopAllActions();
     table->setContentOffsetInDuration(CCPoint(snapOffset(n, windowWidth), 0), timing.move);
 }
 
 bool CarouselSnap::isMoving(extension::CCTableView* table) {
     if (!table) return false;
-    if (table->isDragging()) return true;
-    if (table->getContainer() && table->getContainer()->numberOfRunningActions() > 0) return true;
-    return CCDirector::sharedDirector()->getScheduler()->isScheduled(GlidePeek::glide(), table);
+    if (heldOrGliding(table)) return true;
+    return table->getContainer() && table->getContainer()->numberOfRunningActions() > 0;
+}
+
+bool CarouselSnap::heldOrGliding(extension::CCTableView* table) {
+    return table && (table->isDragging() || table->isDecelerating());
+}
+
+bool CarouselSnap::restsCentred(extension::CCTableView* table, float windowWidth) {
+    if (!table || !table->getContainer() || isMoving(table)) return false;
+    const float x = table->getContainer()->getPositionX();
+    return std::fabs(x - snapOffset(cellUnderCentre(x, windowWidth), windowWidth)) < 0.5f;
+}
+
+CCNode* CarouselSnap::litCell(extension::CCTableView* table, int lightTag) {
+    CCNode* container = table ? table->getContainer() : nullptr;
+    if (!container || container->getChildrenCount() == 0) return nullptr;
+    for (CCObject* child : container->getChildren()->data()) {
+        auto* cell = static_cast<CCNode*>(child);
+        if (cell->getChildByTag(lightTag)) return cell;
+    }
+    return nullptr;
 }

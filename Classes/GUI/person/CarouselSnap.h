@@ -1,10 +1,12 @@
 #pragma once
 // The snapping of the hero carousels (the roster and the leader choice): cells 230 wide in
-// a horizontal table; after the last scroll report the table settles on the cell under the
-// window's centre. The screens differ only in their timings, passed as a Timing.
-// Stateless; the screens own their timers.
+// a horizontal table; after the last scroll report, once no finger holds it and no fling
+// glides, the table settles on the hero cell under the window's centre, and the screen
+// lights that hero only when the table rests exactly there (else it snaps again). The screens
+// differ only in their timings, passed as a Timing. Stateless; the screens own their timers.
 
 namespace cocos2d {
+class CCNode;
 namespace extension {
 class CCTableView;
 }
@@ -40,8 +42,16 @@ struct CarouselSnap {
 
     // Takes the light (child `lightTag`, scale back to 1) off every cell that has left the centre.
     static void dropLightsOffCentre(cocos2d::extension::CCTableView* table, int lightTag, float windowWidth);
-    // Moves the table so that the cell under the window's centre is centred, in `timing.move`.
-    static void snapToCentre(cocos2d::extension::CCTableView* table, const Timing& timing, float windowWidth);
+    // Moves the table so that the cell under the window's centre, kept within cells `first` to
+    // `last` (the heroes, not the empty ends), is centred, in `timing.move`.
+    static void snapToCentre(cocos2d::extension::CCTableView* table, const Timing& timing, float windowWidth,
+                             int first, int last);
     // Whether the table moves now: a finger on it, a fling still gliding, or an animated move.
     static bool isMoving(cocos2d::extension::CCTableView* table);
+    // Whether a finger holds the table or a fling still glides: a snap now would be carried off.
+    static bool heldOrGliding(cocos2d::extension::CCTableView* table);
+    // Whether the table stands still with a cell exactly centred: only then is a hero lit.
+    static bool restsCentred(cocos2d::extension::CCTableView* table, float windowWidth);
+    // The one cell that carries the light (child `lightTag`), or null.
+    static cocos2d::CCNode* litCell(cocos2d::extension::CCTableView* table, int lightTag);
 };

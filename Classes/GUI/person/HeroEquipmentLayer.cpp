@@ -29,6 +29,8 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
+#include <algorithm>
+
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
@@ -285,6 +287,7 @@ void HeroEquipmentLayer::selectWeaponCallBack(CCObject* sender, unsigned int*) {
     }
     equipping = true;
     sentRobotId = robot->robot().id();
+    sentPieces = wanted;
     const std::string body = equipBody(wanted);
     RequestCenter::getSingleton()->sendequipHero(
         this, httpresponse_selector(HeroEquipmentLayer::onHttpRequestChangeEquip), "hero", "equip",
@@ -318,22 +321,18 @@ void HeroEquipmentLayer::onHttpRequestChangeEquip(CCHttpClient*, CCHttpResponse*
     EquipResp reply;
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
-    if (ok && !(reply.has_robot() && reply.robot().robot().id() != 0)) {
-        WzModel::incompleteReply("hero/equip", "robot", nullptr, WzLayer::kDesignCenterX,
-                                 WzLayer::kDesignCenterY);
+    const RobotF* dressed = personui::storedHero(sentRobotId);
+    if (ok && !personui::acceptHeroRecord("hero/equip", sentRobotId, reply.has_robot(), reply.robot(),
+                                          dressed ? dressed->robot().robotid() : 0, false))
         ok = false;
-    }
-    if (ok && reply.robot().robot().id() != sentRobotId) {
-        WzModel::otherRecordReply("hero/equip", "robot", sentRobotId, reply.robot().robot().id(), nullptr,
-                                  WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
-        ok = false;
-    }
     if (ok && reply.equip_size() == 0) {
         // Without the pieces that changed hands they would stay free in the store: worn twice.
         WzModel::incompleteReply("hero/equip", "equip", nullptr, WzLayer::kDesignCenterX,
                                  WzLayer::kDesignCenterY);
         ok = false;
     }
+    for (int k = 0; ok && login && k < reply.equip_size(); ++k)
+        if (!pieceFits(reply.equip(k), *login)) ok = false;
     // The wear guide's talk is about the piece worn.
     if (!ok) NewbieguideLayer::endForRefusal(guideid::kEquipWear, "the equip", "the server refused it");
     // The hero the request named, in the stored login: the screen's model may have gone with
@@ -367,6 +366,33 @@ void HeroEquipmentLayer::onHttpRequestChangeEquip(CCHttpClient*, CCHttpResponse*
         initWeapon();
     }
     WzLoading::stopLoading();
+}
+
+bool HeroEquipmentLayer::pieceFits(const Equip& piece, const LoginResp& login) const {
+    const float x = WzLayer::kDesignCenterX;
+    const float y = WzLayer::kDesignCenterY;
+    const Equip* stored = nullptr;
+    for (const Equip& e : login.equips())
+        if (piece.has_id() && e.id() == piece.id()) stored = &e;
+    if (!stored || (piece.has_equipid() && piece.equipid() != stored->equipid())) {
+        WzModel::otherRecordReply("hero/equip", "piece", stored ? stored->equipid() : 0, piece.id(), nullptr,
+                                  x, y);
+        return false;
+    }
+    if (!piece.has_robotid()) {
+        WzModel::incompleteReply("hero/equip", "wearer of a piece", nullptr, x, y);
+        return false;
+    }
+    // A piece of the reply is one the request put on the hero, or one it took off the hero.
+    const bool sent = std::find(sentPieces.begin(), sentPieces.end(), piece.id()) != sentPieces.end();
+    const bool fits =
+        sent ? piece.robotid() == sentRobotId : piece.robotid() == 0 && stored->robotid() == sentRobotId;
+    if (!fits) {
+        WzModel::otherRecordReply("hero/equip", "wearer of a piece", sent ? sentRobotId : 0, piece.robotid(),
+                                  nullptr, x, y);
+        return false;
+    }
+    return true;
 }
 
 bool HeroEquipmentLayer::ccTouchBegan(CCTouch*, CCEvent*) {

@@ -4,8 +4,9 @@
 // hero's level allows; the player picks one, sees its bonuses and confirms, and the screen
 // sends "hero"/"equip" with the ids of the five pieces the hero is to wear. Nothing moves
 // before the reply: a successful reply replaces the hero's record and the changed pieces in
-// the stored login reply and the slots are rebuilt from it; a refused one leaves both as
-// they were. A worn piece is only ever replaced.
+// the stored login reply and the slots are rebuilt from it; a refused one, or one about
+// another hero, kind or piece than the request moved, leaves both as they were. A worn piece
+// is only ever replaced.
 //
 // A framed dialog (PersonBase), modal at -19; the slot buttons, the panel's buttons and its
 // table at -20. The list panel lives in the root layer's tip container and closes with the
@@ -99,6 +100,7 @@ public:
     const std::vector<equips_equips>& candidates(int slot) const { return candidateLists[slot]; }
     int wornId(int slot) const { return wornIds[slot]; }
     const equips_equips* wornRow(int slot) const { return wornRows[slot].get(); }
+    HeroModel* getHero() const { return hero; }
     cocos2d::CCNode* getListPanel() const { return listPanel; }
     cocos2d::extension::CCTableView* getListTable() const { return listTable; }
     cocos2d::CCNode* getPanelFrame() const { return panelFrame; }
@@ -108,6 +110,10 @@ public:
 
 private:
     void closePanel();
+    // Whether a piece of an equip reply is one the request moved: a stored piece of the same
+    // kind, now on the hero when the request put it on, free when the request took it off the
+    // hero. The tip otherwise.
+    bool pieceFits(const Equip& piece, const LoginResp& login) const;
     const Equip* ownedPiece(int id) const;
 
     static const char* const kSlotImages[kSlots];
@@ -127,5 +133,6 @@ private:
     cocos2d::CCNode* panelFrame = nullptr;
     cocos2d::extension::CCTableViewCell* touchedCell = nullptr;
     bool equipping = false;
-    int sentRobotId = 0;  // the hero the request in flight dresses
+    int sentRobotId = 0;                   // the hero the request in flight dresses
+    std::array<int, kSlots> sentPieces{};  // the Equip ids it is to wear, by slot
 };

@@ -38,6 +38,8 @@
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
+#include <algorithm>
+
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
@@ -257,6 +259,10 @@ void HeroEvolutionLayer::evolutionButtonCallBack(CCObject*, unsigned int*) {
     personui::guideClickBack();
     playButtonSound();
     sentRobotId = robot->robot().id();
+    sentNextForm = row._next_id;
+    sentMaterials.clear();
+    for (const heroEvolves_heroEvolves::ItemSlot& slot : recipe.itemSlots())
+        if (slot.itemId != 0 && slot.count > 0) sentMaterials.push_back(slot.itemId);
     RequestCenter::getSingleton()->sendevolveHero(
         this, httpresponse_selector(HeroEvolutionLayer::onHttpEvoHeroCallBack), "hero", "evolve",
         robot->robot().id());
@@ -267,17 +273,23 @@ void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* re
     if (!body) return;
     EvolveResp reply;
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
-    if (ok && !(reply.has_robotf() && reply.robotf().robot().id() != 0)) {
-        WzModel::incompleteReply("hero/evolve", "robotF", nullptr, WzLayer::kDesignCenterX,
+    // The hero the request named in the form it asked for: another hero, one not stored, or
+    // the hero in any other form is not this evolution.
+    if (ok && !personui::acceptHeroRecord("hero/evolve", sentRobotId, reply.has_robotf(), reply.robotf(),
+                                          sentNextForm, true))
+        ok = false;
+    // An evolution takes its gold and its materials: a reply without them is none.
+    if (ok && !reply.has_cost()) {
+        WzModel::incompleteReply("hero/evolve", "cost", nullptr, WzLayer::kDesignCenterX,
                                  WzLayer::kDesignCenterY);
         ok = false;
     }
-    if (ok && reply.robotf().robot().id() != sentRobotId) {
-        // The server speaks of another hero: copying it would give two heroes one id.
-        WzModel::otherRecordReply("hero/evolve", "robot", sentRobotId, reply.robotf().robot().id(), nullptr,
-                                  WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
+    if (ok && !sentMaterials.empty() && reply.consumeditems_size() == 0) {
+        WzModel::incompleteReply("hero/evolve", "consumedItems", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         ok = false;
     }
+    if (ok && !usedStacksFit(reply.consumeditems(), sentMaterials)) ok = false;
     // The evolution guide waits for the new hero's show, which a refusal does not bring.
     if (!ok)
         NewbieguideLayer::endForRefusal(guideid::kHeroEvolution, "the evolution", "the server refused it");
@@ -285,15 +297,12 @@ void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* re
     // The hero the request named, found in the stored login: the screen's model may have gone
     // with the roster when the screen has closed.
     RobotF* record = ok ? personui::storedHero(sentRobotId) : nullptr;
-    if (ok && login && !record)
-        CCLog("%s: hero %d of the evolution is not among the stored heroes; nothing applied", kWho,
-              sentRobotId);
     if (ok && login && record) {
         const bool shown = isRunning();
         if (shown) RefreshEvolutionAni();
         personui::storeHeroRecord(record, reply.robotf());
         Characters* c = login->mutable_characters();
-        if (reply.has_cost()) c->set_gold(c->gold() - reply.cost());
+        c->set_gold(c->gold() - reply.cost());
         UserInfoParam* param = UserInfoParam::create();
         param->goldChanged = true;
         CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATE_UIINFO", param);
@@ -319,19 +328,44 @@ void HeroEvolutionLayer::onHttpEvoHeroCallBack(CCHttpClient*, CCHttpResponse* re
 
 void HeroEvolutionLayer::changeItemInBag(const CharBag& item) {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    // An entry that names no item or no count says nothing about the bag.
-    if (!login || !item.has_itemid() || !item.has_count()) return;
+    // A negative count says nothing of the stack.
+    if (!login || !item.has_count() || item.count() < 0) return;
     auto* bag = login->mutable_bagitems();
     for (int i = 0; i < bag->size(); ++i) {
-        if (bag->Get(i).itemid() != item.itemid()) continue;
+        // Stacks of one item are told apart by their own id.
+        if (bag->Get(i).id() != item.id()) continue;
         if (item.count() > 0) {
             bag->Mutable(i)->set_count(item.count());
-        } else if (item.count() == 0) {
+        } else {
             bag->SwapElements(i, bag->size() - 1);
             bag->RemoveLast();
         }
         return;
     }
+}
+
+bool HeroEvolutionLayer::usedStacksFit(const google::protobuf::RepeatedPtrField<CharBag>& used,
+                                       const std::vector<int>& materials) {
+    const LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    const float x = WzLayer::kDesignCenterX;
+    const float y = WzLayer::kDesignCenterY;
+    for (const CharBag& entry : used) {
+        const CharBag* stack = nullptr;
+        if (login && entry.id() != 0)
+            for (const CharBag& b : login->bagitems())
+                if (b.id() == entry.id()) stack = &b;
+        if (!stack || (entry.has_itemid() && entry.itemid() != stack->itemid()) ||
+            std::find(materials.begin(), materials.end(), stack->itemid()) == materials.end()) {
+            WzModel::otherRecordReply("hero/evolve", "used stack", stack ? stack->itemid() : 0, entry.id(),
+                                      nullptr, x, y);
+            return false;
+        }
+        if (!entry.has_count()) {
+            WzModel::incompleteReply("hero/evolve", "count of a used stack", nullptr, x, y);
+            return false;
+        }
+    }
+    return true;
 }
 
 void HeroEvolutionLayer::RefreshEvolutionAni() {

@@ -4,9 +4,11 @@
 // item popup on its material; using the item there fills the box (nothing is sent). The
 // evolve button checks, in order, the hero's level, the gold, the filled boxes against the
 // recipe and the player level's stage allowance, then sends "hero"/"evolve"; the reply
-// replaces the hero's record, takes the gold, sets the consumed items' counts, plays the
-// evolution effects, opens the reveal of the new form and rebuilds the screen for the
-// following form. A hero whose recipe row is missing is refused locally.
+// replaces the hero's record, takes the gold, sets the counts of the stacks it names, plays
+// the evolution effects, opens the reveal of the new form and rebuilds the screen for the
+// following form. A reply is an evolution only with the hero sent in its next form, its cost
+// and its used stacks (stored stacks of the recipe's materials, told apart by id); any other
+// is a failure with the tip. A hero whose recipe row is missing is refused locally.
 //
 // A framed dialog (PersonBase), modal at -10, its buttons at -11. Observes
 // "RefreshEatButton" from the item popup. The hero model is borrowed from the opener (or
@@ -19,6 +21,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class HeroModel;
 class WzHeroInfo;
@@ -73,7 +76,14 @@ public:
     void evolutionButtonCallBack(cocos2d::CCObject* sender, unsigned int* event);
     void onHttpEvoHeroCallBack(cocos2d::extension::CCHttpClient* client,
                                cocos2d::extension::CCHttpResponse* response);
+    // A used stack of the reply into the stored bag: the stack with the entry's id takes its
+    // count, or goes at 0 (the last stack taking its place).
     void changeItemInBag(const CharBag& item);
+    // Whether every used stack of an evolution reply is one the evolution can have used: a
+    // stored stack (by id) of one of `materials`, of the item the entry names, with the count
+    // it is left with. The first that is not is logged and given the tip.
+    static bool usedStacksFit(const google::protobuf::RepeatedPtrField<CharBag>& used,
+                              const std::vector<int>& materials);
     void RefreshEvolutionAni();
     void RefreshEffect(int slot);
     void RemoveNode(cocos2d::CCNode* node);
@@ -103,6 +113,7 @@ public:
     void registerWithTouchDispatcher() override;
 
     // What the screen holds (tests).
+    HeroModel* getHero() const { return hero; }
     const heroEvolves_heroEvolves& getRecipe() const { return recipe; }
     bool hasRecipe() const { return recipe._id != kRecordNotFound && recipe._id != 0; }
     // The filled boxes; never above the recipe's slot count.
@@ -135,7 +146,9 @@ private:
     WzHeroSprite* currentFigure = nullptr;
     WzHeroSprite* nextFigure = nullptr;
     int selectedSlot = -1;
-    int sentRobotId = 0;  // the hero the evolution in flight names
+    int sentRobotId = 0;             // the hero the evolution in flight names
+    int sentNextForm = 0;            // the form it is to take (heros_heros id)
+    std::vector<int> sentMaterials;  // the item ids its recipe uses
     cocos2d::extension::CCControlButton* currentSlotBox = nullptr;
     std::array<bool, kMaxSlots> filled{};
 };

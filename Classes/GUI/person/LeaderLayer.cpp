@@ -18,6 +18,7 @@
 #include "personui.h"
 #include "userLevels_userLevels.h"
 #include "CCDirector.h"
+#include "CCScheduler.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "layers_scenes_transitions_nodes/CCLayerColor.h"
@@ -136,6 +137,7 @@ void LeaderLayer::initBtn() {
                               cccontrol_selector(LeaderLayer::SelectBtnCall), kWho);
     select->setPosition(CCPoint(winSize.width / 2, 50));
     addChild(select);
+    selectButton = select;
     CCControlButton* close = personui::frameButton("shut_btn.png", CCSize(70, 70), kTouchPriority - 1, this,
                                                    cccontrol_selector(LeaderLayer::CloseBtnCall), kWho);
     close->setPosition(CCPoint(winSize.width - 70, 50));
@@ -247,8 +249,15 @@ void LeaderLayer::scrollViewDidScroll(CCScrollView*) {
 
 void LeaderLayer::CheckTableAniUpdate(float) {
     unschedule(schedule_selector(LeaderLayer::CheckTableAniUpdate));
-    if (isSnapping || !heroTable) return;
-    CarouselSnap::snapToCentre(heroTable, CarouselSnap::kLeader, winSize.width);
+    if (isSnapping || !heroTable || heroList.empty()) return;
+    if (CarouselSnap::heldOrGliding(heroTable)) {
+        // A glide would carry the carousel past the snap point: wait until it stops.
+        scheduleOnce(schedule_selector(LeaderLayer::CheckTableAniUpdate), CarouselSnap::kLeader.settle);
+        return;
+    }
+    const int e = endCells();
+    CarouselSnap::snapToCentre(heroTable, CarouselSnap::kLeader, winSize.width, e,
+                               e + static_cast<int>(heroList.size()) - 1);
     scheduleOnce(schedule_selector(LeaderLayer::TableAniFinish), CarouselSnap::kLeader.finish);
     isSnapping = true;
 }
@@ -256,7 +265,27 @@ void LeaderLayer::CheckTableAniUpdate(float) {
 void LeaderLayer::TableAniFinish(float) {
     unschedule(schedule_selector(LeaderLayer::TableAniFinish));
     isSnapping = false;
+    if (heroTable && !heroList.empty() && !CarouselSnap::restsCentred(heroTable, winSize.width)) {
+        // Moved off the snap point meanwhile (a finger, a fling): no hero is lit until it rests.
+        scheduleOnce(schedule_selector(LeaderLayer::CheckTableAniUpdate), CarouselSnap::kLeader.settle);
+        return;
+    }
     onSetChooseCell();
+}
+
+HeroModel* LeaderLayer::litHero() const {
+    CCNode* cell = CarouselSnap::litCell(heroTable, kLightTag);
+    const int index = cell ? cell->getTag() - endCells() : -1;
+    return index >= 0 && index < static_cast<int>(heroList.size()) ? heroList[index].get() : nullptr;
+}
+
+bool LeaderLayer::carouselMoving() const {
+    if (isSnapping) return true;
+    auto* self = const_cast<LeaderLayer*>(this);
+    if (CCDirector::sharedDirector()->getScheduler()->isScheduled(
+            schedule_selector(LeaderLayer::CheckTableAniUpdate), self))
+        return true;
+    return CarouselSnap::isMoving(heroTable);
 }
 
 void LeaderLayer::onSetChooseCell() {
@@ -307,9 +336,8 @@ void LeaderLayer::tableCellTouched(CCTableView* table, CCTableViewCell* cell) {
     if (table != heroTable || i < e || i >= static_cast<int>(heroList.size()) + e) return;
     if (cell->getChildByTag(kLightTag)) {
         playOpenSurface();
-        if (selectedIndex >= 0 && selectedIndex < static_cast<int>(heroList.size()))
-            PersonScreens::openHeroCard(heroList[selectedIndex]->getHeroRecord(),
-                                        heroList[selectedIndex]->getRobotNet(), false);
+        if (HeroModel* hero = litHero())
+            PersonScreens::openHeroCard(hero->getHeroRecord(), hero->getRobotNet(), false);
         return;
     }
     heroTable->setContentOffsetInDuration(
@@ -320,9 +348,13 @@ void LeaderLayer::tableCellTouched(CCTableView* table, CCTableViewCell* cell) {
 
 void LeaderLayer::SelectBtnCall(CCObject*, unsigned int) {
     playButtonSound();
-    if (!chosenRobotId) return;
+    // The lit hero is the candidate; while the carousel moves none is chosen yet.
+    HeroModel* hero = litHero();
+    const RobotF* r = hero ? hero->getRobotNet() : nullptr;
+    if (!r || carouselMoving()) return;
+    sentLeaderId = r->robot().id();
     RequestCenter::getSingleton()->sendoneIntLabelInfo(
-        this, httpresponse_selector(LeaderLayer::onHttpLeaderCallBack), "hero", "leader", chosenRobotId);
+        this, httpresponse_selector(LeaderLayer::onHttpLeaderCallBack), "hero", "leader", sentLeaderId);
 }
 
 void LeaderLayer::CloseBtnCall(CCObject*, unsigned int) {
@@ -353,27 +385,32 @@ void LeaderLayer::onHttpLeaderCallBack(CCHttpClient*, CCHttpResponse* response) 
     if (!body) return;
     HeroLeaderResp reply;
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    const float x = WzLayer::kDesignCenterX;
+    const float y = WzLayer::kDesignCenterY;
     if (ok && !reply.has_newleaderid()) {
-        WzModel::incompleteReply("hero/leader", "newLeaderId", nullptr, WzLayer::kDesignCenterX,
-                                 WzLayer::kDesignCenterY);
+        WzModel::incompleteReply("hero/leader", "newLeaderId", nullptr, x, y);
         ok = false;
     }
-    if (!ok) {
-        WzLoading::stopLoading();
-        return;
+    const RobotF* chosen = personui::storedHero(sentLeaderId);
+    // Another hero than the candidate sent, or one not stored, keeps the leader where it was.
+    if (ok && (reply.newleaderid() != sentLeaderId || !chosen)) {
+        WzModel::otherRecordReply("hero/leader", "robot", sentLeaderId, reply.newleaderid(), nullptr, x, y);
+        ok = false;
     }
+    if (ok && reply.has_newleaderxmlid() && reply.newleaderxmlid() != chosen->robot().robotid()) {
+        WzModel::otherRecordReply("hero/leader", "hero kind", chosen->robot().robotid(),
+                                  reply.newleaderxmlid(), nullptr, x, y);
+        ok = false;
+    }
+    const int kind = ok ? chosen->robot().robotid() : 0;
     // The stored login takes the new leader even when the screen has gone meanwhile.
-    if (!moveLeaderMark(login(), reply.newleaderid())) {
-        // The mark stays where it was rather than leaving the player with no leader.
-        CCLog("leader: robot %d of the reply is not among the stored heroes; the leader stays",
-              reply.newleaderid());
+    if (!ok || !moveLeaderMark(login(), reply.newleaderid())) {
         WzLoading::stopLoading();
         return;
     }
-    if (reply.has_newleaderxmlid())
-        CCNotificationCenter::sharedNotificationCenter()->postNotification(
-            "UPDATE_HEADIMG",
-            reinterpret_cast<CCObject*>(static_cast<std::intptr_t>(reply.newleaderxmlid())));
+    // The head portrait shows the stored leader's kind.
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "UPDATE_HEADIMG", reinterpret_cast<CCObject*>(static_cast<std::intptr_t>(kind)));
     RootLayer::getInstance()->setChooseRole(reply.newleaderid());
     WzLoading::stopLoading();
     if (!isRunning()) return;

@@ -1,11 +1,12 @@
 #pragma once
 // The leader choice: the player's heroes (up to the level's hero cap, as in the roster) in a
 // snapping carousel (CarouselSnap's leader
-// timings); the centred hero becomes the candidate, shown beside the current leader with
-// its leader buff. Select sends "hero"/"leader"; on success the leader mark moves (the old
-// mark goes only once the new leader is found among the stored robots), the hub shows the
-// new head portrait and a fresh roster opens centred on the new leader (the mark moves also
-// when the screen has gone before the reply). A framed dialog at -9, its controls at -10.
+// timings); the lit hero the carousel rests on becomes the candidate, shown beside the
+// current leader with its leader buff. Select sends the lit candidate ("hero"/"leader"; nothing
+// while the carousel moves); on success the leader mark moves, the hub shows the new head
+// portrait and a fresh roster opens centred on the new leader (the mark moves also when the
+// screen has gone before the reply). A reply naming another hero than the one sent, one not
+// stored or of another kind is a failure with the tip: the leader stays. A framed dialog at -9, its controls at -10.
 // Main thread only.
 #include "PersonBase.h"
 #include "mesk.pb.h"
@@ -51,6 +52,10 @@ public:
     // The stored robots' leader mark moved to `newLeaderId`: false (nothing changes) when no
     // stored robot has that id.
     static bool moveLeaderMark(LoginResp* login, int newLeaderId);
+    // The hero of the lit cell, or null while none is lit.
+    HeroModel* litHero() const;
+    // Whether the carousel still moves (a finger, a glide, a snap or a pending snap).
+    bool carouselMoving() const;
 
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
     void ccTouchMoved(cocos2d::CCTouch*, cocos2d::CCEvent*) override {}
@@ -80,6 +85,9 @@ public:
     int selectedIndex = -1;
     cocos2d::CCLabelTTF* heroCountLabel = nullptr;
     bool rosterReopened = false;
+    cocos2d::extension::CCControlButton* selectButton = nullptr;  // child
+    // The candidate the leader request in flight names (Robot.id); 0 when none was sent.
+    int sentLeaderId = 0;
 
 private:
     int endCells() const;

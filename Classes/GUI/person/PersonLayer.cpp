@@ -168,6 +168,11 @@ int PersonLayer::endCellCount() const {
 
 HeroModel* PersonLayer::selectedHero() const {
     if (selectedIndex < 0 || selectedIndex >= static_cast<int>(heroList.size())) return nullptr;
+    // Only the lit hero is selected: once its cell has lost the light (or been reused for
+    // another hero) no hero is, until the carousel lights one again.
+    if (!selectedCell || !selectedCell->getChildByTag(kLightTag) ||
+        selectedCell->getTag() - endCellCount() != selectedIndex)
+        return nullptr;
     return heroList[selectedIndex].get();
 }
 
@@ -271,6 +276,7 @@ void PersonLayer::initTeamInfo() {
                                                     cccontrol_selector(PersonLayer::LeaderBtnCall), kWho);
     leader->setPosition(CCPoint(49, winSize.height - 115));
     addChild(leader, 11);
+    leaderButton = leader;
     if (CCSprite* mark = personui::frameSprite("leader.png", kWho)) {
         mark->setPosition(CCPoint(45, 24));
         leader->addChild(mark);
@@ -408,8 +414,15 @@ void PersonLayer::scrollViewDidScroll(CCScrollView*) {
 
 void PersonLayer::CheckTableAniUpdate(float) {
     unschedule(schedule_selector(PersonLayer::CheckTableAniUpdate));
-    if (isSnapping || !heroTable) return;
-    CarouselSnap::snapToCentre(heroTable, CarouselSnap::kRoster, winSize.width);
+    if (isSnapping || !heroTable || heroList.empty()) return;
+    if (CarouselSnap::heldOrGliding(heroTable)) {
+        // A glide would carry the carousel past the snap point: wait until it stops.
+        scheduleOnce(schedule_selector(PersonLayer::CheckTableAniUpdate), CarouselSnap::kRoster.settle);
+        return;
+    }
+    const int e = endCellCount();
+    CarouselSnap::snapToCentre(heroTable, CarouselSnap::kRoster, winSize.width, e,
+                               e + static_cast<int>(heroList.size()) - 1);
     scheduleOnce(schedule_selector(PersonLayer::TableAniFinish), CarouselSnap::kRoster.finish);
     isSnapping = true;
 }
@@ -417,6 +430,11 @@ void PersonLayer::CheckTableAniUpdate(float) {
 void PersonLayer::TableAniFinish(float) {
     unschedule(schedule_selector(PersonLayer::TableAniFinish));
     isSnapping = false;
+    if (heroTable && !heroList.empty() && !CarouselSnap::restsCentred(heroTable, winSize.width)) {
+        // Moved off the snap point meanwhile (a finger, a fling): no hero is lit until it rests.
+        scheduleOnce(schedule_selector(PersonLayer::CheckTableAniUpdate), CarouselSnap::kRoster.settle);
+        return;
+    }
     onSetChooseCell();
 }
 
@@ -585,7 +603,7 @@ void PersonLayer::updateButtonBySelectHero() {
 void PersonLayer::openGrowth(int kind) {
     playButtonSound();
     HeroModel* hero = selectedHero();
-    if (isSnapping || !hero) return;
+    if (carouselMoving() || !hero) return;
     if (kind == 1 && hero->getHeroRecord()._next_id == 0) {
         RootLayer::getInstance()->BounchTip(this, kTopEvolutionTip, evolutionButton->getPositionX(),
                                             evolutionButton->getPositionY(), false);
@@ -653,7 +671,7 @@ bool PersonLayer::heroOutOfLineup() const {
 void PersonLayer::joinBattleButtonCallBack(CCObject*, unsigned int) {
     HeroModel* hero = selectedHero();
     LoginResp* l = login();
-    if (isSnapping || !hero || !l) return;
+    if (carouselMoving() || !hero || !l) return;
     RequestCenter* center = RequestCenter::getSingleton();
     lineupRobotId = robotIdOf(hero);
     if (inLineup(hero)) {
@@ -677,9 +695,22 @@ bool PersonLayer::lineupReply(CCHttpResponse* response, bool join) {
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return false;
     JoinArmyResp reply;
-    const bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     LoginResp* l = login();
     if (ok) CCLog("%s", reply.DebugString().c_str());
+    const int robotId = lineupRobotId;
+    const char* action = join ? "hero/joinArmy" : "hero/quitArmy";
+    if (ok && !reply.has_effectedrobotid()) {
+        WzModel::incompleteReply(action, "effectedRobotId", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
+        ok = false;
+    }
+    if (ok && (reply.effectedrobotid() != robotId || !personui::storedHero(robotId))) {
+        // Another hero than the one sent, or one not stored: the lineup is not known to have changed.
+        WzModel::otherRecordReply(action, "robot", robotId, reply.effectedrobotid(), nullptr,
+                                  WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
+        ok = false;
+    }
     if (!ok || !l) {
         if (!ok && join)
             NewbieguideLayer::endForRefusal(guideid::kLineUp, "the join", "the server refused it");
@@ -687,12 +718,10 @@ bool PersonLayer::lineupReply(CCHttpResponse* response, bool join) {
         return false;
     }
     // The stored lineup follows the server for the hero the request named, also when the
-    // roster has gone meanwhile; a reply about another hero, or one that finds the hero where
-    // the request wanted it, changes nothing stored.
-    const int robotId = lineupRobotId;
+    // roster has gone meanwhile; a reply that finds the hero where the request wanted it
+    // changes nothing stored.
     RobotF* record = personui::storedHero(robotId);
-    const bool changed = record && reply.has_effectedrobotid() && reply.effectedrobotid() == robotId &&
-                         (record->robot().fightable() != 0) != join;
+    const bool changed = record && (record->robot().fightable() != 0) != join;
     if (changed) {
         record->mutable_robot()->set_fightable(join ? 1 : 0);
         auto* ids = l->mutable_fightqarr();
@@ -819,6 +848,7 @@ void PersonLayer::oKButtonCallBack(CCObject*, unsigned int) {
         if (!decomposePending) {
             decomposePending = true;
             decomposeRobotId = robotIdOf(hero);
+            decomposeFragmentId = hero->getHeroRecord()._item_xml_id;
             RequestCenter::getSingleton()->sendSellHero(
                 this, httpresponse_selector(PersonLayer::onHttpRequestdecompose), "hero", "decompose",
                 robotIdOf(hero));
@@ -841,10 +871,21 @@ void PersonLayer::onHttpRequestdecompose(CCHttpClient*, CCHttpResponse* response
     HeroDecomposeResp reply;
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
     if (ok) CCLog("%s", reply.DebugString().c_str());
-    if (ok && !(reply.has_bagitem() && reply.bagitem().itemid() != 0)) {
+    const float tipX = WzLayer::kDesignCenterX;
+    const float tipY = WzLayer::kDesignCenterY;
+    if (ok && !(reply.has_bagitem() && reply.bagitem().itemid() != 0 && reply.bagitem().has_count())) {
         // Without the fragments granted nothing is known to have happened: nothing changes.
-        WzModel::incompleteReply("hero/decompose", "bagItem", nullptr, WzLayer::kDesignCenterX,
-                                 WzLayer::kDesignCenterY);
+        WzModel::incompleteReply("hero/decompose", "bagItem", nullptr, tipX, tipY);
+        ok = false;
+    }
+    if (ok && decomposeFragmentId != 0 && reply.bagitem().itemid() != decomposeFragmentId) {
+        // Fragments of another hero than the one decomposed.
+        WzModel::otherRecordReply("hero/decompose", "fragment", decomposeFragmentId, reply.bagitem().itemid(),
+                                  nullptr, tipX, tipY);
+        ok = false;
+    }
+    if (ok && !reply.has_cost()) {
+        WzModel::incompleteReply("hero/decompose", "cost", nullptr, tipX, tipY);
         ok = false;
     }
     LoginResp* l = login();
@@ -855,7 +896,7 @@ void PersonLayer::onHttpRequestdecompose(CCHttpClient*, CCHttpResponse* response
     // The server has decomposed the hero the request named: the stored login follows, also
     // when the roster has gone meanwhile; the carousel and the result dialog only while it runs.
     const int robotId = decomposeRobotId;
-    if (reply.has_cost()) l->mutable_characters()->set_gold(l->characters().gold() - reply.cost());
+    l->mutable_characters()->set_gold(l->characters().gold() - reply.cost());
     const bool shown = isRunning();
     const int index = selectedIndex;
     const HeroModel* neighbour = nullptr;

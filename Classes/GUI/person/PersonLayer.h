@@ -1,13 +1,15 @@
 #pragma once
 // The hero roster: every hero of the player (up to the level's hero cap, in server order) in
 // a snapping carousel of figures, the battle lineup as a strip of portraits, the lineup's
-// fight power and a hero counter; five buttons act on the centred hero: upgrade, evolution,
-// equipment, join or quit the lineup ("hero"/"joinArmy", "quitArmy") and decomposition
-// ("hero"/"decompose") into fragments for gold. The leader button hands over to the leader
-// choice; close returns to the hub.
+// fight power and a hero counter; five buttons act on the lit hero (the carousel rests centred
+// on one; while it moves none is lit and they do nothing): upgrade, evolution, equipment, join
+// or quit the lineup ("hero"/"joinArmy", "quitArmy") and decomposition ("hero"/"decompose")
+// into fragments for gold. The leader button hands over to the leader choice; close returns
+// to the hub.
 //
-// Replies change the stored login only on success, for the hero the request named, also when
-// the screen has gone meanwhile: a join or quit sets the hero's fightable, the lineup ids and
+// Replies change the stored login only on success, for the hero the request named (a reply
+// about another hero, or without the fragments and cost of a decomposition, is a failure with
+// the tip), also when the screen has gone meanwhile: a join or quit sets the hero's fightable, the lineup ids and
 // the formation, and the screen (while it runs) re-derives its lineup sign and join button
 // from the stored record. A decomposition takes the gold, removes the hero with its model,
 // frees its equipment (back into the bag) and adds its fragments to the bag. A framed dialog
@@ -139,6 +141,7 @@ public:
     cocos2d::extension::CCControlButton* equipmentButton = nullptr;
     cocos2d::extension::CCControlButton* joinButton = nullptr;
     cocos2d::extension::CCControlButton* decomposeButton = nullptr;
+    cocos2d::extension::CCControlButton* leaderButton = nullptr;
     cocos2d::CCArray* carouselCells = nullptr;
     cocos2d::extension::CCTableView* heroTable = nullptr;
     cocos2d::extension::CCTableView* lineupTable = nullptr;
@@ -159,6 +162,8 @@ public:
     // The heroes the lineup and the decomposition requests in flight name (Robot.id).
     int lineupRobotId = 0;
     int decomposeRobotId = 0;
+    // The fragment (items_items id) the decomposition in flight is to give; 0 when its row names none.
+    int decomposeFragmentId = 0;
     // The hero the open decomposition confirm shows (Robot.id); 0 when none is open. Its OK
     // acts on this hero, never on whatever is selected by then.
     int decomposeShownId = 0;

@@ -267,15 +267,16 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
     UpgradeResp reply;
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
-    if (ok && !(reply.has_robotf() && reply.robotf().robot().id() != 0)) {
-        WzModel::incompleteReply("hero/upgrade", "robotF", nullptr, WzLayer::kDesignCenterX,
-                                 WzLayer::kDesignCenterY);
+    // Another hero than the one fed, one not stored, or another kind: nothing is known to have
+    // been fed.
+    const RobotF* fed = personui::storedHero(sentRobotId);
+    if (ok && !personui::acceptHeroRecord("hero/upgrade", sentRobotId, reply.has_robotf(), reply.robotf(),
+                                          fed ? fed->robot().robotid() : 0, false))
         ok = false;
-    }
-    if (ok && login && (reply.robotf().robot().id() != sentRobotId || !personui::storedHero(sentRobotId))) {
-        // Another hero than the one fed, or one not stored: nothing is known to have been fed.
-        WzModel::otherRecordReply("hero/upgrade", "robot", sentRobotId, reply.robotf().robot().id(), nullptr,
-                                  WzLayer::kDesignCenterX, WzLayer::kDesignCenterY);
+    if (ok && !reply.has_cost()) {
+        // A feed is paid for: without its cost the hero would level for free.
+        WzModel::incompleteReply("hero/upgrade", "cost", nullptr, WzLayer::kDesignCenterX,
+                                 WzLayer::kDesignCenterY);
         ok = false;
     }
     if (!ok) NewbieguideLayer::endForRefusal(guideid::kHeroUpgrade, "the upgrade", "the server refused it");
@@ -294,7 +295,7 @@ void UpgradeLayer::onHttpUpgradeHeroCallBack(CCHttpClient*, CCHttpResponse* resp
     for (RobotF& entry : *login->mutable_robotfs())
         if (entry.robot().id() == replyId) personui::storeHeroRecord(&entry, reply.robotf());
     Characters* c = login->mutable_characters();
-    if (reply.has_cost()) c->set_gold(c->gold() - reply.cost());
+    c->set_gold(c->gold() - reply.cost());
     // Every bag entry of the item fed gives one piece (none falls below 0).
     for (CharBag& bag : *login->mutable_bagitems())
         if (bag.itemid() == sentItemId && bag.count() > 0) bag.set_count(bag.count() - 1);

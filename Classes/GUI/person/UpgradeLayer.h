@@ -3,7 +3,8 @@
 // Each tap is checked against the stored login reply and the experience curve, then sent as
 // "hero"/"upgrade" without the waiting overlay; the reply replaces the hero's record in the
 // stored login reply, takes the gold, lowers the item's count and redraws panel, figure,
-// cost line and button. One upgrade at a time: a tap while one is pending does nothing.
+// cost line and button; one about another hero or kind, or without its cost, is a failure
+// with the tip. One upgrade at a time: a tap while one is pending does nothing.
 //
 // A framed dialog over the roster or the hub (PersonBase), modal at -19, its item buttons
 // at -20. The hero model is borrowed from the opener (or adopted from the hero card). A
@@ -92,6 +93,7 @@ public:
                                                           unsigned int index) override;
     unsigned int numberOfCellsInTableView(cocos2d::extension::CCTableView* table) override;
 
+    HeroModel* getHero() const { return hero; }
     int getPendingSlot() const { return pendingSlot; }
     int getNextLevelGold() const { return nextLevelGold; }
     WzHeroInfo* getInfoPanel() const { return heroInfo; }

@@ -1,6 +1,8 @@
 #include "personui.h"
 
 #include "StringUtil.h"
+#include "WzLayer.h"
+#include "WzModel.h"
 #include "WzModelCenter.h"
 #include "items_items.h"
 #include "missingart.h"
@@ -166,6 +168,30 @@ void storeHeroRecord(RobotF* stored, const RobotF& reply) {
     stored->mutable_robot()->set_id(id);
     if (reply.has_fightpower()) stored->set_fightpower(reply.fightpower());
     if (reply.equips_size() > 0) *stored->mutable_equips() = reply.equips();
+}
+
+bool acceptHeroRecord(const char* action, int sentId, bool carried, const RobotF& reply, int kind,
+                      bool kindRequired) {
+    const float x = WzLayer::kDesignCenterX;
+    const float y = WzLayer::kDesignCenterY;
+    const Robot& r = reply.robot();
+    if (!carried || !r.has_id() || r.id() == 0) {
+        WzModel::incompleteReply(action, "hero record", nullptr, x, y);
+        return false;
+    }
+    if (r.id() != sentId || !storedHero(sentId)) {
+        WzModel::otherRecordReply(action, "robot", sentId, r.id(), nullptr, x, y);
+        return false;
+    }
+    if (kindRequired && !r.has_robotid()) {
+        WzModel::incompleteReply(action, "robotId", nullptr, x, y);
+        return false;
+    }
+    if (r.has_robotid() && r.robotid() != kind) {
+        WzModel::otherRecordReply(action, "hero kind", kind, r.robotid(), nullptr, x, y);
+        return false;
+    }
+    return true;
 }
 
 RobotF* storedHero(int robotId) {

@@ -61,6 +61,12 @@ RobotF* storedHero(int robotId);
 // reply leaves out keeps its stored value, and an empty equipment list is one it left out (a
 // hero's pieces are only ever replaced).
 void storeHeroRecord(RobotF* stored, const RobotF& reply);
+// Whether a reply's record of the hero a request named (`sentId`) may be stored: the reply
+// carries it, it names that hero and the hero is stored, and its kind (Robot.robotId) is
+// `kind` (where the reply names one; an evolution passes the next form and requires it). When
+// it may not: the tip at the design centre, with a log line naming `action`.
+bool acceptHeroRecord(const char* action, int sentId, bool carried, const RobotF& reply, int kind,
+                      bool kindRequired);
 // A label's text, or "" for a node that is not a label (tests and logs).
 std::string textOf(cocos2d::CCNode* node);
 

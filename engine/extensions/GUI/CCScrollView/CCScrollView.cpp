@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CCDirector.h"
+#include "CCScheduler.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "platform/CCCommon.h"
@@ -479,6 +480,11 @@ void CCScrollView::deaccelerateScrolling(float) {
         unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
         relocateContainer(true);
     }
+}
+
+bool CCScrollView::isDecelerating() {
+    CCScheduler* scheduler = getScheduler();
+    return scheduler && scheduler->isScheduled(schedule_selector(CCScrollView::deaccelerateScrolling), this);
 }
 
 void CCScrollView::notifyDidScroll() {

@@ -145,6 +145,9 @@ public:
     // Touch state
     bool isDragging() const { return m_bDragging; }
     bool isTouchMoved() const { return m_bTouchMoved; }
+    // Whether a fling still glides: from the release of a drag until its deceleration stops
+    // (a finger that lands stops it). The move back into bounds after it is an animated scroll.
+    bool isDecelerating();
     bool isBounceable() const { return m_bBounceable; }
     void setBounceable(bool bBounceable) { m_bBounceable = bBounceable; }
     // Switching touches off also forgets the touches being tracked.

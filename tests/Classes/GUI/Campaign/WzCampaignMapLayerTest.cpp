@@ -9,10 +9,14 @@
 #include "Reply.h"
 #include "SosLayer.h"
 #include "UserInfoParam.h"
+#include "WzModel.h"
 #include "WzPassLayer.h"
 #include "label_nodes/CCLabelAtlas.h"
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -308,18 +312,117 @@ TEST_F(WzCampaignMapLayerTest, AfterARefusedExitReportLaterCoinsAreReportedAsUsu
     EXPECT_EQ(login()->characters().gold(), 1004);
 }
 
-TEST_F(WzCampaignMapLayerTest, AConfirmedReportThatLeavesItsFiguresOutKeepsTheClients) {
-    logIn(makePlayer(20, {{UNLOCK_CHAPTER, {UNLOCK_STAGE}, {}}}));
-    WzCampaignMapLayer* map = openMap();
-    driver.tap(centre(map->getRunner()));
-    driver.advanceSeconds(0.9);
-    ASSERT_EQ(login()->characters().gold(), 1002);
-    server.on("online", "goldCollect", Reply::ok(GoldCollectionResp()));
-    map->callBack(nullptr, 0);
-    settle();
-    EXPECT_FALSE(mapShown());
-    EXPECT_EQ(login()->characters().gold(), 1002);
-    EXPECT_EQ(login()->goldcollectionlimit(), 98);
+// Only the server's total confirms the coins: a report answered without it is no confirmation
+// (the tip, the map stays, the client's gold and limit stay); a total without the limit keeps
+// the client's limit.
+TEST_F(WzCampaignMapLayerTest, AReportAnsweredWithoutItsTotalIsNoConfirmation) {
+    GoldCollectionResp limitOnly;
+    limitOnly.set_numtolimit(40);
+    GoldCollectionResp totalOnly;
+    totalOnly.set_goldtotal(5000);
+    struct Row {
+        const char* what;
+        GoldCollectionResp reply;
+        bool confirmed;
+    } table[] = {{"empty", GoldCollectionResp(), false},
+                 {"the limit alone", limitOnly, false},
+                 {"the total alone", totalOnly, true}};
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        logIn(makePlayer(20, {{UNLOCK_CHAPTER, {UNLOCK_STAGE}, {}}}));
+        WzCampaignMapLayer* map = openMap();
+        map->retain();
+        driver.tap(centre(map->getRunner()));
+        driver.advanceSeconds(0.9);
+        ASSERT_EQ(login()->characters().gold(), 1002);
+        server.clearRequests();
+        server.on("online", "goldCollect", Reply::ok(row.reply));
+        ASSERT_TRUE(tap(control(map->getUiNode(), WzCampaignMapLayer::kBackTag)));
+        settle();
+        driver.advanceSeconds(0.5);
+        EXPECT_EQ(requestsFor("online", "goldCollect"), 1u);
+        EXPECT_EQ(mapShown(), !row.confirmed);
+        EXPECT_EQ(tipShown(WzModel::kUnreadableReplyTip), !row.confirmed);
+        EXPECT_EQ(login()->characters().gold(), row.confirmed ? 5000 : 1002);
+        EXPECT_EQ(login()->goldcollectionlimit(), 98) << "a limit left out, or a reply refused: the client's";
+        // An exit report's batch is done with either way, so that the player can leave.
+        EXPECT_EQ(map->gold().collected(), 0);
+        map->release();
+        RootLayer::getInstance()->removeCampainMapLayer();
+        settle();
+        RootLayer::getInstance()->removeTip();
+        driver.advanceSeconds(2);
+    }
+}
+
+// Coins the player picks up are all reported, however the map is left: one back press whose
+// report comes late while more coins are picked up, two presses, the map taken off by another
+// screen (as the hub does after a fight), and a coin still flying when the map goes. The server
+// answers each report with its running total; in the end it has counted every coin, and the
+// stored gold is its total.
+TEST_F(WzCampaignMapLayerTest, EveryCoinPickedUpIsReportedWhicheverWayTheMapIsLeft) {
+    enum class Leave { OneBack, TwoBacks, TakenOff, Flying };
+    struct Row {
+        const char* what;
+        Leave leave;
+        int coinsBefore;  // before the first back press (or the map's removal)
+        int coinsAfter;   // while the first report is out
+    } table[] = {{"one back press", Leave::OneBack, 1, 3},
+                 {"two back presses", Leave::TwoBacks, 1, 3},
+                 {"taken off by another screen", Leave::TakenOff, 2, 0},
+                 {"a coin still flying", Leave::Flying, 2, 0}};
+    for (const Row& row : table) {
+        for (double pace : {0.9, 2.0}) {
+            SCOPED_TRACE(std::string(row.what) + " at " + std::to_string(pace) + " s");
+            logIn(makePlayer(20, {{UNLOCK_CHAPTER, {UNLOCK_STAGE}, {}}}));
+            auto counted = std::make_shared<std::atomic<int>>(0);
+            server.on("online", "goldCollect", [counted](const wz::gameserver::RecordedRequest& r) {
+                const int total = *counted += std::stoi(r.param(1).value_or("0"));
+                GoldCollectionResp reply;
+                reply.set_goldtotal(1000 + total);
+                reply.set_numtolimit(100 - total);
+                return Reply::ok(reply);
+            });
+            server.clearRequests();
+            WzCampaignMapLayer* map = openMap();
+            map->retain();
+            auto pickUp = [&](int coins, double wait) {
+                for (int i = 0; i < coins; ++i) {
+                    driver.tap(centre(map->getRunner()));
+                    driver.advanceSeconds(wait);
+                }
+            };
+            const int coins = row.coinsBefore + row.coinsAfter;
+            pickUp(row.coinsBefore, row.leave == Leave::Flying ? 0.1 : std::min(pace, 0.9));
+            server.holdReplies();
+            if (row.leave == Leave::TakenOff || row.leave == Leave::Flying) {
+                // The hub takes the map off once a fight's results are left.
+                RootLayer::getInstance()->removeCampainMapLayer();
+            } else {
+                ASSERT_TRUE(tap(control(map->getUiNode(), WzCampaignMapLayer::kBackTag)));
+                driver.advanceSeconds(0.5);
+                EXPECT_TRUE(mapShown()) << "the first press waits for the report";
+                pickUp(row.coinsAfter, std::min(pace, 0.9));
+                if (row.leave == Leave::TwoBacks) {
+                    ASSERT_TRUE(tap(control(map->getUiNode(), WzCampaignMapLayer::kBackTag)));
+                    driver.advanceSeconds(0.5);
+                    EXPECT_FALSE(mapShown()) << "the second press leaves at once";
+                }
+            }
+            driver.advanceSeconds(pace);
+            server.releaseReplies();
+            settle();
+            driver.advanceSeconds(pace);
+            settle();
+            EXPECT_FALSE(mapShown());
+            EXPECT_EQ(counted->load(), 2 * coins) << "the server counted every coin";
+            EXPECT_EQ(login()->characters().gold(), 1000 + 2 * coins);
+            EXPECT_EQ(login()->goldcollectionlimit(), 100 - 2 * coins);
+            EXPECT_EQ(map->gold().collected() + map->gold().reporting(), 0) << "nothing left unreported";
+            map->release();
+            driver.advanceSeconds(2);
+        }
+    }
 }
 
 TEST_F(WzCampaignMapLayerTest, ALimitOfZeroRunsNoFigure) {

@@ -7,6 +7,8 @@
 #include "FrendLayer.h"
 #include "Reply.h"
 #include "WzModel.h"
+#include "WzPassLayer.h"
+#include "testing/WidgetDriver.h"
 
 namespace {
 
@@ -232,6 +234,108 @@ TEST_F(WzInviteFriendLayerTest, AFriendsReplyWithoutAFormationKeepsThePlayers) {
     EXPECT_EQ(picker->getFriends().size(), 1u);
     EXPECT_EQ(login()->formationarr_size(), 2);
     EXPECT_EQ(login()->formationarr(1), 11);
+}
+
+// The picker as the player reaches it: the stage list's start on its selected stage, then the
+// friends reply.
+class PickerFromTheListTest : public WzInviteFriendLayerTest {
+protected:
+    WzInviteFriendLayer* openFromList(const GetFriendsResp& reply) {
+        server.on("scene", "getFriends", Reply::ok(reply));
+        list = WzPassLayer::createWith(1, 2, 1);
+        RootLayer::getInstance()->addDialog(list, true, true, 0, true);
+        settle();
+        auto* cell = dynamic_cast<WzPassItemCell*>(list->getTableView()->cellAtIndex(0));
+        if (!cell) return nullptr;
+        auto* start = dynamic_cast<CCControl*>(cell->mCellRoot->getChildByTag(WzPassLayer::kCellPanelTag)
+                                                   ->getChildByTag(WzPassLayer::kStartTag));
+        if (!tap(start)) return nullptr;
+        settle();
+        driver.advanceSeconds(0.5);
+        return topDialog<WzInviteFriendLayer>();
+    }
+    WzPassLayer* list = nullptr;
+};
+
+TEST_F(PickerFromTheListTest, ClosingTheFriendScreenOfTheSearchReturnsToThePickerOverTheList) {
+    GetFriendsResp friends;
+    *friends.add_friends() = makeFriend(1, GOLD, 10, 1);
+    WzInviteFriendLayer* picker = openFromList(friends);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(picker->getFindButton(), nullptr);
+    GetSearchResp found;
+    found.set_result(0);
+    found.add_players()->set_charid(77);
+    server.on("social", "references", Reply::ok(found));
+    ASSERT_TRUE(tap(dynamic_cast<CCControl*>(picker->getFindButton())));
+    settle();
+    driver.advanceSeconds(0.5);
+    FrendLayer* search = topDialog<FrendLayer>();
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(tap(search->button(FrendLayer::kCloseButton)));
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(topDialog<WzInviteFriendLayer>(), picker) << "back on the picker";
+    EXPECT_EQ(RootLayer::getInstance()->getDialogStack().size(), 2u) << "the stage list stays under it";
+    driver.advanceSeconds(2);
+    // The picker still hires.
+    ASSERT_TRUE(headless::tapTableCell(driver, picker->getTableView(), 0));
+    driver.advanceSeconds(0.5);
+    ASSERT_NE(CampaignScreens::lastFight(), nullptr);
+    EXPECT_EQ(CampaignScreens::lastFight()->stageId, 101001);
+}
+
+// Friend records the fight could not field as shown: each refused at the row's tap before the fee,
+// with its tip; the picker stays and no fight starts. The whole record is hired.
+TEST_F(PickerFromTheListTest, AFriendWhoseRecordCannotFightIsRefusedBeforeTheFee) {
+    struct Row {
+        const char* what;
+        std::function<void(Friend&)> edit;
+        const char* tip;
+    } table[] = {
+        {"robot 0", [](Friend& f) { f.mutable_robotf()->mutable_robot()->set_robotid(0); },
+         WzInviteFriendLayer::kNoHeroTip},
+        {"a hero without a game-data row",
+         [](Friend& f) { f.mutable_robotf()->mutable_robot()->set_robotid(99); },
+         WzInviteFriendLayer::kNoHeroTip},
+        {"a hero without its id", [](Friend& f) { f.mutable_robotf()->mutable_robot()->set_id(0); },
+         WzInviteFriendLayer::kNoHeroTip},
+        {"no hero", [](Friend& f) { f.clear_robotf(); }, WzInviteFriendLayer::kNoHeroTip},
+        {"no price", [](Friend& f) { f.clear_hiremoney(); }, WzModel::kUnreadableReplyTip},
+        {"another player's hero", [](Friend& f) { f.mutable_robotf()->mutable_robot()->set_charid(9); },
+         WzModel::kUnreadableReplyTip},
+        {"a hero without its player", [](Friend& f) { f.mutable_robotf()->mutable_robot()->clear_charid(); },
+         WzModel::kUnreadableReplyTip},
+        {"the whole record", [](Friend&) {}, nullptr},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        Friend hired = makeFriend(5, GOLD, 10, 2);
+        row.edit(hired);
+        GetFriendsResp friends;
+        *friends.add_friends() = hired;
+        WzInviteFriendLayer* picker = openFromList(friends);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(headless::tapTableCell(driver, picker->getTableView(), 0));
+        driver.advanceSeconds(0.5);
+        if (row.tip) {
+            EXPECT_TRUE(tipShown(row.tip));
+            EXPECT_EQ(CampaignScreens::lastFight(), nullptr) << "no fight, so no fee";
+            EXPECT_EQ(BattleSceneLayer::existing(), nullptr);
+            EXPECT_EQ(topDialog<WzInviteFriendLayer>(), picker) << "the picker stays";
+        } else {
+            ASSERT_NE(CampaignScreens::lastFight(), nullptr);
+            ASSERT_NE(CampaignScreens::lastFight()->hired, nullptr);
+            EXPECT_EQ(CampaignScreens::lastFight()->hired->robot().id(), 50);
+            ASSERT_NE(BattleSceneLayer::existing(), nullptr);
+            EXPECT_EQ(BattleSceneLayer::existing()->getHireCurrency(), GOLD);
+        }
+        EXPECT_EQ(login()->characters().gold(), 1000) << "nothing charged here";
+        driver.advanceSeconds(2);
+        leaveBattle();
+        CampaignScreens::forgetLastFight();
+        RootLayer::getInstance()->dismissAllDialog();
+        driver.advanceFrames(1);
+    }
 }
 
 }  // namespace

@@ -374,10 +374,11 @@ TEST_F(WzPassLayerTest, WithoutTheServersCostTheResetChargesItsOwnPrice) {
     EXPECT_EQ(WzModelCenter::getSingleton()->getEliteTimes(1, 2).num, 3);
 }
 
-// A sweep's result as the server names it, and nothing more.
+// A sweep's result as the server names it, with the energy it took, and nothing more.
 EndFightResp swept() {
     EndFightResp reply;
     reply.set_fighttype(FIGHT_SCENE);
+    reply.set_energy(45);
     return reply;
 }
 
@@ -459,7 +460,7 @@ TEST_F(WzPassLayerTest, SweepChecksComeFirstAndASweepLowersTheCountAndOpensTheRe
     RootLayer::getInstance()->removeTip();
 
     counter(COUNTER_WIPE_OUT, 1, 3);
-    EndFightResp reply;
+    EndFightResp reply = swept();
     reply.set_gold(120);
     reply.set_exp(30);
     reply.set_elitestagefighttimes(-1);
@@ -479,7 +480,7 @@ TEST_F(WzPassLayerTest, SweepChecksComeFirstAndASweepLowersTheCountAndOpensTheRe
 TEST_F(WzPassLayerTest, AnEliteSweepStoresTheAttemptsOfTheStageItWasSentFor) {
     allThreeStars({STAR_3, STAR_3, STAR_3});
     counter(COUNTER_WIPE_OUT, 2, 3);
-    EndFightResp reply;
+    EndFightResp reply = swept();
     reply.set_elitestagefighttimes(1);
     server.on("scene", "wipeOut", Reply::ok(reply));
     WzPassLayer* list = open(1, 3, 1);

@@ -12,6 +12,8 @@
 #include "WzModel.h"
 #include "support/CCNotificationCenter.h"
 
+#include <functional>
+
 namespace {
 
 using namespace cocos2d;
@@ -45,6 +47,8 @@ SocialFindRobTargetResp targets(int count, int cd = 0, int heroes = 3) {
 
 class CCRobLayerTest : public FriendsTest {
 protected:
+    CCRobLayerTest() = default;
+    explicit CCRobLayerTest(const headless::TestDriver::Options& window) : FriendsTest(window) {}
     void SetUp() override {
         FriendsTest::SetUp();
         installScene("rob");
@@ -110,9 +114,7 @@ TEST_F(CCRobLayerTest, RobChecksEnergyCountAndCooldownBeforeSending) {
         if (sent) {
             EXPECT_EQ(lastRequest("startRob")->params, (std::vector<std::string>{"10001", "501", "1"}));
         }
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 
@@ -139,9 +141,7 @@ TEST_F(CCRobLayerTest, TheThresholdIsTheClientsFourWhateverTheReplyNames) {
             CCDirector::sharedDirector()->popScene();
             driver.advanceFrames(2);
         }
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 
@@ -233,6 +233,7 @@ TEST_F(CCRobLayerTest, SkippingTheCooldownChecksCoinsAndClosesOnlyItsDialog) {
     RootLayer::getInstance()->BounchTip(nullptr, "other tip", 100, 100, false);
     SocialFindRobTargetResp reset;
     reset.set_robcd(0);
+    reset.set_resetneedlancoin(20);
     server.on("social", "resetRobCD", Reply::ok(reset));
     screen->oKRightEnterBack(nullptr, 0);
     EXPECT_EQ(screen->skipDialog(), nullptr);
@@ -269,9 +270,7 @@ TEST_F(CCRobLayerTest, ResetWithAnEmptyBodyGoesToTheFailureDialogAndChargesNothi
 TEST_F(CCRobLayerTest, ARobThatSucceedsHandsTheFightOverAndTheEndFetchesNewTargets) {
     logIn(robber(9));
     CCRobLayer* screen = open(targets(3));
-    StartRobResp rob;
-    rob.set_result(0);
-    server.on("social", "startRob", Reply::ok(rob));
+    server.on("social", "startRob", Reply::ok(friendtest::robOf(502)));
     server.on("social", "robTargets", Reply::ok(targets(3, 120)));
     const int fights = FriendFight::robFightsStarted();
     press(robButton(screen, 2));
@@ -282,5 +281,167 @@ TEST_F(CCRobLayerTest, ARobThatSucceedsHandsTheFightOverAndTheEndFetchesNewTarge
     settle();
     EXPECT_EQ(screen->robCD(), 120);
 }
+
+}  // namespace
+
+namespace {
+
+// A rob of the second target (character 501) answered by replies that are not that fight.
+TEST_F(CCRobLayerTest, ARobReplyAboutAnotherPlayerOrWithoutDefendersStartsNoFight) {
+    const std::vector<friendtest::RobReply> cases = friendtest::robReplies({502, 930001});
+    for (const friendtest::RobReply& c : cases) {
+        for (double pace : friendtest::kPaces) {
+            for (unsigned seed : {1u, 77u, 4096u}) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pace) + " s, seed " +
+                             std::to_string(seed));
+                GameRandom::install(nullptr);
+                GameRandom::seed(seed);
+                logIn(robber(9));
+                CCRobLayer* screen = open(targets(3));
+                StartRobResp rob = friendtest::robOf(501);
+                c.change(rob);
+                server.on("social", "startRob", Reply::ok(rob));
+                const std::string before = stored();
+                const int fights = FriendFight::robFightsStarted();
+                // The reply lands after the player's hand has waited.
+                server.holdReplies();
+                tapOn(robButton(screen, 1), pace);
+                server.releaseReplies();
+                settle();
+                EXPECT_EQ(tipShown(WzModel::kUnreadableReplyTip), !c.fought);
+                driver.advanceSeconds(pace);
+                ASSERT_NE(lastRequest("startRob"), nullptr);
+                EXPECT_EQ(lastRequest("startRob")->params, (std::vector<std::string>{"10001", "501", "1"}));
+                EXPECT_EQ(FriendFight::robFightsStarted(), fights + (c.fought ? 1 : 0));
+                EXPECT_EQ(BattleSceneLayer::existing() != nullptr, c.fought);
+                EXPECT_EQ(stored(), before);
+                EXPECT_EQ(WzLoading::getCount(), 0);
+                nextCase();
+                server.clearRequests();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The cool-down skipped through its confirmation: a reply charges the figure it names; one
+// without it is no skip.
+TEST_F(CCRobLayerTest, ASkipChargesTheFigureItsReplyNamesAndOneWithoutItChargesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(SocialFindRobTargetResp&)> change;
+        int charged;  // -1: refused
+    };
+    const Case cases[] = {
+        {"the server's reply", [](SocialFindRobTargetResp&) {}, 20},
+        {"another figure", [](SocialFindRobTargetResp& r) { r.set_resetneedlancoin(25); }, 25},
+        {"no cool-down named", [](SocialFindRobTargetResp& r) { r.clear_robcd(); }, 20},
+        {"an empty message", [](SocialFindRobTargetResp& r) { r = SocialFindRobTargetResp(); }, -1},
+        {"no figure", [](SocialFindRobTargetResp& r) { r.clear_resetneedlancoin(); }, -1},
+    };
+    for (const Case& c : cases) {
+        for (double pace : friendtest::kPaces) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pace) + " s");
+            logIn(robber(9));
+            CCRobLayer* screen = open(targets(3, 600));
+            SocialFindRobTargetResp reset = targets(3, 0);
+            c.change(reset);
+            server.on("social", "resetRobCD", Reply::ok(reset));
+            tapOn(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton), pace);
+            ASSERT_NE(screen->skipDialog(), nullptr);
+            const std::string before = stored();
+            server.holdReplies();
+            tapOn(okOf(screen->skipDialog()), pace);
+            server.releaseReplies();
+            settle();
+            EXPECT_EQ(tipShown(WzModel::kUnreadableReplyTip), c.charged < 0);
+            driver.advanceSeconds(pace);
+            EXPECT_EQ(requestsFor("social", "resetRobCD"), 1u);
+            EXPECT_EQ(screen->skipDialog(), nullptr);
+            if (c.charged < 0) {
+                EXPECT_EQ(stored(), before);
+                EXPECT_GT(screen->robCD(), 590);
+                EXPECT_TRUE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton)->isVisible());
+            } else {
+                EXPECT_EQ(login()->characters().lancoin(), 50 - c.charged);
+                EXPECT_EQ(screen->robCD(), 0);
+                EXPECT_TRUE(screen->getSceneRoot()->getChildByTag(CCRobLayer::kChangeButton)->isVisible());
+            }
+            EXPECT_EQ(WzLoading::getCount(), 0);
+            nextCase();
+            server.clearRequests();
+        }
+    }
+}
+
+// The confirmation left open while the cool-down runs out: OK skips nothing and charges
+// nothing.
+TEST_F(CCRobLayerTest, ASkipConfirmedAfterTheCooldownRanOutSendsNothing) {
+    for (double pace : friendtest::kPaces) {
+        SCOPED_TRACE(pace);
+        logIn(robber(9));
+        CCRobLayer* screen = open(targets(3, 3));
+        server.on("social", "resetRobCD", Reply::ok(targets(3, 0)));
+        tapOn(screen->getSceneRoot()->getChildByTag(CCRobLayer::kSkipButton), pace);
+        ASSERT_NE(screen->skipDialog(), nullptr);
+        driver.advanceSeconds(4);
+        EXPECT_EQ(screen->robCD(), 0);
+        ASSERT_NE(screen->skipDialog(), nullptr) << "the confirmation stays while the clock runs";
+        const std::string before = stored();
+        driver.tap(headless::worldCentreOf(okOf(screen->skipDialog())));
+        EXPECT_TRUE(tipShown(CCRobLayer::kCooldownOverTip));
+        driver.advanceSeconds(pace);
+        settle();
+        EXPECT_EQ(requestsFor("social", "resetRobCD"), 0u);
+        EXPECT_EQ(screen->skipDialog(), nullptr);
+        EXPECT_EQ(stored(), before);
+        nextCase();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class CCRobLayerWidthTest : public CCRobLayerTest, public ::testing::WithParamInterface<int> {
+protected:
+    CCRobLayerWidthTest() : CCRobLayerTest(friendtest::window(GetParam())) {}
+};
+
+// The rows of the screen keep their places against the target cards on every width: the top
+// row (rob coins, fight power, robs) and the bottom strip (the cool-down, skip and new targets).
+TEST_P(CCRobLayerWidthTest, TheTopRowAndTheBottomStripMoveWithTheCards) {
+    logIn(robber(9));
+    for (int cd : {0, 600}) {
+        CCRobLayer* screen = open(targets(3, cd));
+        const float cards = headless::worldCentreOf(screen->card(0)).x;
+        // Places in the scene file, against the first card at 232.
+        for (auto [tag, x] : {std::pair{CCRobLayer::kRobCoins, 120},
+                              {CCRobLayer::kFightPower, 560},
+                              {CCRobLayer::kRobs, 760},
+                              {CCRobLayer::kCooldownCaption, 600},
+                              {CCRobLayer::kCooldown, 700},
+                              {CCRobLayer::kSkipButton, 840},
+                              {CCRobLayer::kChangeButton, 840}}) {
+            CCNode* node = screen->getSceneRoot()->getChildByTag(tag);
+            ASSERT_NE(node, nullptr) << tag;
+            const float at = node->getParent()->convertToWorldSpace(node->getPosition()).x;
+            EXPECT_FLOAT_EQ(at - cards, x - 232.0f) << "tag " << tag << " at " << GetParam();
+        }
+        // At its place the new-targets button takes the player's tap.
+        if (cd == 0) {
+            server.on("social", "robTargets", Reply::ok(targets(3)));
+            tapOn(screen->getSceneRoot()->getChildByTag(CCRobLayer::kChangeButton), 0.5);
+            settle();
+            EXPECT_EQ(requestsFor("social", "robTargets"), 1u);
+        }
+        nextCase();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CCRobLayerWidthTest, ::testing::Values(960, 1136));
 
 }  // namespace

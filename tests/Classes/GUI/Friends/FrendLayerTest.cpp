@@ -16,6 +16,8 @@
 #include "testing/WidgetDriver.h"
 
 #include <functional>
+#include <map>
+#include <regex>
 
 namespace {
 
@@ -463,15 +465,8 @@ class LongFriendListTest : public FrendLayerTest {
 protected:
     void SetUp() override {
         FrendLayerTest::SetUp();
-        std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
-        wzdbtest::ToolRun run = wzdbtest::runWzdb(
-            {"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(), "--sql",
-             dir.write("rows.sql", hubtest::kRows).string(), "--sql",
-             dir.write("friends.sql", friendtest::kFriendRows).string(), "--sql",
-             dir.write("long.sql", "update userLevels_userLevels set friends_max = 10;").string()},
-            wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
-        ASSERT_EQ(run.status, 0) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(
+            gameData({friendtest::kFriendRows, "update userLevels_userLevels set friends_max = 10;"}));
     }
 };
 
@@ -516,6 +511,112 @@ TEST_F(LongFriendListTest, AGiftSentFromARowStaysSentWhenTheRowIsBuiltAgain) {
     EXPECT_TRUE(screen->friends()[2].bSendEnergy);
     EXPECT_TRUE(screen->friends()[2].bSendRobEnergy);
     EXPECT_FALSE(screen->friends()[3].bSendEnergy) << "only the row the gift went from";
+}
+
+// Twenty rows of each kind: visits of every item type, players friends or not.
+VisitsResp manyGifts() {
+    VisitsResp reply;
+    reply.set_result(0);
+    const int kinds[] = {5, 7, 8, 9, 3};
+    for (int i = 0; i < 20; ++i) {
+        Friend* f = reply.add_friends();
+        *f = person(1000 + i, "G" + std::to_string(i));
+        f->set_visitid(100 + i);
+        f->set_itemtype(static_cast<ItemType>(kinds[i % 5]));
+        f->set_amount(i + 1);
+        f->set_ismale(i % 2 == 0);
+    }
+    return reply;
+}
+
+VisitsResp manyVisits() {
+    VisitsResp reply;
+    reply.set_result(0);
+    const int kinds[] = {5, 0, 1, 3, 4, 6};
+    for (int i = 0; i < 20; ++i) {
+        Friend* f = reply.add_friends();
+        *f = person(1100 + i, "V" + std::to_string(i));
+        f->set_itemtype(static_cast<ItemType>(kinds[i % 6]));
+        f->set_itemid(kinds[i % 6] == 3 ? 1001 : 2001);
+    }
+    return reply;
+}
+
+GetSearchResp manyPlayers() {
+    GetSearchResp reply = players(20);
+    for (int i = 0; i < 20; ++i) reply.mutable_players(i)->set_status(i % 3 == 0 ? NEVER_HIRED : NOT_FRIEND);
+    return reply;
+}
+
+// A row as it looks wherever it is scrolled: its dump without the places on the screen.
+std::string looks(CCTableViewCell* cell) {
+    const std::string dump = headless::TestDriver::dumpNode(cell);
+    static const std::regex places(R"(^(\S+ tag=-?\d+ z=-?\d+ visible=\d) pos=\([^)]*\)| world=\([^)]*\))");
+    return std::regex_replace(dump, places, "$1");
+}
+
+// Rows dragged out of view and back are filled again, each from its own record, in the cells
+// the table keeps for reuse: a reused row looks exactly as the row first built for it.
+TEST_F(LongFriendListTest, RowsDraggedAwayAndBackReuseTheirCellsAndShowOnlyTheirOwnRecords) {
+    server.on("social", "friends", Reply::ok(ranking(10)));
+    server.on("social", "listGifts", Reply::ok(manyGifts()));
+    server.on("social", "listVisits", Reply::ok(manyVisits()));
+    server.on("social", "references", Reply::ok(manyPlayers()));
+    struct Case {
+        int tab;
+        int button;
+    } cases[] = {{FrendLayer::kFriendsTab, FrendLayer::kFriendsButton},
+                 {FrendLayer::kGiftsTab, FrendLayer::kGiftsButton},
+                 {FrendLayer::kVisitorsTab, FrendLayer::kVisitorsButton},
+                 {FrendLayer::kSearchTab, FrendLayer::kAddButton}};
+    for (double pace : friendtest::kPaces) {
+        FrendLayer* screen = openFriends(ranking(10));
+        ASSERT_NE(screen, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE("tab " + std::to_string(c.tab) + " at " + std::to_string(pace) + " s");
+            // The friends tab is up first; another tab button shows its tab.
+            if (c.tab != FrendLayer::kFriendsTab) tapOn(screen->button(c.button), pace);
+            settle();
+            driver.advanceSeconds(pace);
+            CCTableView* table = screen->table(c.tab);
+            ASSERT_TRUE(table->isVisible());
+            const CCPoint bottom = table->getParent()->convertToWorldSpace(table->getPosition()) +
+                                   CCPoint(table->getViewSize().width / 2, 20);
+            const CCPoint top = bottom + CCPoint(0, table->getViewSize().height - 40);
+            // How each row looked in a cell that had shown no other row; every later look of
+            // the row, in whichever cell, is the same.
+            std::map<unsigned int, std::string> fresh;
+            std::map<CCTableViewCell*, unsigned int> shownBy;
+            int compared = 0;
+            auto look = [&] {
+                for (CCObject* child : table->getContainer()->getChildren()->data()) {
+                    auto* cell = static_cast<CCTableViewCell*>(child);
+                    const unsigned int row = cell->getIdx();
+                    auto before = shownBy.find(cell);
+                    const bool reused = before != shownBy.end() && before->second != row;
+                    if (before == shownBy.end() && !fresh.count(row)) fresh[row] = looks(cell);
+                    shownBy[cell] = row;
+                    if (reused && fresh.count(row)) {
+                        EXPECT_EQ(looks(cell), fresh[row]) << "row " << row;
+                        ++compared;
+                    }
+                }
+            };
+            look();
+            for (int d = 0; d < 40; ++d) {
+                const bool up = d % 20 < 10;
+                driver.drag(up ? bottom : top,
+                            up ? bottom + CCPoint(0, 260 + 10 * (d % 7)) : top - CCPoint(0, 300), 12);
+                driver.advanceSeconds(pace);
+                look();
+            }
+            const unsigned int shown = table->getContainer()->getChildrenCount();
+            EXPECT_LE(shown + table->freeCellCount(), 8u)
+                << shown << " shown, " << table->freeCellCount() << " free";
+            EXPECT_GT(compared, 10) << "rows came back in reused cells ";
+        }
+        nextCase();
+    }
 }
 
 }  // namespace

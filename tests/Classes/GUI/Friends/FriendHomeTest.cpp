@@ -3,6 +3,7 @@
 // replies refused in their message or without their figures.
 #include "FriendsTestSupport.h"
 
+#include "BagTestSupport.h"
 #include "FriendFight.h"
 #include "FriendHomeLayer.h"
 #include "FriendHomeTipsLayer.h"
@@ -11,6 +12,8 @@
 #include "WzModel.h"
 #include "dragonbones/CCDragonBones.h"
 #include "support/CCNotificationCenter.h"
+
+#include <functional>
 
 namespace {
 
@@ -106,9 +109,7 @@ TEST_F(FriendHomeTest, RobChecksRunInOrderAndTheFirstFailingOneTips) {
             EXPECT_EQ(panel()->mode(), FriendHomeTipsLayer::kRob);
             EXPECT_EQ(hubtest::text(at(panel(), FriendHomeTipsLayer::kCount)), "3/5");
         }
-        RootLayer::getInstance()->dismissAllDialog();
-        RootLayer::getInstance()->removeTip();
-        driver.advanceFrames(1);
+        nextCase();
     }
 }
 
@@ -175,10 +176,7 @@ TEST_F(FriendHomeTest, RobPanelCountsDownRefusesThenRobsAndTheHomeRefreshesAfter
 
     // Another tip in the container stays when the panel goes.
     RootLayer::getInstance()->BounchTip(nullptr, "other tip", 100, 100, false);
-    StartRobResp rob;
-    rob.set_result(0);
-    rob.set_friendcharid(700);
-    server.on("social", "startRob", Reply::ok(rob));
+    server.on("social", "startRob", Reply::ok(friendtest::robOf(700)));
     VisitResp fresh = visit(3);
     fresh.set_robcd(30);
     server.on("social", "visit", Reply::ok(fresh));
@@ -357,6 +355,46 @@ TEST_F(FriendHomeTest, HeartsAndShitsConfirmWhenFullAndReportBackToTheHome) {
     ASSERT_NE(p, nullptr);
     press(at(p, FriendHomeTipsLayer::kOk));
     EXPECT_TRUE(p->againPanel()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A rob from the home of player 700, answered by replies that are not that fight.
+TEST_F(FriendHomeTest, ARobReplyAboutAnotherPlayerOrWithoutDefendersStartsNoFight) {
+    const std::vector<friendtest::RobReply> cases = friendtest::robReplies({930001});
+    for (const friendtest::RobReply& c : cases) {
+        for (double pace : friendtest::kPaces) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pace) + " s");
+            logIn(robber(7, 12));
+            FriendHomeLayer* home = open(visit(3));
+            StartRobResp rob = friendtest::robOf(700);
+            c.change(rob);
+            server.on("social", "startRob", Reply::ok(rob));
+            server.on("social", "visit", Reply::ok(visit(3)));
+            bagtest::PostCounter reports(friendnote::kBtnType);
+            tapOn(at(home, FriendHomeLayer::kRobButton), pace);
+            ASSERT_NE(panel(), nullptr);
+            const std::string before = stored();
+            const int fights = FriendFight::robFightsStarted();
+            server.holdReplies();
+            tapOn(at(panel(), FriendHomeTipsLayer::kOk), pace);
+            server.releaseReplies();
+            settle();
+            EXPECT_EQ(tipShown(WzModel::kUnreadableReplyTip), !c.fought);
+            driver.advanceSeconds(pace);
+            EXPECT_EQ(lastRequest("startRob")->params, (std::vector<std::string>{"10001", "700"}));
+            EXPECT_EQ(FriendFight::robFightsStarted(), fights + (c.fought ? 1 : 0));
+            EXPECT_EQ(BattleSceneLayer::existing() != nullptr, c.fought);
+            EXPECT_EQ(reports.objects.size(), c.fought ? 1u : 0u);
+            EXPECT_EQ(panel(), nullptr) << "a reply closes the panel";
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(WzLoading::getCount(), 0);
+            nextCase();
+            server.clearRequests();
+        }
+    }
 }
 
 }  // namespace

@@ -19,15 +19,6 @@ using namespace cocos2d::extension;
 using friendtest::FriendsTest;
 using wz::gameserver::Reply;
 
-// Kind 2 (slot 0): levels 1, 1, 10, 20; kind 1 (slot 1): all at level 10; kind 3 (slot 2):
-// all at level 1. Energy 5 to 8, three fights a day, a reset at 30.
-const char* const kSosRows = R"sql(
-insert into soss_soss (id, sos_id, type, difficult_lv, need_user_lv, need_energy, times_max, reset_need_lan) values
-  (201, 201, 2, 1, 1, 5, 3, 30), (202, 202, 2, 2, 1, 6, 3, 30), (203, 203, 2, 3, 10, 7, 3, 30), (204, 204, 2, 4, 20, 8, 3, 30),
-  (101, 101, 1, 1, 10, 5, 3, 30), (102, 102, 1, 2, 10, 6, 3, 30), (103, 103, 1, 3, 10, 7, 3, 30), (104, 104, 1, 4, 10, 8, 3, 30),
-  (301, 301, 3, 1, 1, 50, 3, 30), (302, 302, 3, 2, 1, 60, 3, 30), (303, 303, 3, 3, 1, 70, 3, 30), (304, 304, 3, 4, 1, 80, 3, 30);
-)sql";
-
 GetSosStatusResp status(int fought2 = 0, int cd2 = 0, int fought3 = 0, int cd3 = 0) {
     GetSosStatusResp reply;
     reply.set_result(0);
@@ -50,14 +41,7 @@ class SosLayerTest : public FriendsTest {
 protected:
     void SetUp() override {
         FriendsTest::SetUp();
-        std::filesystem::remove(dir.str() + "/res/Wz.sqlite");
-        wzdbtest::ToolRun run =
-            wzdbtest::runWzdb({"--out", dir.str() + "/res/Wz.sqlite", "--sql", wzdbtest::schemaPath(),
-                               "--sql", dir.write("rows.sql", hubtest::kRows).string(), "--sql",
-                               dir.write("sos.sql", kSosRows).string()},
-                              wz::Settings::instance().get(DatabaseHelper::kKeySetting), dir.str());
-        ASSERT_EQ(run.status, 0) << run.output;
-        DatabaseHelper::getSingleton()->reopen();
+        ASSERT_NO_FATAL_FAILURE(gameData({friendtest::kSosRows}));
         installScene("sos");
         installScene("window");
     }
@@ -226,7 +210,7 @@ TEST_F(SosLayerTest, ResetShowsThePriceThatIsChargedAndChecksTheCounter) {
     EXPECT_EQ(screen->resetPrice(0), 40);
 }
 
-TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounterAndKeepsAPriceItLeavesOut) {
+TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounter) {
     LoginResp login = challenger(58, 5, 5);
     CharDailyCounter* last = login.add_dailycounterlist();
     last->set_id(9);
@@ -240,6 +224,7 @@ TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounterAndKeepsAPriceItLeavesOu
     EXPECT_EQ(dialogLine(), "30 (今日重置次数:2/3)");
     SosResetCounterResp reset;
     reset.set_sostype(2);
+    reset.set_costlan(30);
     server.on("sos", "reset", Reply::ok(reset));
     screen->oKButtonCallBack(nullptr, 0);
     settle();
@@ -247,21 +232,24 @@ TEST_F(SosLayerTest, AResetLowersOnlyTheLastResetCounterAndKeepsAPriceItLeavesOu
     EXPECT_EQ(this->login()->dailycounterlist(0).value(), 5);
     EXPECT_EQ(this->login()->dailycounterlist(1).value(), 1);
     EXPECT_EQ(screen->kind(0).iFightedTimes, 0);
-    EXPECT_EQ(screen->resetPrice(0), 30);
+    EXPECT_EQ(this->login()->characters().lancoin(), 20);
 }
 
-// A reset of kind 2 answered without its kind, or naming kind 3: no reset is known to have
-// happened, so nothing is charged or counted and the next tap asks again (not the VIP dialog).
-TEST_F(SosLayerTest, AResetAnsweredForNoKindOrAnotherChangesNothing) {
+// A reset of kind 2 answered without its kind, naming kind 3, or without its price: no reset
+// is known to have happened, so nothing is charged or counted and the next tap asks again (not
+// the VIP dialog).
+TEST_F(SosLayerTest, AResetAnsweredForNoKindOrAnotherOrWithoutItsPriceChangesNothing) {
     SosResetCounterResp noKind;
     noKind.set_costlan(10);
     SosResetCounterResp otherKind;
     otherKind.set_sostype(3);
     otherKind.set_costlan(10);
+    SosResetCounterResp noPrice;
+    noPrice.set_sostype(2);
     struct Case {
         const char* what;
         SosResetCounterResp reply;
-    } cases[] = {{"no sosType", noKind}, {"another kind", otherKind}};
+    } cases[] = {{"no sosType", noKind}, {"another kind", otherKind}, {"no costLan", noPrice}};
     logIn(challenger(58, 1, 3));
     login()->mutable_characters()->set_lancoin(100);
     SosLayer* screen = open(status(3));
@@ -282,7 +270,7 @@ TEST_F(SosLayerTest, AResetAnsweredForNoKindOrAnotherChangesNothing) {
         EXPECT_TRUE(tipShown(WzModel::kUnreadableReplyTip));
         RootLayer::getInstance()->removeTip();
     }
-    EXPECT_EQ(requestsFor("sos", "reset"), 2u);
+    EXPECT_EQ(requestsFor("sos", "reset"), 3u);
 }
 
 TEST_F(SosLayerTest, RepliesRefusedInTheirMessage) {
@@ -325,6 +313,76 @@ TEST_F(SosLayerTest, NoResetAllowedNamesTheFallbackVipLevelWithoutGameDataRows) 
     press(screen->hardPanel()->getChildByTag(SosLayer::kResetButton));
     EXPECT_EQ(dialogLine(), "<vip>");
     EXPECT_TRUE(logged("no VIP level allows challenge resets"));
+}
+
+}  // namespace
+
+namespace {
+
+// Kinds the status lists nothing for: the lock tip names the level of the kind's first
+// difficulty in the game data.
+TEST_F(SosLayerTest, AKindTheStatusLeavesOutNamesItsLevelFromTheGameData) {
+    GetSosStatusResp onlyGold;
+    onlyGold.set_result(0);
+    for (int d = 0; d < 4; ++d) {
+        StageStatus* s = onlyGold.add_status();
+        s->set_sostype(2);
+        s->set_sosid(201 + d);
+    }
+    for (double pace : friendtest::kPaces) {
+        SCOPED_TRACE(pace);
+        logIn(challenger(58, 1, 3));
+        login()->mutable_characters()->set_level(0);
+        SosLayer* screen = open(onlyGold);
+        for (auto [slot, tip] : {std::pair{1, "玩家等级达到10解锁"}, {2, "玩家等级达到1解锁"}}) {
+            tapOn(kindButton(screen, slot), 0);
+            EXPECT_TRUE(tipShown(tip, screen->kindPanel())) << slot;
+            driver.advanceSeconds(pace);
+            EXPECT_TRUE(screen->kindPanel()->isVisible());
+        }
+        EXPECT_FALSE(tipShown("玩家等级达到0解锁"));
+        nextCase();
+    }
+}
+
+// A difficulty the status leaves out is locked with its level from the game data.
+TEST_F(SosLayerTest, ADifficultyTheStatusLeavesOutNamesItsLevelFromTheGameData) {
+    GetSosStatusResp twoOfGold;
+    twoOfGold.set_result(0);
+    for (int d = 0; d < 2; ++d) {
+        StageStatus* s = twoOfGold.add_status();
+        s->set_sostype(2);
+        s->set_sosid(201 + d);
+        if (d == 0) s->set_fightedtimes(0);
+    }
+    for (double pace : friendtest::kPaces) {
+        SCOPED_TRACE(pace);
+        logIn(challenger(58, 1, 3));
+        SosLayer* screen = open(twoOfGold);
+        tapOn(kindButton(screen, 0), pace);
+        ASSERT_TRUE(screen->hardPanel()->isVisible());
+        tapOn(hard(screen, 3), 0);
+        EXPECT_TRUE(tipShown("玩家等级达到20解锁", screen->hardPanel()));
+        driver.advanceSeconds(pace);
+        settle();
+        EXPECT_EQ(requestsFor("sos", "getNpc"), 0u);
+        nextCase();
+    }
+}
+
+// Without any game-data row for a kind there is no level to name.
+TEST_F(FriendsTest, AChallengeKindWithoutGameDataSaysItIsNotOpen) {
+    installScene("sos");
+    logIn(player());
+    GetSosStatusResp none;
+    none.set_result(0);
+    SosLayer* screen = SosLayer::show(none);
+    ASSERT_NE(screen, nullptr);
+    driver.advanceFrames(1);
+    tapOn(screen->kindPanel()->getChildByTag(3), 0);
+    EXPECT_TRUE(tipShown(SosLayer::kNotOpenTip, screen->kindPanel()));
+    EXPECT_TRUE(logged("no soss_soss row for challenge kind 3, difficulty 1"));
+    EXPECT_FALSE(tipShown("玩家等级达到0解锁"));
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ using clienttest::text;
 
 class HubTest : public clienttest::ClientTest {
 protected:
+    HubTest() = default;
+    // A run on another window (frame size, design size, policy).
+    explicit HubTest(const cocos2d::headless::TestDriver::Options& window) : clienttest::ClientTest(window) {}
+
     void SetUp() override {
         clienttest::ClientTest::SetUp();
         dir.write("res/ccb/.keep", "");

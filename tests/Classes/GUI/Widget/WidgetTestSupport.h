@@ -28,6 +28,10 @@ class WidgetTest : public clienttest::ClientTest {
 protected:
     static constexpr const char* kSheet = "window/window.plist";
 
+    WidgetTest() = default;
+    // A run on another window.
+    explicit WidgetTest(const cocos2d::headless::TestDriver::Options& window) : ClientTest(window) {}
+
     void SetUp() override {
         clienttest::ClientTest::SetUp();
         cocos2d::CCUserDefault::sharedUserDefault()->setBoolForKey("SoundEffect", true);

@@ -209,7 +209,7 @@ TEST_F(HeroEvolutionLayerTest, ARefusalInTheMessageOrAReplyWithoutTheHeroKeepsTh
     EXPECT_EQ(requestsFor("hero", "evolve"), 3u);
 }
 
-TEST_F(HeroEvolutionLayerTest, AConsumedItemWithoutItsCountLeavesTheBagEntry) {
+TEST_F(HeroEvolutionLayerTest, AReplyWithoutItsCostOrAUsedStacksCountIsNoEvolution) {
     EvolveResp reply;
     reply.mutable_robotf()->mutable_robot()->set_id(11);
     reply.mutable_robotf()->mutable_robot()->set_robotid(2);
@@ -220,11 +220,12 @@ TEST_F(HeroEvolutionLayerTest, AConsumedItemWithoutItsCountLeavesTheBagEntry) {
     heroRecord()->mutable_robot()->set_level(10);
     HeroEvolutionLayer* screen = open();
     for (int k = 0; k < 3; ++k) fill(screen, k);
+    const std::string before = login()->SerializeAsString();
     ASSERT_TRUE(tap(screen->getEvolveButton()));
     deliver();
-    EXPECT_EQ(heroRecord()->robot().robotid(), 2);
-    EXPECT_EQ(bagCount(3001), 3);
-    EXPECT_EQ(login()->characters().gold(), 1000) << "no cost named, none taken";
+    EXPECT_TRUE(tipShowing(WzModel::kUnreadableReplyTip));
+    EXPECT_EQ(login()->SerializeAsString(), before) << "the old form, the bag and the gold as they were";
+    EXPECT_EQ(model->getHeroRecord()._id, 1);
 }
 
 }  // namespace

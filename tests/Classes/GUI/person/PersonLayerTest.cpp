@@ -66,16 +66,6 @@ update heros_heros set item_xml_id = 9002 where id = 2;
         reply.add_formationarr(robotId);
         return reply;
     }
-    // The visible OK of the open dialog (the scene file's panel shown for its kind).
-    static CCControl* okOf(CCNode* node) {
-        if (!node || !node->isVisible()) return nullptr;
-        if (auto* c = dynamic_cast<CCControl*>(node))
-            if (c->getTag() == WzConfirmDialog::kOkTag) return c;
-        if (node->getChildrenCount() == 0) return nullptr;
-        for (CCObject* child : node->getChildren()->data())
-            if (CCControl* found = okOf(static_cast<CCNode*>(child))) return found;
-        return nullptr;
-    }
     bool hasSign(PersonLayer* roster) {
         return roster->selectedCell && roster->selectedCell->getChildByTag(PersonLayer::kLineupSignTag);
     }

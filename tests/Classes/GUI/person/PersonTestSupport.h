@@ -2,7 +2,9 @@
 // The hero screens' client run: the widget tests' run (engine on the manual clock, root
 // layer, local game server, resource folder, captured logs) with a small game-data fixture,
 // the screens' sprite sheets, their scene files compiled from tools/demo/scenes, and a
-// stored login of one hero (robot id 11, hero row 1) with a bag and two pieces of equipment.
+// stored login of one hero (robot id 11, hero row 1) with a bag and two pieces of equipment;
+// the skills screen's scenes and art on request, and helpers that read a dialog's OK and count
+// the labels that show a text.
 #include "DatabaseHelper.h"
 #include "GameDataSupport.h"
 #include "RequestCenter.h"
@@ -46,6 +48,10 @@ insert into scenes_scenes (id, name, type, chapter, stage) values (1001, 'Forest
 
 class PersonTest : public widgettest::WidgetTest {
 protected:
+    PersonTest() = default;
+    // A run on another window.
+    explicit PersonTest(const cocos2d::headless::TestDriver::Options& window) : WidgetTest(window) {}
+
     void SetUp() override {
         widgettest::WidgetTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(clienttest::shipGameData(dir, std::string(kRows) + extraRows()));
@@ -117,6 +123,57 @@ protected:
         RequestCenter::getSingleton()->baseUrl = server.baseUrl();
     }
     virtual std::string extraRows() const { return ""; }
+    // The skills screen's scene files and art: its slots, its cards and their effects.
+    void installSkillsScreen() {
+        using cocos2d::CCSize;
+        std::vector<std::pair<std::string, CCSize>> card = {
+            {"skill_card_bg.png", CCSize(331, 438)},    {"skill_icon_frame.png", CCSize(110, 110)},
+            {"skill_consume_sign.png", CCSize(30, 30)}, {"skill_top_level.png", CCSize(200, 60)},
+            {"skill_top_sign.png", CCSize(120, 40)},    {"skill_area_line.png", CCSize(300, 4)},
+            {"skill_gold_sign.png", CCSize(30, 30)},    {"skill_placed_sign.png", CCSize(60, 20)},
+            {"skill_lock.png", CCSize(50, 60)}};
+        for (int k = 1; k <= 12; ++k) card.push_back({"sheng_" + std::to_string(k) + ".png", CCSize(60, 60)});
+        sheet("skill/skill_item.plist", "skill/skill_item.png", card);
+        sheet("skill/skill_ungrade.plist", "skill/skill_ungrade.png",
+              {{"skill_upbg.png", CCSize(90, 90)},
+               {"skill_back_btn.png", CCSize(120, 60)},
+               {"skill_save_btn.png", CCSize(120, 60)},
+               {"skill_battle_btn.png", CCSize(148, 75)},
+               {"skill_inbattle.png", CCSize(60, 30)},
+               {"bg_red.png", CCSize(90, 90)}});
+        sheet(
+            "fight/fight.plist", "fight/fight.png",
+            {{"prop_cat.png", CCSize(80, 80)}, {"fire.png", CCSize(80, 80)}, {"storm.png", CCSize(80, 80)}});
+        sheet("person/person_headimage.plist", "person/person_headimage.png",
+              {{"person_headimage_1.png", CCSize(100, 100)}, {"person_headimage_2.png", CCSize(100, 100)}});
+        sheet("icons/icons.plist", "icons/icons.png",
+              {{"material_bg.png", CCSize(92, 92)}, {"text_person.png", CCSize(30, 30)}});
+        png("public/levelNumber.png", 190, 25);
+        png("public/bag_num_bg.png", 30, 24);
+        png("rolesmall/stone.png", 64, 64);
+        installScene("skill");
+        installScene("skill_item");
+    }
+    // The visible OK of an open dialog below `node` (the scene file's panel shown for its kind).
+    static cocos2d::extension::CCControl* okOf(cocos2d::CCNode* node) {
+        if (!node || !node->isVisible()) return nullptr;
+        if (auto* c = dynamic_cast<cocos2d::extension::CCControl*>(node))
+            if (c->getTag() == WzConfirmDialog::kOkTag) return c;
+        if (node->getChildrenCount() == 0) return nullptr;
+        for (cocos2d::CCObject* child : node->getChildren()->data())
+            if (cocos2d::extension::CCControl* found = okOf(static_cast<cocos2d::CCNode*>(child)))
+                return found;
+        return nullptr;
+    }
+    // How many labels below `root` (or root itself) show `text`.
+    static int countLabels(cocos2d::CCNode* root, const std::string& text) {
+        if (!root) return 0;
+        int n = widgettest::text(root) == text ? 1 : 0;
+        if (root->getChildrenCount() == 0) return n;
+        for (cocos2d::CCObject* child : root->getChildren()->data())
+            n += countLabels(static_cast<cocos2d::CCNode*>(child), text);
+        return n;
+    }
 
     // Hero 11 (row 1) at level 5, exp 40 of 100; a bag; equipment 501 worn by it (hat),
     // 502 free (clothes, level 5), 503 free (clothes, level 6), 504 worn by hero 12.

@@ -39,33 +39,7 @@ protected:
     std::string extraRows() const override { return kPropRows; }
     void SetUp() override {
         persontest::PersonTest::SetUp();
-        std::vector<std::pair<std::string, CCSize>> card = {
-            {"skill_card_bg.png", CCSize(331, 438)},    {"skill_icon_frame.png", CCSize(110, 110)},
-            {"skill_consume_sign.png", CCSize(30, 30)}, {"skill_top_level.png", CCSize(200, 60)},
-            {"skill_top_sign.png", CCSize(120, 40)},    {"skill_area_line.png", CCSize(300, 4)},
-            {"skill_gold_sign.png", CCSize(30, 30)},    {"skill_placed_sign.png", CCSize(60, 20)},
-            {"skill_lock.png", CCSize(50, 60)}};
-        for (int k = 1; k <= 12; ++k) card.push_back({"sheng_" + std::to_string(k) + ".png", CCSize(60, 60)});
-        sheet("skill/skill_item.plist", "skill/skill_item.png", card);
-        sheet("skill/skill_ungrade.plist", "skill/skill_ungrade.png",
-              {{"skill_upbg.png", CCSize(90, 90)},
-               {"skill_back_btn.png", CCSize(120, 60)},
-               {"skill_save_btn.png", CCSize(120, 60)},
-               {"skill_battle_btn.png", CCSize(148, 75)},
-               {"skill_inbattle.png", CCSize(60, 30)},
-               {"bg_red.png", CCSize(90, 90)}});
-        sheet(
-            "fight/fight.plist", "fight/fight.png",
-            {{"prop_cat.png", CCSize(80, 80)}, {"fire.png", CCSize(80, 80)}, {"storm.png", CCSize(80, 80)}});
-        sheet("person/person_headimage.plist", "person/person_headimage.png",
-              {{"person_headimage_1.png", CCSize(100, 100)}, {"person_headimage_2.png", CCSize(100, 100)}});
-        sheet("icons/icons.plist", "icons/icons.png",
-              {{"material_bg.png", CCSize(92, 92)}, {"text_person.png", CCSize(30, 30)}});
-        png("public/levelNumber.png", 190, 25);
-        png("public/bag_num_bg.png", 30, 24);
-        png("rolesmall/stone.png", 64, 64);
-        installScene("skill");
-        installScene("skill_item");
+        installSkillsScreen();
         addProp(101, 11, 1);
         addProp(104, 31, 0);
         addProp(103, 21, 0);
@@ -367,7 +341,7 @@ TEST_F(PropCardsTest, AnAcceptedUpgradeLandsAfterOneSecondWhateverIsTappedOrRebu
 TEST_F(PropCardsTest, TwoUpgradesWithinTheSecondEachChargeTheirOwnLevel) {
     login()->clear_props();
     addProp(105, 41, 1);
-    server.onSequence("props", "evolve", {Reply::ok(upgraded(42, -1)), Reply::ok(upgraded(43, -1))});
+    server.onSequence("props", "evolve", {Reply::ok(upgraded(42, 100)), Reply::ok(upgraded(43, 200))});
     WzSkillLayer* screen = open();
     ASSERT_NO_FATAL_FAILURE(placeMaterial(screen, 0));
     ASSERT_TRUE(tap(button(card(screen, 0), WzSkillCell::kUpgradeButton)));
@@ -420,8 +394,7 @@ TEST_F(PropCardsTest, TheLastOfAMaterialLeavesTheBagAndTheFormerLastEntryTakesIt
 }
 
 TEST_F(PropCardsTest, AScreenClosedWithinTheSecondStillAppliesTheServersChange) {
-    // No cost in the reply: the row's gold is taken.
-    server.on("props", "evolve", Reply::ok(upgraded(12, -1)));
+    server.on("props", "evolve", Reply::ok(upgraded(12, 300)));
     std::weak_ptr<void> alive;
     {
         WzSkillLayer* screen = open();

@@ -207,7 +207,7 @@ TEST_F(SummonLayerTest, WhatTheServerDidReachesTheStoredLoginAfterTheScreenClose
     ProduceResp produced;
     produced.set_goldofuser(600);
     produced.mutable_newrobot()->mutable_robot()->set_id(31);
-    produced.mutable_newrobot()->mutable_robot()->set_robotid(1);
+    produced.mutable_newrobot()->mutable_robot()->set_robotid(2);
     server.on("lab", "produce", Reply::ok(produced));
     SummonLayer* screen = open(1, 5, 0, 1, {1, 2});
     screen->retain();

@@ -192,6 +192,7 @@ TEST_F(UpgradeLayerTest, AReplyAfterTheScreenClosedStillReachesTheStoredLogin) {
 TEST_F(UpgradeLayerTest, AHeroRecordOfFewFieldsKeepsTheOthers) {
     heroRecord()->add_equips(501);
     UpgradeResp sparse;
+    sparse.set_cost(10);
     Robot* r = sparse.mutable_robotf()->mutable_robot();
     r->set_id(11);
     r->set_exp(90);
@@ -205,7 +206,7 @@ TEST_F(UpgradeLayerTest, AHeroRecordOfFewFieldsKeepsTheOthers) {
     EXPECT_EQ(heroRecord()->robot().atk(), 100);
     EXPECT_EQ(heroRecord()->fightpower(), 300);
     ASSERT_EQ(heroRecord()->equips_size(), 1);
-    EXPECT_EQ(login()->characters().gold(), 1000) << "no cost named, none taken";
+    EXPECT_EQ(login()->characters().gold(), 990);
     EXPECT_EQ(bagCount(20002), 1) << "the potion was fed";
 }
 
