@@ -34,7 +34,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -581,7 +580,13 @@ TEST_F(AccountRepliesTest, RoleCreationStoresTheNewCharactersWholeReplyOrNothing
         {"refused by its header", [] { return Reply::failure(500, "服务器维护中"); }, true, "服务器维护中"},
         {"one byte", oneByte, true, WzModel::kUnreadableReplyTip},
         {"a header that does not parse", headerThatDoesNotParse, true, WzModel::kUnreadableReplyTip},
-        {"no header", noHeader, true, ""}};
+        {"no header", noHeader, true, ""},
+        {"the new character after a log-out", [] { return Reply::ok(createdRole()); }, false, "",
+         [](const Stored&, const Stored& after) {
+             EXPECT_EQ(after.login, "(none)");
+             EXPECT_EQ(after.screens, "login ") << "the fresh login screen";
+         },
+         [this] { logOutAtTheStore(); }}};
     for (const auto& rows : {leaveOutEach<LoginResp>(createdRole(), "", {"characters"}, toTheHub),
                              leaveOutEach<LoginResp>(createdRole(), "characters", {"charId"}, toTheHub)})
         a.rows.insert(a.rows.end(), rows.begin(), rows.end());
@@ -678,8 +683,62 @@ TEST_F(AccountRepliesTest, AShareReportGivesNothing) {
               {"refused by its header", [] { return Reply::failure(500, "分享失败"); }, true, "分享失败"},
               {"one byte", oneByte, true, WzModel::kUnreadableReplyTip},
               {"a header that does not parse", headerThatDoesNotParse, true, WzModel::kUnreadableReplyTip},
-              {"no header", noHeader, true, ""}};
+              {"no header", noHeader, true, ""},
+              {"refused after a log-out", [] { return Reply::failure(500, "分享失败"); }, false, "",
+               [this](const Stored&, const Stored& after) {
+                   EXPECT_EQ(after.login, "(none)");
+                   EXPECT_EQ(after.screens, "login ");
+                   EXPECT_EQ(tips("分享失败"), 0) << "the reply of the login that ended shows nothing";
+               },
+               [this] { logOutAtTheStore(); }}};
     playAll(a);
+}
+
+// Touches that are no press of the login or create button send nothing: beside the button on
+// each side, a drag that starts on it and ends beside it, the background. The press itself
+// still sends.
+TEST_F(AccountRepliesTest, TouchesBesideTheLoginAndCreateButtonsSendNothing) {
+    struct Screen {
+        const char* name;
+        const char* action;
+        std::function<void()> reach;
+        std::function<CCNode*()> button;
+    };
+    const Screen screens[] = {
+        {"login", "loginByPPToken", [this] { openLoginScreen(); },
+         [this] { return static_cast<CCNode*>(loginScreen()->getLoginButton()); }},
+        {"role creation", "createByAccountId", [this] { reachRoleCreation(); },
+         [this] { return static_cast<CCNode*>(screenOf<CreateroleLayer>()->getCreateButton()); }}};
+    for (double p : {0.5, 2.0}) {
+        pace = p;
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(pace) + " s");
+            reset();
+            server.on("user", "createByAccountId", Reply::failure(500, "稍后再试"));
+            ASSERT_NO_FATAL_FAILURE(screen.reach());
+            CCNode* button = screen.button();
+            ASSERT_NE(button, nullptr);
+            const CCPoint low = button->convertToWorldSpace(CCPointZero);
+            const CCPoint high = button->convertToWorldSpace(CCPoint(button->getContentSize()));
+            const CCPoint centre = headless::worldCentreOf(button);
+            const std::size_t sent = requestsFor("user", screen.action);
+            for (const CCPoint& beside :
+                 {CCPoint(low.x - 3, centre.y), CCPoint(high.x + 3, centre.y), CCPoint(centre.x, low.y - 3),
+                  CCPoint(centre.x, high.y + 3), CCPoint(10, 10)}) {
+                driver.tap(beside);
+                settle();
+                driver.advanceSeconds(pace);
+            }
+            driver.drag(centre, CCPoint(high.x + 20, centre.y));
+            settle();
+            driver.advanceSeconds(pace);
+            EXPECT_EQ(requestsFor("user", screen.action), sent) << "nothing sent";
+            driver.tap(headless::worldCentreOf(screen.button()));
+            settle();
+            EXPECT_EQ(requestsFor("user", screen.action), sent + 1) << "the press sends";
+            driver.advanceSeconds(pace);
+        }
+    }
 }
 
 }  // namespace
