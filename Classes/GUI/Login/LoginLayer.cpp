@@ -112,8 +112,8 @@ bool readServerList(const std::vector<char>& body, GetServersResp* reply) {
     return probe.ParsePartialFromArray(body.data() + 2, static_cast<int>(body.size() - 2));
 }
 
-// The text of a server's status; null when the entry names no status this screen knows,
-// leaving out the field included.
+// The text of a server's status; null for a status without one, and for an entry that
+// leaves its status out.
 const char* statusTextOf(const Server& server) {
     return server.has_status() ? LoginLayer::statusText(server.status()) : nullptr;
 }
