@@ -149,6 +149,15 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
 bool WzModel::acceptReply(google::protobuf::Message* message, const std::vector<char>* data,
                           cocos2d::CCNode* tipParent, float x, float y,
                           std::initializer_list<int> alsoAccepted) {
+    // An action's reply comes with its header; without one it says neither success nor
+    // refusal, so it is a failure the player sees.
+    if (data && data->size() >= 2 && (*data)[0] == 0 && (*data)[1] == 0) {
+        cocos2d::CCLog("reply: %s came without its header; nothing applied",
+                       message ? message->GetTypeName().c_str() : "a reply");
+        if (message) message->Clear();
+        showUnreadable(tipParent, x, y);
+        return false;
+    }
     if (!parseMessage(message, data, tipParent, x, y)) return false;
     if (!message) return true;
     const int result = messageResult(*message);

@@ -63,7 +63,8 @@ public:
     // message has a `result` field, that field is 0 or one of `alsoAccepted` (values the
     // action's own rules name, as the login's 1005). A refusal in the message shows the
     // header's prompt, or kRefusedTip when it has none, at (x, y) in tipParent, and gives
-    // false; the message keeps what was read, for the caller's log.
+    // false; the message keeps what was read, for the caller's log. A reply without a header
+    // (N = 0) is a failure with the tip kUnreadableReplyTip and a log line.
     static bool acceptReply(google::protobuf::Message* message, const std::vector<char>* data,
                             cocos2d::CCNode* tipParent, float x, float y,
                             std::initializer_list<int> alsoAccepted = {});

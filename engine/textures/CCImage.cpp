@@ -286,10 +286,15 @@ bool CCImage::takeRaw(const unsigned char* data, size_t len, int width, int heig
 }
 
 void CCImage::premultiply() {
-    for (size_t i = 0; i + 3 < m_data.size(); i += 4) {
-        unsigned a = m_data[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            m_data[i + c] = static_cast<unsigned char>((m_data[i + c] * (a + 1)) >> 8);
+    // Every pixel of every sheet a screen loads comes through here: walked by pointer, not by
+    // the vector's checked index, so that sanitizer builds load screens at a usable speed.
+    unsigned char* pixel = m_data.data();
+    const unsigned char* const end = pixel + m_data.size() / 4 * 4;
+    for (; pixel != end; pixel += 4) {
+        const unsigned a = pixel[3] + 1u;
+        pixel[0] = static_cast<unsigned char>((pixel[0] * a) >> 8);
+        pixel[1] = static_cast<unsigned char>((pixel[1] * a) >> 8);
+        pixel[2] = static_cast<unsigned char>((pixel[2] * a) >> 8);
     }
     m_bPreMulti = true;
 }

@@ -39,6 +39,15 @@ inline const std::vector<OwnNode>& ownNodes() {
     static const std::vector<OwnNode> nodes = {
         {"ccb/pass_normal.ccbi", 4, 11, 14},  // the stage panel's drop icons (place + 10)
         {"ccb/pass_high.ccbi", 4, 11, 14},
+        {"ccb/fight.ccbi", 1, 10, 10},  // a formation hole's hero icon (holes 1 to 9)
+        {"ccb/fight.ccbi", 2, 10, 10},
+        {"ccb/fight.ccbi", 3, 10, 10},
+        {"ccb/fight.ccbi", 4, 10, 10},
+        {"ccb/fight.ccbi", 5, 10, 10},
+        {"ccb/fight.ccbi", 6, 10, 10},
+        {"ccb/fight.ccbi", 7, 10, 10},
+        {"ccb/fight.ccbi", 8, 10, 10},
+        {"ccb/fight.ccbi", 9, 10, 10},
         {"ccb/fight_skill.ccbi", 1, 10, 10},  // a prop slot's sparkle
         {"ccb/fight_skill.ccbi", 2, 10, 10},
         {"ccb/fight_skill.ccbi", 3, 10, 10},

@@ -197,10 +197,8 @@ TEST_P(HiredFriendTest, ThePropsLessonRunsWhicheverFriendThePlayerHires) {
     const Hire& hire = std::get<0>(GetParam());
     GameRandom::seed(std::get<2>(GetParam()));
     Changes changes = linedUp();
+    // The demo's server answers the start for the friend the request names (20002).
     changes.replies.push_back({"scene/getFriends", threeFriends(hire.atk, hire.hp)});
-    // The start as the server answers it for the friend the request names.
-    changes.replies.push_back({"scene/startFight", replaced(readText(kDemoScenario + "/scene/startFight.txt"),
-                                                            "friendCharId: 20003", "friendCharId: 20002")});
     ASSERT_NO_FATAL_FAILURE(serveDemo(guideid::kFirstFight, changes));
     ASSERT_NO_FATAL_FAILURE(startHub());
     const Stops stops =

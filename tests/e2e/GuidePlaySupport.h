@@ -20,6 +20,8 @@
 #include "network/CCHttpClient.h"
 #include "sprite_nodes/CCSpriteFrameCache.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,7 +59,8 @@ inline std::string replaced(std::string text, const std::string& from, const std
 
 // What a case's server sends in place of the demo's: scenario folders laid over the demo's
 // (under WZ_SOURCE_DIR, in order), then the login's lines (the progress value first of all)
-// and whole replies.
+// and whole replies. A folder's replies of an action take the place of all the demo's for it,
+// as a scenario installed over another does.
 struct Changes {
     std::vector<std::pair<std::string, std::string>> login;    // (demo's text, case's text)
     std::vector<std::pair<std::string, std::string>> replies;  // (module/action, reply text)
@@ -121,6 +124,58 @@ inline headless::TestDriver::Options window(int width) {
     return o;
 }
 
+// The files under `module` (a scenario's folder) that answer `action`: the plain one, the
+// numbered ones and the case files.
+inline std::vector<fs::path> actionFiles(const fs::path& module, const std::string& action) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(module)) return files;
+    for (const auto& entry : fs::directory_iterator(module)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".txt" && stem.substr(0, stem.find('.')) == action)
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+inline bool numbered(const std::string& suffix) {
+    return !suffix.empty() && std::all_of(suffix.begin(), suffix.end(),
+                                          [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// Writes one reply file, "module/action" or "module/action.<n>", into `folder` so that the
+// server serves it: the action's case files, which answer before it, go; a plain reply also
+// takes the place of the action's sequence, which the server would serve before it.
+inline void writeReply(const fs::path& folder, const std::string& name, const std::string& text) {
+    const fs::path file = folder / (name + ".txt");
+    const std::string stem = file.stem().string();
+    const size_t dot = stem.find('.');
+    const std::string action = stem.substr(0, dot);
+    const bool plain = dot == std::string::npos;
+    for (const fs::path& other : actionFiles(file.parent_path(), action)) {
+        const std::string otherStem = other.stem().string();
+        const size_t otherDot = otherStem.find('.');
+        if (otherDot == std::string::npos) continue;
+        if (plain || !numbered(otherStem.substr(otherDot + 1))) fs::remove(other);
+    }
+    writeText(file, text);
+}
+
+// Lays the scenario folder `over` onto `folder`: each action it answers is answered by its files
+// alone.
+inline void layOver(const fs::path& folder, const fs::path& over) {
+    for (const auto& module : fs::directory_iterator(over)) {
+        if (!module.is_directory()) continue;
+        const fs::path target = folder / module.path().filename();
+        fs::create_directories(target);
+        for (const auto& entry : fs::directory_iterator(module.path())) {
+            if (entry.path().extension() != ".txt") continue;
+            const std::string stem = entry.path().stem().string();
+            for (const fs::path& old : actionFiles(target, stem.substr(0, stem.find('.')))) fs::remove(old);
+        }
+        fs::copy(module.path(), target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+}
+
 // The run at one pace; the cases' fixtures below take theirs from their parameter.
 class GuideControlsRun : public clienttest::DemoPackageTest {
 protected:
@@ -146,14 +201,13 @@ protected:
         const fs::path folder = fs::path(dir.str()) / "scenario";
         fs::copy(kDemoScenario, folder, fs::copy_options::recursive);
         for (const std::string& over : changes.folders)
-            fs::copy(std::string(WZ_SOURCE_DIR) + "/" + over, folder,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            layOver(folder, std::string(WZ_SOURCE_DIR) + "/" + over);
         const fs::path loginFile = folder / "user" / "loginByPPToken.txt";
         std::string text =
             replaced(readText(loginFile), "guideStatus: 0", "guideStatus: " + std::to_string(progress));
         for (const auto& [from, to] : changes.login) text = replaced(text, from, to);
         writeText(loginFile, text);
-        for (const auto& [action, reply] : changes.replies) writeText(folder / (action + ".txt"), reply);
+        for (const auto& [action, reply] : changes.replies) writeReply(folder, action, reply);
         ASSERT_NO_FATAL_FAILURE(serveScenario(folder.string()));
     }
 

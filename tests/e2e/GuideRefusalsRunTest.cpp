@@ -2,9 +2,9 @@
 // a copy of the demo's scenario that refuses in that one way (the login's figures, the server's
 // reply), at 960 and 1136 wide and both paces. A refused control never holds the player: the
 // guide ends with one log line where the refusal comes, its tip or dialog is the player's, and
-// no overlay is left anywhere. Guides 8, 9, 10 and 12 and the picker's hire are played in
-// GuideControlsRunTest; the refusals after the guides' last steps (the first fight's start
-// reply, the lesson's props) are the fight's.
+// no overlay is left anywhere. Guides 8 and 12, the rob and challenge screens' controls of
+// guides 9 and 10 and the picker's hire are played in GuideControlsRunTest; the refusals after the guides'
+// last steps (the first fight's start reply, the lesson's props) are the fight's.
 //
 // The guided controls, step by step, and what can refuse there (case names below; "-" for a
 // control that only opens a screen or closes one, and cannot refuse):
@@ -39,6 +39,11 @@
 //             3 the clothes slot ....... nothing to wear there (NothingToWear)
 //             4 the list's first piece, 5 the list's OK ... refused (EquipRefused)
 //             7 the screen's exit, 8 hub's map, 9 chapter 1 ... -
+//   guide 9   1 hub's map .............. -
+//             2 the map's raid entry ... the targets refused (RobTargetsRefused), no target sent
+//                                        (NoRobTarget: the rob screen opens without rob button 1)
+//   guide 10  1 hub's map .............. -
+//             2 the map's challenge entry ... the status refused (SosStatusRefused, SosStatusResult7)
 //   guide 11  1 hub's heroes, 2 the roster's upgrade ... -
 //             3-7 the first material ... none (NoMaterial), too little gold (UpgradeTooLittleGold),
 //                                        refused (UpgradeRefused)
@@ -224,6 +229,19 @@ std::vector<Refusal> refusals() {
         // Guide 7: wearing equipment.
         {"NothingToWear", 7, demoGuide({{kArmour, ""}, {kFreeArmour, ""}}), 7, 3, nullptr, "hero/equip"},
         {"EquipRefused", 7, demoGuide({}, {{"hero/equip", headRefusal()}}), 7, 5, nullptr, nullptr},
+        // Guide 9: robbing; guide 10: the daily challenge. The map's entries open their screens
+        // from the server's reply.
+        {"RobTargetsRefused", 9, demoGuide({}, {{"social/robTargets", headRefusal()}}), 9, 2, nullptr,
+         "social/startRob"},
+        {"NoRobTarget", 9,
+         demoGuide({}, {{"social/robTargets",
+                         "# type: SocialFindRobTargetResp\nrobLeftTimes: 5\nrobTotalTimes: "
+                         "5\nrobCD: 0\n"}}),
+         9, 2, nullptr, "social/startRob"},
+        {"SosStatusRefused", 10, demoGuide({}, {{"sos/status", headRefusal()}}), 10, 2, nullptr,
+         "sos/getNpc"},
+        {"SosStatusResult7", 10, demoGuide({}, {{"sos/status", resultSeven("GetSosStatusResp")}}), 10, 2,
+         nullptr, "sos/getNpc"},
         // Guide 11: upgrading a hero below the guide's level 5.
         {"NoMaterial", 11,
          demoGuide(

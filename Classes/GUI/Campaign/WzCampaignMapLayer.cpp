@@ -699,6 +699,9 @@ void WzCampaignMapLayer::onHttpRequestSos(CCHttpClient*, CCHttpResponse* respons
             playOpenSurface();
             CampaignScreens::openDailyChallenge(reply);
         }
+    } else {
+        // The challenge guide points next into the screen that does not come.
+        NewbieguideLayer::endForRefusal(guideid::kSos, "the map's challenge entry", "the server refused it");
     }
     WzLoading::stopLoading();
 }
@@ -707,11 +710,14 @@ void WzCampaignMapLayer::onHttpReuqestDajie(CCHttpClient*, CCHttpResponse* respo
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     SocialFindRobTargetResp reply;
-    if (WzModel::acceptReply(&reply, body, nullptr, 480, 320) && isRunning()) {
+    const bool ok = WzModel::acceptReply(&reply, body, nullptr, 480, 320);
+    if (ok && isRunning()) {
         playOpenSurface();
         CCLog("%s", reply.ShortDebugString().c_str());
         CampaignScreens::openRobScreen(reply);
     }
+    // The rob guide points next into the screen that does not come.
+    if (!ok) NewbieguideLayer::endForRefusal(guideid::kRob, "the map's raid button", "the server refused it");
     WzLoading::stopLoading();
 }
 

@@ -22,6 +22,7 @@
 #include "heros_heros.h"
 #include "items_items.h"
 #include "missingart.h"
+#include "base_nodes/CCSceneLookupAudit.h"
 #include "label_nodes/CCLabelTTF.h"
 #include "network/CCHttpResponse.h"
 #include "platform/CCCommon.h"
@@ -125,6 +126,10 @@ bool CCRobLayer::init(const SocialFindRobTargetResp& reply) {
     initBtn();
     initSpr();
     setAwardInfo(false);
+    // The rob guide points next at the first target's rob button, which an empty card hides.
+    const LoginResp* login = loginInfo();
+    if (login && login->characters().guidestatus() == guideid::kRob && m_robTargets[0].iCharId == 0)
+        NewbieguideLayer::endForMissingControl("rob button 1 (no target)");
     WzModelCenter::getSingleton()->SetGuideShow();
     schedule(schedule_selector(CCRobLayer::updateCdTime), 1.0f);
     return true;
@@ -252,7 +257,11 @@ void CCRobLayer::setAwardInfo(bool refresh) {
             level->setVisible(t.iCharId != 0);
             friendui::show(c->getChildByTag(kCardRobButton), t.iCharId != 0);
         }
-        if (CCNode* old = sceneRoot->getChildByTag(kAwardBase + i)) old->removeFromParentAndCleanup(true);
+        {
+            // The icon is the screen's own node, not the scene file's: an empty card has none.
+            scenelookup::Quiet own;
+            if (CCNode* old = sceneRoot->getChildByTag(kAwardBase + i)) old->removeFromParentAndCleanup(true);
+        }
         if (t.iCharId != 0) {
             if (CCNode* icon = awardIcon(t.iAwardType, t.iAwardXmlId)) {
                 icon->setPosition(CCPoint(232 + 318 * i + designOffset.x, 320));
