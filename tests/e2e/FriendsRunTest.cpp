@@ -439,8 +439,8 @@ TEST_F(FriendsRunTest, RobATargetFromTheRobScreenPlayTheFightAndGetNewTargets) {
 }
 
 // The rob screen opened from the map on a fresh hub, where no hero screen has loaded anything:
-// each target held shows its information panel with its title, its fight power and its
-// heroes, and the panel goes when the finger lifts.
+// each target held shows its information panel with its title, and the panel goes when the
+// finger lifts; closed, the screen leaves none of its frames loaded.
 TEST_F(FriendsRunTest, ATargetHeldOnTheRobScreenShowsItsPanelWithItsTitle) {
     WzCampaignMapLayer* map = WzCampaignMapLayer::createpassmap(false);
     ASSERT_NE(map, nullptr);
@@ -474,6 +474,13 @@ TEST_F(FriendsRunTest, ATargetHeldOnTheRobScreenShowsItsPanelWithItsTitle) {
         driver.advanceSeconds(2);
         EXPECT_FALSE(panel->isVisible()) << "the panel goes with the finger";
     }
+    // Closed, the screen takes off the sheet it loaded.
+    CCNode* close = screen->getSceneRoot()->getChildByTag(CCRobLayer::kCloseButton);
+    ASSERT_NE(close, nullptr);
+    driver.tap(headless::worldCentreOf(close));
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(find<CCRobLayer>(RootLayer::getInstance()), nullptr);
+    EXPECT_FALSE(CCSpriteFrameCache::sharedSpriteFrameCache()->isSheetLoaded(CCRobLayer::kInfoSheet));
 }
 
 TEST_F(FriendsRunTest, DailyChallengeFromTheCampaignMapPlayedToItsEndAndReset) {
