@@ -438,6 +438,51 @@ TEST_F(FriendsRunTest, RobATargetFromTheRobScreenPlayTheFightAndGetNewTargets) {
     EXPECT_EQ(count("robTargets"), 1u);
 }
 
+// The rob screen opened from the map on a fresh hub, where no hero screen has loaded anything:
+// each target held shows its information panel with its title, and the panel goes when the
+// finger lifts; closed, the screen leaves none of its frames loaded.
+TEST_F(FriendsRunTest, ATargetHeldOnTheRobScreenShowsItsPanelWithItsTitle) {
+    WzCampaignMapLayer* map = WzCampaignMapLayer::createpassmap(false);
+    ASSERT_NE(map, nullptr);
+    map->random = [] { return 0u; };
+    RootLayer::getInstance()->addCampainMapLayer(map);
+    driver.advanceFrames(1);
+    CCNode* raid = map->getUiNode()->getChildByTag(WzCampaignMapLayer::kRobTag);
+    ASSERT_NE(raid, nullptr);
+    driver.tap(headless::worldCentreOf(raid));
+    settle();
+    driver.advanceSeconds(0.5);
+    CCRobLayer* screen = find<CCRobLayer>(RootLayer::getInstance());
+    ASSERT_NE(screen, nullptr) << allLogs();
+    for (int i = 0; i < CCRobLayer::kTargets; ++i) {
+        SCOPED_TRACE("target " + std::to_string(i));
+        CCNode* figure = screen->getChildByTag(CCRobLayer::kFigureBase + i);
+        ASSERT_NE(figure, nullptr) << "the target's leader stands on its card";
+        // The finger on the leader's feet, inside the card's hold.
+        const CCPoint at = figure->getParent()->convertToWorldSpace(figure->getPosition()) + CCPoint(0, 30);
+        driver.touchDown(at);
+        driver.advanceSeconds(0.5);
+        CCSprite* panel = screen->heroInfoPanel();
+        ASSERT_TRUE(panel && panel->isVisible()) << "the target's panel while the finger holds";
+        bool titled = false;
+        for (CCObject* child : panel->getChildren()->data()) {
+            auto* sprite = dynamic_cast<CCSprite*>(child);
+            titled = titled || (sprite && sprite->getDisplayFrameName() == "allbattle_text.png");
+        }
+        EXPECT_TRUE(titled) << "the panel's fight-power title; " << allLogs();
+        driver.touchUp(at);
+        driver.advanceSeconds(2);
+        EXPECT_FALSE(panel->isVisible()) << "the panel goes with the finger";
+    }
+    // Closed, the screen takes off the sheet it loaded.
+    CCNode* close = screen->getSceneRoot()->getChildByTag(CCRobLayer::kCloseButton);
+    ASSERT_NE(close, nullptr);
+    driver.tap(headless::worldCentreOf(close));
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(find<CCRobLayer>(RootLayer::getInstance()), nullptr);
+    EXPECT_FALSE(CCSpriteFrameCache::sharedSpriteFrameCache()->isSheetLoaded(CCRobLayer::kInfoSheet));
+}
+
 TEST_F(FriendsRunTest, DailyChallengeFromTheCampaignMapPlayedToItsEndAndReset) {
     LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
     // The challenge opens on the map at level 10; two resets of three left today.

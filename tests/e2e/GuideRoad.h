@@ -621,7 +621,7 @@ protected:
         }
     }
 
-    // No guide layer stands beside another.
+    // No guide layer stands beside another, and the guide flag is set exactly while one is up.
     void checkOneOverlay(const char* name) {
         int count = 0;
         std::function<void(CCNode*)> walk = [&](CCNode* n) {
@@ -631,6 +631,12 @@ protected:
         };
         if (running()) walk(running());
         ASSERT_LE(count, 1) << name << ": " << count << " guide layers at once; " << trace;
+        // The screens test the guide flag to count a guided tap or to end a guide: set with no
+        // guide layer up, they act for a guide that is not there.
+        const bool up = count > 0 || RootLayer::getInstance()->getChildByTag(RootLayer::kGuideTag);
+        ASSERT_EQ(WzModelCenter::getSingleton()->guideEnabled, up)
+            << name << ": the guide flag against " << (up ? "a guide layer up" : "no guide layer up") << "; "
+            << trace;
     }
     // What moves while a fight runs: the bar's clock and every fighter's hit points, place,
     // death and whether it shows.

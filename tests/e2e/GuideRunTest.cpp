@@ -171,6 +171,7 @@ TEST_P(GuideRunTest, TappingWhereTheRingPointsPlaysTheGuideToItsEnd) {
     SCOPED_TRACE(trace);
     ASSERT_TRUE(ended(run, reached)) << run.name << ": the guide did not end; " << reached << " of "
                                      << run.stops.size() << " steps reached";
+    ASSERT_NO_FATAL_FAILURE(checkOneOverlay(run.name));
     EXPECT_EQ(reached, run.stops.size()) << run.name;
     EXPECT_EQ(login()->characters().guidestatus(), run.endProgress) << run.name;
     if (run.endScreen) {

@@ -27,6 +27,7 @@
 #include "network/CCHttpResponse.h"
 #include "platform/CCCommon.h"
 #include "sprite_nodes/CCSprite.h"
+#include "sprite_nodes/CCSpriteFrameCache.h"
 #include "support/CCNotificationCenter.h"
 #include "touch_dispatcher/CCTouch.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
@@ -75,6 +76,8 @@ CCRobLayer::CCRobLayer() {
 
 CCRobLayer::~CCRobLayer() {
     CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, friendnote::kEnterFriendHome);
+    if (m_loadedInfoSheet)
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kInfoSheet);
     // Only the screen's own tips go; the container's others stay.
     for (CCNode* own : {static_cast<CCNode*>(m_pHeroInfoPanel), static_cast<CCNode*>(m_pSkipDialog)}) {
         if (!own) continue;
@@ -118,6 +121,9 @@ bool CCRobLayer::init(const SocialFindRobTargetResp& reply) {
     if (!WzLayer::init()) return false;
     touchPriority = kTouchPriority;
     setTouchEnabled(true);
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    m_loadedInfoSheet = !frames->isSheetLoaded(kInfoSheet);
+    if (m_loadedInfoSheet) frames->addSpriteFramesWithFile(kInfoSheet);
     sceneRoot = friendui::readScene(kSceneFile, this, "CCRobLayer");
     sceneRoot->setPosition(CCPointZero);
     addChild(sceneRoot);

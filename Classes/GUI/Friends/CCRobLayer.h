@@ -37,6 +37,8 @@ struct sPlayerInfo {
 class CCRobLayer : public WzLayer {
 public:
     static constexpr const char* kSceneFile = "ccb/rob.ccbi";
+    // The target panel's title frame; the screen loads it and lets go of it only if it did.
+    static constexpr const char* kInfoSheet = "person/person.plist";
     enum Tag {
         kStripLeft = 4,
         kStripMiddle = 5,
@@ -137,6 +139,7 @@ private:
     int m_iSentRobTarget = 0;   // the player of the rob in flight
     int m_iSkipShownPrice = 0;  // the price the open skip confirmation shows
     int m_iShownCard = -1;
+    bool m_loadedInfoSheet = false;                 // kInfoSheet was not loaded before the screen
     cocos2d::CCSprite* m_pHeroInfoPanel = nullptr;  // retained; lives in the tip container
     WzConfirmDialog* m_pSkipDialog = nullptr;       // retained while open
     cocos2d::CCNode* sceneRoot = nullptr;           // child of the screen

@@ -46,6 +46,13 @@ bool insideOf(CCObject* inner, CCObject* outer) {
     return false;
 }
 
+// The overlays built and neither ended, cleaned up nor destroyed (borrowed: each takes itself
+// out before it goes).
+std::vector<NewbieguideLayer*>& overlaysUp() {
+    static std::vector<NewbieguideLayer*> up;
+    return up;
+}
+
 // Keeps the overlay alive to the end of a handler whose script or callback may remove it.
 class KeepAlive {
 public:
@@ -129,6 +136,7 @@ NewbieguideLayer::NewbieguideLayer() {
 
 NewbieguideLayer::~NewbieguideLayer() {
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
+    leaveTheOverlaysUp();
     stopObserving();
     if (m_target) m_target->release();
     if (m_ringAnimation) m_ringAnimation->release();
@@ -140,6 +148,7 @@ bool NewbieguideLayer::init(int guideId, bool addToRoot, int subStep) {
     touchPriority -= kTouchPriorityDrop;
     setTouchPriority(touchPriority);
     if (addToRoot) RootLayer::getInstance()->addGuide(this);
+    overlaysUp().push_back(this);
     WzModelCenter::getSingleton()->guideEnabled = true;
 
     buildHand();
@@ -159,10 +168,19 @@ bool NewbieguideLayer::init(int guideId, bool addToRoot, int subStep) {
 }
 
 void NewbieguideLayer::cleanup() {
+    leaveTheOverlaysUp();
     stopObserving();
     ccSetRetained(m_target, static_cast<CCObject*>(nullptr));
     ccSetRetained(m_watchClaimant, static_cast<CCObject*>(nullptr));
     WzLayer::cleanup();
+}
+
+void NewbieguideLayer::leaveTheOverlaysUp() {
+    std::vector<NewbieguideLayer*>& up = overlaysUp();
+    const auto at = std::find(up.begin(), up.end(), this);
+    if (at == up.end()) return;
+    up.erase(at);
+    if (up.empty()) WzModelCenter::getSingleton()->guideEnabled = false;
 }
 
 void NewbieguideLayer::stopObserving() {
@@ -634,7 +652,7 @@ void NewbieguideLayer::endGuide(int progress) {
         login->mutable_characters()->set_guidestatus(progress);
     else
         CCLog("newbie guide: no login reply to keep the progress value %d in", progress);
-    WzModelCenter::getSingleton()->guideEnabled = false;
+    leaveTheOverlaysUp();
 }
 
 void NewbieguideLayer::DelayTimeOne(float) {

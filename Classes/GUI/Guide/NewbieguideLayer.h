@@ -13,7 +13,8 @@
 // Made by create(). The hub's overlays live in the root layer's guide slot until their script
 // ends them; the formation screen and the battle scene add theirs as their own child and
 // remove them, usually from the callback. Observes its notifications until it is cleaned up
-// or destroyed. Main thread only.
+// or destroyed. The guide flag (WzModelCenter::guideEnabled) is set from init until the last
+// overlay has ended, been cleaned up or been destroyed, whoever removes it. Main thread only.
 #include "GuidePoint.h"
 #include "WzLayer.h"
 #include "guideSays_guideSays.h"
@@ -111,7 +112,8 @@ public:
     NewbieguideLayer();
     ~NewbieguideLayer() override;
     bool init(int guideId, bool addToRoot, int subStep);
-    // Stops observing and lets go of the callback target as it leaves for good.
+    // Stops observing, lets go of the callback target and leaves the overlays up as it leaves
+    // for good.
     void cleanup() override;
 
     // The creator's callback: called with the overlay when a conversation ends (or its group
@@ -241,6 +243,8 @@ private:
     // The end of a scripted guide: out of the guide slot, progress := `progress`, inactive.
     void endGuide(int progress);
     void stopObserving();
+    // Out of the overlays up; the guide flag goes with the last one.
+    void leaveTheOverlaysUp();
 
     int m_guideId = 0;
     int m_lineIndex = 0;
