@@ -230,6 +230,8 @@ struct World {
         start.set_countdown(300);
         start.set_vipsunnum(1);
         start.set_energy(25);
+        // The stage is an elite one: its start carries the attempts left.
+        start.set_elitestagefighttimes(2);
         server.on("scene", "startFight", wz::gameserver::Reply::ok(start));
         EndFightResp won;
         won.set_fighttype(FIGHT_SCENE);
