@@ -60,11 +60,13 @@ inline std::string replaced(std::string text, const std::string& from, const std
 // What a case's server sends in place of the demo's: scenario folders laid over the demo's
 // (under WZ_SOURCE_DIR, in order), then the login's lines (the progress value first of all)
 // and whole replies. A folder's replies of an action take the place of all the demo's for it,
-// as a scenario installed over another does.
+// as a scenario installed over another does. An action of `failOnce` answers its first request
+// with an error page, as a network failure does, and the next ones with its plain reply.
 struct Changes {
     std::vector<std::pair<std::string, std::string>> login;    // (demo's text, case's text)
     std::vector<std::pair<std::string, std::string>> replies;  // (module/action, reply text)
     std::vector<std::string> folders;                          // laid over the demo's first
+    std::vector<std::string> failOnce;                         // module/action
 };
 
 inline bool shown(CCNode* node) {
@@ -208,6 +210,13 @@ protected:
         for (const auto& [from, to] : changes.login) text = replaced(text, from, to);
         writeText(loginFile, text);
         for (const auto& [action, reply] : changes.replies) writeReply(folder, action, reply);
+        for (const std::string& action : changes.failOnce) {
+            const fs::path plain = folder / (action + ".txt");
+            ASSERT_TRUE(fs::exists(plain)) << action << " has a plain reply to come after the failure";
+            const std::string reply = readText(plain);
+            writeReply(folder, action + ".1", "# fault: http-error 500\n");
+            writeReply(folder, action + ".2", reply);
+        }
         ASSERT_NO_FATAL_FAILURE(serveScenario(folder.string()));
     }
 

@@ -51,6 +51,7 @@
 //   guide 13  1 hub's heroes, 2 the roster's evolution, 3-13 the slots and their popups' use ... -
 //             15 evolve ................ too little gold (EvolveTooLittleGold), refused
 //                                        (EvolveRefused)
+#include "CCNetDialogLayer.h"
 #include "GuideIds.h"
 #include "GuidePlaySupport.h"
 
@@ -298,6 +299,88 @@ TEST_P(GuideRefusalTest, ARefusedControlEndsItsGuideWithOneLogLineAndLeavesNoOve
 INSTANTIATE_TEST_SUITE_P(Refusals, GuideRefusalTest,
                          ::testing::Combine(::testing::ValuesIn(refusals()), ::testing::ValuesIn(paces())),
                          [](const ::testing::TestParamInfo<std::tuple<Refusal, Pace>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    paceName(std::get<1>(info.param));
+                         });
+
+// A request that a guide's step sends, or that brings the screen its next step waits for (its
+// ring or talk hidden until then), meets a network failure: its dialog comes up over the guide.
+struct NetFailure {
+    const char* name;
+    int progress;
+    Changes changes;
+    const char* action;  // the request that fails once
+    int endProgress;     // once the guide has ended
+};
+
+void PrintTo(const NetFailure& f, std::ostream* os) {
+    *os << f.name;
+}
+
+Changes failingOnce(Changes changes, const char* action) {
+    changes.failOnce.push_back(action);
+    return changes;
+}
+
+std::vector<NetFailure> netFailures() {
+    const std::string belowFive = "exp: 40 expMax: 400 level: 4 ";
+    const std::string atTheCap = "exp: 40 expMax: 400 level: 30 ";
+    return {
+        {"SummonOffer", 2, failingOnce(summonGuide(), "lab/previousRefresh"), "lab/previousRefresh",
+         guideid::kFormation},
+        {"FreeSummon", 2, failingOnce(summonGuide(), "lab/refreshHero"), "lab/refreshHero", guideid::kFormation},
+        {"Friends", 4, failingOnce(firstFightGuide(), "scene/getFriends"), "scene/getFriends",
+         guideid::kFormation},
+        {"AttributeReset", 6, failingOnce(demoGuide(), "equip/resetAttr"), "equip/resetAttr", 0},
+        {"Wear", 7, failingOnce(demoGuide(), "hero/equip"), "hero/equip", 0},
+        {"RobTargets", 9, failingOnce(demoGuide(), "social/robTargets"), "social/robTargets", 0},
+        {"ChallengeStatus", 10, failingOnce(demoGuide(), "sos/status"), "sos/status", 0},
+        {"Upgrade", 11, failingOnce(demoGuide({{kLeaderLevel5, belowFive}}), "hero/upgrade"), "hero/upgrade", 0},
+        {"Evolve", 13, failingOnce(demoGuide({{kLeaderLevel5, atTheCap}}), "hero/evolve"), "hero/evolve", 0},
+    };
+}
+
+class GuideNetFailureTest : public GuideControlsRun,
+                            public ::testing::WithParamInterface<std::tuple<NetFailure, Pace>> {
+protected:
+    GuideNetFailureTest() : GuideControlsRun(std::get<1>(GetParam())) {}
+    static CCNetDialogLayer* failureDialog() {
+        return find<CCNetDialogLayer>(RootLayer::getInstance()->getTipContainer());
+    }
+};
+
+// The player answers the dialog at once, whatever the guide's step shows or hides: the retry
+// goes, its reply brings what the step waits for, and the guide plays on to its own end.
+TEST_P(GuideNetFailureTest, TheFailureDialogIsAnsweredAtOnceAndTheGuidePlaysOn) {
+    const NetFailure& c = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(serveDemo(c.progress, c.changes));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    ASSERT_NE(guide(), nullptr);
+    Stops stops = playRoad([] { return failureDialog() != nullptr; }, nullptr, 120);
+    std::string trace;
+    for (const auto& [id, step] : stops)
+        trace += " (" + std::to_string(id) + "," + std::to_string(step) + ")";
+    SCOPED_TRACE("stops:" + trace);
+    CCNetDialogLayer* dialog = failureDialog();
+    ASSERT_NE(dialog, nullptr) << c.action << " never failed";
+    ASSERT_EQ(sent(c.action), 1u);
+    ASSERT_NE(guide(), nullptr) << "the failure ended the guide: " << complaints();
+    ASSERT_NO_FATAL_FAILURE(tapCentre(dialog->getRetryButton()));
+    EXPECT_EQ(failureDialog(), nullptr) << "the dialog is still up";
+    EXPECT_EQ(sent(c.action), 2u) << "the retry went at once";
+    if (NewbieguideLayer* g = guide()) EXPECT_FALSE(g->hasGivenUpWaiting());
+    stops = playRoad([this] { return guide() == nullptr; }, nullptr, 120);
+    for (const auto& [id, step] : stops)
+        trace += " (" + std::to_string(id) + "," + std::to_string(step) + ")";
+    SCOPED_TRACE("then:" + trace);
+    expectTheGuideGoneWithProgress(c.endProgress);
+    EXPECT_EQ(topOverlay(), nullptr) << "an overlay is left";
+    EXPECT_EQ(complaints(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(NetFailures, GuideNetFailureTest,
+                         ::testing::Combine(::testing::ValuesIn(netFailures()), ::testing::ValuesIn(paces())),
+                         [](const ::testing::TestParamInfo<std::tuple<NetFailure, Pace>>& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     paceName(std::get<1>(info.param));
                          });
