@@ -154,7 +154,7 @@ void ClientRunner::drag(float x1, float y1, float x2, float y2, int steps) {
 
 std::string ClientRunner::dumpScene() {
     CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
-    return scene ? headless::TestDriver::dumpNode(scene) : std::string();
+    return scene ? headless::TestDriver::dumpNode(scene, true) : std::string();
 }
 
 std::string ClientRunner::containerName(int zOrder) {

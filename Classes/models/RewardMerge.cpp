@@ -1,8 +1,33 @@
 #include "RewardMerge.h"
 
+#include "DataBaseTable.h"
+#include "equips_equips.h"
+#include "items_items.h"
 #include "platform/CCCommon.h"
 
 namespace RewardMerge {
+
+namespace {
+
+// A record the award hands over names the player, when it names anyone.
+bool ownRecord(const LoginResp& login, bool named, int charId) {
+    if (!named || charId == 0 || charId == login.characters().charid()) return true;
+    cocos2d::CCLog("award: the record belongs to player %d, not to %d", charId, login.characters().charid());
+    return false;
+}
+
+// Where the award's item goes: the stored entry its record names by id, else the first entry of
+// its item; -1 when none.
+int entryFor(const LoginResp& login, const CharBag& record) {
+    if (record.id() != 0)
+        for (int i = 0; i < login.bagitems_size(); ++i)
+            if (login.bagitems(i).id() == record.id()) return i;
+    for (int i = 0; i < login.bagitems_size(); ++i)
+        if (login.bagitems(i).itemid() == record.itemid()) return i;
+    return -1;
+}
+
+}  // namespace
 
 bool carries(const Award& award) {
     switch (award.awardtype()) {
@@ -34,16 +59,35 @@ bool usable(const LoginResp& login, const Award& award) {
     }
     const bool item =
         award.awardtype() == AWARD_ROBOT_FRAGMENT || award.awardtype() == AWARD_ENHANCE_MATERIAL;
-    if (item && !award.has_awardnum()) {
-        for (const CharBag& entry : login.bagitems()) {
-            if (entry.itemid() != award.itemaward().itemid()) continue;
-            cocos2d::CCLog("award: item %d is owned and the award names no number to add", entry.itemid());
+    if (item) {
+        const CharBag& record = award.itemaward();
+        if (!ownRecord(login, record.has_charid(), record.charid())) return false;
+        if (items_items::findDataById(record.itemid()).id == kRecordNotFound) {
+            cocos2d::CCLog("award: item %d has no items_items row", record.itemid());
+            return false;
+        }
+        const int at = entryFor(login, record);
+        if (at >= 0 && login.bagitems(at).itemid() != record.itemid()) {
+            cocos2d::CCLog("award: the record of item %d names bag entry %d, which holds another",
+                           record.itemid(), record.id());
+            return false;
+        }
+        if (!award.has_awardnum() && at >= 0) {
+            cocos2d::CCLog("award: item %d is owned and the award names no number to add", record.itemid());
             return false;
         }
     }
-    if (award.awardtype() == AWARD_EQUIP && holdsEquip(login, award.equipaward().id())) {
-        cocos2d::CCLog("award: the new piece carries the id %d of a stored piece", award.equipaward().id());
-        return false;
+    if (award.awardtype() == AWARD_EQUIP) {
+        const Equip& piece = award.equipaward();
+        if (!ownRecord(login, piece.has_charid(), piece.charid())) return false;
+        if (holdsEquip(login, piece.id())) {
+            cocos2d::CCLog("award: the new piece carries the id %d of a stored piece", piece.id());
+            return false;
+        }
+        if (equips_equips::findDataById(piece.equipid()).id == kRecordNotFound) {
+            cocos2d::CCLog("award: the new piece's kind %d has no equips_equips row", piece.equipid());
+            return false;
+        }
     }
     return true;
 }
@@ -70,9 +114,10 @@ bool holdsHero(const LoginResp& login, int id) {
 bool addToBag(LoginResp& login, const Award& award) {
     if (!award.has_itemaward()) return false;
     const CharBag& item = award.itemaward();
-    for (CharBag& entry : *login.mutable_bagitems()) {
-        if (entry.itemid() != item.itemid()) continue;
-        entry.set_count(entry.count() + award.awardnum());
+    const int at = entryFor(login, item);
+    if (at >= 0) {
+        CharBag* entry = login.mutable_bagitems(at);
+        entry->set_count(entry->count() + award.awardnum());
         return true;
     }
     // The award's record may come without a count: the new entry holds the award's number

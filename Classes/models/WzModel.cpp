@@ -6,6 +6,7 @@
 #include "UserInfoParam.h"
 #include "WzLoading.h"
 #include "WzModelCenter.h"
+#include "mesk.pb.h"
 #include "messagelog.h"
 #include "network/CCHttpRequest.h"
 #include "network/CCHttpResponse.h"
@@ -148,6 +149,15 @@ bool WzModel::parseMessage(google::protobuf::Message* message, const std::vector
 bool WzModel::acceptReply(google::protobuf::Message* message, const std::vector<char>* data,
                           cocos2d::CCNode* tipParent, float x, float y,
                           std::initializer_list<int> alsoAccepted) {
+    // An action's reply comes with its header; without one it says neither success nor
+    // refusal, so it is a failure the player sees.
+    if (data && data->size() >= 2 && (*data)[0] == 0 && (*data)[1] == 0) {
+        cocos2d::CCLog("reply: %s came without its header; nothing applied",
+                       message ? message->GetTypeName().c_str() : "a reply");
+        if (message) message->Clear();
+        showUnreadable(tipParent, x, y);
+        return false;
+    }
     if (!parseMessage(message, data, tipParent, x, y)) return false;
     if (!message) return true;
     const int result = messageResult(*message);
@@ -179,6 +189,27 @@ void WzModel::otherRecordReply(const char* action, const char* what, long long s
     cocos2d::CCLog("reply: the %s reply names %s %lld, the request %lld; nothing applied", action, what,
                    named, sent);
     showUnreadable(tipParent, x, y);
+}
+
+void WzModel::storeLineup(const char* action,
+                          const google::protobuf::RepeatedField<google::protobuf::int32>& lineup,
+                          LoginResp* stored) {
+    auto* formation = stored->mutable_formationarr();
+    formation->Clear();
+    for (int k = 0; k < lineup.size(); ++k) {
+        const int id = lineup.Get(k);
+        const bool repeated =
+            id != 0 && std::find(formation->begin(), formation->end(), id) != formation->end();
+        const bool held = std::any_of(stored->robotfs().begin(), stored->robotfs().end(),
+                                      [id](const RobotF& hero) { return hero.robot().id() == id; });
+        if (id != 0 && (repeated || !held)) {
+            cocos2d::CCLog("%s: the reply's lineup %s hero %d in hole %d; the hole stays empty", action,
+                           repeated ? "repeats" : "names an unknown", id, k + 1);
+            formation->Add(0);
+            continue;
+        }
+        formation->Add(id);
+    }
 }
 
 void WzModel::storeCarried(const google::protobuf::Message& reply, google::protobuf::Message* stored) {

@@ -20,6 +20,9 @@
 #include <vector>
 
 #include <google/protobuf/message.h>
+#include <google/protobuf/repeated_field.h>
+
+class LoginResp;
 
 namespace cocos2d {
 class CCNode;
@@ -60,7 +63,8 @@ public:
     // message has a `result` field, that field is 0 or one of `alsoAccepted` (values the
     // action's own rules name, as the login's 1005). A refusal in the message shows the
     // header's prompt, or kRefusedTip when it has none, at (x, y) in tipParent, and gives
-    // false; the message keeps what was read, for the caller's log.
+    // false; the message keeps what was read, for the caller's log. A reply without a header
+    // (N = 0) is a failure with the tip kUnreadableReplyTip and a log line.
     static bool acceptReply(google::protobuf::Message* message, const std::vector<char>* data,
                             cocos2d::CCNode* tipParent, float x, float y,
                             std::initializer_list<int> alsoAccepted = {});
@@ -82,6 +86,12 @@ public:
     // value. Repeated fields are the caller's: a list is replaced or merged by its own rule.
     // Both must be of one message type.
     static void storeCarried(const google::protobuf::Message& reply, google::protobuf::Message* stored);
+    // A lineup a reply carries (its formationArr) replaces the stored one, an empty list too: each
+    // entry keeps its place, since the place names the hole; an entry that repeats a hero or
+    // names none the login holds is logged with `action` and stored as 0, an empty hole.
+    static void storeLineup(const char* action,
+                            const google::protobuf::RepeatedField<google::protobuf::int32>& lineup,
+                            LoginResp* stored);
 
     // The money of a reply whose success takes or gives it (a price, a sale's money): true
     // when the reply carries it (`carried`: its amount and currency are set) in `expected`

@@ -25,6 +25,11 @@ bool WzModelCenter::holdsCharacter(const LoginResp& login) {
     return login.has_characters() && login.characters().charid() != 0;
 }
 
+int WzModelCenter::ownFigureSex() {
+    const LoginResp* login = getLoginInfo();
+    return login && holdsCharacter(*login) ? login->characters().sex() : kFigureBeforeRole;
+}
+
 void WzModelCenter::DeleteAllData() {
     loginInfo.reset();
     equipIdMap.reset();

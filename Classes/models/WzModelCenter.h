@@ -43,6 +43,11 @@ public:
     // Whether a login or role-creation reply names the character it logs in: its `characters`
     // with an id. Without one there is nobody to act for, so such a reply stores nothing.
     static bool holdsCharacter(const LoginResp& login);
+    // The sex that picks the player's own figure in a talk. Before role creation the stored login
+    // holds an account and no character, whose sex of 0 names no figure the player chose: the
+    // first figure then stands for the player, as the tutorial's own hero.
+    static constexpr int kFigureBeforeRole = 1;
+    int ownFigureSex();
     // Logout: the login reply and the indexes go; hero models of the stored reply have no
     // record from now on. The header, the elite table, the guide flags and the store values
     // stay.

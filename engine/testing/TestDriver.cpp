@@ -13,6 +13,8 @@
 #include "layers_scenes_transitions_nodes/CCScene.h"
 #include "platform/CCCommon.h"
 #include "platform/CCTime.h"
+#include "touch_dispatcher/CCTouchDelegateProtocol.h"
+#include "touch_dispatcher/CCTouchDispatcher.h"
 #include "support/CCNotificationCenter.h"
 #include "support/user_default/CCUserDefault.h"
 #include "shaders/CCShaderCache.h"
@@ -43,10 +45,32 @@ std::string placement(CCNode* node) {
     return buf;
 }
 
-void dumpInto(CCNode* node, int depth, std::string& out) {
+// Who is asked first for a touch: a script reads which of two overlapping controls gets it.
+struct TouchOrder {
+    explicit TouchOrder(bool shown)
+        : dispatcher(shown ? CCDirector::sharedDirector()->getTouchDispatcher() : nullptr),
+          targeted(dispatcher ? dispatcher->targetedDelegatesInOrder() : std::vector<CCTouchDelegate*>()) {}
+
+    CCTouchDispatcher* dispatcher;  // null: touches left out of the dump
+    std::vector<CCTouchDelegate*> targeted;
+
+    // " touch=P@K": the priority and the place in the serving order of targeted handlers (0 is
+    // asked first), "@std" for a standard handler; empty when the node takes no touches.
+    std::string of(CCNode* node) const {
+        auto* delegate = dynamic_cast<CCTouchDelegate*>(node);
+        if (!dispatcher || !delegate || !dispatcher->isRegistered(delegate)) return "";
+        const auto at = std::find(targeted.begin(), targeted.end(), delegate);
+        const std::string place =
+            at == targeted.end() ? std::string("std") : std::to_string(at - targeted.begin());
+        return " touch=" + std::to_string(dispatcher->priorityOf(delegate)) + "@" + place;
+    }
+};
+
+void dumpInto(CCNode* node, int depth, const TouchOrder& touches, std::string& out) {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += node->describe();
     out += placement(node);
+    out += touches.of(node);
     out += '\n';
     if (node->getChildrenCount() == 0) return;
     CCArray* children = node->getChildren();
@@ -56,7 +80,7 @@ void dumpInto(CCNode* node, int depth, std::string& out) {
         if (a->getZOrder() != b->getZOrder()) return a->getZOrder() < b->getZOrder();
         return a->getOrderOfArrival() < b->getOrderOfArrival();
     });
-    for (CCNode* child : ordered) dumpInto(child, depth + 1, out);
+    for (CCNode* child : ordered) dumpInto(child, depth + 1, touches, out);
 }
 
 }  // namespace
@@ -193,9 +217,9 @@ std::string TestDriver::dumpScene() const {
     return scene ? dumpNode(scene) : std::string();
 }
 
-std::string TestDriver::dumpNode(CCNode* node) {
+std::string TestDriver::dumpNode(CCNode* node, bool withTouches) {
     std::string out;
-    if (node) dumpInto(node, 0, out);
+    if (node) dumpInto(node, 0, TouchOrder(withTouches), out);
     return out;
 }
 

@@ -64,9 +64,12 @@ public:
 
     // The running scene as text, one node per line, indented by depth, children in drawing
     // order, each as CCNode::describe() gives it followed by its anchor point and its box in
-    // world points ("anchor=(0.5,0.5) world=(x0,y0,x1,y1)"). Empty when no scene runs.
+    // world points ("anchor=(0.5,0.5) world=(x0,y0,x1,y1)"). Empty when no scene runs. With
+    // touches, a node that takes touches also ends with its priority and its place in the order
+    // targeted handlers are asked ("touch=-128@0", 0 asked first; "@std" for a standard
+    // handler): what a program driving the client reads to tell which control a touch reaches.
     std::string dumpScene() const;
-    static std::string dumpNode(CCNode* node);
+    static std::string dumpNode(CCNode* node, bool withTouches = false);
 
     // Resets the engine's process-wide state as the constructor does.
     static void resetEngine();

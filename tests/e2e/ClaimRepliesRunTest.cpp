@@ -421,13 +421,14 @@ void firstRechargeClaimed(LoginResp& l) {
     player(l).set_gold(player(l).gold() + 5000);
     l.set_firstrecharge(FirstRecharge::kClaimed);
 }
-// The demo's exchange reply carries all four balances: each is stored as carried.
+// The demo's exchange replies carry the premium coin and the balance exchanged: each is stored
+// as carried, and the others stay.
 std::function<void(LoginResp&)> exchanged(int counterType) {
     return [counterType](LoginResp& l) {
         player(l).set_lancoin(70);
-        player(l).set_gold(22500);
-        player(l).set_energy(48);
-        player(l).set_robenergy(7);
+        if (counterType == COUNTER_BUY_GOLD) player(l).set_gold(22500);
+        if (counterType == COUNTER_BUY_ENERGY) player(l).set_energy(58);
+        if (counterType == COUNTER_BUY_ROB_ENERGY) player(l).set_robenergy(7);
         CharDailyCounter* c = counter(l, counterType);
         c->set_value(c->value() - 1);
     };
@@ -456,6 +457,14 @@ const Row kRows[] = {
     {"OnlineRewardOfAStoredPiece", Play::kOnlineReward, "online/timereward",
      demoWith<OnlineTimeReward>("online/timereward",
                                 [](OnlineTimeReward& m) { *m.mutable_award(0) = equipmentOfAStoredPiece(); }),
+     true, nullptr, offUntilTheHubIsBuiltAgain},
+    {"OnlineRewardOfAPieceTheGameDataLacks", Play::kOnlineReward, "online/timereward",
+     demoWith<OnlineTimeReward>("online/timereward",
+                                [](OnlineTimeReward& m) {
+                                    *m.mutable_award(0) = equipmentOfAStoredPiece();
+                                    m.mutable_award(0)->mutable_equipaward()->set_id(900502);
+                                    m.mutable_award(0)->mutable_equipaward()->set_equipid(901002);
+                                }),
      true, nullptr, offUntilTheHubIsBuiltAgain},
     {"OnlineRewardEmpty", Play::kOnlineReward, "online/timereward", [] { return Reply::ok(OnlineTimeReward()); },
      true, nullptr, offUntilTheHubIsBuiltAgain},
@@ -498,6 +507,18 @@ const Row kRows[] = {
     {"MailClaimOfAMaterialWithoutItsItem", Play::kMailClaim, "gm/receive",
      demoWith<GmReceiveResp>("gm/receive.compensation", [](GmReceiveResp& m) { m.mutable_awards(2)->clear_itemaward(); }), true,
      nullptr, mailKept},
+    {"MailClaimOfAnItemTheGameDataLacks", Play::kMailClaim, "gm/receive",
+     demoWith<GmReceiveResp>("gm/receive.compensation",
+                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_itemid(902001); }),
+     true, nullptr, mailKept},
+    {"MailClaimOfAnotherPlayersItem", Play::kMailClaim, "gm/receive",
+     demoWith<GmReceiveResp>("gm/receive.compensation",
+                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_charid(10002); }),
+     true, nullptr, mailKept},
+    {"MailClaimIntoAnEntryOfAnotherItem", Play::kMailClaim, "gm/receive",
+     demoWith<GmReceiveResp>("gm/receive.compensation",
+                             [](GmReceiveResp& m) { m.mutable_awards(2)->mutable_itemaward()->set_id(4); }),
+     true, nullptr, mailKept},
     {"MailClaimOfGoldWithoutItsAmount", Play::kMailClaim, "gm/receive",
      demoWith<GmReceiveResp>("gm/receive.compensation", [](GmReceiveResp& m) { m.mutable_awards(0)->clear_awardnum(); }), true,
      nullptr, mailKept},
@@ -594,27 +615,27 @@ const Row kRows[] = {
     {"ShopOpenSaidToBePaid", Play::kShopOpen, "shop/goodslist",
      demoWith<GoodsShopResp>("shop/goodslist", [](GoodsShopResp& m) { m.set_iscost(true); }), false, nothingStored},
     // user/exchange: the premium coin spent and the balance bought, both carried
-    {"GoldExchange", Play::kGoldExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange"), false,
+    {"GoldExchange", Play::kGoldExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange.gold"), false,
      exchanged(COUNTER_BUY_GOLD)},
     {"GoldExchangeWithoutTheGold", Play::kGoldExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange", [](UserExchangeResp& m) { m.clear_usergold(); }), true},
+     demoWith<UserExchangeResp>("user/exchange.gold", [](UserExchangeResp& m) { m.clear_usergold(); }), true},
     {"GoldExchangeWithOnlyThePremiumCoin", Play::kGoldExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange",
+     demoWith<UserExchangeResp>("user/exchange.gold",
                                 [](UserExchangeResp& m) {
                                     m.clear_usergold(), m.clear_userenergy(), m.clear_userrobenergy();
                                 }),
      true},
     {"GoldExchangeWithoutThePremiumCoin", Play::kGoldExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange", [](UserExchangeResp& m) { m.clear_userlan(); }), true},
+     demoWith<UserExchangeResp>("user/exchange.gold", [](UserExchangeResp& m) { m.clear_userlan(); }), true},
     {"GoldExchangeEmpty", Play::kGoldExchange, "user/exchange", [] { return Reply::ok(UserExchangeResp()); }, true},
-    {"EnergyExchange", Play::kEnergyExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange"), false,
+    {"EnergyExchange", Play::kEnergyExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange.energy"), false,
      exchanged(COUNTER_BUY_ENERGY)},
     {"EnergyExchangeWithoutTheEnergy", Play::kEnergyExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange", [](UserExchangeResp& m) { m.clear_userenergy(); }), true},
-    {"RobEnergyExchange", Play::kRobEnergyExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange"),
+     demoWith<UserExchangeResp>("user/exchange.energy", [](UserExchangeResp& m) { m.clear_userenergy(); }), true},
+    {"RobEnergyExchange", Play::kRobEnergyExchange, "user/exchange", demoWith<UserExchangeResp>("user/exchange.robEnergy"),
      false, exchanged(COUNTER_BUY_ROB_ENERGY)},
     {"RobEnergyExchangeWithoutTheRobEnergy", Play::kRobEnergyExchange, "user/exchange",
-     demoWith<UserExchangeResp>("user/exchange", [](UserExchangeResp& m) { m.clear_userrobenergy(); }), true},
+     demoWith<UserExchangeResp>("user/exchange.robEnergy", [](UserExchangeResp& m) { m.clear_userrobenergy(); }), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Claims, ClaimRepliesRunTest,

@@ -28,6 +28,39 @@ TEST(TestDriverTest, DumpsTheRunningSceneInDrawingOrder) {
         driver.dumpScene());
 }
 
+// In a dump with touches, a node that takes touches ends with its priority and its place in the
+// serving order: among equal priorities the layer that entered last is asked first.
+TEST(TestDriverTest, ALayerThatTakesTouchesShowsWhenItIsAsked) {
+    headless::TestDriver driver;
+    CCScene* scene = CCScene::create();
+    auto layer = [scene](int tag, int priority, ccTouchesMode mode) {
+        CCLayer* l = CCLayer::create();
+        l->setTouchMode(mode);
+        l->setTouchPriority(priority);
+        l->setTouchEnabled(true);
+        scene->addChild(l, 0, tag);
+    };
+    layer(1, -10, kCCTouchesOneByOne);
+    layer(2, -10, kCCTouchesOneByOne);
+    layer(3, -20, kCCTouchesOneByOne);
+    layer(4, 0, kCCTouchesAllAtOnce);
+    scene->addChild(CCNode::create(), 0, 5);
+    driver.runScene(scene);
+    EXPECT_EQ(driver.dumpScene().find(" touch="), std::string::npos) << "only a dump with touches shows them";
+    const std::string dump = headless::TestDriver::dumpNode(scene, true);
+    for (const char* line :
+         {"tag=3 z=0 visible=1 pos=(0,0) size=(960,640) anchor=(0.5,0.5) world=(0,0,960,640) "
+          "touch=-20@0\n",
+          "tag=2 z=0 visible=1 pos=(0,0) size=(960,640) anchor=(0.5,0.5) world=(0,0,960,640) "
+          "touch=-10@1\n",
+          "tag=1 z=0 visible=1 pos=(0,0) size=(960,640) anchor=(0.5,0.5) world=(0,0,960,640) "
+          "touch=-10@2\n",
+          "tag=4 z=0 visible=1 pos=(0,0) size=(960,640) anchor=(0.5,0.5) world=(0,0,960,640) "
+          "touch=0@std\n",
+          "tag=5 z=0 visible=1 pos=(0,0) size=(0,0) anchor=(0,0) world=(0,0,0,0)\n"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+}
+
 TEST(TestDriverTest, TheWorldBoxFollowsParentsScaleAndAnchor) {
     headless::TestDriver driver;
     CCScene* scene = CCScene::create();

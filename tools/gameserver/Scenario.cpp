@@ -12,8 +12,10 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -29,6 +31,8 @@ using google::protobuf::TextFormat;
 namespace {
 const char* const kExtension = ".txt";
 const char* const kPortPlaceholder = "${port}";
+// "${p1}": the request's value p1, in a file that answers for the record the request names.
+const char* const kValuePlaceholder = "${p";
 // Header result of the reply that stands in for a broken scenario file.
 constexpr int kResultBrokenScenario = 500;
 
@@ -43,16 +47,21 @@ struct Directives {
     bool whenSeen = false;
 };
 
-// One value a case file asks of a request: p<index> = value.
+// One value a case file asks of a request: p<index> = one of the values ("p1=21|24").
 struct Condition {
     std::size_t index;
-    std::string value;
+    std::vector<std::string> values;
 };
 
-// A reply for the requests whose values match all its conditions.
+// What a file answers: its reply, or, for a file that names the request's values, the reply
+// made from them.
+using Responder = std::function<Reply(const RecordedRequest& request)>;
+
+// A reply for the requests whose values match all its conditions: the case's file, or its
+// numbered files in turn.
 struct Case {
     std::vector<Condition> conditions;
-    Reply reply = Reply::emptyBody();
+    Responder answer;
 };
 
 std::string trim(const std::string& s) {
@@ -145,14 +154,15 @@ bool readFile(const fs::path& file, std::string* text) {
 }
 
 // "login.txt" gives ("login", 0, ""); "login.2.txt" gives ("login", 2, ""); a name that is
-// no number, "visit.mage.txt", gives the case ("visit", 0, "mage"); false otherwise.
+// no number, "visit.mage.txt", gives the case ("visit", 0, "mage"), and "produce.slot0.2.txt"
+// the case's second reply ("produce", 2, "slot0"); false otherwise.
 bool splitFileName(const std::string& name, std::string* action, long long* index, std::string* label) {
     const std::string ext = kExtension;
     if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
         return false;
-    const std::string stem = name.substr(0, name.size() - ext.size());
-    const auto dot = stem.find('.');
-    *action = stem.substr(0, dot);
+    std::vector<std::string> parts;
+    std::istringstream stem(name.substr(0, name.size() - ext.size()));
+    for (std::string part; std::getline(stem, part, '.');) parts.push_back(part);
     *index = 0;
     label->clear();
     auto nameChars = [](const std::string& s) {
@@ -160,17 +170,17 @@ bool splitFileName(const std::string& name, std::string* action, long long* inde
             return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
         });
     };
-    if (dot != std::string::npos) {
-        const std::string suffix = stem.substr(dot + 1);
-        if (!nameChars(suffix)) return false;
-        if (std::all_of(suffix.begin(), suffix.end(),
-                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-            if (!parseNumber(suffix, index) || *index == 0) return false;
-        } else {
-            *label = suffix;
-        }
-    }
-    return nameChars(*action);
+    auto digits = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    if (parts.empty() || parts.size() > 3 || !std::all_of(parts.begin(), parts.end(), nameChars))
+        return false;
+    *action = parts[0];
+    std::size_t next = 1;
+    if (next < parts.size() && !digits(parts[next])) *label = parts[next++];
+    if (next < parts.size() && !(parseNumber(parts[next++], index) && *index != 0)) return false;
+    return next == parts.size();
 }
 
 // "p1=20003 p2=1": the values a case asks of a request; false, saying why, for anything else.
@@ -185,7 +195,10 @@ bool parseConditions(const std::string& text, std::vector<Condition>* conditions
             *error = "\"" + word + "\" is no p<n>=<value>";
             return false;
         }
-        conditions->push_back({static_cast<std::size_t>(index), word.substr(eq + 1)});
+        Condition c{static_cast<std::size_t>(index), {}};
+        std::istringstream values(word.substr(eq + 1));
+        for (std::string value; std::getline(values, value, '|');) c.values.push_back(value);
+        conditions->push_back(std::move(c));
     }
     if (conditions->empty()) {
         *error = "\"# when:\" names no value";
@@ -197,9 +210,66 @@ bool parseConditions(const std::string& text, std::vector<Condition>* conditions
 bool matches(const std::vector<Condition>& conditions, const RecordedRequest& request) {
     for (const Condition& c : conditions) {
         const std::optional<std::string> value = request.param(c.index);
-        if (!value || *value != c.value) return false;
+        if (!value || std::find(c.values.begin(), c.values.end(), *value) == c.values.end()) return false;
     }
     return true;
+}
+
+// Where the next "${p<n>}" starts at or after `from` ("${port}" is none); npos when none.
+std::size_t findValue(const std::string& text, std::size_t from) {
+    const std::string placeholder = kValuePlaceholder;
+    for (std::size_t at = text.find(placeholder, from); at != std::string::npos;
+         at = text.find(placeholder, at + 1))
+        if (at + placeholder.size() < text.size() &&
+            std::isdigit(static_cast<unsigned char>(text[at + placeholder.size()])))
+            return at;
+    return std::string::npos;
+}
+
+// The text with every "${p<n>}" replaced by the request's value p<n>; false, saying why, when
+// the request lacks the value or it is no whole number (nothing else may enter a reply's text).
+bool replaceValues(std::string text, const RecordedRequest& request, std::string* out, std::string* error) {
+    const std::string placeholder = kValuePlaceholder;
+    for (std::size_t at = findValue(text, 0); at != std::string::npos; at = findValue(text, at)) {
+        const std::size_t close = text.find('}', at);
+        long long index = 0;
+        if (close == std::string::npos ||
+            !parseNumber(text.substr(at + placeholder.size(), close - at - placeholder.size()), &index)) {
+            *error = "a \"${p\" without its number and \"}\"";
+            return false;
+        }
+        const std::optional<std::string> value = request.param(static_cast<std::size_t>(index));
+        long long number = 0;
+        const bool negative = value && !value->empty() && (*value)[0] == '-';
+        if (!value || !parseNumber(negative ? value->substr(1) : *value, &number)) {
+            *error = "p" + std::to_string(index) + (value ? " is no whole number" : " is not in the request");
+            return false;
+        }
+        text.replace(at, close + 1 - at, *value);
+        at += value->size();
+    }
+    *out = text;
+    return true;
+}
+
+// The replies in turn, the last one repeating (not empty).
+Responder sequenceOf(std::vector<Responder> responders) {
+    struct Sequence {
+        std::mutex mutex;
+        std::vector<Responder> responders;
+        std::size_t next = 0;
+    };
+    auto sequence = std::make_shared<Sequence>();
+    sequence->responders = std::move(responders);
+    return [sequence](const RecordedRequest& request) {
+        Responder answer;
+        {
+            std::lock_guard<std::mutex> lock(sequence->mutex);
+            answer = sequence->responders[std::min(sequence->next, sequence->responders.size() - 1)];
+            ++sequence->next;
+        }
+        return answer(request);
+    };
 }
 
 bool isName(const std::string& s) {
@@ -304,10 +374,11 @@ bool Scenario::install(const std::string& folder, GameServer& server, int port) 
         serverLog("scenario folder " + folder + " cannot be read");
         return false;
     }
-    // (module, action) -> its files: the numbered ones (0: the single-reply file) and the cases.
+    // (module, action) -> its files: the numbered ones (0: the single-reply file) and the cases,
+    // each with its own numbered files (0: the case's single file).
     struct Files {
         std::map<long long, fs::path> byIndex;
-        std::map<std::string, fs::path> cases;
+        std::map<std::string, std::map<long long, fs::path>> cases;
     };
     std::map<std::pair<std::string, std::string>, Files> files;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -318,39 +389,51 @@ bool Scenario::install(const std::string& folder, GameServer& server, int port) 
         const std::string module = relative.parent_path().string();
         if (!isName(module) || !splitFileName(relative.filename().string(), &action, &index, &label)) {
             serverLog("scenario: ignoring " + relative.string() +
-                      " (not <module>/<action>[.<n>|.<case>].txt)");
+                      " (not <module>/<action>[.<case>][.<n>].txt)");
             continue;
         }
         if (label.empty())
             files[{module, action}].byIndex[index] = it->path();
         else
-            files[{module, action}].cases[label] = it->path();
+            files[{module, action}].cases[label][index] = it->path();
     }
     if (ec) serverLog("scenario folder " + folder + ": " + ec.message());
 
-    // A file's reply; a broken one is logged and answered with a failed header naming it.
-    auto replyOf = [&](const fs::path& file, std::string* text) {
-        const std::string shown = fs::relative(file, folder, ec).string();
-        std::string error;
-        Reply reply = Reply::emptyBody();
-        if (!readFile(file, text)) {
-            error = "cannot be read";
-        } else if (parseReply(*text, port, &reply, &error)) {
-            return reply;
-        }
+    // A broken file is logged and answered with a failed header naming it.
+    auto broken = [&](const std::string& shown, const std::string& error) {
         serverLog("scenario " + shown + ": " + error);
         return Reply::failure(kResultBrokenScenario, "broken scenario file " + shown + ": " + error);
     };
-
-    for (auto& [key, found] : files) {
-        const std::string name = key.first + "/" + key.second;
-        std::map<long long, fs::path>& byIndex = found.byIndex;
+    // A file's answer: its reply, read once, or, when it names the request's values, read for each
+    // request with them.
+    auto responderOf = [&](const fs::path& file, std::string* text) -> Responder {
+        const std::string shown = fs::relative(file, folder, ec).string();
+        std::string error;
+        Reply reply = Reply::emptyBody();
+        if (!readFile(file, text))
+            return [r = broken(shown, "cannot be read")](const RecordedRequest&) { return r; };
+        if (findValue(*text, 0) == std::string::npos) {
+            if (!parseReply(*text, port, &reply, &error)) reply = broken(shown, error);
+            return [reply](const RecordedRequest&) { return reply; };
+        }
+        return [raw = *text, shown, port](const RecordedRequest& request) {
+            std::string filled, why;
+            Reply made = Reply::emptyBody();
+            if (!replaceValues(raw, request, &filled, &why) || !parseReply(filled, port, &made, &why)) {
+                serverLog("scenario " + shown + ": " + why);
+                return Reply::failure(kResultBrokenScenario, "broken scenario file " + shown + ": " + why);
+            }
+            return made;
+        };
+    };
+    // Numbered files in turn (a gap logged); the plain one alone when there are none.
+    auto inTurn = [&](const std::string& name, const std::string& plain,
+                      std::map<long long, fs::path>& byIndex, std::vector<std::string>* texts) {
         if (byIndex.size() > 1 && byIndex.count(0)) {
-            serverLog("scenario " + name + ": numbered files given, " + key.second + kExtension +
-                      " is ignored");
+            serverLog("scenario " + name + ": numbered files given, " + plain + kExtension + " is ignored");
             byIndex.erase(0);
         }
-        std::vector<Reply> replies;
+        std::vector<Responder> answers;
         long long expected = byIndex.empty() || byIndex.begin()->first == 0 ? 0 : 1;
         for (const auto& [index, file] : byIndex) {
             if (index != expected)
@@ -358,34 +441,43 @@ bool Scenario::install(const std::string& folder, GameServer& server, int port) 
                           ", serving the next one in its place");
             expected = index + 1;
             std::string text;
-            replies.push_back(replyOf(file, &text));
+            answers.push_back(responderOf(file, &text));
+            if (texts) texts->push_back(text);
         }
+        return answers;
+    };
+
+    for (auto& [key, found] : files) {
+        const std::string name = key.first + "/" + key.second;
+        std::vector<Responder> replies = inTurn(name, key.second, found.byIndex, nullptr);
 
         std::vector<Case> cases;
-        for (const auto& [label, file] : found.cases) {
-            const std::string shown = fs::relative(file, folder, ec).string();
-            std::string text, error;
-            Reply reply = replyOf(file, &text);
-            const Directives d = readDirectives(text);
+        for (auto& [label, byIndex] : found.cases) {
+            const std::string shown = fs::relative(byIndex.begin()->second, folder, ec).string();
+            std::vector<std::string> texts;
+            std::vector<Responder> answers = inTurn(name, key.second + "." + label, byIndex, &texts);
+            // The case's first file says which requests it answers.
+            const Directives d = readDirectives(texts.front());
             Case c;
+            std::string error;
             if (!d.whenSeen) {
                 serverLog("scenario " + shown + ": a case file needs a \"# when:\" line; ignored");
             } else if (!parseConditions(d.when, &c.conditions, &error)) {
                 serverLog("scenario " + shown + ": " + error + "; ignored");
             } else {
-                c.reply = reply;
+                c.answer = sequenceOf(std::move(answers));
                 cases.push_back(std::move(c));
             }
         }
         if (cases.empty()) {
-            if (!replies.empty()) server.onSequence(key.first, key.second, std::move(replies));
+            if (!replies.empty()) server.on(key.first, key.second, sequenceOf(std::move(replies)));
             continue;
         }
         // The first case in name order that the request matches answers; the others go to the
         // plain file or the sequence, which only they advance.
-        GameServer::Handler rest;
+        Responder rest;
         if (!replies.empty()) {
-            rest = GameServer::sequenceHandler(std::move(replies));
+            rest = sequenceOf(std::move(replies));
         } else {
             rest = [name](const RecordedRequest& request) {
                 const std::string line = request.logLine();
@@ -398,7 +490,7 @@ bool Scenario::install(const std::string& folder, GameServer& server, int port) 
         }
         server.on(key.first, key.second, [cases, rest](const RecordedRequest& request) {
             for (const Case& c : cases)
-                if (matches(c.conditions, request)) return c.reply;
+                if (matches(c.conditions, request)) return c.answer(request);
             return rest(request);
         });
     }

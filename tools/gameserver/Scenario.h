@@ -16,10 +16,10 @@ public:
     // failure returns false and says why in `error` ("line 3: ...").
     static bool parseReply(const std::string& text, int port, Reply* reply, std::string* error);
 
-    // Registers every "<module>/<action>.txt" and every sequence
-    // "<module>/<action>.<n>.txt" below `folder` with the server. A broken file is
-    // logged and answered with a failed header naming it. Returns false, with a
-    // log line, when the folder cannot be read.
+    // Registers every "<module>/<action>.txt", every sequence "<module>/<action>.<n>.txt" and
+    // every case "<module>/<action>.<case>[.<n>].txt" below `folder` with the server. A broken
+    // file is logged and answered with a failed header naming it. Returns false, with a log
+    // line, when the folder cannot be read.
     static bool install(const std::string& folder, GameServer& server, int port);
 };
 

@@ -98,8 +98,7 @@ bool BattleGuideLayer::init() {
 
 CCSprite* BattleGuideLayer::portrait(const std::string& image) {
     if (image.empty()) return nullptr;  // a line without that side: no picture to look for
-    int sex = 0;
-    if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) sex = login->characters().sex();
+    const int sex = WzModelCenter::getSingleton()->ownFigureSex();
     return CCSprite::create(sceneSays_sceneSays::portraitPath(image, sex).c_str());
 }
 

@@ -181,7 +181,7 @@ void WzInviteFriendLayer::onHttpResponse(CCHttpClient*, CCHttpResponse* response
         // A reply without a formation leaves the player's as it is.
         LoginResp* info = WzModelCenter::getSingleton()->getLoginInfo();
         if (info && mFriendsReply.formationarr_size() > 0)
-            *info->mutable_formationarr() = mFriendsReply.formationarr();
+            WzModel::storeLineup("scene/getFriends", mFriendsReply.formationarr(), info);
         m_friendlist.assign(mFriendsReply.friends().begin(), mFriendsReply.friends().end());
         sortFriends(m_friendlist);
         mTableView->reloadData();

@@ -669,7 +669,7 @@ void WzPassLayer::onHttpResponseAllStarAward(CCHttpClient*, CCHttpResponse* resp
             case AWARD_EQUIP: {
                 equips_equips equip = equips_equips::findDataById(award.equipaward().equipid());
                 icon = WzWeaponSrpite::createWeaponIcon(&equip, false);
-                *info->add_equips() = award.equipaward();
+                RewardMerge::addEquip(*info, award);
                 break;
             }
             case AWARD_GOLD: {

@@ -3,6 +3,7 @@
 #include "AnalyticsReporter.h"
 #include "CampaignScreens.h"
 #include "LevelUpPanel.h"
+#include "RewardMerge.h"
 #include "RootLayer.h"
 #include "SoundUtil.h"
 #include "StringUtil.h"
@@ -152,21 +153,12 @@ std::pair<bool, bool> WzSweepLayer::applyReply(LoginResp& login, const EndFightR
     for (const Award& award : reply.bagitemawards()) {
         // An award without its record adds no empty entry.
         if (award.awardtype() == AWARD_EQUIP) {
-            if (award.has_equipaward()) *login.add_equips() = award.equipaward();
+            RewardMerge::addEquip(login, award);
         } else if ((award.awardtype() == AWARD_ROBOT_FRAGMENT ||
                     award.awardtype() == AWARD_ENHANCE_MATERIAL) &&
-                   award.has_itemaward()) {
+                   RewardMerge::addToBag(login, award)) {
             if (award.awardtype() == AWARD_ROBOT_FRAGMENT)
                 wzplatform::AnalyticsReporter::shared().itemGained("灵魂石", "合成与召唤", 1, "扫荡掉落");
-            bool merged = false;
-            for (CharBag& item : *login.mutable_bagitems()) {
-                if (item.itemid() == award.itemaward().itemid()) {
-                    item.set_count(item.count() + award.awardnum());
-                    merged = true;
-                    break;
-                }
-            }
-            if (!merged) *login.add_bagitems() = award.itemaward();
         }
     }
     // The reply's character decides each value it carries; one it leaves out keeps the player's.

@@ -81,15 +81,6 @@ CCSprite* lineImage(const std::string& path) {
     return sprite;
 }
 
-// The sex that picks the player's own figure. Before role creation the login holds an account
-// but no character, whose sex of 0 names no figure the player chose: the talk then shows the
-// first figure, as the tutorial's own hero.
-int playerSex() {
-    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
-    if (!login || login->characters().charid() == 0) return NewbieguideLayer::kFigureBeforeRole;
-    return login->characters().sex();
-}
-
 CCAction* handBob() {
     const float d = NewbieguideLayer::kHandBobDistance;
     const float t = NewbieguideLayer::kHandBobSeconds;
@@ -423,7 +414,8 @@ void NewbieguideLayer::prepareLine(const guideSays_guideSays& line) {
     if (!line.speaker_image.empty()) {
         std::string name = kImageFolder + line.speaker_image;
         if (name.find(kPlayerPortraitMark) != std::string::npos)
-            name = StringUtil::Format("%s%d.png", name.c_str(), playerSex());
+            name =
+                StringUtil::Format("%s%d.png", name.c_str(), WzModelCenter::getSingleton()->ownFigureSex());
         removeOwned(m_portrait);
         m_portrait = lineImage(name);
         if (m_portrait) {
@@ -433,7 +425,8 @@ void NewbieguideLayer::prepareLine(const guideSays_guideSays& line) {
             m_portrait->setAnchorPoint(right ? CCPoint(1, 0) : CCPoint(0, 0));
             m_portrait->setPosition(right ? rightCorner : left);
             if (!line.listener_image.empty()) {
-                std::string second = guideSays_guideSays::listenerPath(line.listener_image, playerSex());
+                std::string second = guideSays_guideSays::listenerPath(
+                    line.listener_image, WzModelCenter::getSingleton()->ownFigureSex());
                 removeOwned(m_secondPortrait);
                 CCLog("%s", second.c_str());
                 m_secondPortrait = lineImage(second);

@@ -61,8 +61,6 @@ public:
     static constexpr float kRingFrameSeconds = 0.15f;
     // A portrait naming this is the player's own figure, chosen by the player's sex.
     static constexpr const char* kPlayerPortraitMark = "boot_persong";
-    // The figure the talk shows for the player before a role (and its sex) exists.
-    static constexpr int kFigureBeforeRole = 1;
     // Stand-in sizes when the hand, ring or talk box art is missing: the rule keeps working.
     static constexpr float kBlankHandSide = 80;
     static constexpr float kBlankRingSide = 120;

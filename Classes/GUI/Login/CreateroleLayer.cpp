@@ -245,6 +245,7 @@ void CreateroleLayer::CreateBtnCall(CCObject*, unsigned int*) {
         return;
     }
     m_requestInFlight = true;
+    m_sentAccountId = login->accountid();
     CCLog("role creation: creating figure %d on server %d", m_chosenFigure, m_serverId);
     RequestCenter::getSingleton()->sendCreateUserName(
         this, httpresponse_selector(CreateroleLayer::onHttpRequestLogin), m_serverId, login->accountid(),
@@ -267,6 +268,11 @@ void CreateroleLayer::onHttpRequestLogin(CCHttpClient*, CCHttpResponse* response
             // The hub would act for character 0: nothing is stored, the player may press again.
             WzModel::incompleteReply("user/createByAccountId", "characters", shown ? m_sceneRoot : nullptr,
                                      root->GetNetTipPosX(), root->GetNetTipPosY());
+        } else if (reply.has_accountid() && reply.accountid() != m_sentAccountId) {
+            // Another account's character: logging in as it would leave the player's account.
+            WzModel::otherRecordReply("user/createByAccountId", "account", m_sentAccountId, reply.accountid(),
+                                      shown ? m_sceneRoot : nullptr, root->GetNetTipPosX(),
+                                      root->GetNetTipPosY());
         } else {
             // The character exists on the server: the login is stored even when the screen
             // has gone meanwhile; only the way to the hub is the screen's.

@@ -138,4 +138,6 @@ private:
     int m_serverId = 0;
     cocos2d::extension::CCControlButton* m_createButton = nullptr;
     bool m_requestInFlight = false;
+    // The account the create request named; its reply must be about it.
+    int m_sentAccountId = 0;
 };

@@ -101,6 +101,23 @@ CCAnimate* frameAnimation(const char* format, int count, float delay) {
     return CCAnimate::create(CCAnimation::createWithSpriteFrames(frames, delay));
 }
 
+// Whether a server-list reply was read into `reply`. The gate answers without a header, for
+// which the decoder gives false whether or not the list parsed; with a header, its own
+// verdict holds. A body that is neither has had its tip from the decoder.
+bool readServerList(const std::vector<char>& body, GetServersResp* reply) {
+    if (WzModel::parseMessage(reply, &body, nullptr, kTipX, kTipY)) return true;
+    const bool headless = body.size() >= 2 && body[0] == 0 && body[1] == 0;
+    if (!headless) return false;
+    GetServersResp probe;
+    return probe.ParsePartialFromArray(body.data() + 2, static_cast<int>(body.size() - 2));
+}
+
+// The text of a server's status; null for a status without one, and for an entry that
+// leaves its status out.
+const char* statusTextOf(const Server& server) {
+    return server.has_status() ? LoginLayer::statusText(server.status()) : nullptr;
+}
+
 CCLabelTTF* barLabel(CCNode* parent, const CCPoint& position, const char* text) {
     CCLabelTTF* label = CCLabelTTF::create(text, LoginLayer::kFont, LoginLayer::kFontSize);
     label->setAnchorPoint(CCPoint(0, 0.5f));
@@ -255,12 +272,15 @@ void LoginLayer::onHttpRequestServerList(CCHttpClient*, CCHttpResponse* response
     std::vector<char>* body = WzModel::replyBody(response);
     if (!body) return;
     GetServersResp reply;
-    // The list comes without a header: the reply's own result says whether it holds one.
-    WzModel::parseMessage(&reply, body, nullptr, kTipX, kTipY);
-    CCLog("server list: result %d, %d servers", reply.result(), reply.server_size());
-    if (reply.result() == kServerListOk) {
-        initServerData(&reply);
-        m_tableView->reloadData();
+    // A list that cannot be read or is refused leaves the list as it was.
+    if (readServerList(*body, &reply)) {
+        CCLog("server list: result %d, %d servers", reply.result(), reply.server_size());
+        if (reply.result() == kServerListOk) {
+            initServerData(&reply);
+            m_tableView->reloadData();
+        } else {
+            RootLayer::getInstance()->BounchTip(nullptr, WzModel::kRefusedTip, kTipX, kTipY, false);
+        }
     }
     WzLoading::stopLoading();
 }
@@ -292,7 +312,7 @@ void LoginLayer::initServerData(GetServersResp* reply) {
 
 void LoginLayer::showServerOnBar(const Server& server) {
     m_zoneLabel->setString(StringUtil::Format("%d区", server.id()).c_str());
-    if (const char* status = statusText(server.status())) m_statusLabel->setString(status);
+    if (const char* status = statusTextOf(server)) m_statusLabel->setString(status);
     m_nameLabel->setString(server.name().c_str());
 }
 
@@ -306,7 +326,13 @@ void LoginLayer::menuLoginCallback(CCObject*, unsigned int*) {
         return;
     const Server& server = (*m_serverList)[static_cast<size_t>(m_selectedIndex)];
     RequestCenter* requests = RequestCenter::getSingleton();
-    // A bad entry is refused with a tip, and nothing of it is kept.
+    // A bad entry is refused with a tip, and nothing of it is kept. Without its id the log-in
+    // would name zone 0, which "ID" cannot remember.
+    if (server.id() == 0) {
+        CCLog("login: a server entry without an id; refused");
+        RootLayer::getInstance()->BounchTip(nullptr, RequestCenter::kBadServerTip, kTipX, kTipY, false);
+        return;
+    }
     if (!requests->useServer(server)) return;
     CCUserDefault::sharedUserDefault()->setIntegerForKey(kServerIdKey, server.id());
 
@@ -432,7 +458,7 @@ CCTableViewCell* LoginLayer::tableCellAtIndex(CCTableView*, unsigned int index) 
         barLabel(cell, kRowZonePosition, StringUtil::Format("%d 区", server.id()).c_str());
         barLabel(cell, kRowNamePosition, server.name().c_str());
         CCLabelTTF* status = barLabel(cell, kRowStatusPosition, kDefaultRowStatus);
-        if (const char* text = statusText(server.status())) status->setString(text);
+        if (const char* text = statusTextOf(server)) status->setString(text);
         if (CCSprite* line = CCSprite::createWithSpriteFrameName("start_line.png")) {
             line->setAnchorPoint(CCPoint(0.5f, 0));
             line->setPosition(kRowLinePosition);

@@ -34,6 +34,16 @@ void removeChildByTagIfAny(CCNode* parent, int tag) {
     if (parent && parent->getChildByTag(tag)) parent->removeChildByTag(tag, true);
 }
 
+// Whether the server itself refused: the reply's header reads, with a result other than
+// success. A reply that cannot be read says nothing about the binding.
+bool refusedByServer(const std::vector<char>& body) {
+    if (!WzModel::isFramed(&body)) return false;
+    const int headLength = static_cast<unsigned char>(body[0]) << 8 | static_cast<unsigned char>(body[1]);
+    RespHead head;
+    return headLength > 0 && head.ParseFromArray(body.data() + 2, headLength) &&
+           head.result() != WzModel::kResultOk;
+}
+
 }  // namespace
 
 SettingLayer* SettingLayer::create() {
@@ -152,8 +162,13 @@ void SettingLayer::onHttpRequestWeiBo(CCHttpClient*, CCHttpResponse* response) {
     // disarms the binding, a binding is kept in the stored login; the buttons are the
     // dialog's own.
     if (!WzModel::acceptReply(nullptr, body, nullptr, kTipX, kTipY)) {
-        // Disarmed until a new authorisation succeeds.
-        saveWeiBoInfo("", "", kFailed);
+        // A refusal disarms it until a new authorisation succeeds; the authorisation outlives
+        // a reply that cannot be read.
+        if (refusedByServer(*body)) {
+            saveWeiBoInfo("", "", kFailed);
+        } else {
+            CCLog("microblog binding: the reply cannot be read; the authorisation is kept");
+        }
     } else {
         if (LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo()) login->set_weiboid(m_boundUid);
         if (isRunning()) {

@@ -730,22 +730,8 @@ bool PersonLayer::lineupReply(CCHttpResponse* response, bool join) {
         else
             ids->erase(std::remove(ids->begin(), ids->end(), robotId), ids->end());
         // The reply's formation replaces the stored one, an empty list too (the formation
-        // screen then places the lineup); a hero it repeats or that is not stored leaves its
-        // hole empty, so the others keep their holes.
-        auto* formation = l->mutable_formationarr();
-        formation->Clear();
-        for (int k = 0; k < reply.formationarr_size(); ++k) {
-            const int id = reply.formationarr(k);
-            const bool repeated =
-                id != 0 && std::find(formation->begin(), formation->end(), id) != formation->end();
-            if (id != 0 && (repeated || !personui::storedHero(id))) {
-                CCLog("%s: the lineup reply's formation %s hero %d in hole %d; the hole stays empty", kWho,
-                      repeated ? "repeats" : "names an unknown", id, k + 1);
-                formation->Add(0);
-                continue;
-            }
-            formation->Add(id);
-        }
+        // screen then places the lineup).
+        WzModel::storeLineup(kWho, reply.formationarr(), l);
     }
     post("RefreshStandHero");
     if (isRunning()) {

@@ -371,6 +371,29 @@ std::vector<std::string>& loggedLines() {
     return lines;
 }
 
+// The tutorial's fight comes before role creation: the login holds an account and no character,
+// whose sex of 0 names no figure. The player's portrait is then the first figure, as the
+// newbie guide's talk shows it.
+TEST_F(BattleSceneScreenTest, BeforeARoleExistsTheTalksOwnPortraitIsTheFirstFigure) {
+    png("boot/boot_persong1.png", 200, 300);
+    LoginResp account = *WzModelCenter::getSingleton()->getLoginInfo();
+    account.set_result(1005);
+    account.set_accountid(20002);
+    account.mutable_characters()->clear_charid();
+    account.mutable_characters()->clear_sex();
+    logIn(account);
+    loggedLines().clear();
+    CCSetLogSink([](const std::string& line) { loggedLines().push_back(line); });
+    BattleSceneLayer* layer = startCampaign(309, 90);
+    driver.advanceSeconds(0.2);
+    CCSetLogSink(nullptr);
+    BattleGuideLayer* talk = layer->getTalkLayer();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_NE(talk->getListener(), nullptr) << "boot/boot_persong1.png";
+    for (const std::string& line : loggedLines())
+        EXPECT_EQ(line.find("boot_persong0"), std::string::npos) << line;
+}
+
 TEST_F(BattleSceneScreenTest, ALineWithoutAListenerShowsOnlyTheSpeaker) {
     loggedLines().clear();
     CCSetLogSink([](const std::string& line) { loggedLines().push_back(line); });

@@ -92,6 +92,7 @@ insert into sceneNpcs_sceneNpcs (id, scene_id, round, position, npc_hero_id, npc
   (1, 3011, 1, 2, 501, 1), (2, 3011, 2, 8, 501, 3);
 insert into guideSays_guideSays values (1, 1, 1, 1, 'g', 'hero.png', 'name.png', 'hero.png'),
   (2, 5, 1, 1, 'g', 'hero.png', 'name.png', 'hero.png');
+insert into items_items (id, name, type) values (70, 'potion', 2), (2101, 'fragment', 1);
 )sql";
 
 class SceneTest : public clienttest::ClientTest {

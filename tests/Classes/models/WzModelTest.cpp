@@ -368,6 +368,11 @@ TEST_F(WzModelTest, AcceptReplyTakesAResultOfZeroOrAValueTheCallerNames) {
         {"another value than the named one", framed(head(200), refused), &sellOut, 1005, false,
          WzModel::kRefusedTip},
         {"a refused header", framed(head(500, "busy"), accepted), &sellOut, 0, false, "busy"},
+        // Without its header a reply says neither success nor refusal: a failure the player sees.
+        {"no header", bytes(std::string("\0\0", 2) + accepted.SerializeAsString()), &sellOut, 0, false,
+         WzModel::kUnreadableReplyTip},
+        {"no header and a message that does not parse", bytes(std::string("\0\0\x0a", 3)), &sellOut, 0,
+         false, WzModel::kUnreadableReplyTip},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,6 +25,8 @@ using wz::gameserver::Scenario;
 
 const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
 constexpr int kPlayer = 10001;
+// More summons of one slot than the demo's server answers with new heroes.
+constexpr int kMostSummons = 10;
 
 // The heroes' fragments and next forms in the demo's game data (heros_heros item_xml_id and
 // heroEvolves_heroEvolves): robot -> fragment, robot -> its evolved form.
@@ -90,12 +92,26 @@ protected:
             const ComposeResp made = ask<ComposeResp>("bag/compose", {"1", std::to_string(entry.itemid())});
             robotOf[made.newrobot().robot().id()] = made.newrobot().robot().robotid();
         }
-        const RefreshHeroResp offers = list<RefreshHeroResp>("lab/refreshHero");
-        for (int slot = 0; slot < offers.robotxmlids_size(); ++slot) {
-            const ProduceResp made = ask<ProduceResp>("lab/produce", {std::to_string(slot)});
-            robotOf[made.newrobot().robot().id()] = made.newrobot().robot().robotid();
-        }
+        for (const auto& [slot, made] : summons())
+            for (const ProduceResp& hero : made)
+                robotOf[hero.newrobot().robot().id()] = hero.newrobot().robot().robotid();
         return robotOf;
+    }
+    // Each slot any offer shows, summoned as often as the demo's server gives new heroes (a
+    // hero it gives again, stored already, ends the slot's summons).
+    std::map<int, std::vector<ProduceResp>> summons() {
+        std::map<int, std::vector<ProduceResp>> bySlot;
+        const int slots = std::max(list<PreviousRefreshResp>("lab/previousRefresh").robotxmlids_size(),
+                                   list<RefreshHeroResp>("lab/refreshHero").robotxmlids_size());
+        for (int slot = 0; slot < slots; ++slot) {
+            std::set<int> ids;
+            for (int summon = 0; summon < kMostSummons; ++summon) {
+                const ProduceResp hero = ask<ProduceResp>("lab/produce", {std::to_string(slot)});
+                if (!ids.insert(hero.newrobot().robot().id()).second) break;
+                bySlot[slot].push_back(hero);
+            }
+        }
+        return bySlot;
     }
 
     wz::gameserver::GameServer server;
@@ -160,6 +176,8 @@ TEST_F(DemoScenarioRecordsTest, EveryRobTargetIsRobbedOfItsOwnDefendersOnTheirHo
 TEST_F(DemoScenarioRecordsTest, EveryFriendHiredForAStageIsTheOneTheFightNames) {
     std::vector<std::string> hires = {"{}"};
     const GetFriendsResp picker = list<GetFriendsResp>("scene/getFriends");
+    // The picker's list knows nothing of the lineups the player made since the login.
+    EXPECT_EQ(picker.formationarr_size(), 0) << "the picker leaves the player's lineup as it is";
     for (const auto& f : picker.friends())
         hires.push_back("{hiredFriendCharId:" + std::to_string(f.charid()) + "}");
     for (const std::string& hire : hires) {
@@ -194,11 +212,18 @@ TEST_F(DemoScenarioRecordsTest, EveryHeroActionNamesTheHeroAsked) {
         const HeroLeaderResp leader = ask<HeroLeaderResp>("hero/leader", {hero});
         EXPECT_EQ(leader.newleaderid(), id);
         EXPECT_EQ(leader.newleaderxmlid(), robot);
-        const JoinArmyResp line =
-            ask<JoinArmyResp>(lineup.count(id) ? "hero/quitArmy" : "hero/joinArmy", {hero});
-        EXPECT_EQ(line.effectedrobotid(), id);
-        EXPECT_EQ(std::count(line.formationarr().begin(), line.formationarr().end(), id),
-                  lineup.count(id) ? 0 : 1);
+        if (lineup.count(id)) {
+            const JoinArmyResp left = ask<JoinArmyResp>("hero/quitArmy", {hero});
+            EXPECT_EQ(left.effectedrobotid(), id);
+            EXPECT_EQ(std::count(left.formationarr().begin(), left.formationarr().end(), id), 0);
+        }
+        // Every hero joins, one of the lineup again after it left, and every one can leave.
+        const JoinArmyResp in = ask<JoinArmyResp>("hero/joinArmy", {hero});
+        EXPECT_EQ(in.effectedrobotid(), id);
+        EXPECT_EQ(std::count(in.formationarr().begin(), in.formationarr().end(), id), 1);
+        const JoinArmyResp out = ask<JoinArmyResp>("hero/quitArmy", {hero});
+        EXPECT_EQ(out.effectedrobotid(), id);
+        EXPECT_EQ(std::count(out.formationarr().begin(), out.formationarr().end(), id), 0);
         if (kEvolvesTo.count(robot)) {
             const EvolveResp evolved = ask<EvolveResp>("hero/evolve", {hero});
             EXPECT_EQ(evolved.robotf().robot().id(), id);
@@ -230,14 +255,24 @@ TEST_F(DemoScenarioRecordsTest, EveryBagRowAndSummonNamesItsOwnRecord) {
         EXPECT_EQ(ask<EquipResetAttrResp>("equip/resetAttr", {std::to_string(piece.id())}).equip().id(),
                   piece.id());
     }
-    const RefreshHeroResp offers = list<RefreshHeroResp>("lab/refreshHero");
-    for (int slot = 0; slot < offers.robotxmlids_size(); ++slot) {
+    // A slot gives the kind every offer shows there, a new hero at each summon, for the price
+    // taken from the gold left.
+    const PreviousRefreshResp first = list<PreviousRefreshResp>("lab/previousRefresh");
+    const RefreshHeroResp refreshed = list<RefreshHeroResp>("lab/refreshHero");
+    for (const auto& [slot, heroes] : summons()) {
         SCOPED_TRACE(slot);
-        const ProduceResp hero = ask<ProduceResp>("lab/produce", {std::to_string(slot)});
-        EXPECT_EQ(hero.newrobot().robot().robotid(), offers.robotxmlids(slot));
-        EXPECT_TRUE(made.insert(hero.newrobot().robot().id()).second &&
-                    !stored.count(hero.newrobot().robot().id()))
-            << "a hero of its own";
+        EXPECT_GE(heroes.size(), 2u) << "the slot summoned again after a refresh";
+        int gold = login.characters().gold();
+        for (const ProduceResp& hero : heroes) {
+            const int kind = hero.newrobot().robot().robotid();
+            if (slot < first.robotxmlids_size()) EXPECT_EQ(kind, first.robotxmlids(slot));
+            if (slot < refreshed.robotxmlids_size()) EXPECT_EQ(kind, refreshed.robotxmlids(slot));
+            EXPECT_TRUE(made.insert(hero.newrobot().robot().id()).second &&
+                        !stored.count(hero.newrobot().robot().id()))
+                << "a hero of its own";
+            EXPECT_LT(hero.goldofuser(), gold) << "paid for";
+            gold = hero.goldofuser();
+        }
     }
     for (const CharPropsStatus& prop : login.props()) {
         SCOPED_TRACE(prop.prop().id());
@@ -289,6 +324,30 @@ TEST_F(DemoScenarioRecordsTest, EveryMissionAndMailClaimedGivesItsOwnAwards) {
                                .awards()),
                   awardsOf(mail.mailawards()));
     }
+}
+
+// Each exchange spends the premium coin and gives the one balance it exchanges; the others
+// it leaves out, as the server changed none of them. A paid refresh of a shop says it was paid.
+TEST_F(DemoScenarioRecordsTest, EachExchangeGivesItsOwnBalanceAndAPaidRefreshSaysItWasPaid) {
+    const Characters before = list<LoginResp>("user/loginByPPToken").characters();
+    struct Row {
+        int kind;  // ExchangeType
+        bool gold, energy, robEnergy;
+    } table[] = {{EXCHANGE_GOLD, true, false, false},
+                 {EXCHANGE_ENERGY, false, true, false},
+                 {EXCHANGE_ROB_ENERGY, false, false, true}};
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.kind);
+        const UserExchangeResp reply = ask<UserExchangeResp>("user/exchange", {std::to_string(row.kind)});
+        EXPECT_LT(reply.userlan(), before.lancoin());
+        EXPECT_EQ(reply.has_usergold(), row.gold);
+        EXPECT_EQ(reply.has_userenergy(), row.energy);
+        EXPECT_EQ(reply.has_userrobenergy(), row.robEnergy);
+        if (row.gold) EXPECT_GT(reply.usergold(), before.gold());
+        if (row.energy) EXPECT_EQ(reply.userenergy(), before.maxenergy()) << "the pool filled";
+        if (row.robEnergy) EXPECT_EQ(reply.userrobenergy(), before.maxrobenergy()) << "the pool filled";
+    }
+    EXPECT_TRUE(ask<GoodsShopResp>("shop/resetCD", {"1"}).iscost());
 }
 
 }  // namespace

@@ -204,6 +204,59 @@ TEST_F(ScenarioTest, CaseFilesAnswerTheRequestsTheyNameAndTheRestGetTheDefault) 
     EXPECT_TRUE(logged("no reply for hero/equip p0=1 p1=13"));
 }
 
+// A case answers in turn as a sequence does, and a file may name several values of a request
+// and build its reply from them: the record the request names, a number and nothing else.
+TEST_F(ScenarioTest, ACaseAnswersInTurnAndForEachValueItNames) {
+    dir_.write("lab/produce.slot0.1.txt",
+               "# type: ProduceResp\n# when: p1=0\nnewRobot { robot { id: 21 robotId: 2 } }\n");
+    dir_.write("lab/produce.slot0.2.txt", "# type: ProduceResp\nnewRobot { robot { id: 24 robotId: 2 } }\n");
+    dir_.write("lab/produce.slot1.txt",
+               "# type: ProduceResp\n# when: p1=1\nnewRobot { robot { id: 22 robotId: 1 } }\n");
+    dir_.write("hero/leader.archers.txt",
+               "# type: HeroLeaderResp\n# when: p1=21|24\n# Either archer leads.\n"
+               "newLeaderId: ${p1} newLeaderXmlId: 2 oldLeaderId: ${p2}\n");
+    ASSERT_TRUE(Scenario::install(dir_.str(), server_, server_.port()));
+
+    struct Summon {
+        const char* body;
+        int id;  // 0: a failed header
+    } summons[] = {{"p0=1&p1=0", 21}, {"p0=1&p1=1", 22}, {"p0=1&p1=0", 24},
+                   {"p0=1&p1=0", 24}, {"p0=1&p1=1", 22}, {"p0=1&p1=2", 0}};
+    for (const Summon& c : summons) {
+        SCOPED_TRACE(c.body);
+        RespHead head;
+        ProduceResp made;
+        ASSERT_TRUE(
+            gstest::decode(gstest::post(server_.port(), "/meskw/lab/produce", c.body).body, &head, &made));
+        EXPECT_EQ(head.result(), c.id ? 200 : 500) << head.prompt();
+        if (c.id) EXPECT_EQ(made.newrobot().robot().id(), c.id);
+    }
+
+    struct Lead {
+        const char* body;
+        int leader;         // 0: a failed header
+        const char* named;  // what the failure's prompt names
+    } leads[] = {{"p0=1&p1=21&p2=11", 21, ""},
+                 {"p0=1&p1=24&p2=-3", 24, ""},
+                 {"p0=1&p1=23&p2=11", 0, "no reply for hero/leader"},
+                 {"p0=1&p1=21&p2=11%20newLeaderId:%209", 0, "p2 is no whole number"},
+                 {"p0=1&p1=24", 0, "p2 is not in the request"}};
+    for (const Lead& c : leads) {
+        SCOPED_TRACE(c.body);
+        RespHead head;
+        HeroLeaderResp leader;
+        ASSERT_TRUE(
+            gstest::decode(gstest::post(server_.port(), "/meskw/hero/leader", c.body).body, &head, &leader));
+        if (c.leader == 0) {
+            EXPECT_EQ(head.result(), 500);
+            EXPECT_NE(head.prompt().find(c.named), std::string::npos) << head.prompt();
+            continue;
+        }
+        EXPECT_EQ(head.result(), 200) << head.prompt();
+        EXPECT_EQ(leader.newleaderid(), c.leader);
+    }
+}
+
 TEST_F(ScenarioTest, MissingFolderFailsAndActionsStayUnknown) {
     EXPECT_FALSE(Scenario::install((dir_.path() / "absent").string(), server_, server_.port()));
     EXPECT_TRUE(logged("cannot be read"));

@@ -255,6 +255,10 @@ TEST_F(StageListRepliesTest, ASweepAboutAnotherFightOrPlayerOrWithoutWhatItTookC
     noAttempts.clear_elitestagefighttimes();
     EndFightResp noItem = swept();
     noItem.mutable_bagitemawards(0)->clear_itemaward();
+    EndFightResp unknownKind = swept();
+    unknownKind.mutable_bagitemawards(0)->mutable_itemaward()->set_itemid(902101);
+    EndFightResp othersItem = swept();
+    othersItem.mutable_bagitemawards(0)->mutable_itemaward()->set_charid(999);
     struct Row {
         const char* what;
         int mode;
@@ -266,6 +270,8 @@ TEST_F(StageListRepliesTest, ASweepAboutAnotherFightOrPlayerOrWithoutWhatItTookC
         {"without the energy taken", 2, noEnergy, false},
         {"an elite sweep without the attempts left", scenes_scenes::kEliteListMode, noAttempts, false},
         {"an award without its item", 2, noItem, false},
+        {"an award of an item the game data lacks", 2, unknownKind, false},
+        {"an award of another player's item", 2, othersItem, false},
         {"a sweep as given", 2, swept(), true},
         {"an elite sweep as given", scenes_scenes::kEliteListMode, swept(), true},
     };
@@ -298,6 +304,44 @@ TEST_F(StageListRepliesTest, ASweepAboutAnotherFightOrPlayerOrWithoutWhatItTookC
             EXPECT_EQ(elite().getEliteTimes(1, 1).num, 2);
         }
         EXPECT_EQ(WzLoading::getCount(), 0);
+        clear();
+    }
+}
+
+// Two stacks of one item are two records: a sweep's award joins the stack its record names,
+// and a record that names none (id 0, or an id not stored) the first stack of its item.
+TEST_F(StageListRepliesTest, ASweepsAwardJoinsTheStackItsRecordNames) {
+    struct Row {
+        const char* what;
+        int recordId;
+        int firstCount;
+        int secondCount;
+    } table[] = {{"the second stack", 8, 7, 5},
+                 {"the first stack", 3, 9, 3},
+                 {"no stack", 0, 9, 3},
+                 {"a stack not stored", 12, 9, 3}};
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        player();
+        for (const auto& [id, count] : {std::pair<int, int>{3, 7}, {8, 3}}) {
+            CharBag* stack = login()->add_bagitems();
+            stack->set_id(id);
+            stack->set_category(1);
+            stack->set_itemid(2101);
+            stack->set_count(count);
+        }
+        EndFightResp reply;
+        reply.set_fighttype(FIGHT_SCENE);
+        reply.set_energy(45);
+        *reply.add_bagitemawards() = fragment();
+        reply.mutable_bagitemawards(0)->mutable_itemaward()->set_id(row.recordId);
+        server.on("scene", "wipeOut", Reply::ok(reply));
+        WzPassLayer* list = open(2);
+        ASSERT_TRUE(tapAndWait(panelButton(list, WzPassLayer::kSweepTag)));
+        ASSERT_NE(sweepResult(), nullptr);
+        ASSERT_EQ(login()->bagitems_size(), 2);
+        EXPECT_EQ(login()->bagitems(0).count(), row.firstCount);
+        EXPECT_EQ(login()->bagitems(1).count(), row.secondCount);
         clear();
     }
 }

@@ -40,7 +40,9 @@ class WzInviteFriendLayerTest : public CampaignTest {
 protected:
     void SetUp() override {
         CampaignTest::SetUp();
-        logIn(makePlayer(20, {{UNLOCK_CHAPTER, {STAR_3}, {}}}));
+        LoginResp player = makePlayer(20, {{UNLOCK_CHAPTER, {STAR_3}, {}}});
+        for (int id : {11, 12}) player.add_robotfs()->mutable_robot()->set_id(id);
+        logIn(player);
         stage = scenes_scenes::findStage(1, 1, 1);
     }
     WzInviteFriendLayer* open(const std::vector<Friend>& friends) {
@@ -234,6 +236,23 @@ TEST_F(WzInviteFriendLayerTest, AFriendsReplyWithoutAFormationKeepsThePlayers) {
     EXPECT_EQ(picker->getFriends().size(), 1u);
     EXPECT_EQ(login()->formationarr_size(), 2);
     EXPECT_EQ(login()->formationarr(1), 11);
+}
+
+// The friends reply's lineup is checked as a lineup reply is: a hero it repeats or that the
+// player does not hold leaves its hole empty, and the others keep their holes.
+TEST_F(WzInviteFriendLayerTest, AFriendsReplysLineupKeepsOnlyThePlayersHeroesInTheirHoles) {
+    GetFriendsResp reply;
+    reply.set_result(0);
+    *reply.add_friends() = makeFriend(1, GOLD, 10, 1);
+    for (int id : {0, 11, 0, 999, 12, 0, 0, 12, 0}) reply.add_formationarr(id);
+    server.on("scene", "getFriends", Reply::ok(reply));
+    WzInviteFriendLayer* picker = WzInviteFriendLayer::createWith(stage);
+    RootLayer::getInstance()->addDialog(picker, true, true, 0, true);
+    settle();
+    EXPECT_EQ(picker->getFriends().size(), 1u);
+    const auto& stored = login()->formationarr();
+    EXPECT_EQ(std::vector<int>(stored.begin(), stored.end()),
+              (std::vector<int>{0, 11, 0, 0, 12, 0, 0, 0, 0}));
 }
 
 // The picker as the player reaches it: the stage list's start on its selected stage, then the

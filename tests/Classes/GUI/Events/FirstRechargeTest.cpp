@@ -27,7 +27,9 @@ protected:
         eventstest::EventsTest::SetUp();
         gameData(
             "insert into userLevels_userLevels (id, level, robots_max) values (15, 15, 3);"
-            "insert into heros_heros (id, name) values (3, 'Archer');");
+            "insert into heros_heros (id, name) values (3, 'Archer');"
+            "insert into items_items (id, name, type) values (501, 'Fragment', 1), (502, 'Potion', 2);"
+            "insert into equips_equips (id, name) values (601, 'Sword');");
     }
     FirstRecharge* openPage(int state, int heroes) {
         LoginResp& stored = player(1000, 50, 15);

@@ -2,6 +2,8 @@
 // charged, the countdowns with background time, and awards merged into the stored login.
 #include "GoodsShopState.h"
 
+#include "BagTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,7 +77,10 @@ TEST(GoodsShopStateTest, ACountdownAsksOnceAfterItRunsOutAndBackgroundTimeCounts
     EXPECT_EQ(state.shop(2).resetCD, -1) << "a pending renewal is left alone";
 }
 
-TEST(GoodsShopStateTest, AwardsMergeByCategoryAndItemId) {
+// An award's item must be one the game data holds: the demo's.
+class GoodsShopAwardTest : public bagtest::DemoClientTest {};
+
+TEST_F(GoodsShopAwardTest, AwardsMergeByCategoryAndItemId) {
     LoginResp login;
     CharBag* equipLike = login.add_bagitems();
     equipLike->set_id(1);

@@ -403,8 +403,10 @@ const Row kRows[] = {
                             }),
      true},
     {"ShopBuyEmpty", Trade::kShopBuy, "shop/buy", [] { return Reply::ok(BuyGoodsResp()); }, true},
-    // shop/resetCD: charged at the cost the dialog showed (50), when the reply says it was.
-    {"Refresh", Trade::kShopRefresh, "shop/resetCD", demoWith<GoodsShopResp>("shop/resetCD"), false,
+    // shop/resetCD: charged at the cost the dialog showed (50), when the reply says it was; a
+    // reply that says it was free charges nothing.
+    {"Refresh", Trade::kShopRefresh, "shop/resetCD",
+     demoWith<GoodsShopResp>("shop/resetCD", [](GoodsShopResp& m) { m.set_iscost(false); }), false,
      chargedNothing},
     {"PaidRefresh", Trade::kShopRefresh, "shop/resetCD",
      demoWith<GoodsShopResp>("shop/resetCD",

@@ -291,7 +291,8 @@ void HostileWatch::checkRecords(const std::string& where, const std::string& mod
         for (const RobotF& h : login->robotfs()) stored = stored || (named != 0 && h.robot().id() == named);
     if (module == "equip")
         for (const Equip& e : login->equips()) stored = stored || (named != 0 && e.id() == named);
-    if (module == "props")
+    // A save names the whole arrangement, not one prop, and its reply no record to change.
+    if (module == "props" && action != "save")
         for (const CharPropsStatus& p : login->props())
             stored = stored || (named != 0 && p.prop().id() == named);
     if (module == "scene" && (action == "endFight" || action == "withdrawFight")) stored = true;
