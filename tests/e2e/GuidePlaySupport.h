@@ -61,7 +61,7 @@ inline std::string replaced(std::string text, const std::string& from, const std
 // (under WZ_SOURCE_DIR, in order), then the login's lines (the progress value first of all)
 // and whole replies. A folder's replies of an action take the place of all the demo's for it,
 // as a scenario installed over another does. An action of `failOnce` answers its first request
-// with an error page, as a network failure does, and the next ones with its plain reply.
+// with an error page, as a network failure does (failFirst below).
 struct Changes {
     std::vector<std::pair<std::string, std::string>> login;    // (demo's text, case's text)
     std::vector<std::pair<std::string, std::string>> replies;  // (module/action, reply text)
@@ -178,6 +178,52 @@ inline void layOver(const fs::path& folder, const fs::path& over) {
     }
 }
 
+// Makes `action` ("module/action") in `folder` answer the first request each of its replies
+// meets with an error page, as a network failure does, and the next ones as before: the plain
+// reply or sequence, and every case file, get an error page in front.
+inline void failFirst(const fs::path& folder, const std::string& action) {
+    const fs::path module = (folder / action).parent_path();
+    const std::string name = fs::path(action).filename().string();
+    const std::string fault = "# fault: http-error 500\n";
+    std::vector<fs::path> sequence;
+    bool any = false;
+    for (const fs::path& file : actionFiles(module, name)) {
+        any = true;
+        const std::string stem = file.stem().string();
+        const size_t dot = stem.find('.');
+        if (dot == std::string::npos || numbered(stem.substr(dot + 1))) {
+            sequence.push_back(file);
+            continue;
+        }
+        const std::string which = stem.substr(dot + 1);
+        ASSERT_EQ(which.find('.'), std::string::npos)
+            << file << ": a case's own sequence is not shifted here";
+        // The case's condition stays on its first file.
+        const std::string reply = readText(file);
+        const size_t when = reply.find("# when:");
+        ASSERT_NE(when, std::string::npos) << file;
+        const std::string condition = reply.substr(when, reply.find('\n', when) + 1 - when);
+        fs::remove(file);
+        writeText(module / (stem + ".1.txt"), condition + fault);
+        writeText(module / (stem + ".2.txt"), reply);
+    }
+    ASSERT_TRUE(any) << action << " has a reply to come after the failure";
+    if (sequence.empty()) return;
+    // The plain reply alone, or the numbered ones, each moved one place on.
+    std::vector<std::pair<int, std::string>> replies;
+    for (const fs::path& file : sequence) {
+        const std::string stem = file.stem().string();
+        const size_t dot = stem.find('.');
+        replies.emplace_back(dot == std::string::npos ? 0 : std::stoi(stem.substr(dot + 1)), readText(file));
+        fs::remove(file);
+    }
+    std::sort(replies.begin(), replies.end());
+    if (replies.size() > 1 && replies.front().first == 0) replies.erase(replies.begin());  // ignored
+    writeText(module / (name + ".1.txt"), fault);
+    for (size_t i = 0; i < replies.size(); ++i)
+        writeText(module / (name + "." + std::to_string(i + 2) + ".txt"), replies[i].second);
+}
+
 // The run at one pace; the cases' fixtures below take theirs from their parameter.
 class GuideControlsRun : public clienttest::DemoPackageTest {
 protected:
@@ -210,13 +256,7 @@ protected:
         for (const auto& [from, to] : changes.login) text = replaced(text, from, to);
         writeText(loginFile, text);
         for (const auto& [action, reply] : changes.replies) writeReply(folder, action, reply);
-        for (const std::string& action : changes.failOnce) {
-            const fs::path plain = folder / (action + ".txt");
-            ASSERT_TRUE(fs::exists(plain)) << action << " has a plain reply to come after the failure";
-            const std::string reply = readText(plain);
-            writeReply(folder, action + ".1", "# fault: http-error 500\n");
-            writeReply(folder, action + ".2", reply);
-        }
+        for (const std::string& action : changes.failOnce) ASSERT_NO_FATAL_FAILURE(failFirst(folder, action));
         ASSERT_NO_FATAL_FAILURE(serveScenario(folder.string()));
     }
 
@@ -446,6 +486,26 @@ protected:
         }
         if (lastGuide) lastGuide->release();
         return stops;
+    }
+    static std::string trace(const Stops& stops) {
+        std::string text;
+        for (const auto& [id, step] : stops)
+            text += " (" + std::to_string(id) + "," + std::to_string(step) + ")";
+        return text;
+    }
+    // The hub's guides have ended with `progress` stored; `next` is the guide whose overlay has
+    // come up on the fight's scene (guides 2 to 4 hand over to the formation's), or 0 for none.
+    void expectTheHubGuidesEnded(int progress, int next) {
+        if (next == 0) {
+            expectTheGuideGoneWithProgress(progress);
+            EXPECT_EQ(topOverlay(), nullptr) << "an overlay is left";
+            return;
+        }
+        EXPECT_EQ(guide(), nullptr) << "the hub's overlay is still up";
+        EXPECT_EQ(login()->characters().guidestatus(), progress);
+        NewbieguideLayer* top = topOverlay();
+        ASSERT_NE(top, nullptr) << "guide " << next << " never came";
+        EXPECT_EQ(top->getGuideId(), next);
     }
     static constexpr int kTapsOnOneRing = 4;
 };
