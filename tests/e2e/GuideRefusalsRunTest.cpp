@@ -265,8 +265,9 @@ std::vector<Refusal> refusals() {
          demoGuide({{kLeaderLevel5, "exp: 390 expMax: 400 level: 4 "}, {"gold: 12500", "gold: 0"}}), 11, 3,
          nullptr, "hero/upgrade"},
         {"UpgradeRefused", 11,
-         demoGuide({{kLeaderLevel5, "exp: 40 expMax: 400 level: 4 "}}, {{"hero/upgrade", headRefusal()}}), 11,
-         3, nullptr, nullptr, "hero/upgrade"},
+         demoGuide({{kLeaderLevel5, "exp: 40 expMax: 400 level: 4 "}, kGuidedPotion},
+                   {{"hero/upgrade", headRefusal()}}),
+         11, 3, nullptr, nullptr, "hero/upgrade"},
         // Guide 13: evolving a hero at its level cap.
         {"EvolveTooLittleGold", 13,
          demoGuide({{kLeaderLevel5, "exp: 40 expMax: 400 level: 30 "}, {"gold: 12500", "gold: 10"}}), 13, 15,
