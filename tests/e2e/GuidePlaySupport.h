@@ -12,6 +12,7 @@
 #include "FormationLayer.h"
 #include "LevelUpPanel.h"
 #include "MainLayer.h"
+#include "NodeSearch.h"
 #include "NewbieguideLayer.h"
 #include "RootLayer.h"
 #include "WzModelCenter.h"
@@ -69,11 +70,9 @@ struct Changes {
     std::vector<std::string> failOnce;                         // module/action
 };
 
-inline bool shown(CCNode* node) {
-    for (CCNode* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
+using clienttest::panelButton;
+using clienttest::shown;
+using clienttest::window;
 
 inline CCRect worldBox(CCNode* node) {
     if (!shown(node)) return CCRect();
@@ -86,12 +85,7 @@ inline CCRect worldBox(CCNode* node) {
 
 template <typename T>
 inline T* find(CCNode* node) {
-    if (!node) return nullptr;
-    if (auto* t = dynamic_cast<T*>(node)) return t;
-    if (node->getChildrenCount() == 0) return nullptr;
-    for (CCObject* child : node->getChildren()->data())
-        if (T* t = find<T>(static_cast<CCNode*>(child))) return t;
-    return nullptr;
+    return clienttest::findNode<T>(node);
 }
 
 inline CCNode* child(CCNode* parent, int tag) {
@@ -117,13 +111,6 @@ inline std::vector<Pace> paces() {
 
 inline std::string paceName(const Pace& p) {
     return "At" + std::to_string(p.width) + (p.seconds < 1 ? "Quick" : "Slow");
-}
-
-inline headless::TestDriver::Options window(int width) {
-    headless::TestDriver::Options o;
-    o.frameSize = CCSize(static_cast<float>(width), 640);
-    o.policy = width == 960 ? kResolutionShowAll : kResolutionFixedHeight;
-    return o;
 }
 
 // The files under `module` (a scenario's folder) that answer `action`: the plain one, the
@@ -390,17 +377,6 @@ protected:
     template <typename T>
     static T* onStage() {
         return find<T>(CCDirector::sharedDirector()->getRunningScene());
-    }
-    // A shown control button with this tag, in a panel with that tag, below `node`.
-    static CCNode* panelButton(CCNode* node, int panelTag, int tag) {
-        if (!node) return nullptr;
-        if (dynamic_cast<CCControlButton*>(node) && node->getTag() == tag && node->getParent() &&
-            node->getParent()->getTag() == panelTag && shown(node))
-            return node;
-        if (node->getChildrenCount() == 0) return nullptr;
-        for (CCObject* c : node->getChildren()->data())
-            if (CCNode* found = panelButton(static_cast<CCNode*>(c), panelTag, tag)) return found;
-        return nullptr;
     }
 
     // A look at a guide step that points, before the player taps its ring.

@@ -290,10 +290,7 @@ TEST_P(GuideRefusalTest, ARefusedControlEndsItsGuideWithOneLogLineAndLeavesNoOve
     ASSERT_NO_FATAL_FAILURE(startHub());
     ASSERT_NE(guide(), nullptr);
     const Stops stops = playRoad([this] { return guide() == nullptr; }, nullptr, 120);
-    std::string trace;
-    for (const auto& [id, step] : stops)
-        trace += " (" + std::to_string(id) + "," + std::to_string(step) + ")";
-    SCOPED_TRACE("stops:" + trace);
+    SCOPED_TRACE("stops:" + trace(stops));
     EXPECT_EQ(guide(), nullptr) << "the guide's overlay is still up";
     EXPECT_EQ(topOverlay(), nullptr) << "an overlay is left";
     EXPECT_FALSE(WzModelCenter::getSingleton()->guideEnabled);
