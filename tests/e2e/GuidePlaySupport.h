@@ -364,14 +364,7 @@ protected:
 
     // A guide's overlay anywhere in the running scene (the topmost), or null.
     static NewbieguideLayer* topOverlay() {
-        NewbieguideLayer* top = nullptr;
-        std::function<void(CCNode*)> walk = [&](CCNode* n) {
-            if (auto* g = dynamic_cast<NewbieguideLayer*>(n)) top = g;
-            if (n->getChildrenCount() == 0) return;
-            for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
-        };
-        if (CCScene* scene = CCDirector::sharedDirector()->getRunningScene()) walk(scene);
-        return top;
+        return clienttest::lastNode<NewbieguideLayer>(CCDirector::sharedDirector()->getRunningScene());
     }
     // A shown node of that class in the running scene, or null.
     template <typename T>

@@ -101,14 +101,7 @@ inline CCNode* named(CCNode* node, const std::string& type) {
 
 // The guide's overlay on top, anywhere in the running scene.
 inline NewbieguideLayer* topOverlay() {
-    NewbieguideLayer* top = nullptr;
-    std::function<void(CCNode*)> walk = [&](CCNode* n) {
-        if (auto* g = dynamic_cast<NewbieguideLayer*>(n)) top = g;
-        if (n->getChildrenCount() == 0) return;
-        for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
-    };
-    if (running()) walk(running());
-    return top;
+    return clienttest::lastNode<NewbieguideLayer>(running());
 }
 
 // A rect of the node's parent's space in world space.

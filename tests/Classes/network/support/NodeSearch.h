@@ -38,6 +38,17 @@ T* findNode(cocos2d::CCNode* root) {
     return nullptr;
 }
 
+// The last node below `root` (or root itself, depth first) that is a T: the one drawn on top.
+template <typename T>
+T* lastNode(cocos2d::CCNode* root) {
+    if (!root) return nullptr;
+    T* found = dynamic_cast<T*>(root);
+    if (root->getChildrenCount() == 0) return found;
+    for (cocos2d::CCObject* child : root->getChildren()->data())
+        if (T* below = lastNode<T>(static_cast<cocos2d::CCNode*>(child))) found = below;
+    return found;
+}
+
 // Whether the node and every node above it are visible.
 inline bool shown(cocos2d::CCNode* node) {
     for (cocos2d::CCNode* n = node; n; n = n->getParent())
