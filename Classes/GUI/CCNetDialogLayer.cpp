@@ -21,9 +21,14 @@
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
-CCNetDialogLayer::CCNetDialogLayer() = default;
+int CCNetDialogLayer::open = 0;
+
+CCNetDialogLayer::CCNetDialogLayer() {
+    ++open;
+}
 
 CCNetDialogLayer::~CCNetDialogLayer() {
+    --open;
     CCDirector::sharedDirector()->getTouchDispatcher()->setWindowRaised(this, false);
     if (request) request->release();
 }

@@ -52,6 +52,9 @@ public:
     void ccTouchCancelled(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
     void registerWithTouchDispatcher() override;
 
+    // Dialogs alive: failed requests that wait on the player's retry.
+    static int openCount() { return open; }
+
     // The copy the retry sends, and its button (tests and diagnostics).
     cocos2d::extension::CCHttpRequest* getRequest() const { return request; }
     cocos2d::CCNode* getRetryButton() const { return retryButton; }
@@ -67,4 +70,5 @@ private:
     cocos2d::CCPoint center;
     int touchPriority = kTouchPriority;
     cocos2d::CCNode* retryButton = nullptr;  // a child
+    static int open;
 };

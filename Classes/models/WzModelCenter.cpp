@@ -18,6 +18,9 @@ void WzModelCenter::initLoginInfo(const std::vector<char>* data) {
     if (!loginInfo) loginInfo = std::make_unique<LoginResp>();
     WzModel::parseMessage(loginInfo.get(), data, nullptr, 480, 320);
     rebuildIndexes();
+    // The elite attempts were the earlier login's account's: the stage list asks again.
+    eliteTimes = {};
+    eliteResetCost = 0;
     ++sessions;
 }
 

@@ -38,7 +38,8 @@ public:
     LoginResp* getLoginInfo() { return loginInfo.get(); }
     // Decodes a login reply body into the stored reply (created on first use) and rebuilds
     // the indexes; a null body does nothing. A body that does not decode leaves the stored
-    // reply cleared. Hero models of the stored reply find their hero in the new one.
+    // reply cleared. Hero models of the stored reply find their hero in the new one; the elite
+    // attempts and their reset cost of the login before are gone.
     void initLoginInfo(const std::vector<char>* data);
     // Whether a login or role-creation reply names the character it logs in: its `characters`
     // with an id. Without one there is nobody to act for, so such a reply stores nothing.

@@ -19,6 +19,7 @@
 #include "MainLayer.h"
 #include "MainLoop.h"
 #include "MainUILayer.h"
+#include "NodeSearch.h"
 #include "PersonLayer.h"
 #include "RequestCenter.h"
 #include "RootLayer.h"
@@ -63,27 +64,13 @@ using namespace cocos2d::extension;
 
 inline const std::string kScenario = std::string(WZ_SOURCE_DIR) + "/tools/demo/scenario";
 
-inline headless::TestDriver::Options window(int width) {
-    headless::TestDriver::Options o;
-    o.frameSize = CCSize(static_cast<float>(width), 640);
-    o.policy = width == 960 ? kResolutionShowAll : kResolutionFixedHeight;
-    return o;
-}
+using clienttest::window;
 
-inline bool shown(CCNode* node) {
-    for (CCNode* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
+using clienttest::shown;
 
 template <typename T>
 inline T* find(CCNode* node) {
-    if (!node) return nullptr;
-    if (auto* found = dynamic_cast<T*>(node)) return found;
-    if (node->getChildrenCount() == 0) return nullptr;
-    for (CCObject* child : node->getChildren()->data())
-        if (T* found = find<T>(static_cast<CCNode*>(child))) return found;
-    return nullptr;
+    return clienttest::findNode<T>(node);
 }
 
 inline CCNode* child(CCNode* parent, int tag) {

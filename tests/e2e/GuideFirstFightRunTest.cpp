@@ -59,14 +59,6 @@ protected:
                    (onStage<WzPassLayer>() != nullptr || onStage<NewFounctionLayer>() != nullptr);
         });
     }
-
-public:
-    static std::string trace(const Stops& stops) {
-        std::string text;
-        for (const auto& [id, step] : stops)
-            text += " (" + std::to_string(id) + "," + std::to_string(step) + ")";
-        return text;
-    }
 };
 
 TEST_P(FirstFightTest, TheLessonEndsWithTheLevelUpsContinueReachableAndThePlayerWhereItLeads) {
@@ -203,7 +195,7 @@ TEST_P(HiredFriendTest, ThePropsLessonRunsWhicheverFriendThePlayerHires) {
     ASSERT_NO_FATAL_FAILURE(startHub());
     const Stops stops =
         playRoad([this] { return sent("scene/endFight") > 0 && !BattleSceneLayer::existing(); });
-    SCOPED_TRACE("stops:" + FirstFightTest::trace(stops));
+    SCOPED_TRACE("stops:" + trace(stops));
     ASSERT_EQ(sent("scene/startFight"), 1u);
     const std::vector<std::string> params = paramsOf("scene/startFight");
     ASSERT_GE(params.size(), 4u);

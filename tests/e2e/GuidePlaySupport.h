@@ -12,6 +12,7 @@
 #include "FormationLayer.h"
 #include "LevelUpPanel.h"
 #include "MainLayer.h"
+#include "NodeSearch.h"
 #include "NewbieguideLayer.h"
 #include "RootLayer.h"
 #include "WzModelCenter.h"
@@ -60,18 +61,18 @@ inline std::string replaced(std::string text, const std::string& from, const std
 // What a case's server sends in place of the demo's: scenario folders laid over the demo's
 // (under WZ_SOURCE_DIR, in order), then the login's lines (the progress value first of all)
 // and whole replies. A folder's replies of an action take the place of all the demo's for it,
-// as a scenario installed over another does.
+// as a scenario installed over another does. An action of `failOnce` answers its first request
+// with an error page, as a network failure does (failFirst below).
 struct Changes {
     std::vector<std::pair<std::string, std::string>> login;    // (demo's text, case's text)
     std::vector<std::pair<std::string, std::string>> replies;  // (module/action, reply text)
     std::vector<std::string> folders;                          // laid over the demo's first
+    std::vector<std::string> failOnce;                         // module/action
 };
 
-inline bool shown(CCNode* node) {
-    for (CCNode* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
+using clienttest::panelButton;
+using clienttest::shown;
+using clienttest::window;
 
 inline CCRect worldBox(CCNode* node) {
     if (!shown(node)) return CCRect();
@@ -84,12 +85,7 @@ inline CCRect worldBox(CCNode* node) {
 
 template <typename T>
 inline T* find(CCNode* node) {
-    if (!node) return nullptr;
-    if (auto* t = dynamic_cast<T*>(node)) return t;
-    if (node->getChildrenCount() == 0) return nullptr;
-    for (CCObject* child : node->getChildren()->data())
-        if (T* t = find<T>(static_cast<CCNode*>(child))) return t;
-    return nullptr;
+    return clienttest::findNode<T>(node);
 }
 
 inline CCNode* child(CCNode* parent, int tag) {
@@ -115,13 +111,6 @@ inline std::vector<Pace> paces() {
 
 inline std::string paceName(const Pace& p) {
     return "At" + std::to_string(p.width) + (p.seconds < 1 ? "Quick" : "Slow");
-}
-
-inline headless::TestDriver::Options window(int width) {
-    headless::TestDriver::Options o;
-    o.frameSize = CCSize(static_cast<float>(width), 640);
-    o.policy = width == 960 ? kResolutionShowAll : kResolutionFixedHeight;
-    return o;
 }
 
 // The files under `module` (a scenario's folder) that answer `action`: the plain one, the
@@ -176,6 +165,52 @@ inline void layOver(const fs::path& folder, const fs::path& over) {
     }
 }
 
+// Makes `action` ("module/action") in `folder` answer the first request each of its replies
+// meets with an error page, as a network failure does, and the next ones as before: the plain
+// reply or sequence, and every case file, get an error page in front.
+inline void failFirst(const fs::path& folder, const std::string& action) {
+    const fs::path module = (folder / action).parent_path();
+    const std::string name = fs::path(action).filename().string();
+    const std::string fault = "# fault: http-error 500\n";
+    std::vector<fs::path> sequence;
+    bool any = false;
+    for (const fs::path& file : actionFiles(module, name)) {
+        any = true;
+        const std::string stem = file.stem().string();
+        const size_t dot = stem.find('.');
+        if (dot == std::string::npos || numbered(stem.substr(dot + 1))) {
+            sequence.push_back(file);
+            continue;
+        }
+        const std::string which = stem.substr(dot + 1);
+        ASSERT_EQ(which.find('.'), std::string::npos)
+            << file << ": a case's own sequence is not shifted here";
+        // The case's condition stays on its first file.
+        const std::string reply = readText(file);
+        const size_t when = reply.find("# when:");
+        ASSERT_NE(when, std::string::npos) << file;
+        const std::string condition = reply.substr(when, reply.find('\n', when) + 1 - when);
+        fs::remove(file);
+        writeText(module / (stem + ".1.txt"), condition + fault);
+        writeText(module / (stem + ".2.txt"), reply);
+    }
+    ASSERT_TRUE(any) << action << " has a reply to come after the failure";
+    if (sequence.empty()) return;
+    // The plain reply alone, or the numbered ones, each moved one place on.
+    std::vector<std::pair<int, std::string>> replies;
+    for (const fs::path& file : sequence) {
+        const std::string stem = file.stem().string();
+        const size_t dot = stem.find('.');
+        replies.emplace_back(dot == std::string::npos ? 0 : std::stoi(stem.substr(dot + 1)), readText(file));
+        fs::remove(file);
+    }
+    std::sort(replies.begin(), replies.end());
+    if (replies.size() > 1 && replies.front().first == 0) replies.erase(replies.begin());  // ignored
+    writeText(module / (name + ".1.txt"), fault);
+    for (size_t i = 0; i < replies.size(); ++i)
+        writeText(module / (name + "." + std::to_string(i + 2) + ".txt"), replies[i].second);
+}
+
 // The run at one pace; the cases' fixtures below take theirs from their parameter.
 class GuideControlsRun : public clienttest::DemoPackageTest {
 protected:
@@ -208,6 +243,7 @@ protected:
         for (const auto& [from, to] : changes.login) text = replaced(text, from, to);
         writeText(loginFile, text);
         for (const auto& [action, reply] : changes.replies) writeReply(folder, action, reply);
+        for (const std::string& action : changes.failOnce) ASSERT_NO_FATAL_FAILURE(failFirst(folder, action));
         ASSERT_NO_FATAL_FAILURE(serveScenario(folder.string()));
     }
 
@@ -328,30 +364,12 @@ protected:
 
     // A guide's overlay anywhere in the running scene (the topmost), or null.
     static NewbieguideLayer* topOverlay() {
-        NewbieguideLayer* top = nullptr;
-        std::function<void(CCNode*)> walk = [&](CCNode* n) {
-            if (auto* g = dynamic_cast<NewbieguideLayer*>(n)) top = g;
-            if (n->getChildrenCount() == 0) return;
-            for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
-        };
-        if (CCScene* scene = CCDirector::sharedDirector()->getRunningScene()) walk(scene);
-        return top;
+        return clienttest::lastNode<NewbieguideLayer>(CCDirector::sharedDirector()->getRunningScene());
     }
     // A shown node of that class in the running scene, or null.
     template <typename T>
     static T* onStage() {
         return find<T>(CCDirector::sharedDirector()->getRunningScene());
-    }
-    // A shown control button with this tag, in a panel with that tag, below `node`.
-    static CCNode* panelButton(CCNode* node, int panelTag, int tag) {
-        if (!node) return nullptr;
-        if (dynamic_cast<CCControlButton*>(node) && node->getTag() == tag && node->getParent() &&
-            node->getParent()->getTag() == panelTag && shown(node))
-            return node;
-        if (node->getChildrenCount() == 0) return nullptr;
-        for (CCObject* c : node->getChildren()->data())
-            if (CCNode* found = panelButton(static_cast<CCNode*>(c), panelTag, tag)) return found;
-        return nullptr;
     }
 
     // A look at a guide step that points, before the player taps its ring.
@@ -437,6 +455,26 @@ protected:
         }
         if (lastGuide) lastGuide->release();
         return stops;
+    }
+    static std::string trace(const Stops& stops) {
+        std::string text;
+        for (const auto& [id, step] : stops)
+            text += " (" + std::to_string(id) + "," + std::to_string(step) + ")";
+        return text;
+    }
+    // The hub's guides have ended with `progress` stored; `next` is the guide whose overlay has
+    // come up on the fight's scene (guides 2 to 4 hand over to the formation's), or 0 for none.
+    void expectTheHubGuidesEnded(int progress, int next) {
+        if (next == 0) {
+            expectTheGuideGoneWithProgress(progress);
+            EXPECT_EQ(topOverlay(), nullptr) << "an overlay is left";
+            return;
+        }
+        EXPECT_EQ(guide(), nullptr) << "the hub's overlay is still up";
+        EXPECT_EQ(login()->characters().guidestatus(), progress);
+        NewbieguideLayer* top = topOverlay();
+        ASSERT_NE(top, nullptr) << "guide " << next << " never came";
+        EXPECT_EQ(top->getGuideId(), next);
     }
     static constexpr int kTapsOnOneRing = 4;
 };

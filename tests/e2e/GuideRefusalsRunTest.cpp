@@ -51,6 +51,7 @@
 //   guide 13  1 hub's heroes, 2 the roster's evolution, 3-13 the slots and their popups' use ... -
 //             15 evolve ................ too little gold (EvolveTooLittleGold), refused
 //                                        (EvolveRefused)
+#include "CCNetDialogLayer.h"
 #include "GuideIds.h"
 #include "GuidePlaySupport.h"
 
@@ -92,6 +93,11 @@ const std::string kArmour =
 const std::string kFreeArmour =
     "equips { id: 502 charId: 10001 robotId: 0 equipId: 1002 slot: 2 hp: 60 atk: 0 spd: 0 }\n";
 const std::string kLeaderLevel5 = "exp: 40 expMax: 400 level: 5 ";
+// Three of the potion under the upgrade guide's ring, which the demo's bag lacks.
+const std::pair<std::string, std::string> kGuidedPotion{
+    "bagItems { id: 1 charId",
+    "bagItems { id: 9 charId: 10001 category: 2 itemId: 20005 type: 2 count: 3 status: 0 }\nbagItems { id: 1 "
+    "charId"};
 
 // `count` heroes out of the lineup beside the leader (ids from 40): with the leader, a full
 // roster at the player's level 12.
@@ -111,8 +117,9 @@ struct Refusal {
     Changes changes;
     int guide;  // where the guide ends: the guide and the step pointing last
     int step;
-    const char* tip;      // the refusal's tip, just after the tap; null for a dialog or none
-    const char* notSent;  // a request the refusal keeps from being sent, or null
+    const char* tip;                // the refusal's tip, just after the tap; null for a dialog or none
+    const char* notSent;            // a request the refusal keeps from being sent, or null
+    const char* refuser = nullptr;  // the request whose reply refuses, sent once, or null
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) {
@@ -169,10 +176,10 @@ std::vector<Refusal> refusals() {
     return {
         // Guide 2: summoning.
         {"SummonScreenRefused", 2, summonGuide({}, {{"lab/previousRefresh", headRefusal()}}), 2, 1, nullptr,
-         nullptr},
+         nullptr, "lab/previousRefresh"},
         {"SummonScreenResult7", 2,
          summonGuide({}, {{"lab/previousRefresh", resultSeven("PreviousRefreshResp")}}), 2, 1, nullptr,
-         nullptr},
+         nullptr, "lab/previousRefresh"},
         {"NoFreeSummon", 2,
          summonGuide({}, {{"lab/previousRefresh", replaced(offer, "times: 2", "times: 0")}}), 2, 1, nullptr,
          "lab/refreshHero"},
@@ -180,7 +187,7 @@ std::vector<Refusal> refusals() {
          summonGuide({}, {{"lab/previousRefresh", replaced(offer, "totalCd: 0", "totalCd: 600")}}), 2, 1,
          nullptr, "lab/refreshHero"},
         {"FreeSummonRefused", 2, summonGuide({}, {{"lab/refreshHero", headRefusal()}}), 2, 2, nullptr,
-         nullptr},
+         nullptr, "lab/refreshHero"},
         {"NoSecondHeroOffered", 2,
          summonGuide(
              {},
@@ -194,16 +201,18 @@ std::vector<Refusal> refusals() {
          2, 9, nullptr, nullptr},
         {"RosterFull", 2, summonGuide({{kLeaderOnly, spareHeroes(21) + kLeaderOnly}}), 2, 5,
          "角色数量已达上限", "lab/produce"},
-        {"PurchaseRefused", 2, summonGuide({}, {{"lab/produce.1", headRefusal()}}), 2, 5, nullptr, nullptr},
+        {"PurchaseRefused", 2, summonGuide({}, {{"lab/produce.1", headRefusal()}}), 2, 5, nullptr, nullptr,
+         "lab/produce"},
         {"PurchaseResult7", 2, summonGuide({}, {{"lab/produce.1", resultSeven("ProduceResp")}}), 2, 5,
-         nullptr, nullptr},
+         nullptr, nullptr, "lab/produce"},
         {"PurchaseWithoutHero", 2,
          summonGuide({}, {{"lab/produce.1", "# type: ProduceResp\nresult: 0\ngoldOfUser: 11300\n"}}), 2, 5,
-         nullptr, nullptr},
+         nullptr, nullptr, "lab/produce"},
         // Guide 3: the line-up.
-        {"JoinRefused", 3, lineUpGuide({{"hero/joinArmy.1", headRefusal()}}), 3, 4, nullptr, nullptr},
+        {"JoinRefused", 3, lineUpGuide({{"hero/joinArmy.1", headRefusal()}}), 3, 4, nullptr, nullptr,
+         "hero/joinArmy"},
         {"JoinResult7", 3, lineUpGuide({{"hero/joinArmy.1", resultSeven("JoinArmyResp")}}), 3, 4, nullptr,
-         nullptr},
+         nullptr, "hero/joinArmy"},
         {"NoHeroToJoin", 3, lineUpGuide({}, false), 3, 4, nullptr, "hero/joinArmy"},
         // Guide 4: the first fight.
         {"ChapterLocked", 4,
@@ -225,23 +234,25 @@ std::vector<Refusal> refusals() {
         {"NoEquipment", 6, demoGuide({{kArmour, ""}, {kFreeArmour, ""}}), 6, 1, nullptr, "equip/resetAttr"},
         {"ResetTooLittleCoin", 6, demoGuide({{"lancoin: 80 ", "lancoin: 0 "}}), 6, 4, nullptr,
          "equip/resetAttr"},
-        {"ResetRefused", 6, demoGuide({}, {{"equip/resetAttr", headRefusal()}}), 6, 4, nullptr, nullptr},
+        {"ResetRefused", 6, demoGuide({}, {{"equip/resetAttr", headRefusal()}}), 6, 4, nullptr, nullptr,
+         "equip/resetAttr"},
         // Guide 7: wearing equipment.
         {"NothingToWear", 7, demoGuide({{kArmour, ""}, {kFreeArmour, ""}}), 7, 3, nullptr, "hero/equip"},
-        {"EquipRefused", 7, demoGuide({}, {{"hero/equip", headRefusal()}}), 7, 5, nullptr, nullptr},
+        {"EquipRefused", 7, demoGuide({}, {{"hero/equip", headRefusal()}}), 7, 5, nullptr, nullptr,
+         "hero/equip"},
         // Guide 9: robbing; guide 10: the daily challenge. The map's entries open their screens
         // from the server's reply.
         {"RobTargetsRefused", 9, demoGuide({}, {{"social/robTargets", headRefusal()}}), 9, 2, nullptr,
-         "social/startRob"},
+         "social/startRob", "social/robTargets"},
         {"NoRobTarget", 9,
          demoGuide({}, {{"social/robTargets",
                          "# type: SocialFindRobTargetResp\nrobLeftTimes: 5\nrobTotalTimes: "
                          "5\nrobCD: 0\n"}}),
          9, 2, nullptr, "social/startRob"},
-        {"SosStatusRefused", 10, demoGuide({}, {{"sos/status", headRefusal()}}), 10, 2, nullptr,
-         "sos/getNpc"},
+        {"SosStatusRefused", 10, demoGuide({}, {{"sos/status", headRefusal()}}), 10, 2, nullptr, "sos/getNpc",
+         "sos/status"},
         {"SosStatusResult7", 10, demoGuide({}, {{"sos/status", resultSeven("GetSosStatusResp")}}), 10, 2,
-         nullptr, "sos/getNpc"},
+         nullptr, "sos/getNpc", "sos/status"},
         // Guide 11: upgrading a hero below the guide's level 5.
         {"NoMaterial", 11,
          demoGuide(
@@ -254,15 +265,16 @@ std::vector<Refusal> refusals() {
          demoGuide({{kLeaderLevel5, "exp: 390 expMax: 400 level: 4 "}, {"gold: 12500", "gold: 0"}}), 11, 3,
          nullptr, "hero/upgrade"},
         {"UpgradeRefused", 11,
-         demoGuide({{kLeaderLevel5, "exp: 40 expMax: 400 level: 4 "}}, {{"hero/upgrade", headRefusal()}}), 11,
-         3, nullptr, nullptr},
+         demoGuide({{kLeaderLevel5, "exp: 40 expMax: 400 level: 4 "}, kGuidedPotion},
+                   {{"hero/upgrade", headRefusal()}}),
+         11, 3, nullptr, nullptr, "hero/upgrade"},
         // Guide 13: evolving a hero at its level cap.
         {"EvolveTooLittleGold", 13,
          demoGuide({{kLeaderLevel5, "exp: 40 expMax: 400 level: 30 "}, {"gold: 12500", "gold: 10"}}), 13, 15,
          "金币不足", "hero/evolve"},
         {"EvolveRefused", 13,
          demoGuide({{kLeaderLevel5, "exp: 40 expMax: 400 level: 30 "}}, {{"hero/evolve", headRefusal()}}), 13,
-         15, nullptr, nullptr},
+         15, nullptr, nullptr, "hero/evolve"},
     };
 }
 
@@ -278,10 +290,7 @@ TEST_P(GuideRefusalTest, ARefusedControlEndsItsGuideWithOneLogLineAndLeavesNoOve
     ASSERT_NO_FATAL_FAILURE(startHub());
     ASSERT_NE(guide(), nullptr);
     const Stops stops = playRoad([this] { return guide() == nullptr; }, nullptr, 120);
-    std::string trace;
-    for (const auto& [id, step] : stops)
-        trace += " (" + std::to_string(id) + "," + std::to_string(step) + ")";
-    SCOPED_TRACE("stops:" + trace);
+    SCOPED_TRACE("stops:" + trace(stops));
     EXPECT_EQ(guide(), nullptr) << "the guide's overlay is still up";
     EXPECT_EQ(topOverlay(), nullptr) << "an overlay is left";
     EXPECT_FALSE(WzModelCenter::getSingleton()->guideEnabled);
@@ -293,11 +302,105 @@ TEST_P(GuideRefusalTest, ARefusedControlEndsItsGuideWithOneLogLineAndLeavesNoOve
     EXPECT_NE(found[0].find("ends"), std::string::npos) << found[0];
     if (c.tip) EXPECT_TRUE(tipShown(c.tip)) << c.tip;
     if (c.notSent) EXPECT_EQ(sent(c.notSent), 0u) << c.notSent;
+    if (c.refuser) EXPECT_EQ(sent(c.refuser), 1u) << c.refuser;
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, GuideRefusalTest,
                          ::testing::Combine(::testing::ValuesIn(refusals()), ::testing::ValuesIn(paces())),
                          [](const ::testing::TestParamInfo<std::tuple<Refusal, Pace>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    paceName(std::get<1>(info.param));
+                         });
+
+// A request that a guide's step sends, or that brings the screen its next step waits for (its
+// ring or talk hidden until then), meets a network failure: its dialog comes up over the guide.
+struct NetFailure {
+    const char* name;
+    int progress;
+    Changes changes;
+    const char* action;  // the request that fails once
+    int endProgress;     // once the hub's guides have ended
+    int next;            // the guide whose overlay comes then (on the fight's scene), or 0
+    bool lastTap;        // the request goes with the guide's last tap: the guide has ended
+};
+
+void PrintTo(const NetFailure& f, std::ostream* os) {
+    *os << f.name;
+}
+
+std::vector<NetFailure> netFailures() {
+    const std::string atTheCap = "exp: 40 expMax: 400 level: 30 ";
+    const std::string composable = "category: 1 itemId: 2101 type: 1 count: 22 ";
+    std::vector<NetFailure> cases = {
+        // Guides 2 to 4 hand over to the formation's guide.
+        // Guides 2 to 4 hand over to the formation's guide, whose start begins the fight.
+        {"SummonOffer", 2, summonGuide(), "lab/previousRefresh", guideid::kFormation, guideid::kFormation,
+         false},
+        {"FreeSummon", 2, summonGuide(), "lab/refreshHero", guideid::kFormation, guideid::kFormation, false},
+        {"Purchase", 2, summonGuide(), "lab/produce", guideid::kFormation, guideid::kFormation, false},
+        {"Join", 3, lineUpGuide(), "hero/joinArmy", guideid::kFormation, guideid::kFormation, false},
+        {"EliteAttempts", 2, summonGuide(), "elite/fightTimes", guideid::kFormation, guideid::kFormation,
+         false},
+        {"Friends", 4, firstFightGuide(), "scene/getFriends", guideid::kFormation, guideid::kFormation,
+         false},
+        {"FormationStart", 4, firstFightGuide(), "scene/startFight", guideid::kPropsLesson,
+         guideid::kPropsLesson, true},
+        {"AttributeReset", 6, demoGuide(), "equip/resetAttr", 0, 0, false},
+        {"Wear", 7, demoGuide(), "hero/equip", 0, 0, false},
+        {"PropUpgrade", 8, demoGuide(), "props/evolve", 0, 0, false},
+        {"RobTargets", 9, demoGuide(), "social/robTargets", 0, 0, false},
+        {"Rob", 9, demoGuide(), "social/startRob", 0, 0, true},
+        {"ChallengeStatus", 10, demoGuide(), "sos/status", 0, 0, false},
+        {"ChallengeOpponent", 10, demoGuide(), "sos/getNpc", 0, 0, true},
+        {"Upgrade", 11, demoGuide({{kLeaderLevel5, "exp: 40 expMax: 400 level: 4 "}, kGuidedPotion}),
+         "hero/upgrade", 0, 0, false},
+        {"Compose", 12, demoGuide({{"category: 1 itemId: 2101 type: 1 count: 7 ", composable}}),
+         "bag/compose", 0, 0, true},
+        {"Evolve", 13, demoGuide({{kLeaderLevel5, atTheCap}}), "hero/evolve", 0, 0, false},
+    };
+    for (NetFailure& c : cases) c.changes.failOnce.push_back(c.action);
+    return cases;
+}
+
+class GuideNetFailureTest : public GuideControlsRun,
+                            public ::testing::WithParamInterface<std::tuple<NetFailure, Pace>> {
+protected:
+    GuideNetFailureTest() : GuideControlsRun(std::get<1>(GetParam())) {}
+    // On the hub's tips, or on the fight's scene, which takes it there.
+    static CCNetDialogLayer* failureDialog() { return onStage<CCNetDialogLayer>(); }
+};
+
+// The player answers the dialog at once, whatever the guide's step shows or hides: the retry
+// goes, its reply brings what the step waits for, and the guide plays on to its own end.
+TEST_P(GuideNetFailureTest, TheFailureDialogIsAnsweredAtOnceAndTheGuidePlaysOn) {
+    const NetFailure& c = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(serveDemo(c.progress, c.changes));
+    ASSERT_NO_FATAL_FAILURE(startHub());
+    ASSERT_NE(guide(), nullptr);
+    Stops stops = playRoad([] { return failureDialog() != nullptr; }, nullptr, 120);
+    SCOPED_TRACE("stops:" + trace(stops));
+    CCNetDialogLayer* dialog = failureDialog();
+    ASSERT_NE(dialog, nullptr) << c.action << " never failed";
+    ASSERT_EQ(sent(c.action), 1u);
+    if (!c.lastTap) ASSERT_NE(topOverlay(), nullptr) << "the failure ended the guide: " << complaints();
+    ASSERT_NO_FATAL_FAILURE(tapCentre(dialog->getRetryButton()));
+    EXPECT_EQ(failureDialog(), nullptr) << "the dialog is still up";
+    EXPECT_EQ(sent(c.action), 2u) << "the retry went at once";
+    if (NewbieguideLayer* g = topOverlay()) EXPECT_FALSE(g->hasGivenUpWaiting());
+    stops = playRoad(
+        [this, &c] {
+            NewbieguideLayer* top = topOverlay();
+            return guide() == nullptr && (top ? top->getGuideId() == c.next : c.next == 0);
+        },
+        nullptr, 120);
+    SCOPED_TRACE("then:" + trace(stops));
+    expectTheHubGuidesEnded(c.endProgress, c.next);
+    EXPECT_EQ(complaints(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(NetFailures, GuideNetFailureTest,
+                         ::testing::Combine(::testing::ValuesIn(netFailures()), ::testing::ValuesIn(paces())),
+                         [](const ::testing::TestParamInfo<std::tuple<NetFailure, Pace>>& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     paceName(std::get<1>(info.param));
                          });

@@ -75,11 +75,9 @@ inline T* onStage() {
     return clienttest::findNode<T>(running());
 }
 
-inline bool shown(CCNode* node) {
-    for (CCNode* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
+using clienttest::panelButton;
+using clienttest::shown;
+using clienttest::window;
 
 // A visible node of that class anywhere in the running scene.
 inline bool screenUp(CCNode* node, const std::string& type) {
@@ -103,14 +101,7 @@ inline CCNode* named(CCNode* node, const std::string& type) {
 
 // The guide's overlay on top, anywhere in the running scene.
 inline NewbieguideLayer* topOverlay() {
-    NewbieguideLayer* top = nullptr;
-    std::function<void(CCNode*)> walk = [&](CCNode* n) {
-        if (auto* g = dynamic_cast<NewbieguideLayer*>(n)) top = g;
-        if (n->getChildrenCount() == 0) return;
-        for (CCObject* c : n->getChildren()->data()) walk(static_cast<CCNode*>(c));
-    };
-    if (running()) walk(running());
-    return top;
+    return clienttest::lastNode<NewbieguideLayer>(running());
 }
 
 // A rect of the node's parent's space in world space.
@@ -495,13 +486,6 @@ inline void prepare(int progress, LoginResp& l) {
     }
 }
 
-inline headless::TestDriver::Options window(int width) {
-    headless::TestDriver::Options o;
-    o.frameSize = CCSize(static_cast<float>(width), 640);
-    o.policy = width == 960 ? kResolutionShowAll : kResolutionFixedHeight;
-    return o;
-}
-
 // What the guide on top asks of the player: a touch on its talk, on its ring, or (the ring
 // hidden) one the waiting screen takes.
 enum Mode { kTalkMode = 0, kRingMode = 1, kPassMode = 2 };
@@ -541,18 +525,6 @@ public:
 private:
     NewbieguideLayer* overlay = nullptr;
 };
-
-// A shown control button with this tag, in a panel with that tag, below `node`.
-inline CCNode* panelButton(CCNode* node, int panelTag, int tag) {
-    if (!node) return nullptr;
-    if (dynamic_cast<CCControlButton*>(node) && node->getTag() == tag && node->getParent() &&
-        node->getParent()->getTag() == panelTag && shown(node))
-        return node;
-    if (node->getChildrenCount() == 0) return nullptr;
-    for (CCObject* c : node->getChildren()->data())
-        if (CCNode* found = panelButton(static_cast<CCNode*>(c), panelTag, tag)) return found;
-    return nullptr;
-}
 
 // A player's road on the demo client at one window width: the hub, the battle scene and the
 // checks every look makes.

@@ -53,7 +53,10 @@ std::vector<HubGuide> hubGuides() {
     return {
         // Guides 2 to 4 end at the picker's start: the formation guide comes next.
         {"Summon", 2, {{}, {}, {kGuidesScenario, kNewPlayer}}, guideid::kFormation},
-        {"LineUp", 3, {{{leader, summoned(false) + leader}}, {}, {kGuidesScenario, kNewPlayer}}, guideid::kFormation},
+        {"LineUp",
+         3,
+         {{{leader, summoned(false) + leader}}, {}, {kGuidesScenario, kNewPlayer}},
+         guideid::kFormation},
         {"FirstFight",
          4,
          {{{leader, summoned(true) + "fightqArr: 11 fightqArr: 21 fightqArr: 22\n"},
@@ -129,20 +132,9 @@ TEST_P(StrayTouchTest, TouchesInTheRingsBoxBesideItsHoleReachNothingAndTheGuideP
             if (!same) beside += " (" + std::to_string(look.guideId) + "," + std::to_string(look.step) + ")";
             return same;
         });
-    std::string trace;
-    for (const auto& [id, step] : stops)
-        trace += " (" + std::to_string(id) + "," + std::to_string(step) + ")";
-    EXPECT_EQ(beside, "") << "steps that a touch beside the hole moved on or ended; stops:" << trace;
-    if (g.endProgress == guideid::kFormation) {
-        // Guides 2 to 4 hand over to the formation's guide, on the fight's scene.
-        EXPECT_EQ(guide(), nullptr);
-        EXPECT_EQ(login()->characters().guidestatus(), guideid::kFormation);
-        NewbieguideLayer* next = topOverlay();
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->getGuideId(), guideid::kFormation);
-    } else {
-        expectTheGuideGoneWithProgress(g.endProgress);
-    }
+    EXPECT_EQ(beside, "") << "steps that a touch beside the hole moved on or ended; stops:" << trace(stops);
+    // Guides 2 to 4 hand over to the formation's guide, on the fight's scene.
+    expectTheHubGuidesEnded(g.endProgress, g.endProgress == guideid::kFormation ? guideid::kFormation : 0);
     EXPECT_TRUE(guideComplaints().empty()) << complaints();
 }
 

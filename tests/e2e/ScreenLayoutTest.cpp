@@ -3,15 +3,16 @@
 // server answering from the demo scenario. Each screen is opened as the player opens it (taps on
 // the hub and on the screens, or the screen's own hand-over with the server's reply), the clock
 // runs on, and then every shown control is read from the screen: its world box lies inside the
-// window, and no control or table row that the touch dispatcher serves before it (or at its
-// priority) covers its centre. A screen with an exit is then closed by a tap on the exit's
-// centre, and the tap does nothing else. The top bar's "+" is tapped while the loading overlay
-// is up.
+// window, and no control or table row that the touch dispatcher serves before it (windows drawn
+// above and raised ones first, then by priority; or by the same handler) covers its centre. A screen with an
+// exit is then closed by a tap on the exit's centre, and the tap does nothing else. The top bar's "+" is
+// tapped while the loading overlay is up.
 #include "DemoScreens.h"
 #include "menu_nodes/CCMenu.h"
 #include "menu_nodes/CCMenuItem.h"
 #include "touch_dispatcher/CCTouchDispatcher.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -29,6 +30,7 @@ struct Control {
     std::string name;  // its path of tags, for the messages
     CCRect box;
     int priority = 0;
+    size_t served = 0;          // its handler's place in the dispatcher's serving order; last when none
     bool takesTouches = false;  // registered, enabled and shown
     CCNode* node = nullptr;     // borrowed from the running scene
     // A scrolling list: it takes the touches on its view (its cells' among them) without
@@ -53,8 +55,15 @@ bool below(CCNode* node, CCNode* ancestor) {
 std::string describe(const Control& c) {
     std::ostringstream s;
     s << c.name << " (" << c.box.getMinX() << "," << c.box.getMinY() << " to " << c.box.getMaxX() << ","
-      << c.box.getMaxY() << ", priority " << c.priority << ")";
+      << c.box.getMaxY() << ", priority " << c.priority << ", served " << c.served << ")";
     return s.str();
+}
+
+// Where the dispatcher serves `handler` now; after every handler when it is not registered.
+size_t servedAt(CCTouchDelegate* handler) {
+    const std::vector<CCTouchDelegate*> order =
+        CCDirector::sharedDirector()->getTouchDispatcher()->targetedDelegatesInOrder();
+    return static_cast<size_t>(std::find(order.begin(), order.end(), handler) - order.begin());
 }
 
 // Every shown control and menu item below `root`.
@@ -64,12 +73,12 @@ void collect(CCNode* node, const std::string& path, std::vector<Control>& out) {
     CCTouchDispatcher* touches = CCDirector::sharedDirector()->getTouchDispatcher();
     if (auto* control = dynamic_cast<CCControl*>(node)) {
         const bool registered = touches->isRegistered(control);
-        out.push_back({name, worldBox(node), registered ? touches->priorityOf(control) : 0,
+        out.push_back({name, worldBox(node), registered ? touches->priorityOf(control) : 0, servedAt(control),
                        registered && control->isEnabled(), node});
     } else if (auto* item = dynamic_cast<CCMenuItem*>(node)) {
         auto* menu = dynamic_cast<CCMenu*>(node->getParent());
         const bool registered = menu && touches->isRegistered(menu) && menu->isTouchEnabled();
-        out.push_back({name, worldBox(node), registered ? touches->priorityOf(menu) : 0,
+        out.push_back({name, worldBox(node), registered ? touches->priorityOf(menu) : 0, servedAt(menu),
                        registered && item->isEnabled(), node});
     } else if (auto* table = dynamic_cast<CCTableView*>(node)) {
         // A table acts on the cell under a touch: each shown cell, cut to the view. The sign-in
@@ -93,7 +102,7 @@ void collect(CCNode* node, const std::string& path, std::vector<Control>& out) {
                 if (x1 <= x0 || y1 <= y0) continue;
                 out.push_back({name + "/cell " + std::to_string(cell->getIdx()),
                                CCRect(x0, y0, x1 - x0, y1 - y0), registered ? touches->priorityOf(table) : 0,
-                               registered, node, true});
+                               servedAt(table), registered, node, true});
             }
         }
     }
@@ -137,7 +146,7 @@ protected:
                 << describe(c) << " lies outside the window";
             const CCPoint centre(c.box.getMidX(), c.box.getMidY());
             for (const Control& other : all) {
-                if (&other == &c || !other.takesTouches || other.priority > c.priority) continue;
+                if (&other == &c || !other.takesTouches || other.served > c.served) continue;
                 if (other.list && below(c.node, other.node)) continue;  // a control in a list's own cell
                 EXPECT_FALSE(other.box.containsPoint(centre))
                     << describe(c) << " lies under " << describe(other);

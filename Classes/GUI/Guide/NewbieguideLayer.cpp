@@ -1,5 +1,6 @@
 #include "NewbieguideLayer.h"
 
+#include "CCNetDialogLayer.h"
 #include "CheckLayer.h"
 #include "GuideScripts.h"
 #include "GuideTouchProbe.h"
@@ -720,9 +721,11 @@ void NewbieguideLayer::watchLetThrough(float) {
         stopLetThroughWatch();  // the control counted the touch
         return;
     }
-    // The control acts when the touch ends, and may wait for the server before it counts.
+    // The control acts when the touch ends, and may wait for the server before it counts; a
+    // request that failed waits on the player's retry, and the control may be off till then.
     if (CCDirector::sharedDirector()->getTouchDispatcher()->hasTouchesInProgress() ||
-        CCHttpClient::getInstance()->pendingCount() > 0 || WzLoading::getCount() > 0)
+        CCHttpClient::getInstance()->pendingCount() > 0 || WzLoading::getCount() > 0 ||
+        CCNetDialogLayer::openCount() > 0)
         return;
     auto* now = dynamic_cast<CCObject*>(guideprobe::claimantAt(ringInWorld(), this));
     CCObject* was = m_watchClaimant;

@@ -83,6 +83,23 @@ TEST_F(WzModelCenterTest, LogoutDropsTheReplyAndKeepsTheRest) {
     state()->setEliteTimesInfo(1, 1, 0);
 }
 
+// The table is the account's: a stage list of the next login asks the server again.
+TEST_F(WzModelCenterTest, ANewLoginForgetsTheEliteAttemptsOfTheOneBefore) {
+    logIn(loginWith(1, {}, {5}));
+    EliteFightTimesResp reply;
+    EliteFightTimesCell* cell = reply.add_elitefighttimescell();
+    cell->set_num(2);
+    cell->set_total(3);
+    reply.set_elite_fight_times_cost(50);
+    state()->fillEliteTimes(1, reply);
+    ASSERT_EQ(state()->getEliteTimes(1, 1).total, 3);
+    state()->DeleteAllData();
+    logIn(loginWith(2, {}, {6}));
+    EXPECT_EQ(state()->getEliteTimes(1, 1).num, 0);
+    EXPECT_EQ(state()->getEliteTimes(1, 1).total, 0);
+    EXPECT_EQ(state()->eliteResetCost, 0);
+}
+
 TEST_F(WzModelCenterTest, TheEliteTableIsBoundsChecked) {
     struct Case {
         int chapter, stage;

@@ -103,13 +103,7 @@ inline std::vector<RobReply> robReplies(std::vector<int> others) {
 // The paces at which a player's hand lets the clock run after a tap.
 inline constexpr double kPaces[] = {0.5, 2.0};
 
-// The window of a width, 640 high: 960 shows all of the design, wider ones keep its height.
-inline cocos2d::headless::TestDriver::Options window(int width) {
-    cocos2d::headless::TestDriver::Options o;
-    o.frameSize = cocos2d::CCSize(static_cast<float>(width), 640);
-    o.policy = width == 960 ? cocos2d::kResolutionShowAll : cocos2d::kResolutionFixedHeight;
-    return o;
-}
+using clienttest::window;
 
 class FriendsTest : public hubtest::HubTest {
 protected:

@@ -53,6 +53,14 @@ std::vector<char> framed(const RespHead& head, const google::protobuf::Message& 
 std::vector<char> bytes(const std::string& text);
 RespHead head(int result, const std::string& prompt = "");
 
+// The window of a width, 640 high: 960 shows all of the design, wider ones keep its height.
+inline cocos2d::headless::TestDriver::Options window(int width) {
+    cocos2d::headless::TestDriver::Options o;
+    o.frameSize = cocos2d::CCSize(static_cast<float>(width), 640);
+    o.policy = width == 960 ? cocos2d::kResolutionShowAll : cocos2d::kResolutionFixedHeight;
+    return o;
+}
+
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest() = default;
