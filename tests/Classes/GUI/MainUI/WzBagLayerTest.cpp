@@ -828,6 +828,7 @@ TEST_F(WzBagLayerTest, ASaleOverAStackAFeedShrankSellsNothing) {
             tap(sell, 10);
             const int inFlight = WzLoading::getCount();
             const bool tipped = tipShown(WzConfirmDialog::kShownChangedTip);
+            if (!c.landsUnderThePanel) deliver();
             driver.advanceSeconds(pace);
             if (c.landsUnderThePanel) {
                 EXPECT_EQ(inFlight, 0) << "nothing sent";
@@ -838,7 +839,6 @@ TEST_F(WzBagLayerTest, ASaleOverAStackAFeedShrankSellsNothing) {
                 EXPECT_NE(bag->panelStack().front(), sell) << "the sell panel closed";
                 EXPECT_EQ(text(bag->panel(WzBagLayer::kMaterialPanel), 3), "2") << "the stack as it stands";
             } else {
-                deliver();
                 std::vector<wz::gameserver::RecordedRequest> sent = requestsTo("/meskw/bag/sell");
                 ASSERT_EQ(sent.size(), 1u);
                 EXPECT_EQ(sent[0].params.back(), "2");
