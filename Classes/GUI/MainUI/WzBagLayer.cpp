@@ -368,6 +368,10 @@ void WzBagLayer::dissmissDialogStatck() {
 
 void WzBagLayer::onBack(CCObject*, unsigned int) {
     playButtonSound();
+    closeFrontPanel();
+}
+
+void WzBagLayer::closeFrontPanel() {
     if (m_panelStack.empty()) return;
     m_panelStack.front()->setVisible(false);
     m_panelStack.pop_front();
@@ -661,6 +665,7 @@ void WzBagLayer::onSellSub(CCObject* sender, unsigned int) {
 }
 
 void WzBagLayer::onSureSell(CCObject*, unsigned int) {
+    if (stackChangedUnder()) return;
     playButtonSound();
     sendTrade(kSellTag, m_sellCount);
 }
@@ -798,6 +803,25 @@ void WzBagLayer::sendTrade(int tag, int count) {
         default:
             break;
     }
+}
+
+bool WzBagLayer::stackChangedUnder() {
+    LoginResp* login = WzModelCenter::getSingleton()->getLoginInfo();
+    const CharBag* stored = login ? BagModel::findStored(*login, m_curCharBag) : nullptr;
+    const int now = stored ? stored->count() : 0;
+    if (!login || now == m_curCharBag.count()) return false;
+    CCLog("bag: entry %d (item %d) was shown with %d pieces and now holds %d; nothing is sent",
+          m_curCharBag.id(), m_curCharBag.itemid(), m_curCharBag.count(), now);
+    playTipSound();
+    RootLayer::getInstance()->BounchTip(nullptr, WzConfirmDialog::kShownChangedTip, winSize.width / 2,
+                                        winSize.height / 2, false);
+    CharBag entry = m_curCharBag;
+    entry.set_count(now);
+    m_model.applyCount(*login, entry);
+    m_curCharBag.set_count(now);
+    closeFrontPanel();
+    updateUI();
+    return true;
 }
 
 int WzBagLayer::knownCurrency(int currency) {

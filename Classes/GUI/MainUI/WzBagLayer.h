@@ -182,6 +182,8 @@ private:
     void selectTab(cocos2d::CCObject* sender, int tab);
     // Hides the front panel, shows the panel and puts it at the front.
     cocos2d::CCNode* openPanel(int tag);
+    // Hides the front panel and shows the one below it, if any.
+    void closeFrontPanel();
     void wire(cocos2d::CCNode* panel, int tag, cocos2d::extension::SEL_CCControlHandler handler);
     void setButtonLook(cocos2d::CCNode* panel, int tag, bool usable);
     void reskin(cocos2d::CCNode* panel, int tag, const char* frame);
@@ -193,6 +195,10 @@ private:
     int firstFragment() const;
     // Sends one trade for the entry; the reply applies to that entry, whatever is selected.
     void sendTrade(int tag, int count);
+    // Whether the stored stack of the entry on show holds another count than the panels
+    // show (a quiet reply of another screen, such as a hero's feed, took from it). Then the
+    // tip, the front panel closes and the panels and lists follow the stored count.
+    bool stackChangedUnder();
     // A currency of the game data that replies are held to: 1 or 2, else 0 (any).
     static int knownCurrency(int currency);
     // The currency the entry of the trade out sells for (0: the data names none).

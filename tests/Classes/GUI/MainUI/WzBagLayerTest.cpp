@@ -5,11 +5,15 @@
 
 #include "BagTestSupport.h"
 #include "GridScrollViewItem.h"
+#include "NodeSearch.h"
+#include "PersonDetailLayer.h"
 #include "Reply.h"
+#include "UpgradeLayer.h"
 #include "UserInfoParam.h"
 #include "WzConfirmDialog.h"
 #include "WzLoading.h"
 #include "WzModel.h"
+#include "heros_heros.h"
 #include "sGuideHandPos.h"
 #include "testing/WidgetDriver.h"
 
@@ -751,6 +755,101 @@ TEST_F(WzBagLayerTest, WhileAGuideRunsTheComposeButtonsCountAsItsClicks) {
     EXPECT_EQ(clicks.objects.size(), 5u) << "the compose sent";
     deliver();
     WzModelCenter::getSingleton()->guideEnabled = false;
+}
+
+}  // namespace
+
+namespace {
+
+// The upgrade screen feeds without the waiting overlay, so its reply may land after the
+// player has left it for the bag. The sell panel offers the stack it read; when the feed
+// takes a piece of that stack under it, OK closes with the tip and sells nothing, and the
+// bag shows the stack as it stands. At a player's two paces.
+TEST_F(WzBagLayerTest, ASaleOverAStackAFeedShrankSellsNothing) {
+    struct Case {
+        const char* what;
+        bool landsUnderThePanel;
+    } cases[] = {{"the feed lands before the bag opens", false},
+                 {"the feed lands under the sell panel", true}};
+    constexpr int kPotion = 20002;
+    for (double pace : {0.5, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (pace < 1 ? ", quick" : ", slow"));
+            login()->clear_bagitems();
+            *login()->add_bagitems() = bagEntry(20, BagModel::kMaterial, kPotion, 3);
+            server.clearRequests();
+            // The hub's card of the leader, its upgrade button, the first potion.
+            RobotF* leader = login()->mutable_robotfs(0);
+            heros_heros row = heros_heros::findDataById(leader->robot().robotid());
+            PersonDetailLayer* card = PersonDetailLayer::create(&row, leader, true);
+            ASSERT_NE(card, nullptr);
+            ASSERT_TRUE(headless::tapControl(driver, card->getUpgradeButton()));
+            driver.advanceSeconds(pace);
+            const auto& stack = RootLayer::getInstance()->getDialogStack();
+            UpgradeLayer* upgrade =
+                stack.empty() ? nullptr : clienttest::findNode<UpgradeLayer>(stack.front());
+            ASSERT_NE(upgrade, nullptr);
+            server.holdReplies();
+            ASSERT_TRUE(headless::tapControl(driver, dynamic_cast<CCControl*>(upgrade->getChildByTag(1))));
+            ASSERT_TRUE(server.waitForRequests(1));
+            driver.advanceSeconds(pace);
+            ASSERT_TRUE(headless::tapControl(driver, upgrade->backButton));
+            driver.advanceSeconds(pace);
+            if (!c.landsUnderThePanel) {
+                server.releaseReplies();
+                deliver();
+            }
+            WzBagLayer* bag = open();
+            ASSERT_TRUE(
+                headless::tapControl(driver, button(bag->sceneRoot(), WzBagLayer::kTabMaterialButton)));
+            driver.advanceSeconds(pace);
+            const std::vector<CharBag>& list = bag->model().list(BagModel::kTabMaterial);
+            ASSERT_EQ(list.size(), 1u);
+            driver.tap(headless::worldCentreOf(bag->grid()->GetItemInCell(0)));
+            driver.advanceSeconds(pace);
+            tap(bag->panel(WzBagLayer::kMaterialPanel), 6);
+            driver.advanceSeconds(pace);
+            CCNode* sell = bag->panel(WzBagLayer::kSellPanel);
+            ASSERT_EQ(bag->panelStack().front(), sell);
+            const std::string shownStack = text(sell, 3);
+            EXPECT_EQ(shownStack, c.landsUnderThePanel ? "3" : "2");
+            // The whole stack shown.
+            for (int i = 0; i < 3; ++i) {
+                if (button(sell, 9)->isEnabled()) tap(sell, 9);
+                driver.advanceSeconds(pace);
+            }
+            ASSERT_EQ(text(sell, 7), shownStack);
+            if (c.landsUnderThePanel) {
+                server.releaseReplies();
+                deliver();
+                ASSERT_EQ(stored(BagModel::kMaterial, kPotion)->count(), 2) << "the feed took a piece";
+            }
+            const int gold = player()->gold();
+            tap(sell, 10);
+            const int inFlight = WzLoading::getCount();
+            const bool tipped = tipShown(WzConfirmDialog::kShownChangedTip);
+            if (!c.landsUnderThePanel) deliver();
+            driver.advanceSeconds(pace);
+            if (c.landsUnderThePanel) {
+                EXPECT_EQ(inFlight, 0) << "nothing sent";
+                EXPECT_TRUE(requestsTo("/meskw/bag/sell").empty()) << "nothing sold";
+                EXPECT_TRUE(tipped);
+                EXPECT_EQ(stored(BagModel::kMaterial, kPotion)->count(), 2);
+                EXPECT_EQ(player()->gold(), gold);
+                EXPECT_NE(bag->panelStack().front(), sell) << "the sell panel closed";
+                EXPECT_EQ(text(bag->panel(WzBagLayer::kMaterialPanel), 3), "2") << "the stack as it stands";
+            } else {
+                std::vector<wz::gameserver::RecordedRequest> sent = requestsTo("/meskw/bag/sell");
+                ASSERT_EQ(sent.size(), 1u);
+                EXPECT_EQ(sent[0].params.back(), "2");
+                EXPECT_EQ(stored(BagModel::kMaterial, kPotion), nullptr);
+            }
+            EXPECT_EQ(WzLoading::getCount(), 0);
+            RootLayer::getInstance()->removeTip();
+            RootLayer::getInstance()->dismissAllDialog();
+            driver.advanceFrames(2);
+        }
+    }
 }
 
 }  // namespace
