@@ -65,7 +65,7 @@ TEST_F(DemoRunTest, TheDemoScriptLogsInWithTheServerChosenInTheList) {
     EXPECT_EQ(requests[1].params, (std::vector<std::string>{"2", token}));
     EXPECT_EQ(requests[1].header("version"), "1.1");
 
-    EXPECT_NE(clientLog().find("login: logged in at level 12 with 3 heroes and 5 bag items"),
+    EXPECT_NE(clientLog().find("login: logged in at level 12 with 3 heroes and 7 bag items"),
               std::string::npos);
     EXPECT_EQ(requests[2].path, "/meskw/gm/notices");
     EXPECT_EQ(requests[2].params, (std::vector<std::string>{"10001"}));
@@ -246,7 +246,7 @@ TEST_F(DemoRunTest, TheDemoSweepsTheClearedStageAndTheCacheHoldsTheSweep) {
     // (7 at login, 2 from the fight, 2 from the sweep), no new entry, and the reply's player.
     const std::string log = clientLog();
     EXPECT_NE(log.find("sweep result: 2 of item 2101, 11 in the bag"), std::string::npos) << log;
-    EXPECT_NE(log.find("sweep result: gold 12900, premium coin 75, energy 43, 5 bag entries"),
+    EXPECT_NE(log.find("sweep result: gold 12900, premium coin 75, energy 43, 7 bag entries"),
               std::string::npos);
     EXPECT_LT(log.find("battle scene: the fight ends, result 1"), log.find("request: scene/wipeOut"));
 }

@@ -208,7 +208,9 @@ TEST_F(DemoScenarioRecordsTest, EveryHeroActionNamesTheHeroAsked) {
         EXPECT_EQ(equip.robot().robot().id(), id);
         EXPECT_GT(equip.equip_size(), 0);
         for (const Equip& piece : equip.equip()) EXPECT_EQ(piece.robotid(), id);
-        EXPECT_EQ(ask<UpgradeResp>("hero/upgrade", {hero, "2001"}).robotf().robot().id(), id);
+        // Each potion of the upgrade screen the demo's bag holds.
+        for (const char* potion : {"20002", "20005"})
+            EXPECT_EQ(ask<UpgradeResp>("hero/upgrade", {hero, potion}).robotf().robot().id(), id) << potion;
         const HeroLeaderResp leader = ask<HeroLeaderResp>("hero/leader", {hero});
         EXPECT_EQ(leader.newleaderid(), id);
         EXPECT_EQ(leader.newleaderxmlid(), robot);

@@ -86,9 +86,9 @@ TEST_F(WzBagLayerTest, EachCategoryOpensItsPanelAndEveryTabPadsItsGrid) {
     WzBagLayer* bag = open();
     ASSERT_NE(bag, nullptr);
     EXPECT_FALSE(logged("the bag shows no cells")) << allLogs();
-    // The all tab opens with the unworn piece 502 (armour, row 1002, hp 60); then the two
+    // The all tab opens with the unworn piece 502 (armour, row 1002, hp 60); then the four
     // materials and the swordsman's and the archer's fragments.
-    ASSERT_EQ(bag->model().all().size(), 5u);
+    ASSERT_EQ(bag->model().all().size(), 7u);
     EXPECT_EQ(bag->current().equipid(), 502);
     CCNode* equip = bag->panel(WzBagLayer::kEquipPanel);
     ASSERT_EQ(bag->panelStack().size(), 1u);
@@ -701,16 +701,16 @@ TEST_F(WzBagLayerTest, AComposeTapDuringTheShowIsRefusedAndTheNextOneAfterItComp
 
 TEST_F(WzBagLayerTest, TheGuideHandPointsAtTheComposableFragmentOfTheListOrElseTheFirstFragment) {
     player()->set_guidestatus(12);
-    // The all tab lists the piece, the two materials, then the swordsman's fragments (20 to
-    // compose) and the archer's (10 to compose), the archer's first in the grid's second row.
+    // The all tab lists the piece, the four materials, then the swordsman's fragments (20 to
+    // compose) and the archer's (10 to compose), both in the grid's second row.
     struct Case {
         int swordsman, archer;  // the fragments held
         int index;              // where the hand points; -1: no hand
         const char* what;
     } cases[] = {
-        {20, 12, 3, "the first of two that can be composed"},
-        {3, 12, 4, "the archer's, the one that can be composed"},
-        {3, 9, 3, "none can be composed: still the first fragment, never an empty cell"},
+        {20, 12, 5, "the first of two that can be composed"},
+        {3, 12, 6, "the archer's, the one that can be composed"},
+        {3, 9, 5, "none can be composed: still the first fragment, never an empty cell"},
         {0, 0, -1, "no fragment at all: no hand"},
     };
     bagtest::PostCounter hands("PosGuideHand");
