@@ -78,20 +78,9 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
 
-Characters& player(LoginResp& l) {
-    return *l.mutable_characters();
-}
-CharBag* entry(LoginResp& l, int category, int itemId) {
-    for (CharBag& e : *l.mutable_bagitems())
-        if (e.category() == category && e.itemid() == itemId) return &e;
-    return nullptr;
-}
-CharDailyCounter* counter(LoginResp& l, int type) {
-    CharDailyCounter* found = nullptr;
-    for (CharDailyCounter& c : *l.mutable_dailycounterlist())
-        if (c.type() == type) found = &c;
-    return found;
-}
+using bagtest::counter;
+using bagtest::entry;
+using bagtest::player;
 
 class ClaimRepliesRunTest : public bagtest::DemoClientTest,
                             public ::testing::WithParamInterface<std::tuple<Row, double>> {

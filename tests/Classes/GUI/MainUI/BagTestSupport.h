@@ -8,6 +8,7 @@
 #include "RpResourceManager.h"
 #include "Scenario.h"
 #include "Settings.h"
+#include "WzConfirmDialog.h"
 #include "WzModelCenter.h"
 #include "extensions/GUI/CCControlExtension/CCControlButton.h"
 #include "label_nodes/CCLabelTTF.h"
@@ -88,6 +89,39 @@ inline std::string differences(const LoginResp& expected, const LoginResp& actua
     differ.ReportDifferencesToString(&report);
     differ.Compare(withoutTheClock(expected), withoutTheClock(actual));
     return report;
+}
+
+// The OK of a buy confirmation: the right one of its two buttons.
+inline cocos2d::extension::CCControl* rightButton(WzConfirmDialog* dialog) {
+    cocos2d::extension::CCControl* ok = nullptr;
+    if (!dialog || !dialog->getBackground()) return nullptr;
+    for (cocos2d::CCObject* child : dialog->getBackground()->getChildren()->data()) {
+        auto* control = dynamic_cast<cocos2d::extension::CCControl*>(child);
+        if (control && (!ok || control->getPositionX() > ok->getPositionX())) ok = control;
+    }
+    return ok;
+}
+
+// Rows of a login, for a table's expected login to edit.
+inline Characters& player(LoginResp& l) {
+    return *l.mutable_characters();
+}
+inline CharBag* entry(LoginResp& l, int category, int itemId) {
+    for (CharBag& e : *l.mutable_bagitems())
+        if (e.category() == category && e.itemid() == itemId) return &e;
+    return nullptr;
+}
+inline Equip* piece(LoginResp& l, int id) {
+    for (Equip& e : *l.mutable_equips())
+        if (e.id() == id) return &e;
+    return nullptr;
+}
+// The last counter of the type, as the client reads it.
+inline CharDailyCounter* counter(LoginResp& l, int type) {
+    CharDailyCounter* found = nullptr;
+    for (CharDailyCounter& c : *l.mutable_dailycounterlist())
+        if (c.type() == type) found = &c;
+    return found;
 }
 
 // A compose reply for the fragment the request names (p2): the demo's, with that fragment's

@@ -56,11 +56,7 @@ protected:
         driver.advanceSeconds(0.5);
         auto* dialog = dynamic_cast<WzConfirmDialog*>(openTip());
         ASSERT_NE(dialog, nullptr);
-        CCControl* ok = nullptr;
-        for (CCObject* child : dialog->getBackground()->getChildren()->data()) {
-            auto* control = dynamic_cast<CCControl*>(child);
-            if (control && (!ok || control->getPositionX() > ok->getPositionX())) ok = control;
-        }
+        CCControl* ok = bagtest::rightButton(dialog);
         ASSERT_NE(ok, nullptr);
         ASSERT_TRUE(headless::tapControl(driver, ok));
     }

@@ -47,19 +47,10 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
 
-Characters& player(LoginResp& l) {
-    return *l.mutable_characters();
-}
-CharBag* entry(LoginResp& l, int category, int itemId) {
-    for (CharBag& e : *l.mutable_bagitems())
-        if (e.category() == category && e.itemid() == itemId) return &e;
-    return nullptr;
-}
-Equip* piece(LoginResp& l, int id) {
-    for (Equip& e : *l.mutable_equips())
-        if (e.id() == id) return &e;
-    return nullptr;
-}
+using bagtest::entry;
+using bagtest::piece;
+using bagtest::player;
+
 void removeEntry(LoginResp& l, int category, int itemId) {
     auto* bag = l.mutable_bagitems();
     for (int i = 0; i < bag->size(); ++i) {
@@ -116,11 +107,7 @@ protected:
         pressAt(CCPoint(box.origin.x + shop->designOffset.x + 50, box.origin.y + 50));
         auto* dialog = dynamic_cast<WzConfirmDialog*>(openTip());
         ASSERT_NE(dialog, nullptr);
-        CCControl* ok = nullptr;
-        for (CCObject* child : dialog->getBackground()->getChildren()->data()) {
-            auto* control = dynamic_cast<CCControl*>(child);
-            if (control && (!ok || control->getPositionX() > ok->getPositionX())) ok = control;
-        }
+        CCControl* ok = bagtest::rightButton(dialog);
         ASSERT_NE(ok, nullptr);
         ASSERT_TRUE(headless::tapControl(driver, ok));
         driver.advanceSeconds(pace());
